@@ -1,0 +1,26 @@
+# Third-party libraries, found once for the whole tree as imported targets.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(JPEG REQUIRED)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+
+if(GH2_BUILD_EDITOR)
+  find_package(Qt6 COMPONENTS Widgets PrintSupport)
+  if(NOT Qt6_FOUND)
+    message(WARNING "Qt 6 not found: the editor is not built")
+    set(GH2_BUILD_EDITOR OFF)
+  endif()
+endif()
+
+if(GH2_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(GH2_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,18 @@
+# Script mode: writes OUT, a C++ file holding FILES as byte arrays and registering them as
+# built-in resources of TYPE when the program starts.
+set(body "// Generated file: built-in resources of type ${TYPE}.\n#include \"platform/sys/resources.h\"\n\nnamespace {\n")
+set(table "")
+set(i 0)
+foreach(f ${FILES})
+  file(READ ${f} hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR size "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  get_filename_component(name ${f} NAME)
+  string(APPEND body "const unsigned char data_${i}[] = {${bytes}0x00};\n")
+  string(APPEND table "  {\"${TYPE}\", \"${name}\", data_${i}, ${size}},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND body "const plat::ResourceEntry table_${TAG}[] = {\n${table}};\n")
+string(APPEND body "const bool registered_${TAG} = plat::register_resources(table_${TAG}, sizeof(table_${TAG}) / sizeof(table_${TAG}[0]));\n}  // namespace\n")
+file(WRITE ${OUT} "${body}")

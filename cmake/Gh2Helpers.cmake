@@ -1,0 +1,62 @@
+# gh2_library(<name> [DEPS <targets>...])
+# One static library from every .cpp of the calling folder (not its subfolders), except main.cpp,
+# which holds a program's entry point.
+function(gh2_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  list(APPEND srcs ${ARG_SOURCES})
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# gh2_test(<name> [DEPS <targets>...] [SOURCES <files>...])
+# One test program from every .cpp of the calling folder; its tests are found by CTest and
+# run headless in their own temporary home folder.
+function(gh2_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(APPEND srcs ${ARG_SOURCES})
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} gh2_testsupport GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "GH2_HEADLESS=1;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+               LABELS ${name})
+endfunction()
+
+# gh2_bench(<name> [DEPS <targets>...]) : one Google Benchmark program from the folder's <name>.cpp.
+function(gh2_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# gh2_embed_resources(<target> TYPE <type> FILES <file>...)
+# Compiles files into <target> as built-in resources of the given type; each is found at run time
+# by plat::find_resource(type, name) where name is the file name without regard to case.
+# Use it once per type on a target; several calls add several tables.
+function(gh2_embed_resources target)
+  cmake_parse_arguments(ARG "" "TYPE" "FILES" ${ARGN})
+  string(MAKE_C_IDENTIFIER "${target}_${ARG_TYPE}" tag)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${tag}_resources.cpp)
+  set(abs_files "")
+  foreach(f ${ARG_FILES})
+    get_filename_component(af ${f} ABSOLUTE)
+    list(APPEND abs_files ${af})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DTAG=${tag} -DTYPE=${ARG_TYPE} "-DFILES=${abs_files}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/Gh2EmbedResources.cmake
+    DEPENDS ${abs_files} ${PROJECT_SOURCE_DIR}/cmake/Gh2EmbedResources.cmake
+    COMMENT "Embedding ${ARG_TYPE} resources into ${target}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()

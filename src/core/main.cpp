@@ -1,0 +1,8 @@
+// The game program's entry point.
+#include "platform/sys/platform.h"
+
+int main(int argc, char** argv) {
+  plat::platform_init(argc, argv);
+  plat::platform_shutdown();
+  return 0;
+}

@@ -1,0 +1,44 @@
+// Starting other programs (CreateProcess) and watching their end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+struct Process;
+
+// Splits a Windows command line into words: double quotes group (and are removed), a backslash
+// before a quote escapes it.
+std::vector<std::string> split_command_line(std::string_view commandLine);
+
+// Starts the program named by the command line's first word (a quoted game path or host path;
+// "prog.exe" also finds "prog" when only that exists) with the other words as its arguments, in
+// `workDir` (game path; empty: the current folder). Null when it cannot be started; the last error
+// is then set.
+Process* process_start(std::string_view commandLine, std::string_view workDir = {});
+// WAIT_OBJECT_0 when the process has ended, WAIT_TIMEOUT otherwise.
+uint32_t process_wait(Process* p, uint32_t ms);
+bool process_exited(Process* p);
+int process_exit_code(Process* p);     // valid once exited; 259 (STILL_ACTIVE) before
+int process_id(const Process* p);
+void process_close(Process* p);        // releases the handle; the process goes on
+
+// GetLastError/SetLastError: a per-thread Windows error code that the layer's calls set on failure.
+enum : uint32_t {
+  ERROR_SUCCESS = 0,
+  ERROR_FILE_NOT_FOUND = 2,
+  ERROR_PATH_NOT_FOUND = 3,
+  ERROR_ACCESS_DENIED = 5,
+  ERROR_NOT_ENOUGH_MEMORY = 8,
+  ERROR_ALREADY_EXISTS = 183,
+  ERROR_MORE_DATA = 234,
+};
+uint32_t GetLastError();
+void SetLastError(uint32_t code);
+// Sets the last error from an errno value.
+void set_last_error_from_errno(int err);
+
+}  // namespace plat

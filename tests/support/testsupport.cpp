@@ -1,0 +1,1 @@
+int gh2_testsupport_placeholder;
