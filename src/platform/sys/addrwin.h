@@ -25,20 +25,25 @@ T* from_addr32(uint32_t v) {
 }
 
 // Raw ranges of the window, aligned to the allocation granularity, committed read-write and zeroed.
-// Used by the heaps and by pools that need one fixed block. Null when the window is full.
+// Used by the heaps and by pools that need one fixed block. Null when the window is full. Ranges are
+// found first fit and free neighbours merge. Thread-safe.
 void* window_alloc(size_t bytes);
+// Decommits a range of window_alloc or window_reserve (a file mapped there goes too) and returns it.
 void window_free(void* p);
 // A range reserved but not committed, for mapping files into (see mapping.h).
 void* window_reserve(size_t bytes);
 
-// Private heaps (HeapCreate and its kin). A heap grows as needed; destroying it frees all its blocks
-// at once and returns its ranges to the window.
+// Private heaps (HeapCreate and its kin). A heap grows by chunks of the window as needed; blocks
+// above 512 KiB get a range of their own. Blocks are 16-byte aligned, freed blocks merge with free
+// neighbours; destroying the heap frees all its blocks at once and returns its ranges to the window.
+// Each heap is thread-safe. Under AddressSanitizer free blocks and the slack behind each block are
+// poisoned.
 struct Heap;
 Heap* heap_create(size_t initialBytes = 0);
 void* heap_alloc(Heap* heap, size_t bytes, bool zero = false);   // null when out of memory
 void* heap_realloc(Heap* heap, void* p, size_t bytes);
 bool heap_free(Heap* heap, void* p);                              // false for a foreign pointer
-size_t heap_block_size(Heap* heap, const void* p);
+size_t heap_block_size(Heap* heap, const void* p);                 // the size asked for; 0 if foreign
 void heap_destroy(Heap* heap);
 
 }  // namespace plat

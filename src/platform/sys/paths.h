@@ -2,7 +2,9 @@
 // the layer turns them into host paths. A drive letter X maps to $GH2_HOME/drive_x; a path that starts
 // with '/' is already a host path; a relative path is taken from the current folder. Every lookup of an
 // existing file or folder ignores case, component by component; components that do not exist yet keep
-// the spelling given (so new files can be created).
+// the spelling given (so new files can be created). A ".." at a drive's root stays at the root.
+// Failures set the last error as Windows does (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND when a
+// folder on the way is missing, ERROR_ALREADY_EXISTS).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,7 @@ bool create_dir(std::string_view path);        // one level, like CreateDirector
 bool create_dirs(std::string_view path);       // every missing level
 bool delete_file(std::string_view path);
 bool rename_replace(std::string_view from, std::string_view to);  // MoveFileEx with replace
+// failIfExists: an existing target fails with ERROR_ALREADY_EXISTS.
 bool copy_file(std::string_view from, std::string_view to, bool failIfExists);
 bool set_current_dir(std::string_view path);
 std::string current_dir();                     // a host path
@@ -53,6 +56,8 @@ struct FindEntry {
 
 // FindFirstFile/FindNextFile: the entries of one folder whose names match the last component of
 // `pattern` ('*' and '?', without regard to case; "*.*" matches every name). "." and ".." are not listed.
+// Sorted by name without regard to case. Empty: ERROR_FILE_NOT_FOUND, or ERROR_PATH_NOT_FOUND when the
+// folder is missing.
 std::vector<FindEntry> find_files(std::string_view pattern);
 
 // The running program's file (a host path) and the folder that holds it (no final separator).

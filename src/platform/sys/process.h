@@ -10,8 +10,10 @@ namespace plat {
 
 struct Process;
 
-// Splits a Windows command line into words: double quotes group (and are removed), a backslash
-// before a quote escapes it.
+// Splits a Windows command line into words as the C run time does: spaces and tabs separate, double
+// quotes group (and are removed), "" inside quotes is one quote, 2n backslashes before a quote give n
+// backslashes, 2n+1 give n and a literal quote; other backslashes stay. The first word (the program)
+// ends at its closing quote or a blank and takes no escapes.
 std::vector<std::string> split_command_line(std::string_view commandLine);
 
 // Starts the program named by the command line's first word (a quoted game path or host path;
@@ -22,7 +24,8 @@ Process* process_start(std::string_view commandLine, std::string_view workDir = 
 // WAIT_OBJECT_0 when the process has ended, WAIT_TIMEOUT otherwise.
 uint32_t process_wait(Process* p, uint32_t ms);
 bool process_exited(Process* p);
-int process_exit_code(Process* p);     // valid once exited; 259 (STILL_ACTIVE) before
+int process_exit_code(Process* p);     // valid once exited; 259 (STILL_ACTIVE) before; 128+n when
+                                       // killed by signal n
 int process_id(const Process* p);
 void process_close(Process* p);        // releases the handle; the process goes on
 
@@ -33,12 +36,17 @@ enum : uint32_t {
   ERROR_PATH_NOT_FOUND = 3,
   ERROR_ACCESS_DENIED = 5,
   ERROR_NOT_ENOUGH_MEMORY = 8,
+  ERROR_GEN_FAILURE = 31,
+  ERROR_INVALID_PARAMETER = 87,
+  ERROR_INVALID_NAME = 123,
   ERROR_ALREADY_EXISTS = 183,
   ERROR_MORE_DATA = 234,
+  ERROR_DIRECTORY = 267,
 };
 uint32_t GetLastError();
 void SetLastError(uint32_t code);
-// Sets the last error from an errno value.
+// Sets the last error from an errno value: ENOENT 2, ENOTDIR 3, EACCES and EPERM 5, ENOMEM 8,
+// EEXIST 183, 0 to 0, anything else 31.
 void set_last_error_from_errno(int err);
 
 }  // namespace plat

@@ -2,7 +2,9 @@
 // $GH2_HOME/registry.ini and shared by the game and the editor. Key paths use backslashes
 // ("SOFTWARE\\Velmora Software GmbH\\Grimhold 2") and are compared without regard to case, as are
 // value names. Every write rewrites the file through a temporary file renamed over the old one, so an
-// interrupted write leaves either the old or the new file.
+// interrupted write leaves either the old or the new file (a leftover "registry.ini.tmp.*" is never
+// read). The cached copy is reread when the file changes, so the game and the editor see each other's
+// writes. Safe to call from any thread.
 #pragma once
 
 #include <cstdint>

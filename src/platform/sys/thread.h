@@ -10,6 +10,7 @@ namespace plat {
 constexpr uint32_t INFINITE = 0xFFFFFFFFu;
 constexpr uint32_t WAIT_OBJECT_0 = 0;
 constexpr uint32_t WAIT_TIMEOUT = 258;
+constexpr uint32_t WAIT_FAILED = 0xFFFFFFFFu;   // a null handle or a bad list of events
 
 // A thread started with one argument (_beginthreadex). Its function's return value is its exit code.
 using ThreadProc = unsigned (*)(void* arg);
@@ -18,6 +19,8 @@ Thread* thread_start(ThreadProc proc, void* arg, const char* name = nullptr);
 // Waits for the thread's end; WAIT_OBJECT_0 or WAIT_TIMEOUT. Time-outs go through the clock.
 uint32_t thread_wait(Thread* thread, uint32_t ms);
 bool thread_running(const Thread* thread);
+// GetExitCodeThread: the function's return value once it has ended, 259 (STILL_ACTIVE) before.
+unsigned thread_exit_code(const Thread* thread);
 // Releases the handle; a thread still running is detached and goes on.
 void thread_close(Thread* thread);
 // Priority hints: -2 (lowest) .. 2 (highest). Accepted and otherwise ignored where the host refuses.
@@ -45,7 +48,8 @@ void event_set(Event* e);
 void event_reset(Event* e);
 // WAIT_OBJECT_0 or WAIT_TIMEOUT. A time-out is measured on the injectable clock.
 uint32_t event_wait(Event* e, uint32_t ms);
-// WAIT_OBJECT_0 + index of the first signalled event, or WAIT_TIMEOUT.
+// WAIT_OBJECT_0 + index of the first signalled event, or WAIT_TIMEOUT; only that event is taken
+// (reset when it is an auto-reset event). WAIT_FAILED for no events, more than 64 or a null one.
 uint32_t event_wait_any(Event* const* events, uint32_t count, uint32_t ms);
 void event_destroy(Event* e);
 

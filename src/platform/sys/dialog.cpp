@@ -1,0 +1,228 @@
+#include "platform/sys/dialog.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+#include "platform/sys/platform.h"
+
+namespace plat {
+namespace {
+
+// Code points of the bytes 0x80..0x9F. The five bytes the code page leaves free map to the C1
+// control of the same number, so every byte survives a round trip.
+const uint16_t kHigh1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88..8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
+};
+
+struct DialogState {
+  std::mutex mutex;
+  bool recording = false;
+  std::deque<int> answers;
+  std::vector<MessageBoxCall> boxes;
+  std::vector<std::string> debug;
+};
+
+DialogState& state() {
+  static DialogState s;
+  return s;
+}
+
+int default_answer(uint32_t flags) {
+  uint32_t kind = flags & 0xF;
+  return (kind == MB_YESNO || kind == MB_YESNOCANCEL) ? IDYES : IDOK;
+}
+
+void append_utf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+char cp1252_from_code_point(uint32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+  for (int i = 0; i < 32; ++i)
+    if (kHigh1252[i] == cp) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+// Shows a box on SDL; false when SDL cannot show one.
+bool show_sdl_box(const std::string& text, const std::string& caption, uint32_t flags, int& answer) {
+  const std::string utext = cp1252_to_utf8(text);
+  const std::string ucaption = cp1252_to_utf8(caption);
+  uint32_t sdlFlags = SDL_MESSAGEBOX_INFORMATION;
+  uint32_t icon = flags & 0xF0;
+  if (icon == MB_ICONERROR) sdlFlags = SDL_MESSAGEBOX_ERROR;
+  else if (icon == MB_ICONWARNING) sdlFlags = SDL_MESSAGEBOX_WARNING;
+
+  SDL_MessageBoxButtonData buttons[3];
+  int count = 0;
+  auto add = [&](int id, const char* label, uint32_t bflags) {
+    buttons[count].flags = bflags;
+    buttons[count].buttonid = id;
+    buttons[count].text = label;
+    ++count;
+  };
+  const uint32_t ret = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  const uint32_t esc = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+  switch (flags & 0xF) {
+    case MB_OKCANCEL:
+      add(IDOK, "OK", ret);
+      add(IDCANCEL, "Abbrechen", esc);
+      break;
+    case MB_YESNO:
+      add(IDYES, "Ja", ret);
+      add(IDNO, "Nein", esc);
+      break;
+    case MB_YESNOCANCEL:
+      add(IDYES, "Ja", ret);
+      add(IDNO, "Nein", 0);
+      add(IDCANCEL, "Abbrechen", esc);
+      break;
+    default:
+      add(IDOK, "OK", ret | esc);
+      break;
+  }
+  SDL_MessageBoxData data{};
+  data.flags = sdlFlags;
+  data.title = ucaption.c_str();
+  data.message = utext.c_str();
+  data.numbuttons = count;
+  data.buttons = buttons;
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
+  // Closing the box without a button counts as its escape button.
+  answer = pressed >= 0 ? pressed : ((flags & 0xF) == MB_YESNO ? IDNO : (count > 1 ? IDCANCEL : IDOK));
+  return true;
+}
+
+}  // namespace
+
+int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
+  {
+    DialogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.recording) {
+      s.boxes.push_back({text, caption, flags});
+      if (s.answers.empty()) return default_answer(flags);
+      int a = s.answers.front();
+      s.answers.pop_front();
+      return a;
+    }
+  }
+  int answer = default_answer(flags);
+  if (!headless() && show_sdl_box(text, caption, flags, answer)) return answer;
+  std::fprintf(stderr, "%s: %s\n", cp1252_to_utf8(caption).c_str(), cp1252_to_utf8(text).c_str());
+  return default_answer(flags);
+}
+
+void OutputDebugString(const std::string& text) {
+  {
+    DialogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.recording) {
+      s.debug.push_back(text);
+      return;
+    }
+  }
+  const char* dbg = std::getenv("GH2_DEBUG");
+  if (dbg && *dbg) std::fputs(cp1252_to_utf8(text).c_str(), stderr);
+}
+
+void dialog_record(bool on) {
+  DialogState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.recording = on;
+}
+
+bool dialog_recording() {
+  DialogState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.recording;
+}
+
+void dialog_script_answers(std::vector<int> answers) {
+  DialogState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.answers.assign(answers.begin(), answers.end());
+}
+
+std::vector<MessageBoxCall> dialog_message_boxes() {
+  DialogState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.boxes;
+}
+
+std::vector<std::string> dialog_debug_output() {
+  DialogState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.debug;
+}
+
+void dialog_clear() {
+  DialogState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.answers.clear();
+  s.boxes.clear();
+  s.debug.clear();
+}
+
+std::string cp1252_to_utf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 4);
+  for (char ch : s) {
+    auto b = static_cast<unsigned char>(ch);
+    append_utf8(out, (b >= 0x80 && b < 0xA0) ? kHigh1252[b - 0x80] : b);
+  }
+  return out;
+}
+
+std::string utf8_to_cp1252(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    auto b = static_cast<unsigned char>(s[i]);
+    int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
+      out += '?';  // a stray or cut-off byte
+      ++i;
+      continue;
+    }
+    uint32_t cp = len == 1 ? b : b & (0x7F >> len);
+    bool ok = true;
+    for (int k = 1; k < len; ++k) {
+      auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      if ((c & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (!ok || cp < kMin[len]) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    out += cp1252_from_code_point(cp);
+    i += static_cast<size_t>(len);
+  }
+  return out;
+}
+
+}  // namespace plat
