@@ -1,0 +1,108 @@
+// Input: the snapshot that the main thread's pump keeps (cursor, buttons, the asynchronous state of
+// every virtual key), readable from any thread; the cursor, its visibility and the mouse capture;
+// and the entry points through which platform events or a test script become window messages.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/window/window.h"
+
+namespace plat {
+
+// Virtual-key codes.
+enum : int {
+  VK_LBUTTON = 0x01,
+  VK_RBUTTON = 0x02,
+  VK_MBUTTON = 0x04,
+  VK_BACK = 0x08,
+  VK_TAB = 0x09,
+  VK_RETURN = 0x0D,
+  VK_SHIFT = 0x10,
+  VK_CONTROL = 0x11,
+  VK_MENU = 0x12,
+  VK_PAUSE = 0x13,
+  VK_CAPITAL = 0x14,
+  VK_ESCAPE = 0x1B,
+  VK_SPACE = 0x20,
+  VK_PRIOR = 0x21,
+  VK_NEXT = 0x22,
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  VK_SNAPSHOT = 0x2C,
+  VK_INSERT = 0x2D,
+  VK_DELETE = 0x2E,
+  VK_NUMPAD0 = 0x60,
+  VK_MULTIPLY = 0x6A,
+  VK_ADD = 0x6B,
+  VK_SEPARATOR = 0x6C,
+  VK_SUBTRACT = 0x6D,
+  VK_DECIMAL = 0x6E,
+  VK_DIVIDE = 0x6F,
+  VK_F1 = 0x70,
+  VK_F12 = 0x7B,
+  VK_OEM_1 = 0xBA,       // ;:
+  VK_OEM_PLUS = 0xBB,
+  VK_OEM_COMMA = 0xBC,
+  VK_OEM_MINUS = 0xBD,
+  VK_OEM_PERIOD = 0xBE,
+  VK_OEM_2 = 0xBF,       // /?
+  VK_OEM_3 = 0xC0,       // `~
+  VK_OEM_4 = 0xDB,       // [{
+  VK_OEM_5 = 0xDC,       // backslash
+  VK_OEM_6 = 0xDD,       // ]}
+  VK_OEM_7 = 0xDE,       // '"
+  VK_OEM_102 = 0xE2,     // the extra key beside the left Shift
+};
+
+// ---- Reading the snapshot (any thread) ----
+bool GetCursorPos(POINT* p);                 // screen coordinates
+int16_t GetAsyncKeyState(int vk);           // 0x8000 while down (buttons included)
+int16_t GetKeyState(int vk);
+uint32_t mouse_button_flags();              // MK_LBUTTON | MK_RBUTTON
+bool app_active();
+
+// ---- Cursor and capture (any thread; SDL work is done by the main thread) ----
+// Moves the virtual cursor (screen coordinates). No message follows, so a caller that puts the
+// cursor back to the centre reads the movement since as the next position.
+bool SetCursorPos(int x, int y);
+// Display counter as on Windows: the cursor shows while it is 0 or more. Returns the new count.
+int ShowCursor(bool show);
+// Captures the mouse for the window / releases it. While captured with a hidden cursor the real
+// back end reads relative motion, so the virtual cursor keeps moving at the window's edges.
+HWND SetCapture(HWND hwnd);
+bool ReleaseCapture();
+HWND GetCapture();
+void SetFocus(HWND hwnd);
+
+// ---- Input entry points (the pump's and the test script's) ----
+// Each updates the snapshot and posts the message(s) to the main window, as the platform would.
+void input_key(int vk, bool down);           // WM_KEYDOWN/UP, or WM_SYSKEY* while Alt is held
+void input_char(uint8_t ch);                 // WM_CHAR with a code page 1252 character
+void input_text_utf8(const char* utf8);      // WM_CHAR per character of code page 1252 (32..255)
+void input_mouse_to(int clientX, int clientY);   // absolute client position
+void input_mouse_by(int dx, int dy);         // relative motion
+void input_button(int button, bool down);    // 0 left, 1 right
+void input_activate(bool active);            // WM_ACTIVATEAPP
+void input_close();                          // WM_CLOSE
+void input_syscommand(uint32_t command);     // WM_SYSCOMMAND
+
+// A scripted event for the headless back end: fed to the entry points above by the main thread's
+// pump, in order, all pending ones at each pump.
+struct ScriptEvent {
+  enum Kind { Key, Char, MouseTo, MouseBy, Button, Activate, Close, SysCommand } kind;
+  int a = 0;     // vk, character, x / dx, button, active flag, command
+  int b = 0;     // down flag, y / dy
+};
+void input_script(const std::vector<ScriptEvent>& events);
+// Clears the snapshot, the script, the capture and the cursor counter.
+void input_reset();
+
+// The virtual-key code of an SDL key (keycode and scancode as SDL gives them); 0 when unmapped.
+int vk_from_sdl(int32_t sdlKeycode, int32_t sdlScancode);
+
+}  // namespace plat

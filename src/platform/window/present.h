@@ -1,0 +1,30 @@
+// The present slot: the last finished frame, handed over by the surfaces (flip, blits into the
+// primary, unlocks of the primary) and shown by the main thread through an SDL streaming texture of
+// the same 16-bit format, scaled to the window. Headless, the slot is the inspectable frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+enum class PresentFormat : uint8_t { Rgb565, Rgb555 };
+
+struct PresentedFrame {
+  int width = 0;
+  int height = 0;
+  PresentFormat format = PresentFormat::Rgb565;
+  std::vector<uint16_t> pixels;   // width * height, rows back to back
+  uint64_t serial = 0;            // counts the frames handed over; 0 before the first
+};
+
+// Copies a frame into the slot (any thread) and wakes the main thread.
+void present_submit(const void* pixels, int width, int height, int pitch, PresentFormat format);
+// The frame in the slot (a copy).
+PresentedFrame presented_frame();
+uint64_t presented_serial();
+// Main thread: shows the slot's frame when it is newer than the one shown (real back end).
+void present_to_window();
+void present_reset();
+
+}  // namespace plat
