@@ -41,7 +41,10 @@ bool pending_open(std::string_view targetPath, PendingFile& pf) {
   pf = PendingFile{};
   const std::filesystem::path host = plat::host_path(targetPath);
   pf.target = host.string();
-  std::string tmpl = (host.parent_path() / ("." + host.filename().string() + ".XXXXXX")).string();
+  std::string hidden(1, '.');
+  hidden += host.filename().string();
+  hidden += ".XXXXXX";
+  std::string tmpl = (host.parent_path() / hidden).string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   int fd = mkstemp(buf.data());

@@ -29,7 +29,8 @@ bool posix_name(std::string_view name, std::string& out) {
     SetLastError(ERROR_INVALID_NAME);
     return false;
   }
-  out = "/" + std::string(name);
+  out.assign(1, '/');
+  out.append(name);
   return true;
 }
 
