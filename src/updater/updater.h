@@ -14,9 +14,14 @@
 
 // ---- Status window -------------------------------------------------------------------------------
 
-// The small window "Velmora Dateiupdater" that shows one status text at a time. Headless, every
-// status text goes to standard output instead.
+// The small window "Velmora Dateiupdater" that shows one status text at a time, drawn into a
+// 16-bit surface and presented; while it is open, its messages are pumped at every status text and
+// during every pause (Sleep). Every status text also goes to standard output; headless, there is
+// no window.
 void status_window_create();
+// Tests: with `on`, status_window_create opens the window headless too (a headless window and a
+// memory surface), so the text it draws is recorded by the gdi layer.
+void status_window_draw_headless(bool on);
 void status_window_destroy();
 void show_status(const std::string& text);
 // printf-style status text.

@@ -32,3 +32,12 @@ bool headless() {
 void set_headless(bool on) { g_headless.store(on ? 1 : 0); }
 
 }  // namespace plat
+
+#if defined(__SANITIZE_ADDRESS__)
+// The desktop bus library that SDL's video and audio start keeps a buffer past its own shutdown;
+// under the leak checker that would fail every run that opens a window. Weak, so a program may
+// give a list of its own.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+#endif
