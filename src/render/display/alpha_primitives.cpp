@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "render/display/blend_levels.h"
+#include "render/display/fog_span.h"
 #include "render/display/lines.h"
 
 uint16_t greenLevels[16][64];
@@ -83,6 +84,7 @@ void init_alpha_primitives(int format, int /*reserved*/) {
     spanFills[k] = get_span_fill(k, format);
     lineLoops[k] = get_line_loop(k, format);
   }
+  enable_code_patching(format);
 }
 
 void reset_alpha_primitives() {
