@@ -1,0 +1,1 @@
+gh2_bench(d3d_raster DEPS gh2_platform)

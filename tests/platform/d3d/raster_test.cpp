@@ -1,0 +1,237 @@
+// Coverage, blending, texturing and depth of the software rasteriser, checked pixel by pixel.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "d3d_fixture.h"
+
+using namespace d3dtest;
+
+namespace {
+
+struct FillCase {
+  const char* name;
+  std::vector<D3DTLVERTEX> tri;
+  const char* expected;   // 6 × 6 picture
+};
+
+class FillRuleTest : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillRuleTest, CoversExactlyTheTopLeftRulePixels) {
+  DeviceFixture f(6, 6, Format::Rgb565);
+  f.fill(0);
+  EXPECT_EQ(f.draw(D3DPT_TRIANGLELIST, GetParam().tri), D3D_OK);
+  EXPECT_EQ(f.picture(0), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FillRuleTest,
+    ::testing::Values(
+        // Top and left edges own their pixel centres, the sloped right edge does not.
+        FillCase{"RightAngleTopLeft", {tl(0, 0), tl(4, 0), tl(0, 4)},
+                 "####..\n###...\n##....\n#.....\n......\n......\n"},
+        // The same triangle turned: its sloped edge is now a left edge and owns its centres.
+        FillCase{"RightAngleBottomRight", {tl(4, 0), tl(4, 4), tl(0, 4)},
+                 "......\n...#..\n..##..\n.###..\n......\n......\n"},
+        // Half-pixel corners: only centres strictly inside.
+        FillCase{"HalfPixelCorners", {tl(0.5f, 0.5f), tl(4.5f, 0.5f), tl(0.5f, 4.5f)},
+                 "......\n.###..\n.##...\n.#....\n......\n......\n"},
+        // Counter-clockwise order covers the same pixels.
+        FillCase{"EitherWinding", {tl(0, 0), tl(0, 4), tl(4, 0)},
+                 "####..\n###...\n##....\n#.....\n......\n......\n"},
+        // Too thin to hold a centre: nothing.
+        FillCase{"Sliver", {tl(1.1f, 0), tl(1.9f, 0), tl(1.5f, 5)}, "......\n......\n......\n......\n......\n......\n"},
+        // Reaching far outside the target: clipped, not wrapped; the edge x + y = 6 stays exact.
+        FillCase{"ClippedAtTheBorder", {tl(-30000, -30000), tl(30006, -30000), tl(-30000, 30006)},
+                 "######\n#####.\n####..\n###...\n##....\n#.....\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SharedEdges, MeshLeavesNoGapAndDrawsNoPixelTwice) {
+  DeviceFixture f(16, 16, Format::Rgb565);
+  f.fill(0);
+  // A fan around an off-grid centre plus a square split on its diagonal, drawn additively with
+  // blue 1: a pixel drawn twice would read 2.
+  const float cx = 7.37f, cy = 6.81f;
+  const float ring[][2] = {{0.3f, 0.7f}, {8.2f, 0.1f}, {15.6f, 1.3f}, {15.1f, 9.5f}, {9.9f, 15.2f}, {1.2f, 14.7f}};
+  std::vector<D3DTLVERTEX> fan;
+  for (int i = 0; i < 6; ++i) {
+    fan.push_back(tl(cx, cy, 0xFF000008));
+    fan.push_back(tl(ring[i][0], ring[i][1], 0xFF000008));
+    fan.push_back(tl(ring[(i + 1) % 6][0], ring[(i + 1) % 6][1], 0xFF000008));
+  }
+  f.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  f.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+  f.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+  f.draw(D3DPT_TRIANGLELIST, fan);
+  int covered = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      ASSERT_LE(f.px(x, y), 1) << x << "," << y;
+      covered += f.px(x, y);
+    }
+  // The same outline drawn as one fan from a ring corner covers the same number of pixels.
+  f.fill(0);
+  std::vector<D3DTLVERTEX> outline;
+  for (int i = 1; i + 1 < 6; ++i) {
+    outline.push_back(tl(ring[0][0], ring[0][1], 0xFF000008));
+    outline.push_back(tl(ring[i][0], ring[i][1], 0xFF000008));
+    outline.push_back(tl(ring[i + 1][0], ring[i + 1][1], 0xFF000008));
+  }
+  f.draw(D3DPT_TRIANGLELIST, outline);
+  int covered2 = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      ASSERT_LE(f.px(x, y), 1);
+      covered2 += f.px(x, y);
+    }
+  EXPECT_EQ(covered, covered2);
+  EXPECT_GT(covered, 150);
+}
+
+struct BlendCase {
+  const char* name;
+  Format format;
+  uint32_t src, dst;   // blend factors (0: blending off)
+  D3DCOLOR colour;
+  uint16_t before, after;
+};
+
+class BlendTest : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(BlendTest, GivesTheExactPixel) {
+  const BlendCase& c = GetParam();
+  DeviceFixture f(4, 4, c.format);
+  f.fill(c.before);
+  f.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, c.src != 0);
+  if (c.src) {
+    f.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, c.src);
+    f.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, c.dst);
+  }
+  f.draw(D3DPT_TRIANGLESTRIP, quad(0, 0, 4, 4, c.colour));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) ASSERT_EQ(f.px(x, y), c.after) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothFormats, BlendTest,
+    ::testing::Values(
+        BlendCase{"Opaque565", Format::Rgb565, 0, 0, 0xFFFF0000, 0x8410, 0xF800},
+        BlendCase{"Opaque555", Format::Rgb555, 0, 0, 0xFFFF0000, 0x4210, 0x7C00},
+        BlendCase{"OneZero565", Format::Rgb565, D3DBLEND_ONE, D3DBLEND_ZERO, 0x00FF0000, 0x8410, 0xF800},
+        BlendCase{"AddSaturates565", Format::Rgb565, D3DBLEND_ONE, D3DBLEND_ONE, 0xFF808080, 0x8410, 0xFFFF},
+        BlendCase{"AddSaturates555", Format::Rgb555, D3DBLEND_ONE, D3DBLEND_ONE, 0xFF808080, 0x4210, 0x7FFF},
+        BlendCase{"AddSmall565", Format::Rgb565, D3DBLEND_ONE, D3DBLEND_ONE, 0x00080408, 0x8410, 0x8C31},
+        BlendCase{"AddSmall555", Format::Rgb555, D3DBLEND_ONE, D3DBLEND_ONE, 0x00080808, 0x4210, 0x4631},
+        BlendCase{"AlphaHalf565", Format::Rgb565, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x80FFFFFF, 0x8410, 0xBDF7},
+        BlendCase{"AlphaHalf555", Format::Rgb555, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x80FFFFFF, 0x4210, 0x5EF7},
+        BlendCase{"AlphaFull565", Format::Rgb565, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xFF123456, 0x8410, 0x11AA},
+        BlendCase{"AlphaNone555", Format::Rgb555, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x00FFFFFF, 0x4210, 0x4210}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A texture of the given 16-bit texels (RGB565), one row after the other.
+Texture* make_texture(int w, int h, const std::vector<uint16_t>& texels) {
+  Texture* t = nullptr;
+  EXPECT_EQ(create_texture(w, h, pixel_format_of(TexFormat::Rgb565), &t), D3D_OK);
+  TextureLock lock;
+  EXPECT_EQ(t->Lock(&lock), D3D_OK);
+  for (int y = 0; y < h; ++y) std::memcpy(lock.pixels + y * lock.pitch, &texels[static_cast<size_t>(y) * w], 2 * w);
+  t->Unlock();
+  return t;
+}
+
+class ColourKeyTest : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(ColourKeyTest, KeyedTexelsLeaveTheDestination) {
+  DeviceFixture f(4, 4, Format::Rgb565);
+  f.fill(0x1234);
+  Texture* t = make_texture(2, 2, {0xF800, 0x07E0, 0x07E0, 0x001F});
+  t->SetColorKey(0x07E0, 0x07E0);
+  f.device->SetTexture(0, t);
+  f.device->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 1);
+  f.device->SetRenderState(D3DRENDERSTATE_TEXTUREMAG, GetParam());
+  f.device->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
+  f.draw(D3DPT_TRIANGLESTRIP, quad(0, 0, 4, 4));
+  EXPECT_EQ(f.px(0, 0), 0xF800);
+  EXPECT_EQ(f.px(3, 3), 0x001F);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      EXPECT_EQ(f.px(2 + x, y), 0x1234);
+      EXPECT_EQ(f.px(x, 2 + y), 0x1234);
+    }
+  // Keying off: the key texels are drawn.
+  f.device->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 0);
+  f.device->SetRenderState(D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_NEAREST);
+  f.draw(D3DPT_TRIANGLESTRIP, quad(0, 0, 4, 4));
+  EXPECT_EQ(f.px(3, 0), 0x07E0);
+  f.device->SetTexture(0, nullptr);
+  release_texture(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(PointAndBilinear, ColourKeyTest, ::testing::Values(D3DFILTER_NEAREST, D3DFILTER_LINEAR));
+
+TEST(Addressing, WrapRepeatsAndClampHoldsTheEdgeTexel) {
+  DeviceFixture f(24, 1, Format::Rgb565);
+  const uint16_t A = 0x1111, B = 0x2222, C = 0x3333, D = 0x4444;
+  Texture* t = make_texture(4, 1, {A, B, C, D});
+  f.device->SetTexture(0, t);
+  f.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  f.device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  auto row = [&] {
+    std::vector<uint16_t> r;
+    for (int x = 0; x < 24; ++x) r.push_back(f.px(x, 0));
+    return r;
+  };
+  f.device->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_WRAP);
+  f.draw(D3DPT_TRIANGLESTRIP, quad(0, 0, 24, 1, 0xFFFFFFFF, -1, 2));
+  std::vector<uint16_t> wrap = {A, A, B, B, C, C, D, D, A, A, B, B, C, C, D, D, A, A, B, B, C, C, D, D};
+  EXPECT_EQ(row(), wrap);
+  f.device->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
+  f.draw(D3DPT_TRIANGLESTRIP, quad(0, 0, 24, 1, 0xFFFFFFFF, -1, 2));
+  std::vector<uint16_t> clamp = {A, A, A, A, A, A, A, A, A, A, B, B, C, C, D, D, D, D, D, D, D, D, D, D};
+  EXPECT_EQ(row(), clamp);
+  f.device->SetTexture(0, nullptr);
+  release_texture(t);
+}
+
+TEST(Addressing, BilinearBlendsNeighboursAndModulateTintsTheTexel) {
+  DeviceFixture f(2, 1, Format::Rgb565);
+  Texture* t = make_texture(2, 1, {0x0000, 0xFFFF});
+  f.device->SetTexture(0, t);
+  f.device->SetRenderState(D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_LINEAR);
+  f.device->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
+  // Pixel 0 samples u = 0.5 (halfway between the texel centres): grey 127 or 128 per channel.
+  f.draw(D3DPT_TRIANGLESTRIP, quad(0, 0, 2, 1, 0xFFFFFFFF, 0.5f, 1.5f));
+  EXPECT_EQ(f.px(0, 0), (15 << 11) | (31 << 5) | 15);
+  // Modulated by red: only the red channel remains.
+  f.draw(D3DPT_TRIANGLESTRIP, quad(0, 0, 2, 1, 0xFFFF0000, 1.0f, 2.0f));
+  EXPECT_EQ(f.px(0, 0), 0xF800);
+  f.device->SetTexture(0, nullptr);
+  release_texture(t);
+}
+
+TEST(Depth, NearerTriangleWinsInEitherOrder) {
+  for (bool nearFirst : {true, false}) {
+    DeviceFixture f(8, 8, Format::Rgb565, true);
+    f.fill(0);
+    D3DRECT all{0, 0, 8, 8};
+    ASSERT_EQ(f.viewport->Clear(1, &all, D3DCLEAR_ZBUFFER), D3D_OK);
+    f.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    f.device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESS);
+    auto nearQuad = quad(0, 0, 6, 6, 0xFFFF0000, 0, 1, 0, 1, 0.25f);
+    auto farQuad = quad(2, 2, 8, 8, 0xFF0000FF, 0, 1, 0, 1, 0.75f);
+    f.draw(D3DPT_TRIANGLESTRIP, nearFirst ? nearQuad : farQuad);
+    f.draw(D3DPT_TRIANGLESTRIP, nearFirst ? farQuad : nearQuad);
+    EXPECT_EQ(f.px(3, 3), 0xF800) << nearFirst;
+    EXPECT_EQ(f.px(7, 7), 0x001F) << nearFirst;
+    EXPECT_EQ(f.px(1, 1), 0xF800) << nearFirst;
+  }
+}
+
+TEST(Lines, LineListDrawsEachSegmentWithoutItsLastPixel) {
+  DeviceFixture f(6, 3, Format::Rgb565);
+  f.fill(0);
+  f.draw(D3DPT_LINELIST, {tl(0, 0), tl(5, 0), tl(0, 2), tl(3, 2)});
+  EXPECT_EQ(f.picture(0), "#####.\n......\n###...\n");
+}
+
+}  // namespace
