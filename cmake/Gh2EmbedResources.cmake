@@ -3,6 +3,7 @@
 set(body "// Generated file: built-in resources of type ${TYPE}.\n#include \"platform/sys/resources.h\"\n\nnamespace {\n")
 set(table "")
 set(i 0)
+string(REPLACE "|" ";" FILES "${FILES}")
 foreach(f ${FILES})
   file(READ ${f} hex HEX)
   string(LENGTH "${hex}" hexlen)

@@ -56,11 +56,14 @@ function(gh2_embed_resources target)
     get_filename_component(af ${f} ABSOLUTE)
     list(APPEND abs_files ${af})
   endforeach()
+  # The list travels as one argument with '|' between the files.
+  string(REPLACE ";" "|" file_arg "${abs_files}")
   add_custom_command(
     OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DTAG=${tag} -DTYPE=${ARG_TYPE} "-DFILES=${abs_files}"
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DTAG=${tag} -DTYPE=${ARG_TYPE} "-DFILES=${file_arg}"
             -P ${PROJECT_SOURCE_DIR}/cmake/Gh2EmbedResources.cmake
     DEPENDS ${abs_files} ${PROJECT_SOURCE_DIR}/cmake/Gh2EmbedResources.cmake
-    COMMENT "Embedding ${ARG_TYPE} resources into ${target}")
+    COMMENT "Embedding ${ARG_TYPE} resources into ${target}"
+    VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
