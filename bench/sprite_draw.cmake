@@ -1,0 +1,1 @@
+gh2_bench(sprite_draw DEPS gh2_blit)

@@ -1,0 +1,197 @@
+// Throughput of the default sprite drawer against a plain palette-lookup copy of the same pixels.
+// A 64 x 96 sprite of opaque literal runs, of opaque fill runs and of 50 % blend runs is drawn into a
+// 1024 x 768 5-6-5 target, unclipped and cut at the left edge; the same drawers walked without the
+// per-run checks show what the checks cost. The summary gives pixels per nanosecond and the ratio
+// to the baseline (above 1: faster than the baseline).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "render/blit/default_sprite_drawer.h"
+#include "render/blit/default_sprite_runs.h"
+#include "render/blit/sprite_walk.h"
+#include "render/display/colour_tables.h"
+#include "render/display/palette_banks.h"
+#include "render/display/pixel_format.h"
+#include "render/display/render_target.h"
+
+namespace {
+
+constexpr int kTargetWidth = 1024;
+constexpr int kTargetHeight = 768;
+constexpr int kSpriteWidth = 64;
+constexpr int kSpriteHeight = 96;
+constexpr int kBank = 4;
+constexpr int kClipCut = 8;  // columns cut at the left in the clipped draws
+
+std::vector<uint16_t>& target() {
+  static std::vector<uint16_t> pixels(static_cast<size_t>(kTargetWidth) * kTargetHeight, 0x7bef);
+  return pixels;
+}
+
+std::vector<uint8_t>& colour_bytes() {
+  static std::vector<uint8_t> bytes = [] {
+    std::vector<uint8_t> b(static_cast<size_t>(kSpriteWidth) * kSpriteHeight);
+    std::mt19937 rng(3);
+    for (uint8_t& v : b) v = static_cast<uint8_t>(rng() & 0xfe);
+    return b;
+  }();
+  return bytes;
+}
+
+void put16(std::vector<uint8_t>& v, int value) {
+  v.push_back(static_cast<uint8_t>(value & 0xff));
+  v.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+// One run per row: a literal run of the selector, or a fill run.
+std::vector<uint8_t> make_sprite(bool literal, uint8_t selector) {
+  std::vector<uint8_t> s;
+  put16(s, kSpriteWidth);
+  put16(s, kSpriteHeight);
+  for (int i = 0; i < 4; ++i) s.push_back(0);
+  s.push_back(kBank);
+  for (int i = 0; i < 7; ++i) s.push_back(0);
+  for (int y = 0; y < kSpriteHeight; ++y) {
+    if (literal) {
+      put16(s, 2 + kSpriteWidth);
+      s.push_back(0x80 | kSpriteWidth);
+      s.push_back(selector);
+      for (int x = 0; x < kSpriteWidth; ++x) s.push_back(colour_bytes()[static_cast<size_t>(y * kSpriteWidth + x)]);
+    } else {
+      put16(s, 3);
+      s.push_back(kSpriteWidth);
+      s.push_back(0x42);
+      s.push_back(selector);
+    }
+  }
+  return s;
+}
+
+void set_up_display() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  set_colour_format_words(0xf800, 0x07e0, 0x001f);
+  build_colour_level_tables(1);
+  std::mt19937 rng(9);
+  for (uint16_t& c : paletteBanks) c = static_cast<uint16_t>(rng());
+  set_render_target(reinterpret_cast<uint8_t*>(target().data()), 2 * kTargetWidth, kTargetWidth, kTargetHeight);
+}
+
+// The baseline: look every pixel's colour byte up in its palette slice and store it.
+void BM_Baseline(benchmark::State& state) {
+  set_up_display();
+  const uint8_t* slice = reinterpret_cast<const uint8_t*>(paletteBanks) + kBank * 8192 + 15 * 256;
+  const uint8_t* src = colour_bytes().data();
+  for (auto _ : state) {
+    for (int y = 0; y < kSpriteHeight; ++y) {
+      uint16_t* dst = target().data() + static_cast<size_t>(300 + y) * kTargetWidth + 400;
+      const uint8_t* row = src + y * kSpriteWidth;
+      for (int x = 0; x < kSpriteWidth; ++x) {
+        uint16_t colour;
+        std::memcpy(&colour, slice + row[x], 2);  // little-endian host
+        dst[x] = colour;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] = kSpriteWidth * kSpriteHeight;
+}
+
+template <RunChecks Checks>
+void draw_565(int32_t x, int32_t y, const RleSprite* sprite) {
+  walk_sprite<DefaultSpriteRuns<true>, Checks>(x, y, sprite, 0);
+}
+
+// args: 0 literal / 1 fill; selector; 1 = cut at the left edge
+template <RunChecks Checks>
+void BM_Draw(benchmark::State& state) {
+  set_up_display();
+  const std::vector<uint8_t> bytes = make_sprite(state.range(0) == 0, static_cast<uint8_t>(state.range(1)));
+  const RleSprite* sprite = as_sprite(bytes.data());
+  const bool clipped = state.range(2) != 0;
+  const int x = clipped ? -kClipCut : 400;
+  for (auto _ : state) {
+    draw_565<Checks>(x, 300, sprite);
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] = (kSpriteWidth - (clipped ? kClipCut : 0)) * kSpriteHeight;
+}
+
+void draw_args(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"fill", "selector", "clipped"});
+  for (int clipped : {0, 1}) {
+    b->Args({0, 15, clipped});  // opaque literal runs
+    b->Args({1, 15, clipped});  // opaque fill runs
+    b->Args({0, 7, clipped});   // 50 % blend literal runs
+    b->Args({1, 7, clipped});   // 50 % blend fill runs
+  }
+}
+
+BENCHMARK(BM_Baseline);
+BENCHMARK(BM_Draw<RunChecks::on>)->Apply(draw_args);
+BENCHMARK(BM_Draw<RunChecks::off>)->Apply(draw_args);
+
+// Prints the runs as the console does and keeps each run's nanoseconds per pixel for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+      const auto it = r.counters.find("pixels");
+      if (it == r.counters.end()) continue;
+      const double nsPerDraw = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMicrosecond ? 1e3 : 1.0);
+      const std::string name = r.run_name.function_name + r.run_name.args;
+      if (samples_.find(name) == samples_.end()) order_.push_back(name);
+      samples_[name].push_back(static_cast<double>(it->second.value) / nsPerDraw);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (samples_.find("BM_Baseline") == samples_.end()) return;
+    const double base = median("BM_Baseline");
+    std::sort(order_.begin(), order_.end());
+    std::printf("\nMedians of the repetitions:\n%-60s %10s %10s\n", "draw", "px/ns", "x baseline");
+    for (const std::string& name : order_) {
+      std::printf("%-60s %10.3f %10.2f\n", name.c_str(), median(name), median(name) / base);
+    }
+  }
+
+ private:
+  double median(const std::string& name) {
+    std::vector<double>& v = samples_[name];
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  }
+  std::vector<std::string> order_;
+  std::map<std::string, std::vector<double>> samples_;
+};
+
+}  // namespace
+
+// Repetitions in random order, so that a busy machine slows the baseline and the drawers alike;
+// flags given on the command line come later and win.
+int main(int argc, char** argv) {
+  std::vector<char*> args{argv[0]};
+  char repetitions[] = "--benchmark_repetitions=7";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char minTime[] = "--benchmark_min_time=0.1";
+  args.insert(args.end(), {repetitions, interleave, minTime});
+  args.insert(args.end(), argv + 1, argv + argc);
+  argc = static_cast<int>(args.size());
+  argv = args.data();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,45 @@
+#include "render/blit/sprite_draw_table.h"
+
+#include <gtest/gtest.h>
+
+#include "render/blit/default_sprite_drawer.h"
+#include "render/display/pixel_format.h"
+
+namespace {
+
+TEST(SpriteDrawTable, SlotFollowsTypeFormatAndRasterHalf) {
+  struct Case {
+    uint32_t flags;
+    uint8_t typeByte;
+    int slot;
+  } cases[] = {
+      {0, 0x00, 0},           {RF_565, 0x1f, 1},       {0, 0x40, 2},
+      {RF_565 | RF_MMX, 0x7f, 3}, {0, 0x80, 4},        {RF_565, 0x85, 5},
+      {0, 0xc0, 6},           {RF_SECOND_HALF, 0x00, 8}, {RF_565 | RF_SECOND_HALF | RF_3DNOW, 0xbf, 13},
+      {RF_565 | RF_SECOND_HALF, 0xc0, 15},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sprite_draw_slot(c.flags, c.typeByte), c.slot) << c.flags << " " << +c.typeByte;
+}
+
+TEST(SpriteDrawTable, RowAHoldsTheDefaultDrawersAndTypeThreeDrawsNothing) {
+  EXPECT_EQ(spriteDrawTable[SDT_ROW_DEFAULT + 0], &draw_default_sprite_555);
+  EXPECT_EQ(spriteDrawTable[SDT_ROW_DEFAULT + 1], &draw_default_sprite_565);
+  for (int row : {SDT_ROW_DEFAULT, SDT_ROW_SHADOWLESS, SDT_ROW_SHADOW_LAYER, SDT_ROW_LEVEL}) {
+    for (int slot : {6, 7, 14, 15}) EXPECT_EQ(spriteDrawTable[row + slot], &draw_no_sprite);
+  }
+  RleSprite sprite{};
+  sprite.type = 0x00;
+  renderFlags.store(RF_565);
+  EXPECT_EQ(sprite_drawer(SDT_ROW_DEFAULT, sprite), &draw_default_sprite_565);
+  reset_colour_format_words();
+}
+
+TEST(SpriteDrawTable, CallWordsStartAtTheirDefaults) {
+  spriteParam = 3;
+  spriteParam2 = 4;
+  reset_sprite_call_words();
+  EXPECT_EQ(spriteParam, 31u);
+  EXPECT_EQ(spriteParam2, 8u);
+}
+
+}  // namespace
