@@ -1,0 +1,41 @@
+// Writes an archive pair from files: gh2_mktestdata <out.dat> <out.key> [--noheads] [--tag TAG] file...
+// Each file becomes one entry, in the order given; "-" makes an index without an entry.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/sys/paths.h"
+#include "testdata/testdata.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s out.dat out.key [--noheads] [--tag TAG] file...\n", argv[0]);
+    return 2;
+  }
+  bool heads = true;
+  std::string tag = "GRAPHIC  ";
+  std::vector<testdata::ArchiveEntry> entries;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--noheads") == 0) {
+      heads = false;
+    } else if (std::strcmp(argv[i], "--tag") == 0 && i + 1 < argc) {
+      tag = argv[++i];
+    } else if (std::strcmp(argv[i], "-") == 0) {
+      entries.push_back({tag, {}, false});
+    } else {
+      testdata::ArchiveEntry e;
+      e.tag = tag;
+      if (!plat::read_file(argv[i], e.payload)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[i]);
+        return 1;
+      }
+      entries.push_back(std::move(e));
+    }
+  }
+  if (!testdata::write_archive(argv[1], argv[2], entries, heads)) {
+    std::fprintf(stderr, "cannot write %s / %s\n", argv[1], argv[2]);
+    return 1;
+  }
+  return 0;
+}
