@@ -7,18 +7,101 @@ namespace {
 
 constexpr SpriteDrawer kNone = &draw_no_sprite;
 
-// Row A, slots 0 to 15.
+// Row A: default drawing, slots 0 to 15.
 constexpr std::array<SpriteDrawer, kSpriteDrawSlots> kRowDefault = {
-    &draw_default_sprite_555, &draw_default_sprite_565, kNone, kNone,  // type 0, type 1
-    kNone, kNone, kNone, kNone,                                        // type 2, type 3
-    kNone, kNone, kNone, kNone,                                        // raster half: type 0, type 1
-    kNone, kNone, kNone, kNone,                                        // raster half: type 2, type 3
+    &draw_default_sprite_555,  // type 0, 5-5-5
+    &draw_default_sprite_565,  // type 0, 5-6-5
+    kNone,  // type 1, 5-5-5
+    kNone,  // type 1, 5-6-5
+    kNone,  // type 2, 5-5-5
+    kNone,  // type 2, 5-6-5
+    kNone,  // type 3, 5-5-5
+    kNone,  // type 3, 5-6-5
+    kNone,  // raster half, type 0, 5-5-5
+    kNone,  // raster half, type 0, 5-6-5
+    kNone,  // raster half, type 1, 5-5-5
+    kNone,  // raster half, type 1, 5-6-5
+    kNone,  // raster half, type 2, 5-5-5
+    kNone,  // raster half, type 2, 5-6-5
+    kNone,  // raster half, type 3, 5-5-5
+    kNone,  // raster half, type 3, 5-6-5
 };
+
+// Row B: without the shadow layer, slots 0 to 15.
+constexpr std::array<SpriteDrawer, kSpriteDrawSlots> kRowShadowless = {
+    kNone,  // type 0, 5-5-5
+    kNone,  // type 0, 5-6-5
+    kNone,  // type 1, 5-5-5
+    kNone,  // type 1, 5-6-5
+    kNone,  // type 2, 5-5-5
+    kNone,  // type 2, 5-6-5
+    kNone,  // type 3, 5-5-5
+    kNone,  // type 3, 5-6-5
+    kNone,  // raster half, type 0, 5-5-5
+    kNone,  // raster half, type 0, 5-6-5
+    kNone,  // raster half, type 1, 5-5-5
+    kNone,  // raster half, type 1, 5-6-5
+    kNone,  // raster half, type 2, 5-5-5
+    kNone,  // raster half, type 2, 5-6-5
+    kNone,  // raster half, type 3, 5-5-5
+    kNone,  // raster half, type 3, 5-6-5
+};
+
+// Row C: the shadow layer over the ground picture, slots 0 to 15.
+constexpr std::array<SpriteDrawer, kSpriteDrawSlots> kRowShadowLayer = {
+    kNone,  // type 0, 5-5-5
+    kNone,  // type 0, 5-6-5
+    kNone,  // type 1, 5-5-5
+    kNone,  // type 1, 5-6-5
+    kNone,  // type 2, 5-5-5
+    kNone,  // type 2, 5-6-5
+    kNone,  // type 3, 5-5-5
+    kNone,  // type 3, 5-6-5
+    kNone,  // raster half, type 0, 5-5-5
+    kNone,  // raster half, type 0, 5-6-5
+    kNone,  // raster half, type 1, 5-5-5
+    kNone,  // raster half, type 1, 5-6-5
+    kNone,  // raster half, type 2, 5-5-5
+    kNone,  // raster half, type 2, 5-6-5
+    kNone,  // raster half, type 3, 5-5-5
+    kNone,  // raster half, type 3, 5-6-5
+};
+
+// Row D: fainter by a level threshold, slots 0 to 15.
+constexpr std::array<SpriteDrawer, kSpriteDrawSlots> kRowLevel = {
+    kNone,  // type 0, 5-5-5
+    kNone,  // type 0, 5-6-5
+    kNone,  // type 1, 5-5-5
+    kNone,  // type 1, 5-6-5
+    kNone,  // type 2, 5-5-5
+    kNone,  // type 2, 5-6-5
+    kNone,  // type 3, 5-5-5
+    kNone,  // type 3, 5-6-5
+    kNone,  // raster half, type 0, 5-5-5
+    kNone,  // raster half, type 0, 5-6-5
+    kNone,  // raster half, type 1, 5-5-5
+    kNone,  // raster half, type 1, 5-6-5
+    kNone,  // raster half, type 2, 5-5-5
+    kNone,  // raster half, type 2, 5-6-5
+    kNone,  // raster half, type 3, 5-5-5
+    kNone,  // raster half, type 3, 5-6-5
+};
+
+// Behind row D: the ground-buffer drawers, which no slot reaches.
+constexpr SpriteDrawer kGroundType0 = kNone;
+constexpr SpriteDrawer kGroundType2 = kNone;
 
 constexpr std::array<SpriteDrawer, kSpriteDrawEntries> build_table() {
   std::array<SpriteDrawer, kSpriteDrawEntries> t{};
   for (SpriteDrawer& e : t) e = kNone;
-  for (int slot = 0; slot < kSpriteDrawSlots; ++slot) t[SDT_ROW_DEFAULT + slot] = kRowDefault[slot];
+  for (int slot = 0; slot < kSpriteDrawSlots; ++slot) {
+    t[SDT_ROW_DEFAULT + slot] = kRowDefault[slot];
+    t[SDT_ROW_SHADOWLESS + slot] = kRowShadowless[slot];
+    t[SDT_ROW_SHADOW_LAYER + slot] = kRowShadowLayer[slot];
+    t[SDT_ROW_LEVEL + slot] = kRowLevel[slot];
+  }
+  t[kSpriteDrawGroundType0] = kGroundType0;
+  t[kSpriteDrawGroundType2] = kGroundType2;
   return t;
 }
 
