@@ -16,6 +16,25 @@ int64_t floor_div(int64_t a, int64_t b) {   // b > 0
 }
 int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
 
+// ceil(a / b) for b > 0 from a floating estimate (inv = 1 / b), corrected to the exact value.
+inline int64_t ceil_div_est(int64_t a, int64_t b, double inv) {
+  int64_t q = static_cast<int64_t>(static_cast<double>(a) * inv);
+  while (q * b < a) ++q;
+  while ((q - 1) * b >= a) --q;
+  return q;
+}
+
+// std::llround for finite values below 2^62 without the library call: truncation, then the
+// exactly computed fraction decides.
+inline int64_t round_half_away(double v) {
+  if (!(std::fabs(v) < 0x1p62)) return std::llround(v);
+  int64_t i = static_cast<int64_t>(v);
+  double f = v - static_cast<double>(i);
+  if (f >= 0.5) ++i;
+  else if (f <= -0.5) --i;
+  return i;
+}
+
 bool finite_vertex(const RVertex& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.rhw) &&
          std::isfinite(v.u) && std::isfinite(v.v);
@@ -72,14 +91,14 @@ Plane make_plane(const double* xs, const double* ys, double a0, double a1, doubl
 
 int64_t to_fixed(double v, double limit) {
   v = std::clamp(v, -limit, limit);
-  return static_cast<int64_t>(std::llround(v * 65536.0));
+  return round_half_away(v * 65536.0);
 }
 
 void fill_triangle(const RasterTarget& t, const RasterState& s, const RVertex* v, int cull) {
   int64_t X[3], Y[3];
   for (int i = 0; i < 3; ++i) {
-    X[i] = std::llround(static_cast<double>(v[i].x) * 16.0);
-    Y[i] = std::llround(static_cast<double>(v[i].y) * 16.0);
+    X[i] = round_half_away(static_cast<double>(v[i].x) * 16.0);
+    Y[i] = round_half_away(static_cast<double>(v[i].y) * 16.0);
   }
   int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
   if (area == 0) return;
@@ -96,6 +115,7 @@ void fill_triangle(const RasterTarget& t, const RasterState& s, const RVertex* v
     ey[i] = Y[order[i]];
   }
   int64_t A[3], B[3], C[3];
+  double inv[3];
   for (int i = 0; i < 3; ++i) {
     int j = (i + 1) % 3;
     A[i] = ey[i] - ey[j];
@@ -104,6 +124,7 @@ void fill_triangle(const RasterTarget& t, const RasterState& s, const RVertex* v
     bool top = A[i] == 0 && B[i] > 0;
     bool left = A[i] > 0;
     if (!top && !left) C[i] -= 1;   // other edges own no pixel centre lying on them
+    inv[i] = A[i] != 0 ? 1.0 / static_cast<double>(16 * (A[i] > 0 ? A[i] : -A[i])) : 0.0;
   }
   int64_t ymin = std::min({ey[0], ey[1], ey[2]}), ymax = std::max({ey[0], ey[1], ey[2]});
   int64_t rowFirst = std::max<int64_t>(ceil_div(ymin, 16), t.clipTop);
@@ -162,9 +183,9 @@ void fill_triangle(const RasterTarget& t, const RasterState& s, const RVertex* v
     for (int i = 0; i < 3 && !empty; ++i) {
       int64_t K = B[i] * 16 * y + C[i];
       if (A[i] > 0) {
-        xl = std::max(xl, ceil_div(-K, 16 * A[i]));
+        xl = std::max(xl, ceil_div_est(-K, 16 * A[i], inv[i]));
       } else if (A[i] < 0) {
-        xr = std::min(xr, floor_div(K, -16 * A[i]));
+        xr = std::min(xr, -ceil_div_est(-K, -16 * A[i], inv[i]));
       } else if (K < 0) {
         empty = true;
       }

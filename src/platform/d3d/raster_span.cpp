@@ -1,6 +1,16 @@
 #include "platform/d3d/raster_span.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <utility>
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+#define D3D_HAVE_AVX2_PATH 1
+#else
+#define D3D_HAVE_AVX2_PATH 0
+#endif
 
 namespace plat::d3d {
 namespace {
@@ -187,25 +197,93 @@ void shade_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int cou
   }
 }
 
+namespace vec_base {   // SSE2 on x86-64, the compiler's generic vectors elsewhere
+#define D3D_SIMD_AVX2 0
+#include "platform/d3d/raster_span_simd.inc"
+#undef D3D_SIMD_AVX2
+}  // namespace vec_base
+#if D3D_HAVE_AVX2_PATH
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace vec_avx2 {
+#define D3D_SIMD_AVX2 1
+#include "platform/d3d/raster_span_simd.inc"
+#undef D3D_SIMD_AVX2
+}  // namespace vec_avx2
+#pragma GCC pop_options
+#endif
+
+// The vector shaders need 32-bit texel co-ordinates unless both axes wrap a power of two (then
+// the low bits suffice), no z test and one colour for the span; other spans take shade_run.
+template <bool k565, BlendMode B, Filter F, bool kFastWrap, bool kAvx2>
+void vector_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int count) {
+  const RasterState& s = *ss.state;
+  bool scalar = (s.zTest && zp) || !ss.constColour;
+  if (!kFastWrap && !scalar) {
+    const int64_t last = count - 1;
+    for (const auto& [c, d] : {std::pair{r.u, r.du}, std::pair{r.v, r.dv}}) {
+      const int64_t e = c + last * d;
+      if (std::min(c, e) - 0x8000 < INT32_MIN || std::max(c, e) > INT32_MAX) scalar = true;
+    }
+  }
+  if (scalar) {
+    shade_run<k565, B, F>(ss, r, dst, zp, count);
+    return;
+  }
+#if D3D_HAVE_AVX2_PATH
+  if constexpr (kAvx2) {
+    vec_avx2::simd_span<k565, B, F, kFastWrap>(ss, r, dst, count);
+    return;
+  }
+#endif
+  vec_base::simd_span<k565, B, F, kFastWrap>(ss, r, dst, count);
+}
+
+template <bool k565, BlendMode B, Filter F, bool kAvx2>
+SpanFn pick_vector(const RasterState& s) {
+  const bool fastWrap = s.wrapU && s.wrapV && (s.tex.width & (s.tex.width - 1)) == 0 &&
+                        (s.tex.height & (s.tex.height - 1)) == 0;
+  return fastWrap ? &vector_run<k565, B, F, true, kAvx2> : &vector_run<k565, B, F, false, kAvx2>;
+}
+
 template <bool k565, BlendMode B>
-SpanFn pick_filter(const RasterState& s) {
+SpanFn pick_filter(const RasterState& s, SpanIsa isa) {
   if (!s.tex.texels) return &shade_run<k565, B, Filter::None>;
-  return s.bilinear ? &shade_run<k565, B, Filter::Bilinear> : &shade_run<k565, B, Filter::Point>;
+  if (isa == SpanIsa::Scalar)
+    return s.bilinear ? &shade_run<k565, B, Filter::Bilinear> : &shade_run<k565, B, Filter::Point>;
+  if (isa == SpanIsa::Avx2)
+    return s.bilinear ? pick_vector<k565, B, Filter::Bilinear, true>(s) : pick_vector<k565, B, Filter::Point, true>(s);
+  return s.bilinear ? pick_vector<k565, B, Filter::Bilinear, false>(s) : pick_vector<k565, B, Filter::Point, false>(s);
 }
 
 template <bool k565>
-SpanFn pick_blend(const RasterState& s) {
+SpanFn pick_blend(const RasterState& s, SpanIsa isa) {
   switch (s.blend) {
-    case BlendMode::Add: return pick_filter<k565, BlendMode::Add>(s);
-    case BlendMode::Alpha: return pick_filter<k565, BlendMode::Alpha>(s);
-    default: return pick_filter<k565, BlendMode::Opaque>(s);
+    case BlendMode::Add: return pick_filter<k565, BlendMode::Add>(s, isa);
+    case BlendMode::Alpha: return pick_filter<k565, BlendMode::Alpha>(s, isa);
+    default: return pick_filter<k565, BlendMode::Opaque>(s, isa);
   }
+}
+
+SpanIsa best_isa() {
+#if D3D_HAVE_AVX2_PATH
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return SpanIsa::Avx2;
+#endif
+  return SpanIsa::Vector;
 }
 
 }  // namespace
 
-SpanFn select_span(const RasterState& s, bool rgb565) {
-  return rgb565 ? pick_blend<true>(s) : pick_blend<false>(s);
+bool span_isa_available(SpanIsa isa) {
+  return isa != SpanIsa::Avx2 || best_isa() == SpanIsa::Avx2;
 }
+
+SpanFn select_span(const RasterState& s, bool rgb565, SpanIsa isa) {
+  if (!span_isa_available(isa)) return nullptr;
+  return rgb565 ? pick_blend<true>(s, isa) : pick_blend<false>(s, isa);
+}
+
+SpanFn select_span(const RasterState& s, bool rgb565) { return select_span(s, rgb565, best_isa()); }
 
 }  // namespace plat::d3d

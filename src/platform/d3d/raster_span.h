@@ -22,6 +22,14 @@ struct SpanSetup {
 };
 
 using SpanFn = void (*)(const SpanSetup&, Run&, uint16_t* dst, uint16_t* z, int count);
+// The fastest shader this CPU runs.
 SpanFn select_span(const RasterState& s, bool rgb565);
+
+// Scalar: the reference loop. Vector: SSE2 (generic vectors off x86-64). Avx2: only where the CPU
+// has it. Every set gives the same pixels; textured spans use the vector shaders.
+enum class SpanIsa : uint8_t { Scalar, Vector, Avx2 };
+bool span_isa_available(SpanIsa isa);
+// The shader of one set; null when the CPU lacks it.
+SpanFn select_span(const RasterState& s, bool rgb565, SpanIsa isa);
 
 }  // namespace plat::d3d
