@@ -1,8 +1,9 @@
-// Throughput of the default sprite drawer against a plain palette-lookup copy of the same pixels.
+// Throughput of the sprite drawers against a plain palette-lookup copy of the same pixels.
 // A 64 x 96 sprite of opaque literal runs, of opaque fill runs and of 50 % blend runs is drawn into a
 // 1024 x 768 5-6-5 target, unclipped and cut at the left edge; the same drawers walked without the
 // per-run checks show what the checks cost. The summary gives pixels per nanosecond and the ratio
-// to the baseline (above 1: faster than the baseline).
+// to the baseline (above 1: faster than the baseline). The other drawers of row A are measured on
+// one typical sprite each, unclipped and with the checks on.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,11 @@
 
 #include "render/blit/default_sprite_drawer.h"
 #include "render/blit/default_sprite_runs.h"
+#include "render/blit/palette_sprite_drawer.h"
+#include "render/blit/quarter_blend_sprite_drawer.h"
+#include "render/blit/raster_quarter_blend_drawer.h"
+#include "render/blit/raster_sprite_drawer.h"
+#include "render/blit/sprite_draw_table.h"
 #include "render/blit/sprite_walk.h"
 #include "render/display/colour_tables.h"
 #include "render/display/palette_banks.h"
@@ -135,7 +141,41 @@ void draw_args(benchmark::internal::Benchmark* b) {
   }
 }
 
+// One sprite per drawer of the other encoding types and of the raster half.
+struct OtherDrawerCase {
+  SpriteDrawer drawer;
+  uint8_t typeByte;
+  bool literal;
+  uint8_t selector;
+};
+const OtherDrawerCase kOtherDrawers[] = {
+    {draw_palette_sprite_565, 0x40, true, 7},         // palette pixels keeping half the target
+    {draw_quarter_blend_sprite_565, 0x85, true, 0x04},  // half-strength literal runs
+    {draw_raster_sprite_565, 0x00, false, 5},           // dotted fill runs
+    {draw_raster_quarter_blend_sprite_565, 0x85, true, 0x04},  // dotted literal runs
+};
+
+// arg: index into kOtherDrawers
+void BM_OtherDrawer(benchmark::State& state) {
+  set_up_display();
+  const OtherDrawerCase& c = kOtherDrawers[state.range(0)];
+  std::vector<uint8_t> bytes = make_sprite(c.literal, c.selector);
+  bytes[9] = c.typeByte;
+  const RleSprite* sprite = as_sprite(bytes.data());
+  for (auto _ : state) {
+    c.drawer(400, 300, sprite, 0);
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] = kSpriteWidth * kSpriteHeight;
+}
+
+void other_drawer_args(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"drawer"});  // 0 palette, 1 quarter blend, 2 raster, 3 raster quarter blend
+  for (int i = 0; i < 4; ++i) b->Args({i});
+}
+
 BENCHMARK(BM_Baseline);
+BENCHMARK(BM_OtherDrawer)->Apply(other_drawer_args);
 BENCHMARK(BM_Draw<RunChecks::on>)->Apply(draw_args);
 BENCHMARK(BM_Draw<RunChecks::off>)->Apply(draw_args);
 
