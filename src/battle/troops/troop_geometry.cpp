@@ -91,7 +91,8 @@ int copy_troop(int source, int dest, int first) {
 int figure_distance(int a, int b) {
   const Figure* fa = figure_at(a);
   const Figure* fb = figure_at(b);
-  if (!fa || !fb) return 0;
+  // Each figure is found through its troop: a figure whose troop slot is empty has no place.
+  if (!fa || !fb || !troop_at(fa->troop) || !troop_at(fb->troop)) return 0;
   int colA = 0, rowA = 0, colB = 0, rowB = 0;
   figure_cell(fa->troop, a, &colA, &rowA);
   figure_cell(fb->troop, b, &colB, &rowB);

@@ -168,6 +168,10 @@ TEST_F(TroopGeometry, Distances) {
   EXPECT_EQ(figure_distance(1, 1), 0);
   EXPECT_EQ(troop_distance(0, 9), 0);             // empty slot
   EXPECT_EQ(figure_distance(1, 4091), 0);
+  figures[3]->troop = 9;                          // the figure's troop slot is empty
+  EXPECT_EQ(figure_distance(2, 3), 0);
+  EXPECT_EQ(figure_distance(3, 2), 0);
+  figures[3]->troop = 1;
   troops[1]->figureList[0] = 0;
   EXPECT_EQ(troop_distance(0, 1), 0);
 }
