@@ -1,23 +1,19 @@
 #include "core/ambient_sounds.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "core/data_location.h"
 #include "core/game_clock.h"
 #include "core/globals.h"
 #include "core/screen_mode.h"
 #include "core/shared_flags.h"
 #include "core/sound_system.h"
+#include "data/match_keyword.h"
+#include "data/script_stream.h"
 #include "platform/sys/crt_rand.h"
-#include "platform/sys/paths.h"
-#include "platform/sys/resources.h"
 
 AmbientSound ambientSounds[MAX_AMBIENT_SOUNDS];
 int32_t ambientFirst[AMBIENT_KINDS];
@@ -49,27 +45,8 @@ constexpr int kBirdCallNight = 60222;
 
 bool battle_stopping() { return (controlFlags.load() & CF_STOP_BATTLE) != 0; }
 
-// The text after the key when the line starts with it (ignoring case), else null.
-const char* after_keyword(const char* line, const char* key) {
-  const size_t n = std::strlen(key);
-  for (size_t i = 0; i < n; ++i) {
-    if (!line[i] || std::tolower(static_cast<unsigned char>(line[i])) !=
-                        std::tolower(static_cast<unsigned char>(key[i]))) {
-      return nullptr;
-    }
-  }
-  return line + n;
-}
-
-// The lines of "Sounds.txt": the file found in the data folders, else the built-in copy.
-bool read_sounds_script(std::vector<std::string>& lines) {
-  char path[PATH_BUFFER_SIZE] = "Sounds.txt";
-  if (locate_data_file(path) && plat::read_text_lines(path, lines)) return true;
-  plat::Resource res;
-  if (!plat::find_resource("MY", "Sounds.txt", res)) return false;
-  plat::split_text_lines(std::string_view(reinterpret_cast<const char*>(res.data), res.size), lines);
-  return true;
-}
+// Characters of one line of "Sounds.txt" as the script stream hands it out.
+constexpr int kSoundsLineLimit = 1023;
 
 // Restarts the row's own handle with a new random entry of the kind, keeping its loudness.
 void restart_row(plat::HSAMPLE handle, int kind, int row, plat::EndOfSampleHandler handler) {
@@ -132,20 +109,20 @@ void load_ambient_sounds() {
   std::fill(std::begin(ambientFirst), std::end(ambientFirst), 0);
   std::fill(std::begin(ambientCount), std::end(ambientCount), 0);
   for (AmbientSound& s : ambientSounds) s = AmbientSound{};
-  std::vector<std::string> lines;
-  if (!read_sounds_script(lines)) return;
-  for (std::string& line : lines) {
-    const size_t comment = line.find("//");
-    if (comment != std::string::npos) line.erase(comment);
-    const char* text = line.c_str();
-    while (*text == ' ' || *text == '\t') ++text;
+  // Read like every script: the loose file of the script folders, else the built-in copy; the
+  // stream trims the lines and cuts "//" comments.
+  CScriptStream stream;
+  if (!stream.Open("Sounds.txt")) return;
+  char line[kSoundsLineLimit + 1];
+  while (stream.ReadLine(line, kSoundsLineLimit)) {
     for (const AmbientKey& k : kAmbientKeys) {
-      if (const char* rest = after_keyword(text, k.key)) {
+      if (const char* rest = match_keyword(line, k.key, ':')) {
         parse_ambient_list(rest, k.kind);
         break;
       }
     }
   }
+  stream.Close();
 }
 
 int random_ambient_entry(int kind) {

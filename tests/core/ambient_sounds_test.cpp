@@ -9,6 +9,7 @@
 #include "core/shared_flags.h"
 #include "core/sound_fixture.h"
 #include "platform/sys/crt_rand.h"
+#include "platform/sys/paths.h"
 
 namespace {
 
@@ -22,8 +23,17 @@ class AmbientSounds : public SoundTest {
     for (int i : {60050, 60051, 60052, 60214, 60215, 60300, 60301, 60310, 60049, 60222}) {
       archive.add(i, sample_bytes(i));
     }
+    oldDir = plat::current_dir();
+    ASSERT_TRUE(plat::set_current_dir(home.path().string()));
   }
-  void write_sounds(const std::string& text) { home.write("drive_c/Sounds.txt", text); }
+  void TearDown() override {
+    plat::set_current_dir(oldDir);
+    SoundTest::TearDown();
+  }
+  // The list as the game ships it: in the script folder beside the program.
+  void write_sounds(const std::string& text) { home.write("Scripts/Sounds.txt", text); }
+
+  std::string oldDir;
 };
 
 TEST_F(AmbientSounds, SoundsTxtBuildsTheListByKind) {
@@ -60,6 +70,17 @@ TEST_F(AmbientSounds, SoundsTxtBuildsTheListByKind) {
   EXPECT_EQ(ambientCount[AMBIENT_FIRE], 0);
   EXPECT_EQ(ambientCount[AMBIENT_SWITCH], 1);
   EXPECT_EQ(ambientSounds[1].data, nullptr);
+}
+
+TEST_F(AmbientSounds, SoundsTxtIsTakenFromTheScriptFolders) {
+  // A copy in the data search folders (here the root of drive C and the current folder's own
+  // file) does not hide the one of the script folder.
+  home.write("drive_c/Sounds.txt", "Feuer:60050\n");
+  home.write("Sounds.txt", "Feuer:60051\n");
+  write_sounds("\tfeuer:60052 // kept\n");
+  load_ambient_sounds();
+  EXPECT_EQ(ambientCount[AMBIENT_FIRE], 1);
+  EXPECT_EQ(ambientSounds[0].data, archive.sample(60052));
 }
 
 TEST_F(AmbientSounds, ListHoldsAtMost250Pieces) {
