@@ -9,6 +9,7 @@
 
 #include "render/blit/sprite_palette.h"
 #include "render/blit/sprite_walk.h"
+#include "render/blit/type0_runs.h"
 #include "render/blit/type0_selectors.h"
 
 namespace default_sprite_detail {
@@ -25,51 +26,17 @@ void fill_run(uint8_t* dst, int32_t n, uint8_t colourByte) {
   if constexpr (type0::uses_colour<S, K>()) {
     c = palette_colour(palette_slice(spriteWalk.bank, type0::colour_slice<S, K>()), colourByte);
   }
-  int32_t i = 0;
-  if constexpr (type0::truncated_kept_level<S, K>() >= 0) {
-    const uint64_t c4 = px::four_lanes(c);
-    for (; i + 4 <= n; i += 4) {
-      uint8_t* q = dst + 2 * i;
-      px::store_pixels4(q, type0::run_pixels4<Is565, S, K>(px::load_pixels4(q), c4));
-    }
-  }
-  for (; i < n; ++i) {
-    uint8_t* q = dst + 2 * i;
-    px::store_pixel(q, type0::run_pixel<Is565, S, K>(px::load_pixel(q), c));
-  }
+  type0::colour_run<Is565, S, K>(dst, n, c);
 }
 
+// Runs that pass their colour bytes over blend with colour 0, as fill runs do.
 template <bool Is565, int S>
 void literal_run(uint8_t* dst, int32_t n, const uint8_t* pixels) {
   constexpr RunKind K = RunKind::literal;
-  int32_t i = 0;
   if constexpr (type0::uses_colour<S, K>()) {
-    const uint8_t* slice = palette_slice(spriteWalk.bank, S & 31);
-    if constexpr (type0::truncated_kept_level<S, K>() >= 0) {
-      for (; i + 4 <= n; i += 4) {
-        uint8_t* q = dst + 2 * i;
-        const uint64_t c4 = palette_colour(slice, pixels[i]) | (uint64_t{palette_colour(slice, pixels[i + 1])} << 16) |
-                            (uint64_t{palette_colour(slice, pixels[i + 2])} << 32) |
-                            (uint64_t{palette_colour(slice, pixels[i + 3])} << 48);
-        px::store_pixels4(q, type0::run_pixels4<Is565, S, K>(px::load_pixels4(q), c4));
-      }
-    }
-    for (; i < n; ++i) {
-      uint8_t* q = dst + 2 * i;
-      const uint32_t c = palette_colour(slice, pixels[i]);
-      px::store_pixel(q, type0::run_pixel<Is565, S, K>(px::load_pixel(q), c));
-    }
+    type0::palette_literal_run<Is565, S>(dst, n, pixels, palette_slice(spriteWalk.bank, S & 31));
   } else {
-    if constexpr (type0::truncated_kept_level<S, K>() >= 0) {
-      for (; i + 4 <= n; i += 4) {
-        uint8_t* q = dst + 2 * i;
-        px::store_pixels4(q, type0::run_pixels4<Is565, S, K>(px::load_pixels4(q), 0));
-      }
-    }
-    for (; i < n; ++i) {
-      uint8_t* q = dst + 2 * i;
-      px::store_pixel(q, type0::run_pixel<Is565, S, K>(px::load_pixel(q), 0));
-    }
+    type0::colour_run<Is565, S, K>(dst, n, 0);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "render/blit/sprite_palette.h"
 #include "render/blit/sprite_walk.h"
+#include "render/blit/type0_runs.h"
 #include "render/blit/type0_selectors.h"
 
 namespace palette_sprite_detail {
@@ -35,24 +36,6 @@ inline uint32_t palette_entry(uint32_t p, uint32_t index) {
 using FillHandler = void (*)(uint8_t* dst, int32_t n, uint32_t colour);
 using LiteralHandler = void (*)(uint8_t* dst, int32_t n, const uint8_t* pixels);
 
-// n pixels of a fill run of selector S at its own level.
-template <bool Is565, int S>
-void level_fill(uint8_t* dst, int32_t n, uint32_t c) {
-  constexpr RunKind K = RunKind::fill;
-  int32_t i = 0;
-  if constexpr (type0::truncated_kept_level<S, K>() >= 0) {
-    const uint64_t c4 = px::four_lanes(c);
-    for (; i + 4 <= n; i += 4) {
-      uint8_t* q = dst + 2 * i;
-      px::store_pixels4(q, type0::run_pixels4<Is565, S, K>(px::load_pixels4(q), c4));
-    }
-  }
-  for (; i < n; ++i) {
-    uint8_t* q = dst + 2 * i;
-    px::store_pixel(q, type0::run_pixel<Is565, S, K>(px::load_pixel(q), c));
-  }
-}
-
 // n pixels of half the target plus c.
 template <bool Is565>
 void half_fill(uint8_t* dst, int32_t n, uint32_t c) {
@@ -70,28 +53,12 @@ void half_fill(uint8_t* dst, int32_t n, uint32_t c) {
 
 template <bool Is565, int S>
 void literal_run(uint8_t* dst, int32_t n, const uint8_t* pixels) {
-  constexpr RunKind K = RunKind::literal;
-  const uint8_t* palette = spriteWalk.bank + S * kPaletteBytes;
-  int32_t i = 0;
-  if constexpr (type0::truncated_kept_level<S, K>() >= 0) {
-    for (; i + 4 <= n; i += 4) {
-      uint8_t* q = dst + 2 * i;
-      const uint64_t c4 = palette_colour(palette, 2u * pixels[i]) |
-                          (uint64_t{palette_colour(palette, 2u * pixels[i + 1])} << 16) |
-                          (uint64_t{palette_colour(palette, 2u * pixels[i + 2])} << 32) |
-                          (uint64_t{palette_colour(palette, 2u * pixels[i + 3])} << 48);
-      px::store_pixels4(q, type0::run_pixels4<Is565, S, K>(px::load_pixels4(q), c4));
-    }
-  }
-  for (; i < n; ++i) {
-    uint8_t* q = dst + 2 * i;
-    px::store_pixel(q, type0::run_pixel<Is565, S, K>(px::load_pixel(q), palette_colour(palette, 2u * pixels[i])));
-  }
+  type0::palette_literal_run<Is565, S, 2>(dst, n, pixels, spriteWalk.bank + S * kPaletteBytes);
 }
 
 template <bool Is565, std::size_t... S>
 constexpr std::array<FillHandler, kSelectors> make_fill_table(std::index_sequence<S...>) {
-  return {&level_fill<Is565, static_cast<int>(S)>...};
+  return {&type0::colour_run<Is565, static_cast<int>(S), RunKind::fill>...};
 }
 
 template <bool Is565, std::size_t... S>

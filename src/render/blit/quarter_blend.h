@@ -111,10 +111,7 @@ void literal_run(uint8_t* dst, int32_t n, const uint8_t* pixels, const uint8_t* 
   int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
     uint8_t* q = dst + 2 * i;
-    const uint64_t c4 = palette_colour(colours, pixels[i]) |
-                        (uint64_t{palette_colour(colours, pixels[i + 1])} << 16) |
-                        (uint64_t{palette_colour(colours, pixels[i + 2])} << 32) |
-                        (uint64_t{palette_colour(colours, pixels[i + 3])} << 48);
+    const uint64_t c4 = palette_colours4(colours, pixels + i);
     if constexpr (Code == kOpaque) {
       px::store_pixels4(q, c4);
     } else {

@@ -1,4 +1,5 @@
-// Writing runs of plain colours as a dot raster or solid, for the raster half of the draw table.
+// Writing runs of plain colours as a dot raster, for the raster half of the draw table (solid runs
+// are written by solid_pixels.h).
 // The raster is a checkerboard fixed to the target: a pixel lies on it when its byte address / 2
 // plus its row number is odd. On a target whose first pixel sits on a 4-byte boundary and whose
 // pitch is a multiple of 4 bytes, these are the pixels whose column plus row is odd. Nothing here
@@ -28,30 +29,10 @@ inline void dotted_fill(uint8_t* dst, int32_t n, uint32_t c, int32_t first) {
   for (int32_t i = first; i < n; i += 2) px::store_pixel(dst + 2 * i, c);
 }
 
-// Colour c on all n pixels from dst.
-inline void solid_fill(uint8_t* dst, int32_t n, uint32_t c) {
-  int32_t i = 0;
-  const uint64_t c4 = px::four_lanes(c);
-  for (; i + 4 <= n; i += 4) px::store_pixels4(dst + 2 * i, c4);
-  for (; i < n; ++i) px::store_pixel(dst + 2 * i, c);
-}
-
 // Every other pixel of a literal run from pixel `first`, each in the colour of its own byte of
 // `pixels` (a byte offset into `slice`).
 inline void dotted_literal(uint8_t* dst, int32_t n, const uint8_t* pixels, const uint8_t* slice, int32_t first) {
   for (int32_t i = first; i < n; i += 2) px::store_pixel(dst + 2 * i, palette_colour(slice, pixels[i]));
-}
-
-// Every pixel of a literal run in its colour, four per step.
-inline void solid_literal(uint8_t* dst, int32_t n, const uint8_t* pixels, const uint8_t* slice) {
-  int32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const uint64_t c4 = palette_colour(slice, pixels[i]) | (uint64_t{palette_colour(slice, pixels[i + 1])} << 16) |
-                        (uint64_t{palette_colour(slice, pixels[i + 2])} << 32) |
-                        (uint64_t{palette_colour(slice, pixels[i + 3])} << 48);
-    px::store_pixels4(dst + 2 * i, c4);
-  }
-  for (; i < n; ++i) px::store_pixel(dst + 2 * i, palette_colour(slice, pixels[i]));
 }
 
 }  // namespace raster

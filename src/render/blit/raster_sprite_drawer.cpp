@@ -3,6 +3,7 @@
 #include <array>
 
 #include "render/blit/raster_runs.h"
+#include "render/blit/solid_pixels.h"
 #include "render/blit/sprite_walk.h"
 #include "render/blit/type0_selectors.h"
 
@@ -58,7 +59,7 @@ struct RasterSpriteRuns {
     if (cls == RunClass::skip) return;
     const uint32_t c = palette_colour(palette_slice(spriteWalk.bank, selector & 31u), colourByte);
     if (cls == RunClass::solid) {
-      raster::solid_fill(dst, n, c);
+      solid::fill_pixels(dst, n, c);
     } else {
       raster::dotted_fill(dst, n, c, raster::first_dot(dst, spriteWalk.targetY, false));
     }
@@ -76,7 +77,7 @@ struct RasterSpriteRuns {
     if (cls == RunClass::skip) return;
     const uint8_t* slice = palette_slice(spriteWalk.bank, selector & 31u);
     if (cls == RunClass::solid) {
-      raster::solid_literal(dst, n, pixels, slice);
+      solid::copy_pixels(dst, n, pixels, slice);
     } else {
       raster::dotted_literal(dst, n, pixels, slice, raster::first_dot(dst, spriteWalk.targetY, false));
     }

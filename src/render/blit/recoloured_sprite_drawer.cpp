@@ -5,6 +5,7 @@
 
 #include "render/blit/channel_mask_format.h"
 #include "render/blit/default_sprite_runs.h"
+#include "render/blit/type0_runs.h"
 
 namespace {
 
@@ -23,23 +24,6 @@ constexpr bool own_colour_run(int s, bool overlay) {
   return (s == 14 || (s == 15 && !overlay) || type0::is_brighten(s) || type0::is_glow(s));
 }
 
-// n pixels from dst by selector S's maths with the one colour c.
-template <bool Is565, int S, RunKind K>
-void shaded_run(uint8_t* dst, int32_t n, uint32_t c) {
-  int32_t i = 0;
-  if constexpr (type0::truncated_kept_level<S, K>() >= 0) {
-    const uint64_t c4 = px::four_lanes(c);
-    for (; i + 4 <= n; i += 4) {
-      uint8_t* q = dst + 2 * i;
-      px::store_pixels4(q, type0::run_pixels4<Is565, S, K>(px::load_pixels4(q), c4));
-    }
-  }
-  for (; i < n; ++i) {
-    uint8_t* q = dst + 2 * i;
-    px::store_pixel(q, type0::run_pixel<Is565, S, K>(px::load_pixel(q), c));
-  }
-}
-
 // Each instantiation is one drawer with its own colour and shades.
 template <bool Is565, bool Overlay>
 struct RecolouredRuns {
@@ -55,12 +39,12 @@ struct RecolouredRuns {
 
   template <int S>
   static void shaded_fill_run(uint8_t* dst, int32_t n, uint8_t) {
-    shaded_run<Is565, S, RunKind::fill>(dst, n, shades[S]);
+    type0::colour_run<Is565, S, RunKind::fill>(dst, n, shades[S]);
   }
 
   template <int S>
   static void shaded_literal_run(uint8_t* dst, int32_t n, const uint8_t*) {
-    shaded_run<Is565, S, RunKind::literal>(dst, n, shades[S]);
+    type0::colour_run<Is565, S, RunKind::literal>(dst, n, shades[S]);
   }
 
   template <int S>

@@ -21,12 +21,7 @@ inline void fill_pixels(uint8_t* dst, int32_t n, uint32_t colour) {
 // n pixels from dst set to the colours of pixels[0..n) in `slice`.
 inline void copy_pixels(uint8_t* dst, int32_t n, const uint8_t* pixels, const uint8_t* slice) {
   int32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const uint64_t c4 = palette_colour(slice, pixels[i]) | (uint64_t{palette_colour(slice, pixels[i + 1])} << 16) |
-                        (uint64_t{palette_colour(slice, pixels[i + 2])} << 32) |
-                        (uint64_t{palette_colour(slice, pixels[i + 3])} << 48);
-    px::store_pixels4(dst + 2 * i, c4);
-  }
+  for (; i + 4 <= n; i += 4) px::store_pixels4(dst + 2 * i, palette_colours4(slice, pixels + i));
   for (; i < n; ++i) px::store_pixel(dst + 2 * i, palette_colour(slice, pixels[i]));
 }
 

@@ -38,3 +38,12 @@ inline uint32_t palette_colour(const uint8_t* slice, uint32_t c) {
     return static_cast<uint32_t>(slice[c]) | (static_cast<uint32_t>(slice[c + 1]) << 8);
   }
 }
+
+// The colours at byte offsets Step * pixels[0..3] of a slice, in the four 16-bit lanes of one word
+// (pixel i in bits 16 i to 16 i + 15).
+template <uint32_t Step = 1>
+inline uint64_t palette_colours4(const uint8_t* slice, const uint8_t* pixels) {
+  return palette_colour(slice, Step * pixels[0]) | (uint64_t{palette_colour(slice, Step * pixels[1])} << 16) |
+         (uint64_t{palette_colour(slice, Step * pixels[2])} << 32) |
+         (uint64_t{palette_colour(slice, Step * pixels[3])} << 48);
+}

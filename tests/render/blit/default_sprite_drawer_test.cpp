@@ -7,6 +7,7 @@
 #include "blit_fixture.h"
 #include "random_sprites.h"
 #include "reference_drawer.h"
+#include "row_a_test_support.h"
 #include "render/display/render_target.h"
 #include "sprite_builder.h"
 
@@ -146,21 +147,11 @@ TEST_P(DefaultSpriteDrawer, AgreesWithPlainReferenceOnRandomSprites) {
     const std::vector<uint8_t> sprite = random_sprite(rng, 150, 24, 3);
     FramedTarget drawn(64, 40, static_cast<uint32_t>(iteration));
     FramedTarget expected(64, 40, static_cast<uint32_t>(iteration));
-    const int left = std::uniform_int_distribution<int>(0, 20)(rng);
-    const int top = std::uniform_int_distribution<int>(0, 10)(rng);
-    const int right = std::uniform_int_distribution<int>(left + 1, 64)(rng);
-    const int bottom = std::uniform_int_distribution<int>(top + 1, 40)(rng);
-    const bool skipAppended = rng() % 4 == 0;
-    drawn.install(left, top, right, bottom);
-    renderTarget.drawFlags = skipAppended ? RT_SKIP_APPENDED : 0;
-    const int x = std::uniform_int_distribution<int>(-40, 90)(rng);
-    const int y = std::uniform_int_distribution<int>(-20, 50)(rng);
-    draw(x, y, sprite, static_cast<uint32_t>(rng()));
-    const ReferenceTarget ref{&expected.at(0, 0), 64 + 2 * FramedTarget::kGuard, left, top, right, bottom,
-                              skipAppended};
-    reference_draw_default(ref, is565(), x, y, sprite.data());
-    ASSERT_EQ(drawn.all(), expected.all()) << "clip " << left << "," << top << "," << right << "," << bottom
-                                           << " at " << x << "," << y;
+    const RandomDraw d = random_draw(rng, drawn);
+    draw(d.x, d.y, sprite, static_cast<uint32_t>(rng()));
+    reference_draw_default(d.reference(expected), is565(), d.x, d.y, sprite.data());
+    ASSERT_EQ(drawn.all(), expected.all()) << "clip " << d.left << "," << d.top << "," << d.right << "," << d.bottom
+                                           << " at " << d.x << "," << d.y;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "blit_fixture.h"
 #include "random_sprites.h"
+#include "random_typed_sprites.h"
 #include "reference_rows_cd.h"
 #include "render/blit/level_sprite_drawer.h"
 #include "render/blit/shadow_layer_sprite_drawer.h"
@@ -118,7 +119,7 @@ TEST_P(GroundSpriteDrawer, QuarterBlendAgreesWithPlainReferenceOnRandomSprites) 
   std::mt19937 rng(GetParam() ? 5657 : 5557);
   for (int iteration = 0; iteration < 300; ++iteration) {
     SCOPED_TRACE(iteration);
-    const std::vector<uint8_t> sprite = random_type2_sprite(rng, 150, 24, 3);
+    const std::vector<uint8_t> sprite = random_typed_sprite(rng, 150, 24, 3, 2);
     FramedTarget ground(64, 40, static_cast<uint32_t>(1000 + iteration));
     FramedTarget drawn(64, 40, static_cast<uint32_t>(iteration));
     FramedTarget expected(64, 40, static_cast<uint32_t>(iteration));

@@ -6,6 +6,7 @@
 
 #include "blit_fixture.h"
 #include "random_sprites.h"
+#include "random_typed_sprites.h"
 #include "reference_rows_cd.h"
 #include "render/display/render_target.h"
 #include "sprite_builder.h"
@@ -144,7 +145,7 @@ int lowered_code(uint8_t selector, uint32_t param) {
 
 TEST_P(LevelSpriteDrawer, QuarterBlendThresholdsByBits2And3) {
   std::mt19937 rng(GetParam() ? 5653 : 5553);
-  std::vector<uint8_t> sprite = random_type2_sprite(rng, 40, 12, 2);
+  std::vector<uint8_t> sprite = random_typed_sprite(rng, 40, 12, 2, 2);
   for (int i = 4; i < 8; ++i) sprite[static_cast<size_t>(i)] = 0;  // hot spot (0, 0): wholly inside
   const auto picture = [&](uint32_t param) {
     FramedTarget t(48, 16, 9);
@@ -225,7 +226,7 @@ TEST_P(LevelSpriteDrawer, QuarterBlendCutAndUncutAgree) {
   std::mt19937 rng(GetParam() ? 5654 : 5554);
   for (int iteration = 0; iteration < 200; ++iteration) {
     SCOPED_TRACE(iteration);
-    const std::vector<uint8_t> sprite = random_type2_sprite(rng, 60, 10, 2);
+    const std::vector<uint8_t> sprite = random_typed_sprite(rng, 60, 10, 2, 2);
     const uint32_t param = static_cast<uint32_t>(rng());
     FramedTarget whole(200, 40, static_cast<uint32_t>(iteration));
     FramedTarget cut(200, 40, static_cast<uint32_t>(iteration));
@@ -249,7 +250,7 @@ TEST_P(LevelSpriteDrawer, QuarterBlendAgreesWithPlainReferenceOnRandomSprites) {
   std::mt19937 rng(GetParam() ? 5655 : 5555);
   for (int iteration = 0; iteration < 300; ++iteration) {
     SCOPED_TRACE(iteration);
-    const std::vector<uint8_t> sprite = random_type2_sprite(rng, 150, 24, 3);
+    const std::vector<uint8_t> sprite = random_typed_sprite(rng, 150, 24, 3, 2);
     FramedTarget drawn(64, 40, static_cast<uint32_t>(iteration));
     FramedTarget expected(64, 40, static_cast<uint32_t>(iteration));
     const int left = std::uniform_int_distribution<int>(0, 20)(rng);

@@ -20,16 +20,27 @@ SpriteBuilder one_sprite(std::mt19937& rng, int maxWidth, int maxHeight, int typ
     for (int col = 0; col < width;) {
       const int left = width - col;
       const int longest = left < 127 ? left : 127;
-      const int count = pick(rng, 1, pick(rng, 0, 1) ? (longest < 12 ? longest : 12) : longest);
+      int count = pick(rng, 1, pick(rng, 0, 1) ? (longest < 12 ? longest : 12) : longest);
       const int kind = pick(rng, 0, 9);
       if (kind < 2) {
         s.skip(count);
       } else if (kind < 6) {
         s.fill(count, byte(rng), static_cast<uint8_t>(pick(rng, 1, maxSelector)));
       } else {
+        // Type 2 literal runs of selector 63, which type 0 reads as block runs: of four pixels (a
+        // block run's width) and of any count.
+        uint8_t selector;
+        if (type == 2 && kind == 6) {
+          if (left >= 4) count = 4;
+          selector = 0x3f;
+        } else if (type == 2 && kind == 7) {
+          selector = 0x3f;
+        } else {
+          selector = static_cast<uint8_t>(pick(rng, 0, maxSelector));
+        }
         std::vector<uint8_t> pixels(static_cast<size_t>(count));
         for (uint8_t& p : pixels) p = byte(rng);
-        s.literal(static_cast<uint8_t>(pick(rng, 0, maxSelector)), pixels);
+        s.literal(selector, pixels);
       }
       col += count;
     }

@@ -9,7 +9,8 @@
 namespace blittest {
 
 // A sprite of encoding type 1 (palette pixels, selectors 0..15) or 2 (any selector byte, a random
-// sprite slice), up to maxWidth x maxHeight, with up to maxChain - 1 appended sprites of the same type.
+// sprite slice, literal runs of selector 63 among them, of count 4 and others), up to
+// maxWidth x maxHeight, with up to maxChain - 1 appended sprites of the same type.
 std::vector<uint8_t> random_typed_sprite(std::mt19937& rng, int maxWidth, int maxHeight, int maxChain, int type);
 
 }  // namespace blittest

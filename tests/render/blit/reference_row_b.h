@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
-#include <vector>
 
 #include "reference_drawer.h"
 
@@ -17,10 +15,5 @@ void reference_draw_raster_solid(const ReferenceTarget& t, int x, int y, const u
 void reference_draw_recoloured(const ReferenceTarget& t, bool is565, bool overlay, int x, int y, const uint8_t* sprite,
                                uint32_t colour);
 void reference_draw_tinted(const ReferenceTarget& t, bool is565, int x, int y, const uint8_t* sprite, uint32_t tint);
-
-// A well-formed encoding type 2 sprite (no block runs: a literal run of selector 63 holds count colour
-// bytes), with random selector bytes of every blend code, odd colour bytes too, a random bank and
-// slice, and up to maxChain - 1 appended sprites.
-std::vector<uint8_t> random_quarter_blend_sprite(std::mt19937& rng, int maxWidth, int maxHeight, int maxChain);
 
 }  // namespace blittest

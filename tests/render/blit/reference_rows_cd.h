@@ -1,12 +1,9 @@
 // Plain per-pixel drawers of the shadow-layer, level and ground-buffer drawers, written channel by
-// channel from the run tables, to check the real drawers against; and random encoding type 2
-// sprites.
+// channel from the run tables, to check the real drawers against.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <random>
-#include <vector>
 
 #include "reference_drawer.h"
 
@@ -26,10 +23,5 @@ void reference_draw_level(const ReferenceTarget& t, bool is565, int x, int y, co
 using BlendCodeOf = std::function<int(uint8_t selector)>;
 void reference_draw_quarter_blend(const ReferenceTarget& t, const uint16_t* partner, bool is565, int x, int y,
                                   const uint8_t* sprite, const BlendCodeOf& codeOf);
-
-// A well-formed type 2 sprite with random selectors (bit 5 set or clear, every blend code), literal
-// runs of count 4 and selector 0x3f among them, random slice, bank and hot spot, and up to
-// maxChain - 1 appended sprites.
-std::vector<uint8_t> random_type2_sprite(std::mt19937& rng, int maxWidth, int maxHeight, int maxChain);
 
 }  // namespace blittest

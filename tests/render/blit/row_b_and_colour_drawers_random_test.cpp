@@ -7,6 +7,7 @@
 
 #include "blit_fixture.h"
 #include "random_sprites.h"
+#include "random_typed_sprites.h"
 #include "reference_row_b.h"
 #include "render/blit/raster_solid_sprite_drawer.h"
 #include "render/blit/recoloured_sprite_drawer.h"
@@ -78,7 +79,7 @@ TEST_P(RowBAndColourDrawers, AgreeWithPlainReferencesOnRandomSprites) {
     for (int iteration = 0; iteration < 300; ++iteration) {
       SCOPED_TRACE(iteration);
       const std::vector<uint8_t> sprite =
-          d.quarterBlend ? random_quarter_blend_sprite(rng, 150, 20, 3) : random_sprite(rng, 150, 20, 3);
+          d.quarterBlend ? random_typed_sprite(rng, 150, 20, 3, 2) : random_sprite(rng, 150, 20, 3);
       FramedTarget drawn(64, 40, static_cast<uint32_t>(iteration));
       FramedTarget expected(64, 40, static_cast<uint32_t>(iteration));
       const int left = pick(rng, 0, 20), top = pick(rng, 0, 10);
@@ -106,7 +107,7 @@ TEST_P(RowBAndColourDrawers, MalformedSpritesNeverWriteOutsideTheClip) {
     for (int iteration = 0; iteration < 500; ++iteration) {
       SCOPED_TRACE(iteration);
       std::vector<uint8_t> sprite =
-          d.quarterBlend ? random_quarter_blend_sprite(rng, 140, 12, 3) : random_sprite(rng, 140, 12, 3);
+          d.quarterBlend ? random_typed_sprite(rng, 140, 12, 3, 2) : random_sprite(rng, 140, 12, 3);
       mutate(rng, sprite);
       extend_to_declared_extent(sprite);
       FramedTarget t(48, 24, static_cast<uint32_t>(iteration));

@@ -6,6 +6,7 @@
 
 #include "blit_fixture.h"
 #include "random_sprites.h"
+#include "random_typed_sprites.h"
 #include "reference_rows_cd.h"
 #include "render/blit/ground_sprite_drawer.h"
 #include "render/blit/level_sprite_drawer.h"
@@ -35,7 +36,7 @@ TEST_P(RowsCDMalformedSprites, NeverWriteOutsideTheClip) {
   for (const Drawer& d : drawers) {
     for (int iteration = 0; iteration < 400; ++iteration) {
       SCOPED_TRACE(testing::Message() << d.name << " " << iteration);
-      std::vector<uint8_t> sprite = d.type2 ? random_type2_sprite(rng, 140, 12, 3) : random_sprite(rng, 140, 12, 3);
+      std::vector<uint8_t> sprite = d.type2 ? random_typed_sprite(rng, 140, 12, 3, 2) : random_sprite(rng, 140, 12, 3);
       mutate(rng, sprite);
       extend_to_declared_extent(sprite);
       const ExactBytes exact(sprite);

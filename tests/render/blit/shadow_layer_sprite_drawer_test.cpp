@@ -6,6 +6,7 @@
 
 #include "blit_fixture.h"
 #include "random_sprites.h"
+#include "random_typed_sprites.h"
 #include "reference_rows_cd.h"
 #include "render/display/render_target.h"
 #include "sprite_builder.h"
@@ -219,7 +220,7 @@ TEST_P(ShadowLayerSpriteDrawer, QuarterBlendAgreesWithPlainReferenceOnRandomSpri
   std::mt19937 rng(GetParam() ? 5651 : 5551);
   for (int iteration = 0; iteration < 300; ++iteration) {
     SCOPED_TRACE(iteration);
-    const std::vector<uint8_t> sprite = random_type2_sprite(rng, 150, 24, 3);
+    const std::vector<uint8_t> sprite = random_typed_sprite(rng, 150, 24, 3, 2);
     FramedTarget drawn(64, 40, static_cast<uint32_t>(iteration));
     FramedTarget expected(64, 40, static_cast<uint32_t>(iteration));
     const int left = std::uniform_int_distribution<int>(0, 20)(rng);
