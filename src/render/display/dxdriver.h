@@ -11,6 +11,7 @@
 
 #include "platform/d3d/device.h"
 #include "platform/ddraw/ddraw.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 #include "render/display/dxdriver_platform.h"
 
@@ -142,6 +143,11 @@ class dx3DDriver {
   void setPixel(int32_t x, int32_t y, uint16_t colour);
   void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);
   void drawText(int32_t x, int32_t y, const char* text);
+  // A surface's GDI device context in *dc: 0 when there is one; −1 and a null context for a null
+  // surface; DDERR_CANTCREATEDC and a null context when the surface offers none (8 bits per pixel).
+  HRESULT getSurfaceDC(Surface* surface, plat::gdi::HDC* dc);
+  // Gives a context of getSurfaceDC back; nothing for a null surface or context.
+  void releaseSurfaceDC(Surface* surface, plat::gdi::HDC dc);
 
   // ---- Reports ----
   // `further` is a null-ended list of texts (at most 5 are read), used by kind −5 only.

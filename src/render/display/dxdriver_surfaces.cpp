@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kLockAttempts = 10;
 constexpr dx3DDriver::HRESULT kNoSurface = -1;
+constexpr dx3DDriver::HRESULT kCantCreateDC = static_cast<dx3DDriver::HRESULT>(0x88760249u);  // DDERR_CANTCREATEDC
 
 // With the "lock" run option every lock is released again at once; the surface's memory stays
 // where it is, so the pixel pointer remains usable.
@@ -171,6 +172,19 @@ void dx3DDriver::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16
     }
     plot();
   }
+}
+
+// ---- Device contexts ----
+
+dx3DDriver::HRESULT dx3DDriver::getSurfaceDC(Surface* surface, plat::gdi::HDC* dc) {
+  if (dc) *dc = nullptr;
+  if (!surface || !dc) return kNoSurface;
+  *dc = plat::gdi::get_surface_dc(surface);
+  return *dc ? DD_OK : kCantCreateDC;
+}
+
+void dx3DDriver::releaseSurfaceDC(Surface* surface, plat::gdi::HDC dc) {
+  if (surface && dc) plat::gdi::release_dc(dc);
 }
 
 void dx3DDriver::drawText(int32_t x, int32_t y, const char* text) {

@@ -163,6 +163,31 @@ TEST_F(DriverTest, ClearZBufferResetsDepthToFar) {
   EXPECT_EQ(pixel(d.getBackBuffer(), 2, 2), 0);
 }
 
+// ---- Device contexts ----
+
+TEST_F(DriverTest, SurfaceDeviceContextsOnlyForSurfacesThatHaveOne) {
+  dx3DDriver& d = open(1);
+  plat::gdi::HDC dc = reinterpret_cast<plat::gdi::HDC>(1);
+  EXPECT_EQ(d.getSurfaceDC(nullptr, &dc), -1);
+  EXPECT_EQ(dc, nullptr);
+  d.releaseSurfaceDC(nullptr, dc);
+
+  ASSERT_EQ(d.getSurfaceDC(d.getBackBuffer(), &dc), 0);
+  EXPECT_NE(dc, nullptr);
+  d.releaseSurfaceDC(d.getBackBuffer(), dc);
+
+  plat::dd::SurfaceDesc desc;
+  desc.width = 8;
+  desc.height = 8;
+  desc.format = plat::dd::Format::Pal8;
+  plat::dd::Surface* pal = nullptr;
+  ASSERT_EQ(plat::dd::create_surface(desc, &pal), 0);
+  dc = reinterpret_cast<plat::gdi::HDC>(1);
+  EXPECT_NE(d.getSurfaceDC(pal, &dc), 0);
+  EXPECT_EQ(dc, nullptr);
+  plat::dd::release_surface(pal);
+}
+
 // ---- Drawing into the render target ----
 
 class DrawTest : public DriverTest {
