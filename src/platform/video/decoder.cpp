@@ -212,8 +212,18 @@ std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, i
                              ctx->sample_rate, 0, nullptr) >= 0 &&
          swr_init(swr) >= 0;
   }
+  // The resampler reads frames as the format it was set up with; a frame in another format (the
+  // stream changed it on the way) would be read past its planes, so it is left out.
+  const AVSampleFormat inFmt = ok ? ctx->sample_fmt : AV_SAMPLE_FMT_NONE;
+  const int inRate = ok ? ctx->sample_rate : 0;
+  const int inChannels = ok ? ctx->ch_layout.nb_channels : 0;
   auto drain = [&](bool flush) {
     while (avcodec_receive_frame(ctx, frame) == 0) {
+      if (frame->format != inFmt || frame->sample_rate != inRate ||
+          frame->ch_layout.nb_channels != inChannels) {
+        av_frame_unref(frame);
+        continue;
+      }
       const int room = swr_get_out_samples(swr, frame->nb_samples);
       const size_t at = out.size();
       out.resize(at + static_cast<size_t>(room) * static_cast<size_t>(frameBytes));

@@ -32,12 +32,16 @@ namespace {
 std::atomic<DigitalDriver*> g_soundDriver{nullptr};
 std::mutex g_soundMutex;
 Video* g_soundOwner = nullptr;  // the video whose sound the device plays
+// The device that plays the owner's sound: it must be stopped there even after the sound driver
+// of videos changed, since that device reads the owner's memory.
+DigitalDriver* g_soundOwnerDriver = nullptr;
 
 void stop_sound(Video* v) {
   std::lock_guard<std::mutex> lock(g_soundMutex);
   if (g_soundOwner == v) {
-    video_sound_stop(g_soundDriver.load());
+    video_sound_stop(g_soundOwnerDriver);
     g_soundOwner = nullptr;
+    g_soundOwnerDriver = nullptr;
   }
   v->soundOn = false;
 }
@@ -55,6 +59,7 @@ void start_sound(Video* v) {
   if (offset >= v->sound.size()) return;
   if (video_sound_start(driver, v->sound.data() + offset, v->sound.size() - offset, 127)) {
     g_soundOwner = v;
+    g_soundOwnerDriver = driver;
     v->soundOn = true;
   }
 }
@@ -159,7 +164,9 @@ int BinkCopyToBuffer(HVIDEO v, void* dest, int pitch, uint32_t height, uint32_t 
                      uint32_t type) {
   if (!v || !dest || pitch <= 0 || v->decoder.held() < 0) return 0;
   const uint32_t w = v->decoder.width();
-  const uint32_t rowsAvail = std::min(height, v->decoder.height());
+  // `height` is the destination's height: rows from y on are cut there.
+  if (y >= height) return 1;
+  const uint32_t rowsAvail = std::min(height - y, v->decoder.height());
   // Cut the rows at the pitch so that nothing is written past a row's end.
   const uint64_t room = static_cast<uint64_t>(pitch) / 2;
   if (x >= room) return 1;

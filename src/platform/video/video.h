@@ -66,8 +66,8 @@ int BinkDoFrame(HVIDEO v);
 void BinkNextFrame(HVIDEO v);
 // 1 while the current frame is not yet due (measured from the first frame shown), else 0.
 int BinkWait(HVIDEO v);
-// Copies the decoded frame into `dest` at (x, y): `height` rows at most, `pitch` bytes apart;
-// rows are cut at the pitch. 1 on success, 0 when no frame was decoded.
+// Copies the decoded frame into `dest` at (x, y); the destination holds `height` rows `pitch`
+// bytes apart, and the picture is cut at its right and bottom edges. 1 on success, 0 when no frame was decoded.
 int BinkCopyToBuffer(HVIDEO v, void* dest, int pitch, uint32_t height, uint32_t x, uint32_t y,
                      uint32_t type);
 

@@ -104,6 +104,74 @@ void make_video(const std::string& path) {
   avformat_free_context(oc);
 }
 
+// Writes an AVI file with the frames of make_video and an MP2 sound track whose first half is
+// stereo and whose second half is mono (a stream that changes its channels on the way).
+void make_video_with_changing_sound(const std::string& path) {
+  AVFormatContext* oc = nullptr;
+  ASSERT_GE(avformat_alloc_output_context2(&oc, nullptr, "avi", path.c_str()), 0);
+  const AVCodec* vc = avcodec_find_encoder(AV_CODEC_ID_UTVIDEO);
+  const AVCodec* ac = avcodec_find_encoder(AV_CODEC_ID_MP2);
+  ASSERT_TRUE(vc && ac);
+  AVStream* vs = avformat_new_stream(oc, nullptr);
+  AVCodecContext* v = avcodec_alloc_context3(vc);
+  v->width = kW;
+  v->height = kH;
+  v->pix_fmt = AV_PIX_FMT_GBRAP;
+  v->time_base = AVRational{1, 10};
+  vs->time_base = v->time_base;
+  ASSERT_GE(avcodec_open2(v, vc, nullptr), 0);
+  avcodec_parameters_from_context(vs->codecpar, v);
+  AVCodecContext* a[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    a[i] = avcodec_alloc_context3(ac);
+    a[i]->sample_rate = 22050;
+    a[i]->sample_fmt = AV_SAMPLE_FMT_S16;
+    a[i]->bit_rate = 64000;
+    av_channel_layout_default(&a[i]->ch_layout, 2 - i);
+    a[i]->time_base = AVRational{1, 22050};
+    ASSERT_GE(avcodec_open2(a[i], ac, nullptr), 0);
+  }
+  AVStream* as = avformat_new_stream(oc, nullptr);
+  as->time_base = AVRational{1, 22050};
+  avcodec_parameters_from_context(as->codecpar, a[0]);
+  ASSERT_GE(avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE), 0);
+  ASSERT_GE(avformat_write_header(oc, nullptr), 0);
+
+  AVFrame* f = av_frame_alloc();
+  for (int n = 0; n < 4; ++n) {
+    f->format = AV_PIX_FMT_GBRAP;
+    f->width = kW;
+    f->height = kH;
+    ASSERT_GE(av_frame_get_buffer(f, 0), 0);
+    for (int p = 0; p < 4; ++p) std::memset(f->data[p], 0x80, static_cast<size_t>(f->linesize[p]) * kH);
+    f->pts = n;
+    encode_and_write(oc, v, vs, f);
+    av_frame_unref(f);
+  }
+  encode_and_write(oc, v, vs, nullptr);
+  for (int i = 0; i < 2; ++i) {
+    for (int k = 0; k < 8; ++k) {
+      f->format = AV_SAMPLE_FMT_S16;
+      f->nb_samples = a[i]->frame_size;
+      f->sample_rate = 22050;
+      av_channel_layout_default(&f->ch_layout, 2 - i);
+      ASSERT_GE(av_frame_get_buffer(f, 0), 0);
+      std::memset(f->data[0], 0, static_cast<size_t>(f->nb_samples) * 2 * static_cast<size_t>(2 - i));
+      f->pts = (i * 8 + k) * a[i]->frame_size;
+      encode_and_write(oc, a[i], as, f);
+      av_frame_unref(f);
+    }
+    encode_and_write(oc, a[i], as, nullptr);
+  }
+  av_frame_free(&f);
+  ASSERT_GE(av_write_trailer(oc), 0);
+  avio_closep(&oc->pb);
+  avcodec_free_context(&v);
+  avcodec_free_context(&a[0]);
+  avcodec_free_context(&a[1]);
+  avformat_free_context(oc);
+}
+
 class Video : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -222,14 +290,26 @@ TEST_F(Video, PlaysInOrderOnTheClockAndStopsAfterTheLastFrame) {
   plat::BinkClose(v);
 }
 
-TEST_F(Video, CopiesAreCutAtThePitch) {
+TEST_F(Video, CopiesAreCutAtThePitchAndTheHeight) {
   plat::HVIDEO v = plat::BinkOpen(path_.c_str(), 0);
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(plat::BinkDoFrame(v), 1);
   // A 20-pixel pitch and 10 rows: the sanitizer catches any write outside.
-  std::vector<uint8_t> small(40 * 10);
-  EXPECT_EQ(plat::BinkCopyToBuffer(v, small.data(), 40, 10, 4, 0, plat::kVideoSurface555), 1);
-  expect_near(pixel(small, 40, 4, 9), expect555(kColours[0]), plat::kVideoSurface555);
+  struct Place {
+    uint32_t x, y;
+  };
+  for (const Place at : {Place{4, 0}, Place{4, 6}, Place{0, 9}, Place{0, 10}, Place{19, 3}}) {
+    SCOPED_TRACE(::testing::Message() << at.x << ", " << at.y);
+    std::vector<uint8_t> small(40 * 10, 0xEE);
+    EXPECT_EQ(plat::BinkCopyToBuffer(v, small.data(), 40, 10, at.x, at.y, plat::kVideoSurface555), 1);
+    if (at.y < 10) {
+      expect_near(pixel(small, 40, static_cast<int>(at.x), 9), expect555(kColours[0]),
+                  plat::kVideoSurface555);
+    }
+    if (at.y > 0) {
+      EXPECT_EQ(pixel(small, 40, static_cast<int>(at.x), static_cast<int>(at.y) - 1), 0xEEEE);
+    }
+  }
   plat::BinkClose(v);
 }
 
@@ -244,6 +324,76 @@ TEST_F(Video, MissingAndDamagedFilesDoNotOpen) {
   plat::PAVISTREAM s = nullptr;
   EXPECT_EQ(plat::AVIStreamOpenFromFileA(&s, junk.c_str()), 0);
   EXPECT_EQ(s, nullptr);
+}
+
+// Truncated and overwritten copies of the test video either fail to open or play through with
+// every call failing cleanly (the sanitizers catch any bad access), with their sound decoded too.
+TEST_F(Video, TruncatedAndCorruptFilesFailCleanly) {
+  plat::AIL_startup();
+  plat::HDIGDRIVER driver = nullptr;
+  ASSERT_EQ(plat::AIL_waveOutOpen(&driver, 22050, 16, 1), 0);
+  plat::video_set_sound_driver(driver);
+  std::vector<uint8_t> good;
+  {
+    FILE* f = std::fopen(path_.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    for (int c; (c = std::fgetc(f)) != EOF;) good.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+  }
+  struct Damage {
+    size_t keepPercent;  // of the file's bytes
+    size_t overwriteAt;  // percent of the file; 100 for none
+    uint8_t value;
+  };
+  const Damage cases[] = {{90, 100, 0}, {75, 100, 0}, {50, 100, 0}, {20, 100, 0}, {5, 100, 0},
+                          {100, 30, 0xFF}, {100, 50, 0x00}, {100, 70, 0x5A}, {100, 85, 0xFF},
+                          {100, 95, 0x00}, {100, 2, 0xFF}, {100, 10, 0x7F}};
+  const auto damaged = gh2test::scratch_dir() / "damaged.bik";
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(::testing::Message() << d.keepPercent << "% kept, overwritten at " << d.overwriteAt);
+    std::vector<uint8_t> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() * d.keepPercent / 100));
+    if (d.overwriteAt < 100) {
+      const size_t at = good.size() * d.overwriteAt / 100;
+      for (size_t i = at; i < std::min(at + 64, bytes.size()); ++i) bytes[i] = d.value;
+    }
+    FILE* f = std::fopen(damaged.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    if (plat::HVIDEO v = plat::BinkOpen(damaged.c_str(), plat::kVideoAlpha)) {
+      std::vector<uint8_t> buf(kW * 2 * kH);
+      for (uint32_t n = 0; n <= plat::video_frame_count(v); ++n) {
+        plat::BinkDoFrame(v);
+        plat::BinkCopyToBuffer(v, buf.data(), kW * 2, kH, 0, 0, plat::kVideoSurface4444);
+        plat::BinkNextFrame(v);
+      }
+      plat::BinkGoto(v, 1, 0);
+      plat::BinkDoFrame(v);
+      plat::BinkClose(v);
+    }
+    plat::PAVISTREAM s = nullptr;
+    if (plat::AVIStreamOpenFromFileA(&s, damaged.c_str())) {
+      plat::AviStreamInfo info;
+      plat::AVIStreamInfoA(s, &info);
+      plat::PGETFRAME g = plat::AVIStreamGetFrameOpen(s, 24);
+      for (uint32_t n = info.length + 1; n-- > 0;) plat::AVIStreamGetFrame(g, n);
+      plat::AVIStreamGetFrameClose(g);
+      plat::AVIStreamRelease(s);
+    }
+  }
+  // A sound track that changes from two channels to one: the frames that no longer match are
+  // left out rather than read past their end.
+  const auto changing = gh2test::scratch_dir() / "changing.bik";
+  make_video_with_changing_sound(changing.string());
+  plat::HVIDEO v = plat::BinkOpen(changing.c_str(), 0);
+  ASSERT_NE(v, nullptr);
+  plat::VideoSummary summary;
+  plat::BinkGetSummary(v, &summary);
+  EXPECT_EQ(summary.hasSound, 1u);
+  plat::BinkClose(v);
+  plat::video_set_sound_driver(nullptr);
+  plat::AIL_waveOutClose(driver);
+  plat::AIL_shutdown();
 }
 
 TEST_F(Video, SoundPlaysThroughTheMixerWhilePlayingOn) {
@@ -268,6 +418,15 @@ TEST_F(Video, SoundPlaysThroughTheMixerWhilePlayingOn) {
   plat::BinkDoFrame(v);  // playing on: the sound goes on from frame 4's time
   EXPECT_TRUE(plat::video_sound_playing(driver));
   plat::BinkClose(v);
+  EXPECT_FALSE(plat::video_sound_playing(driver));
+
+  // A video closed after videos were made silent still stops the sound that reads its memory.
+  plat::HVIDEO w = plat::BinkOpen(path_.c_str(), 0);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(plat::BinkDoFrame(w), 1);
+  EXPECT_TRUE(plat::video_sound_playing(driver));
+  plat::video_set_sound_driver(nullptr);
+  plat::BinkClose(w);
   EXPECT_FALSE(plat::video_sound_playing(driver));
 
   const auto events = plat::sound_recorded();
