@@ -144,6 +144,22 @@ std::string read_link(const char* link) {
   }
 }
 
+// Splits the current folder into the drive whose folder holds it ('\0' for none) and the rest
+// (relative to the drive's folder, or the whole host path).
+char current_drive(std::string& rest) {
+  std::string cwd = current_dir();
+  std::string home = gh2_home().lexically_normal().string();
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  rest = cwd;
+  if (cwd.size() >= home.size() + 8 && cwd.compare(0, home.size(), home) == 0 &&
+      cwd.compare(home.size(), 7, "/drive_") == 0 &&
+      (cwd.size() == home.size() + 8 || cwd[home.size() + 8] == '/')) {
+    rest = cwd.substr(home.size() + 8);
+    return cwd[home.size() + 7];
+  }
+  return '\0';
+}
+
 }  // namespace
 
 fs::path gh2_home() {
@@ -170,10 +186,11 @@ fs::path host_path(std::string_view path) {
     return resolve_below(gh2_home() / drive, split_components(path.substr(2)));
   }
   if (!path.empty() && is_sep(path[0])) return resolve_below("/", split_components(path));
-  std::error_code ec;
-  fs::path cwd = fs::current_path(ec);
-  if (ec) cwd = "/";
-  return resolve_below(cwd, split_components(path));
+  // Relative: ".." climbs the current folder, but not out of the drive folder that holds it.
+  std::string rest;
+  const char drive = current_drive(rest);
+  const fs::path root = drive ? gh2_home() / (std::string("drive_") + drive) : fs::path("/");
+  return resolve_below(root, split_components(rest + "/" + std::string(path)));
 }
 
 std::string full_path(std::string_view path) {
@@ -188,16 +205,8 @@ std::string full_path(std::string_view path) {
     parts = split_components(path);
   } else {
     // Relative: the current folder, shown as a drive path when it lies in a drive folder.
-    std::string cwd = current_dir();
-    std::string home = gh2_home().lexically_normal().string();
-    while (home.size() > 1 && home.back() == '/') home.pop_back();
-    std::string base = cwd;
-    if (cwd.size() >= home.size() + 8 && cwd.compare(0, home.size(), home) == 0 &&
-        cwd.compare(home.size(), 7, "/drive_") == 0 &&
-        (cwd.size() == home.size() + 8 || cwd[home.size() + 8] == '/')) {
-      prefix = std::string(1, cwd[home.size() + 7]) + ":";
-      base = cwd.substr(home.size() + 8);
-    }
+    std::string base;
+    if (const char drive = current_drive(base)) prefix = std::string(1, drive) + ":";
     parts = split_components(base + "/" + std::string(path));
   }
   std::string out = prefix;

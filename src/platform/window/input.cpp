@@ -175,8 +175,10 @@ void input_button(int button, bool down) {
 
 void input_activate(bool active) {
   g_active = active;
-  if (!active)   // keys held while the focus leaves would otherwise stay down
+  if (!active) {   // keys and buttons held while the focus leaves would otherwise stay down
     for (auto& k : g_keys) k = 0;
+    g_buttons = 0;
+  }
   detail::post_to_main(WM_ACTIVATEAPP, active ? 1 : 0, 0);
 }
 

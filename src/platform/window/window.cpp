@@ -465,6 +465,19 @@ void PostQuitMessage(int exitCode) {
 
 namespace {
 
+// Pumps on the main thread; returns the queue's wake count from before the pump. A request, script
+// event or frame that arrives during the pump changes the count, so the caller does not go to sleep
+// on it.
+uint64_t pump_counting_wakes(detail::Queue& q) {
+  uint64_t seen;
+  {
+    std::lock_guard<std::mutex> lock(q.m);
+    seen = q.wakes;
+  }
+  pump_events();
+  return seen;
+}
+
 // Takes (or peeks) the first matching message; the quit message comes once the queue is empty.
 bool take(detail::Queue& q, MSG* msg, HWND hwnd, uint32_t lo, uint32_t hi, bool remove) {
   for (auto it = q.msgs.begin(); it != q.msgs.end(); ++it) {
@@ -499,18 +512,13 @@ int GetMessage(MSG* msg, HWND hwnd, uint32_t filterMin, uint32_t filterMax) {
   auto q = detail::queue_of(current_thread_id(), true);
   MSG local;
   for (;;) {
-    if (main) pump_events();
+    const uint64_t seen = main ? pump_counting_wakes(*q) : 0;
     std::unique_lock<std::mutex> lock(q->m);
     if (take(*q, &local, hwnd, filterMin, filterMax, true)) {
       if (msg) *msg = local;
       return local.message == WM_QUIT ? 0 : 1;
     }
-    bool requests;
-    {
-      std::lock_guard<std::mutex> rl(g_requestMutex);
-      requests = main && !g_requests.empty();
-    }
-    if (!requests) wait_on(*q, lock, main && detail::real_backend());
+    if (!main || q->wakes == seen) wait_on(*q, lock, main && detail::real_backend());
   }
 }
 
@@ -518,10 +526,10 @@ void WaitMessage() {
   const bool main = on_main_thread();
   auto q = detail::queue_of(current_thread_id(), true);
   for (;;) {
-    if (main) pump_events();
+    const uint64_t seen = main ? pump_counting_wakes(*q) : 0;
     std::unique_lock<std::mutex> lock(q->m);
     if (!q->msgs.empty() || q->quit) return;
-    wait_on(*q, lock, main && detail::real_backend());
+    if (!main || q->wakes == seen) wait_on(*q, lock, main && detail::real_backend());
   }
 }
 
@@ -577,7 +585,10 @@ void wake_main_thread() {
   if (!tid) return;
   auto q = detail::queue_of(tid, false);
   if (!q) return;
-  { std::lock_guard<std::mutex> lock(q->m); }
+  {
+    std::lock_guard<std::mutex> lock(q->m);
+    ++q->wakes;
+  }
   q->cv.notify_all();
 }
 

@@ -20,6 +20,7 @@ struct Queue {
   std::deque<MSG> msgs;
   bool quit = false;
   int quitCode = 0;
+  uint64_t wakes = 0;   // counts wake_main_thread calls, so a wake during a pump is not lost
 };
 
 std::shared_ptr<Queue> queue_of(uint32_t threadId, bool create);

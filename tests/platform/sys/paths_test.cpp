@@ -64,6 +64,12 @@ TEST_F(Paths, RelativePathsFollowTheCurrentFolder) {
   EXPECT_EQ(plat::full_path("c:\\"), "c:\\");
   EXPECT_EQ(plat::full_path("/usr/./lib/../bin"), "/usr/bin");
   EXPECT_FALSE(plat::set_current_dir("c:\\nowhere"));
+  // ".." climbs the current folder, and stops at the root of the drive that holds it.
+  ASSERT_TRUE(plat::set_current_dir("c:\\game\\data"));
+  EXPECT_EQ(plat::host_path("..\\data\\a.key"), home.path() / "drive_c/Game/Data/a.key");
+  EXPECT_TRUE(plat::file_exists("..\\DATA\\a.key"));
+  EXPECT_EQ(plat::host_path("..\\..\\..\\..\\etc"), home.path() / "drive_c/etc");
+  EXPECT_EQ(plat::full_path("..\\..\\..\\..\\etc"), "c:\\etc");
 }
 
 TEST_F(Paths, CreateDirectories) {

@@ -1,4 +1,7 @@
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -106,6 +109,44 @@ TEST_F(WindowTest, ProcedureRequestFromAnotherThreadIsInstalledByTheLoop) {
   EXPECT_GE(nudges.load(), 1);
 }
 
+// A request made while the main thread's pump is busy with an earlier one is served before the
+// main thread sleeps: WaitMessage and GetMessage come back with the message it posts.
+TEST_F(WindowTest, RequestMadeDuringThePumpIsNotSleptOn) {
+  HWND w = open();
+  static HWND s_window;
+  s_window = w;
+  auto post_done = [](void*) { PostMessage(s_window, WM_USER + 5, 0, 0); };
+  auto ask_again = [](void* again) {
+    // On the main thread, inside the pump: another thread asks for the next request now.
+    std::thread([again] { run_on_main_thread(reinterpret_cast<void (*)(void*)>(again), nullptr); }).join();
+  };
+  // On failure the wait would never end; a watchdog then posts another message instead.
+  std::mutex m;
+  std::condition_variable cv;
+  bool finished = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(m);
+    if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return finished; })) PostMessage(w, WM_USER + 6, 0, 0);
+  });
+  for (int round = 0; round < 2; ++round) {
+    std::thread([&] { run_on_main_thread(ask_again, reinterpret_cast<void*>(+post_done)); }).join();
+    MSG msg;
+    if (round == 0) {
+      WaitMessage();
+      ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    } else {
+      ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+    }
+    EXPECT_EQ(msg.message, WM_USER + 5);
+  }
+  {
+    std::lock_guard<std::mutex> lock(m);
+    finished = true;
+  }
+  cv.notify_all();
+  watchdog.join();
+}
+
 TEST_F(WindowTest, ThreadMessagePostedBeforeTheThreadLooksIsKept) {
   std::atomic<uint32_t> tid{0};
   std::atomic<bool> go{false};
@@ -179,6 +220,12 @@ TEST_F(WindowTest, ScriptedInputBecomesMessagesAndSnapshot) {
   EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);
   ScreenToClient(w, &p);
   EXPECT_EQ(p.x, 10);
+  // Losing the focus lets go of everything held, as its releases go elsewhere.
+  input_script({{ScriptEvent::Activate, 0, 0}});
+  pump_events();
+  EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+  EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
+  EXPECT_EQ(mouse_button_flags(), 0u);
 }
 
 TEST_F(WindowTest, VirtualCursorReadsRelativeMotionAfterRecentring) {
