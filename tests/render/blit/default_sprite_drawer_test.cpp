@@ -74,6 +74,45 @@ TEST_P(DefaultSpriteDrawer, SelectorsOverWhite) {
   }
 }
 
+// The shadow selectors 16 to 31 and 48 darken white to 15/16, rounded, in fill and literal runs
+// alike, and pass their colour bytes over.
+TEST_P(DefaultSpriteDrawer, ShadowLevel15SelectorsOverWhite) {
+  const uint16_t want = is565() ? 0xef7d : 0x77bd;
+  std::vector<int> selectors{48};
+  for (int s = 16; s <= 31; ++s) selectors.push_back(s);
+  for (const int s : selectors) {
+    for (const bool literal : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (literal ? "literal " : "fill ") << s);
+      FramedTarget t(8, 1);
+      t.install();
+      t.fill(white());
+      SpriteBuilder b(5, 1, 0, 0, 3);
+      if (literal) {
+        b.literal(static_cast<uint8_t>(s), {0x11, 0x22, 0x33});
+      } else {
+        b.fill(3, 0x11, static_cast<uint8_t>(s));
+      }
+      draw(1, 0, b.fill(2, 0x10, 15).bytes());
+      for (int x = 1; x < 4; ++x) EXPECT_EQ(t.at(x, 0), want) << x;
+      EXPECT_EQ(t.at(4, 0), colour(3, 15, 0x10));
+      EXPECT_EQ(t.at(6, 0), white());
+    }
+  }
+}
+
+// A long opaque fill that starts on an odd target pixel sets every one of its pixels.
+TEST_P(DefaultSpriteDrawer, LongOpaqueFillFromAnOddPixel) {
+  set_colour(1, 15, 0x24, 0x2468);
+  FramedTarget t(16, 1);
+  t.install();
+  t.fill(white());
+  ASSERT_EQ(reinterpret_cast<uintptr_t>(&t.at(3, 0)) % 4, 2u);
+  draw(3, 0, SpriteBuilder(9, 1, 0, 0, 1).fill(9, 0x24, 15).bytes());
+  EXPECT_EQ(t.at(2, 0), white());
+  for (int x = 3; x < 12; ++x) EXPECT_EQ(t.at(x, 0), 0x2468) << x;
+  EXPECT_EQ(t.at(12, 0), white());
+}
+
 // Selector 54 keeps 9/16 of the pixel, but a long fill of unclipped rows keeps half of it.
 TEST_P(DefaultSpriteDrawer, Selector54ByLengthAndCut) {
   const uint16_t nineSixteenths = is565() ? 0x8450 : 0x4210;

@@ -112,6 +112,38 @@ TEST_P(LevelSpriteDrawer, SelectorClassesAtThresholds) {
   }
 }
 
+// Literal runs of classes 3 and 8 keep 12 and 7 sixteenths of the target rounded when uncut, and
+// truncated when the sprite is cut at a side edge; a fill of class 3 truncates in both.
+TEST_P(LevelSpriteDrawer, LiteralClasses3And8RoundOnlyWhenUncut) {
+  struct Case {
+    const char* what;
+    bool literal;
+    uint8_t selector;
+    bool cut;
+    uint16_t want565, want555;
+  } cases[] = {
+      {"literal 3 uncut", true, 3, false, 0xbdf7, 0x5ef7}, {"literal 3 cut", true, 3, true, 0xb5d6, 0x5ad6},
+      {"literal 8 uncut", true, 8, false, 0x738e, 0x39ce}, {"literal 8 cut", true, 8, true, 0x5b2b, 0x2d6b},
+      {"fill 3 uncut", false, 3, false, 0xb5d6, 0x5ad6},   {"fill 3 cut", false, 3, true, 0xb5d6, 0x5ad6},
+  };
+  for (int slice = 0; slice < 16; ++slice) set_colour(1, slice, 0x30, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FramedTarget t(8, 1);
+    t.fill(white());
+    t.install(c.cut ? 2 : 0, 0, 8, 1);
+    SpriteBuilder s(4, 1, 0, 0, 1);
+    s.skip(1);
+    if (c.literal) {
+      s.literal(c.selector, {0x30, 0x30, 0x30});
+    } else {
+      s.fill(3, 0x30, c.selector);
+    }
+    draw_level(1, 0, s.bytes(), 0);
+    EXPECT_EQ(t.at(3, 0), is565() ? c.want565 : c.want555);
+  }
+}
+
 TEST_P(LevelSpriteDrawer, AgreesWithPlainReferenceOnRandomSprites) {
   std::mt19937 rng(GetParam() ? 5652 : 5552);
   for (int iteration = 0; iteration < 400; ++iteration) {

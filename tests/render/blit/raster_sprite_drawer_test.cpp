@@ -58,6 +58,79 @@ TEST_P(RasterSpriteDrawer, FillDotsFollowTheRow) {
   }
 }
 
+// Every selector's class by run kind and path, as listed selector by selector: a run of 4 at
+// column 10 of row 20 writes nothing (skip), the odd columns (raster) or all four (solid). The cut
+// sprite starts one column left of the clip edge, so the run itself stays whole.
+TEST_P(RasterSpriteDrawer, SelectorClassesByKindAndPath) {
+  enum Cls { kSkip, kDots, kSolid };
+  struct Group {
+    std::vector<int> selectors;
+    Cls fillUncut, fillCut, literalUncut, literalCut;
+  };
+  std::vector<int> dotted;
+  for (int s = 2; s <= 13; ++s) dotted.push_back(s);
+  for (int s = 18; s <= 29; ++s) dotted.push_back(s);
+  for (int s = 34; s <= 45; ++s) dotted.push_back(s);
+  for (int s = 50; s <= 60; ++s) dotted.push_back(s);
+  const Group groups[] = {
+      {{0, 1, 16, 17, 32, 33}, kSkip, kSkip, kSkip, kSkip},
+      {{48, 49}, kSkip, kSkip, kSolid, kSkip},
+      {dotted, kDots, kDots, kDots, kDots},
+      {{61}, kDots, kSolid, kDots, kSolid},
+      {{14, 15, 30, 31, 46, 47, 62}, kSolid, kSolid, kSolid, kSolid},
+      {{63}, kSolid, kSolid, kSolid, kSolid},
+  };
+  const std::vector<int> byClass[] = {{}, {11, 13}, {10, 11, 12, 13}};
+  for (int slice = 0; slice < 32; ++slice) set_colour(4, slice, 0x06, static_cast<uint16_t>(0x4000 + slice));
+  for (const Group& g : groups) {
+    for (const int s : g.selectors) {
+      for (const bool literal : {false, true}) {
+        if (literal && s == 63) continue;   // a block run
+        if (!literal && s == 0) continue;  // a 3-byte code of selector 0 is a skip run
+        for (const bool cut : {false, true}) {
+          SCOPED_TRACE(testing::Message() << (literal ? "literal " : "fill ") << s << (cut ? " cut" : " uncut"));
+          FramedTarget t(32, 24);
+          t.install(cut ? 9 : 0, 0, 32, 24);
+          t.fill(kUnder);
+          SpriteBuilder b(6, 1, 0, 0, 4);
+          b.skip(2);
+          if (literal) {
+            b.literal(static_cast<uint8_t>(s), {6, 6, 6, 6});
+          } else {
+            b.fill(4, 0x06, static_cast<uint8_t>(s));
+          }
+          draw_with(drawer(), 8, 20, b.bytes());
+          const Cls want = literal ? (cut ? g.literalCut : g.literalUncut) : (cut ? g.fillCut : g.fillUncut);
+          EXPECT_EQ(written(t, 20, 0, 32), byClass[want]);
+          if (want != kSkip) {
+            EXPECT_EQ(t.at(11, 20), 0x4000 + (s & 31));
+          }
+        }
+      }
+    }
+  }
+}
+
+// A raster fill always advances by its whole count: of count 1 off the raster it draws nothing, of
+// count 2 starting off the raster only its second pixel; the next run starts right after it.
+TEST_P(RasterSpriteDrawer, ShortRasterFillsAdvanceByTheirCount) {
+  set_colour(0, 5, 0x42, 0x1111);
+  set_colour(0, 15, 0x42, 0x2222);
+  for (const int count : {1, 2}) {
+    SCOPED_TRACE(count);
+    FramedTarget t(32, 24);
+    t.install();
+    t.fill(kUnder);
+    draw_with(drawer(), 10, 20, SpriteBuilder(count + 1, 1).fill(count, 0x42, 5).fill(1, 0x42, 15).bytes());
+    const int next = 10 + count;
+    EXPECT_EQ(written(t, 20, 0, 32), (count == 1 ? std::vector<int>{11} : std::vector<int>{11, 12}));
+    EXPECT_EQ(t.at(next, 20), 0x2222);
+    if (count == 2) {
+      EXPECT_EQ(t.at(11, 20), 0x1111);
+    }
+  }
+}
+
 // Uncut, a literal run of 8 pixels or more is solid; cut, it takes its selector's class.
 TEST_P(RasterSpriteDrawer, LongLiteralSolidOnlyWhenUncut) {
   for (int i = 0; i < 10; ++i) set_colour(1, 2, i, static_cast<uint16_t>(0x0100 + i));

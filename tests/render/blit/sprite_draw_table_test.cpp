@@ -3,6 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "render/blit/default_sprite_drawer.h"
+#include "render/blit/level_sprite_drawer.h"
+#include "render/blit/palette_sprite_drawer.h"
+#include "render/blit/quarter_blend_sprite_drawer.h"
+#include "render/blit/raster_quarter_blend_drawer.h"
+#include "render/blit/raster_solid_sprite_drawer.h"
+#include "render/blit/raster_sprite_drawer.h"
+#include "render/blit/shadow_layer_sprite_drawer.h"
+#include "render/blit/shadowless_quarter_blend_drawer.h"
+#include "render/blit/shadowless_sprite_drawer.h"
 #include "render/display/pixel_format.h"
 
 namespace {
@@ -32,6 +41,44 @@ TEST(SpriteDrawTable, RowAHoldsTheDefaultDrawersAndTypeThreeDrawsNothing) {
   renderFlags.store(RF_565);
   EXPECT_EQ(sprite_drawer(SDT_ROW_DEFAULT, sprite), &draw_default_sprite_565);
   reset_colour_format_words();
+}
+
+// The whole table, row by row and slot by slot.
+TEST(SpriteDrawTable, EveryEntryIsItsRowsDrawer) {
+  const SpriteDrawer none = &draw_no_sprite;
+  const SpriteDrawer rasterSolid = &draw_raster_solid_sprite;
+  const SpriteDrawer rasterBlend555 = &draw_raster_quarter_blend_sprite_555;
+  const SpriteDrawer rasterBlend565 = &draw_raster_quarter_blend_sprite_565;
+  const SpriteDrawer palette555 = &draw_palette_sprite_555;
+  const SpriteDrawer palette565 = &draw_palette_sprite_565;
+  struct Row {
+    const char* name;
+    int base;
+    SpriteDrawer slots[kSpriteDrawSlots];
+  } rows[] = {
+      {"A", SDT_ROW_DEFAULT,
+       {&draw_default_sprite_555, &draw_default_sprite_565, palette555, palette565, &draw_quarter_blend_sprite_555,
+        &draw_quarter_blend_sprite_565, none, none, &draw_raster_sprite_555, &draw_raster_sprite_565, palette555,
+        palette565, rasterBlend555, rasterBlend565, none, none}},
+      {"B", SDT_ROW_SHADOWLESS,
+       {&draw_shadowless_sprite_555, &draw_shadowless_sprite_565, palette555, palette565,
+        &draw_shadowless_quarter_blend_sprite_555, &draw_shadowless_quarter_blend_sprite_565, none, none, rasterSolid,
+        rasterSolid, palette555, palette565, &draw_shadowless_quarter_blend_sprite_555,
+        &draw_shadowless_quarter_blend_sprite_565, none, none}},
+      {"C", SDT_ROW_SHADOW_LAYER,
+       {&draw_shadow_layer_sprite, &draw_shadow_layer_sprite, palette555, palette565,
+        &draw_shadow_layer_quarter_blend_sprite_555, &draw_shadow_layer_quarter_blend_sprite_565, none, none,
+        rasterSolid, rasterSolid, palette555, palette565, rasterBlend555, rasterBlend565, none, none}},
+      {"D", SDT_ROW_LEVEL,
+       {&draw_level_sprite, &draw_level_sprite, palette555, palette565, &draw_level_quarter_blend_sprite,
+        &draw_level_quarter_blend_sprite, none, none, rasterSolid, rasterSolid, palette555, palette565,
+        rasterBlend555, rasterBlend565, none, none}},
+  };
+  for (const Row& r : rows) {
+    for (int slot = 0; slot < kSpriteDrawSlots; ++slot) {
+      EXPECT_EQ(spriteDrawTable[r.base + slot], r.slots[slot]) << "row " << r.name << " slot " << slot;
+    }
+  }
 }
 
 TEST(SpriteDrawTable, CallWordsStartAtTheirDefaults) {
