@@ -72,9 +72,11 @@ void create_work_surface(int32_t width, int32_t height, plat::dd::Surface** surf
   if (!*surface || !dxDispDev) return;
   plat::dd::LockInfo lock;
   if (dxDispDev->lockSurface(*surface, &lock) != 0) return;
-  *pixels = lock.pixels;
-  if (pitch) *pitch = lock.pitch;
+  uint8_t* const memory = lock.pixels;
+  const int32_t memoryPitch = lock.pitch;
   dxDispDev->unlockSurface(*surface);
+  *pixels = memory;
+  if (pitch) *pitch = memoryPitch;
 }
 
 void release_work_surface(plat::dd::Surface*& surface) {
