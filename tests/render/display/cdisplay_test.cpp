@@ -128,12 +128,12 @@ TEST_F(CDisplayTest, FailedDeviceChoiceIsReportedAndCreateFails) {
 
 TEST_F(CDisplayTest, SecondCreateReleasesTheOldDriver) {
   ASSERT_EQ(create(800, 600, 1), 1);
-  dx3DDriver* first = dxDispDev;
   const int released = fake.ddReleased;
   ASSERT_EQ(display.Create(hwnd, nullptr), 1);
   EXPECT_NE(dxDispDev, nullptr);
+  // The old driver's DirectDraw object went with it. (The new driver may reuse the old one's
+  // address, so the pointers themselves tell nothing.)
   EXPECT_GT(fake.ddReleased, released);
-  EXPECT_NE(dxDispDev, first);
 }
 
 TEST_F(CDisplayTest, NullWindowShutsDownAndEnds) {
