@@ -6,16 +6,12 @@
 
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
 #include "core/sound_system.h"
 #include "platform/sound/sound.h"
 #include "platform/sys/platform.h"
 #include "platform/window/input.h"
 #include "support/testsupport.h"
+#include "testdata/media.h"
 
 namespace {
 
@@ -25,54 +21,13 @@ constexpr int kFrames = 3;
 // Frame n (from 1) is one solid colour: red, green, then blue.
 constexpr uint8_t kRgb[kFrames][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
 
-void encode(AVFormatContext* oc, AVCodecContext* ctx, AVStream* st, AVFrame* frame) {
-  ASSERT_GE(avcodec_send_frame(ctx, frame), 0);
-  AVPacket* pkt = av_packet_alloc();
-  while (avcodec_receive_packet(ctx, pkt) == 0) {
-    av_packet_rescale_ts(pkt, ctx->time_base, st->time_base);
-    pkt->stream_index = st->index;
-    ASSERT_GE(av_interleaved_write_frame(oc, pkt), 0);
-  }
-  av_packet_free(&pkt);
-}
-
 // A lossless video of kFrames solid frames at 10 frames a second.
 void make_video(const std::string& path) {
-  AVFormatContext* oc = nullptr;
-  ASSERT_GE(avformat_alloc_output_context2(&oc, nullptr, "avi", path.c_str()), 0);
-  const AVCodec* vc = avcodec_find_encoder(AV_CODEC_ID_UTVIDEO);
-  ASSERT_NE(vc, nullptr);
-  AVStream* vs = avformat_new_stream(oc, nullptr);
-  AVCodecContext* v = avcodec_alloc_context3(vc);
-  v->width = kW;
-  v->height = kH;
-  v->pix_fmt = AV_PIX_FMT_GBRP;
-  v->time_base = AVRational{1, 10};
-  vs->time_base = v->time_base;
-  ASSERT_GE(avcodec_open2(v, vc, nullptr), 0);
-  avcodec_parameters_from_context(vs->codecpar, v);
-  ASSERT_GE(avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE), 0);
-  ASSERT_GE(avformat_write_header(oc, nullptr), 0);
-  AVFrame* f = av_frame_alloc();
-  for (int n = 0; n < kFrames; ++n) {
-    f->format = AV_PIX_FMT_GBRP;
-    f->width = kW;
-    f->height = kH;
-    ASSERT_GE(av_frame_get_buffer(f, 0), 0);
-    const uint8_t planes[3] = {kRgb[n][1], kRgb[n][2], kRgb[n][0]};
-    for (int p = 0; p < 3; ++p) {
-      for (int y = 0; y < kH; ++y) std::memset(f->data[p] + y * f->linesize[p], planes[p], kW);
-    }
-    f->pts = n;
-    encode(oc, v, vs, f);
-    av_frame_unref(f);
-  }
-  encode(oc, v, vs, nullptr);
-  av_frame_free(&f);
-  ASSERT_GE(av_write_trailer(oc), 0);
-  avio_closep(&oc->pb);
-  avcodec_free_context(&v);
-  avformat_free_context(oc);
+  testdata::TestVideo video;
+  video.width = kW;
+  video.height = kH;
+  for (const auto& c : kRgb) video.frames.push_back({c[0], c[1], c[2], 255});
+  ASSERT_TRUE(testdata::write_test_video(path, video));
 }
 
 // A fake clock that presses Esc at one sleep and releases it at a later one.
@@ -140,27 +95,7 @@ class VideoPlayback : public gh2test::PlatformTest {
     };
   }
 
-  static void write_wav(const std::string& path) {
-    std::vector<uint8_t> f(44 + 22050 * 2, 0);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
-    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&f[at], &v, 2); };
-    std::memcpy(&f[0], "RIFF", 4);
-    put32(4, static_cast<uint32_t>(f.size() - 8));
-    std::memcpy(&f[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, 22050);
-    put32(28, 44100);
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(&f[36], "data", 4);
-    put32(40, 22050 * 2);
-    FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(f.data(), 1, f.size(), out);
-    std::fclose(out);
-  }
+  static void write_wav(const std::string& path) { ASSERT_TRUE(testdata::write_wav(path, 22050, 22050)); }
 
   // The front surface's pixel at (x, y).
   uint16_t pixel(int x, int y) const {

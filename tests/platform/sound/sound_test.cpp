@@ -12,6 +12,7 @@
 
 #include "platform/sys/platform.h"
 #include "support/testsupport.h"
+#include "testdata/media.h"
 
 namespace {
 
@@ -34,24 +35,7 @@ void load_adpcm(plat::HSAMPLE s, const std::vector<uint8_t>& data) {
 }
 
 // A WAV file of `frames` 16-bit mono samples at kRate.
-std::vector<uint8_t> wav_file(uint32_t frames) {
-  std::vector<uint8_t> f(44 + frames * 2, 0);
-  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
-  auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&f[at], &v, 2); };
-  std::memcpy(&f[0], "RIFF", 4);
-  put32(4, static_cast<uint32_t>(f.size() - 8));
-  std::memcpy(&f[8], "WAVEfmt ", 8);
-  put32(16, 16);
-  put16(20, 1);
-  put16(22, 1);
-  put32(24, kRate);
-  put32(28, kRate * 2);
-  put16(32, 2);
-  put16(34, 16);
-  std::memcpy(&f[36], "data", 4);
-  put32(40, frames * 2);
-  return f;
-}
+std::vector<uint8_t> wav_file(uint32_t frames) { return testdata::wav_bytes(kRate, frames); }
 
 // The silent mixer on a fake clock (1 tick = 1 µs).
 class SilentSound : public ::testing::Test {

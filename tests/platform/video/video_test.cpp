@@ -15,12 +15,11 @@ extern "C" {
 #include "platform/sound/sound.h"
 #include "platform/sys/platform.h"
 #include "support/testsupport.h"
+#include "testdata/media.h"
 
 namespace {
 
-struct Rgba {
-  uint8_t r, g, b, a;
-};
+using testdata::Rgba;
 
 constexpr int kW = 64;
 constexpr int kH = 48;
@@ -40,68 +39,14 @@ void encode_and_write(AVFormatContext* oc, AVCodecContext* ctx, AVStream* st, AV
 
 // Writes an AVI file (lossless video with alpha, 10 frames a second, and 0.4 s of sound).
 void make_video(const std::string& path) {
-  AVFormatContext* oc = nullptr;
-  ASSERT_GE(avformat_alloc_output_context2(&oc, nullptr, "avi", path.c_str()), 0);
-  const AVCodec* vc = avcodec_find_encoder(AV_CODEC_ID_UTVIDEO);
-  const AVCodec* ac = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
-  ASSERT_TRUE(vc && ac);
-  AVStream* vs = avformat_new_stream(oc, nullptr);
-  AVCodecContext* v = avcodec_alloc_context3(vc);
-  v->width = kW;
-  v->height = kH;
-  v->pix_fmt = AV_PIX_FMT_GBRAP;
-  v->time_base = AVRational{1, 10};
-  vs->time_base = v->time_base;
-  ASSERT_GE(avcodec_open2(v, vc, nullptr), 0);
-  avcodec_parameters_from_context(vs->codecpar, v);
-  AVStream* as = avformat_new_stream(oc, nullptr);
-  AVCodecContext* a = avcodec_alloc_context3(ac);
-  a->sample_rate = 22050;
-  a->sample_fmt = AV_SAMPLE_FMT_S16;
-  av_channel_layout_default(&a->ch_layout, 1);
-  a->time_base = AVRational{1, 22050};
-  as->time_base = a->time_base;
-  ASSERT_GE(avcodec_open2(a, ac, nullptr), 0);
-  avcodec_parameters_from_context(as->codecpar, a);
-  ASSERT_GE(avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE), 0);
-  ASSERT_GE(avformat_write_header(oc, nullptr), 0);
-
-  AVFrame* f = av_frame_alloc();
-  for (int n = 0; n < 4; ++n) {
-    f->format = AV_PIX_FMT_GBRAP;
-    f->width = kW;
-    f->height = kH;
-    ASSERT_GE(av_frame_get_buffer(f, 0), 0);
-    const Rgba c = kColours[n];
-    const uint8_t planes[4] = {c.g, c.b, c.r, c.a};  // plane order of GBRAP
-    for (int p = 0; p < 4; ++p) {
-      for (int y = 0; y < kH; ++y) {
-        const uint8_t value = y < kH / 2 ? planes[p] : (p == 3 ? 255 : 0);
-        std::memset(f->data[p] + y * f->linesize[p], value, kW);
-      }
-    }
-    f->pts = n;
-    encode_and_write(oc, v, vs, f);
-    av_frame_unref(f);
-  }
-  encode_and_write(oc, v, vs, nullptr);
-
-  f->format = AV_SAMPLE_FMT_S16;
-  f->nb_samples = 8820;
-  f->sample_rate = 22050;
-  av_channel_layout_default(&f->ch_layout, 1);
-  ASSERT_GE(av_frame_get_buffer(f, 0), 0);
-  std::memset(f->data[0], 0, 8820 * 2);
-  f->pts = 0;
-  encode_and_write(oc, a, as, f);
-  encode_and_write(oc, a, as, nullptr);
-  av_frame_free(&f);
-
-  ASSERT_GE(av_write_trailer(oc), 0);
-  avio_closep(&oc->pb);
-  avcodec_free_context(&v);
-  avcodec_free_context(&a);
-  avformat_free_context(oc);
+  testdata::TestVideo video;
+  video.width = kW;
+  video.height = kH;
+  video.frames.assign(std::begin(kColours), std::end(kColours));
+  video.colouredRows = kH / 2;
+  video.alpha = true;
+  video.soundSamples = 8820;
+  ASSERT_TRUE(testdata::write_test_video(path, video));
 }
 
 // Writes an AVI file with the frames of make_video and an MP2 sound track whose first half is
