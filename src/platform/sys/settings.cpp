@@ -416,18 +416,23 @@ bool save() {
   return true;
 }
 
+// The stored value under key and name, after rereading a changed file; null (and the last error
+// set) when there is none. The caller holds g_mutex.
+const Value* lookup(std::string_view key, std::string_view name) {
+  refresh();
+  Key* k = find_key(key);
+  const Value* v = k ? find_value(*k, name) : nullptr;
+  if (!v) SetLastError(ERROR_FILE_NOT_FOUND);
+  return v;
+}
+
 }  // namespace
 
 bool read_value(std::string_view key, std::string_view name, void* buf, uint32_t* size,
                 ValueType* type) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  refresh();
-  Key* k = find_key(key);
-  Value* v = k ? find_value(*k, name) : nullptr;
-  if (!v) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return false;
-  }
+  const Value* v = lookup(key, name);
+  if (!v) return false;
   const auto len = static_cast<uint32_t>(v->data.size());
   if (type) *type = static_cast<ValueType>(v->type);
   if (!size) return buf == nullptr;
@@ -462,13 +467,8 @@ bool read_string(std::string_view key, std::string_view name, std::string& value
 
 bool read_binary(std::string_view key, std::string_view name, std::vector<uint8_t>& value) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  refresh();
-  Key* k = find_key(key);
-  Value* v = k ? find_value(*k, name) : nullptr;
-  if (!v) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return false;
-  }
+  const Value* v = lookup(key, name);
+  if (!v) return false;
   value = v->data;
   return true;
 }

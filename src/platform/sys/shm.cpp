@@ -34,6 +34,19 @@ bool posix_name(std::string_view name, std::string& out) {
   return true;
 }
 
+// Opens the existing object named s->posixName and reads its size; on failure the last error is set
+// and s is deleted.
+bool open_existing_object(SharedMemory* s, struct stat& sb) {
+  s->fd = ::shm_open(s->posixName.c_str(), O_RDWR | O_CLOEXEC, 0600);
+  if (s->fd < 0 || fstat(s->fd, &sb) != 0) {
+    set_last_error_from_errno(errno);
+    if (s->fd >= 0) ::close(s->fd);
+    delete s;
+    return false;
+  }
+  return true;
+}
+
 SharedMemory* finish(SharedMemory* s) {
   void* p = mmap(nullptr, s->size, PROT_READ | PROT_WRITE, MAP_SHARED, s->fd, 0);
   if (p == MAP_FAILED) {
@@ -78,14 +91,8 @@ SharedMemory* shm_create(std::string_view name, size_t size) {
     return nullptr;
   }
   // It exists: use that object, as CreateFileMapping does, and say so in the last error.
-  s->fd = ::shm_open(pn.c_str(), O_RDWR | O_CLOEXEC, 0600);
   struct stat sb {};
-  if (s->fd < 0 || fstat(s->fd, &sb) != 0) {
-    set_last_error_from_errno(errno);
-    if (s->fd >= 0) ::close(s->fd);
-    delete s;
-    return nullptr;
-  }
+  if (!open_existing_object(s, sb)) return nullptr;
   s->size = static_cast<size_t>(sb.st_size);
   if (s->size < size) {
     // An object left short (its creator died before sizing it) is brought to the size asked.
@@ -107,14 +114,8 @@ SharedMemory* shm_open_existing(std::string_view name) {
   if (!posix_name(name, pn)) return nullptr;
   auto* s = new SharedMemory;
   s->posixName = pn;
-  s->fd = ::shm_open(pn.c_str(), O_RDWR | O_CLOEXEC, 0600);
   struct stat sb {};
-  if (s->fd < 0 || fstat(s->fd, &sb) != 0) {
-    set_last_error_from_errno(errno);
-    if (s->fd >= 0) ::close(s->fd);
-    delete s;
-    return nullptr;
-  }
+  if (!open_existing_object(s, sb)) return nullptr;
   if (sb.st_size <= 0) {
     SetLastError(ERROR_FILE_NOT_FOUND);  // a name whose creator has not sized it yet
     ::close(s->fd);
