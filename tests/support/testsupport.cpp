@@ -58,6 +58,14 @@ DialogRecorder::~DialogRecorder() {
   plat::dialog_clear();
 }
 
+ResetState::ResetState(std::initializer_list<Reset> resets) : resets_(resets) { run(); }
+
+ResetState::~ResetState() { run(); }
+
+void ResetState::run() const {
+  for (Reset reset : resets_) reset();
+}
+
 namespace {
 
 // Removes the scratch folder when the test program ends.

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,23 @@ class DialogRecorder {
   ~DialogRecorder();
   DialogRecorder(const DialogRecorder&) = delete;
   DialogRecorder& operator=(const DialogRecorder&) = delete;
+};
+
+// Puts the global state of the given libraries back to its start values (each library's one
+// reset_<library>_state) when the object is made and again when it goes, so a test neither sees
+// nor leaves behind what another test changed. Resets run in the order given.
+//   gh2test::ResetState state{reset_core_state, reset_base_state};
+class ResetState {
+ public:
+  using Reset = void (*)();
+  ResetState(std::initializer_list<Reset> resets);
+  ~ResetState();
+  ResetState(const ResetState&) = delete;
+  ResetState& operator=(const ResetState&) = delete;
+
+ private:
+  void run() const;
+  std::vector<Reset> resets_;
 };
 
 // The usual fixture: a temporary home and the recorders.

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "battle/troops/le_field.h"
+#include "platform/sys/addrwin.h"
 
 constexpr int kCellFigureSlots = 3;
 constexpr uint16_t kComplexNone = 0x1fff;

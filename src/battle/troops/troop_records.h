@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "battle/troops/le_field.h"
+#include "platform/sys/addrwin.h"
 
 constexpr int kMaxTroopFigures = 20;   // length of a troop's figure list
 constexpr int kTroopPathDirs = 28;     // directions a TroopPath holds

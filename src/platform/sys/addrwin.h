@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/sys/byte_order.h"
+
 namespace plat {
 
 constexpr uint32_t kWindowReserved = 0x10000;     // addresses below this are never used
@@ -47,3 +49,16 @@ size_t heap_block_size(Heap* heap, const void* p);                 // the size a
 void heap_destroy(Heap* heap);
 
 }  // namespace plat
+
+// A pointer slot of a fixed record: the 32-bit address-window address of a block (0 = null).
+struct Addr32 {
+  le32 raw;
+
+  uint32_t value() const { return raw; }
+  template <class T>
+  T* get() const {
+    return plat::from_addr32<T>(raw);
+  }
+  void set(const void* p) { raw = plat::to_addr32(p); }
+};
+static_assert(sizeof(Addr32) == 4 && alignof(Addr32) == 1);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/sys/byte_order.h"
+
 // Header of an RleSprite. All multi-byte fields are little-endian and may lie at any address, so
 // they are kept as bytes and read through the accessors below.
 struct RleSprite {
@@ -42,9 +44,6 @@ constexpr int kLiteralRunHeadBytes = 2;   // before the pixel bytes
 constexpr uint8_t kBlockRunSelector = 63;
 constexpr int kBlockRunPixels = 4;
 constexpr int kBlockRunBytes = kLiteralRunHeadBytes + 2 * kBlockRunPixels;
-
-inline uint16_t read_le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline int16_t read_le16s(const uint8_t* p) { return static_cast<int16_t>(read_le16(p)); }
 
 inline const uint8_t* sprite_bytes(const RleSprite* s) { return reinterpret_cast<const uint8_t*>(s); }
 inline const RleSprite* as_sprite(const uint8_t* p) { return reinterpret_cast<const RleSprite*>(p); }
