@@ -7,9 +7,10 @@
 #include <string>
 
 #include "core/game_clock.h"
-#include "core/globals.h"
-#include "core/screen_mode.h"
-#include "core/shared_flags.h"
+#include "core/hooks.h"
+#include "base/globals.h"
+#include "base/screen_mode.h"
+#include "base/shared_flags.h"
 #include "core/sound_system.h"
 #include "data/match_keyword.h"
 #include "data/script_stream.h"
@@ -21,8 +22,6 @@ int32_t ambientCount[AMBIENT_KINDS];
 AmbientRow ambientRows[AMBIENT_ROWS];
 int32_t ambientLevels[AMBIENT_ROWS];
 int32_t birdCallTime = 0;
-int (*ambientWindStrength)() = nullptr;
-int (*ambientHour)() = nullptr;
 
 namespace {
 
@@ -180,7 +179,7 @@ void stop_ambient_row(int row) {
 
 void update_ambient_sounds() {
   if (battle_stopping()) return;
-  const int wind = ambientWindStrength ? ambientWindStrength() : 0;
+  const int wind = coreHooks.ambientWindStrength();
   adjust_ambient_row(AMBIENT_WIND, ROW_WIND, 2 * std::max(wind, 0));
   adjust_ambient_row(AMBIENT_WATER, ROW_WATER, -1);
   const int now = gameClock.GetSeconds();
@@ -188,7 +187,7 @@ void update_ambient_sounds() {
     birdCallTime = now;
   } else if (now - birdCallTime > 10) {
     if (plat::rand() % 60 < 10) {
-      const int hour = ambientHour ? ambientHour() : 12;
+      const int hour = coreHooks.ambientHour();
       play_effect_sound(nullptr, hour < 7 || hour > 20 ? kBirdCallNight : kBirdCallDay, 127, 64, -1, 1);
     }
     birdCallTime = now;

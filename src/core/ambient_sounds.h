@@ -52,11 +52,6 @@ extern AmbientRow ambientRows[AMBIENT_ROWS];
 extern int32_t ambientLevels[AMBIENT_ROWS];
 extern int32_t birdCallTime;
 
-// The world clock's wind strength 0..100 and hour 0..23, installed by the world clock (null: calm
-// and noon).
-extern int (*ambientWindStrength)();
-extern int (*ambientHour)();
-
 // Rebuilds the ambient list from "Sounds.txt" (the file in the data folders, else the built-in
 // copy).
 void load_ambient_sounds();

@@ -7,7 +7,8 @@
 #include <utility>
 
 #include "core/ambient_sounds.h"
-#include "core/shared_flags.h"
+#include "core/hooks.h"
+#include "base/shared_flags.h"
 #include "core/sound_system.h"
 #include "platform/sys/crt_rand.h"
 
@@ -20,8 +21,6 @@ SoundRequest soundCategories[SOUND_CATEGORIES];
 SoundRequest soundRequests[SOUND_CATEGORIES][MAX_SOUND_REQUESTS];
 int32_t soundRequestCount[SOUND_CATEGORIES];
 EventSoundSlot eventSoundSlots[EVENT_SOUND_SLOTS] = {{0, 0, 0, 0, -1}, {0, 0, 0, 0, -1}};
-EventSoundWorld eventSoundWorld;
-int64_t (*unitArchiveRead)(uint64_t offset, void* dst, uint64_t length) = nullptr;
 
 namespace {
 
@@ -38,7 +37,7 @@ int random_below(int n) { return plat::rand() % n; }
 
 EventSoundTroop troop_info(int index) {
   EventSoundTroop t;
-  if (!eventSoundWorld.troop || !eventSoundWorld.troop(index, &t)) t = EventSoundTroop{};
+  if (!coreHooks.eventSoundTroop(index, &t)) t = EventSoundTroop{};
   return t;
 }
 
@@ -80,7 +79,7 @@ void add_continuous(int kind, int troop, int sound, int loudness) {
 
 void continuous_request(int column, int row, int cell, int kind, int troop, int sound, int value) {
   if (kind == EVENT_SOUND_FOOTSTEP || kind == EVENT_SOUND_FOOTSTEP2) {
-    const int terrain = eventSoundWorld.cellTerrain ? eventSoundWorld.cellTerrain(cell) : -1;
+    const int terrain = coreHooks.cellTerrain(cell);
     if (terrain >= 0 && terrain < 30) sound += groundSoundOffset[terrain];
   } else if (kind == EVENT_SOUND_CRY) {
     if (sound == 0) {
@@ -274,14 +273,14 @@ void unit_speech(int weight, int event, int value) {
 
 void load_unit_sound_table() {
   std::memset(unitSoundTable, 0, sizeof unitSoundTable);
-  if (unitArchiveRead && unitArchiveRead(0, unitSoundTable, sizeof unitSoundTable) < 0) {
+  if (coreHooks.unitArchiveRead(0, unitSoundTable, sizeof unitSoundTable) < 0) {
     std::memset(unitSoundTable, 0, sizeof unitSoundTable);
   }
 }
 
 int event_sound_distance(int column, int row) {
   int32_t x = 0, y = 0;
-  if (eventSoundWorld.viewScroll) eventSoundWorld.viewScroll(&x, &y);
+  coreHooks.viewScroll(&x, &y);
   const int centreColumn = x / kCellWidth + 5;
   const int centreRow = y / kRowHeight + 4;
   return (std::abs(column - centreColumn) + std::abs(row - centreRow)) * 11 >> 4;
@@ -329,6 +328,4 @@ void reset_event_sounds() {
   reset_requests();
   for (EventSoundSlot& slot : eventSoundSlots) slot = EventSoundSlot{0, 0, 0, 0, -1};
   std::memset(unitSoundTable, 0, sizeof unitSoundTable);
-  eventSoundWorld = EventSoundWorld{};
-  unitArchiveRead = nullptr;
 }

@@ -73,18 +73,6 @@ struct EventSoundTroop {
   int soundSet = 0;
 };
 
-// The battle's records as the event sounds see them, installed by the troop and view code.
-struct EventSoundWorld {
-  int (*troop)(int index, EventSoundTroop* out) = nullptr;  // 1 when the troop exists
-  int (*cellTerrain)(int cell) = nullptr;                   // terrain 0..29, -1 for none
-  void (*viewScroll)(int32_t* x, int32_t* y) = nullptr;     // the view's left and top map pixel
-};
-extern EventSoundWorld eventSoundWorld;
-
-// Reads bytes of the unit archive's data file from `offset`; installed by the archive code. Returns
-// the bytes read, -1 when the archive is not open.
-extern int64_t (*unitArchiveRead)(uint64_t offset, void* dst, uint64_t length);
-
 // Fills unitSoundTable from the start of the unit archive's data file (zeros where it is short).
 void load_unit_sound_table();
 
@@ -97,5 +85,5 @@ void play_event_sound(int column, int row, int cell, int kind, int troop, int so
 void on_event_slot0_end(plat::HSAMPLE handle);
 void on_event_slot1_end(plat::HSAMPLE handle);
 
-// Clears the requests, the slots and the unit sound table, and forgets the hooks (tests).
+// Clears the requests, the slots and the unit sound table (tests).
 void reset_event_sounds();

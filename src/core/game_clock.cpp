@@ -2,28 +2,14 @@
 
 #include <cstring>
 
-#include "core/globals.h"
-#include "core/shared_flags.h"
+#include "base/globals.h"
+#include "base/shared_flags.h"
+#include "core/hooks.h"
+#include "platform/sys/byte_order.h"
 #include "platform/sys/clock.h"
 
 CGameClock gameClock;
-void (*worldClockAdvance)(int ticks) = nullptr;
 std::atomic<uint32_t> clockStepLoopCount{0};
-
-namespace {
-
-void put_le32(uint8_t* p, int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-int32_t get_le32(const uint8_t* p) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return static_cast<int32_t>(u);
-}
-
-}  // namespace
 
 CGameClock::CGameClock() {
   takeBase_ = plat::QueryPerformanceCounter();
@@ -82,8 +68,8 @@ void CGameClock::AddTicks(int n) {
   }
   const int32_t mode = gameMode.load();
   if ((mode == GM_BATTLE || mode == GM_DEPLOYMENT) && appActive.load() != 0 &&
-      !plat::flags_test(controlFlags, CF_PAUSE_REQUEST) && worldClockAdvance != nullptr) {
-    worldClockAdvance(n);
+      !plat::flags_test(controlFlags, CF_PAUSE_REQUEST)) {
+    coreHooks.worldClockAdvance(n);
   }
   plat::Sleep(0);
 }
@@ -161,19 +147,19 @@ void CGameClock::SaveBlock(GameClockSaveBlock& out) const {
   const int32_t values[9] = {pendingTicks_, pendingSteps_, pendingTenths_, pendingSeconds_,
                              seconds_.load(), steps_.load(), tenths_.load(), ticks_.load(),
                              frames_.load()};
-  for (int i = 0; i < 9; ++i) put_le32(out.bytes + 4 * i, values[i]);
+  for (int i = 0; i < 9; ++i) store_le(out.bytes + 4 * i, values[i]);
 }
 
 void CGameClock::LoadBlock(const GameClockSaveBlock& in) {
-  pendingTicks_ = get_le32(in.bytes + 0);
-  pendingSteps_ = get_le32(in.bytes + 4);
-  pendingTenths_ = get_le32(in.bytes + 8);
-  pendingSeconds_ = get_le32(in.bytes + 12);
-  seconds_ = get_le32(in.bytes + 16);
-  steps_ = get_le32(in.bytes + 20);
-  tenths_ = get_le32(in.bytes + 24);
-  ticks_ = get_le32(in.bytes + 28);
-  frames_ = get_le32(in.bytes + 32);
+  pendingTicks_ = read_le32s(in.bytes + 0);
+  pendingSteps_ = read_le32s(in.bytes + 4);
+  pendingTenths_ = read_le32s(in.bytes + 8);
+  pendingSeconds_ = read_le32s(in.bytes + 12);
+  seconds_ = read_le32s(in.bytes + 16);
+  steps_ = read_le32s(in.bytes + 20);
+  tenths_ = read_le32s(in.bytes + 24);
+  ticks_ = read_le32s(in.bytes + 28);
+  frames_ = read_le32s(in.bytes + 32);
 }
 
 int CGameClock::Save(std::FILE* file) const {

@@ -82,9 +82,5 @@ class CGameClock {
 
 extern CGameClock gameClock;
 
-// Advances the world clock while a battle or deployment runs; installed by the world clock's module
-// (null: nothing to advance).
-extern void (*worldClockAdvance)(int ticks);
-
 // The debug overlay's counter of 20-steps.
 extern std::atomic<uint32_t> clockStepLoopCount;

@@ -4,9 +4,9 @@
 #include <mutex>
 #include <string>
 
-#include "core/event_sound.h"
-#include "core/shared_flags.h"
-#include "platform/video/video.h"
+#include "core/hooks.h"
+#include "base/shared_flags.h"
+#include "platform/sys/byte_order.h"
 
 plat::HDIGDRIVER digitalDriver = nullptr;
 plat::HSAMPLE sampleHandles[MAX_SAMPLE_HANDLES] = {};
@@ -19,15 +19,8 @@ std::atomic<int32_t> backgroundVolume{64};
 std::atomic<int32_t> speechVolume{64};
 std::atomic<int32_t> menuVolume{64};
 std::atomic<int32_t> musicVolume{64};
-bool (*soundArchiveView)(SoundArchiveView* out) = nullptr;
 
 namespace {
-
-int32_t read_le32(const uint8_t* p) {
-  uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-  return static_cast<int32_t>(v);
-}
 
 bool battle_stopping() { return (controlFlags.load() & CF_STOP_BATTLE) != 0; }
 
@@ -41,47 +34,16 @@ int play_in_class(uint32_t muteBit, const std::atomic<int32_t>& classVolume, con
 
 bool get_sound_archive(SoundArchiveView* out) {
   *out = SoundArchiveView{};
-  if (!soundArchiveView || !soundArchiveView(out)) return false;
+  if (!coreHooks.soundArchiveView(out)) return false;
   return out->data && out->keys && out->dataSize > 0 && out->entryCount > 0;
 }
 
 bool sound_entry_key(const SoundArchiveView& view, int index, int32_t* offset, int32_t* length) {
   if (index < 0 || index >= view.entryCount) return false;
   const uint8_t* key = view.keys + static_cast<size_t>(index) * 8;
-  *offset = read_le32(key);
-  *length = read_le32(key + 4);
+  *offset = read_le32s(key);
+  *length = read_le32s(key + 4);
   return true;
-}
-
-plat::HDIGDRIVER open_digital_device() {
-  plat::AIL_set_preference(plat::kPrefUseWaveOut, 0);
-  int rate = 22050;
-  int bits = 16;
-  while (rate >= 11025) {
-    plat::HDIGDRIVER driver = nullptr;
-    if (plat::AIL_waveOutOpen(&driver, rate, bits, 1) == 0 && driver) {
-      const std::string text = "Device: " + plat::AIL_digital_configuration(driver);
-      if (plat::AIL_get_preference(plat::kPrefUseWaveOut) || text.find("Emulated") == std::string::npos) {
-        plat::video_set_sound_driver(driver);
-        load_unit_sound_table();
-        return driver;
-      }
-      // An emulated device of the preferred kind: the wave-out path plays better.
-      plat::AIL_waveOutClose(driver);
-      plat::AIL_set_preference(plat::kPrefUseWaveOut, 1);
-      continue;
-    }
-    if (!plat::AIL_get_preference(plat::kPrefUseWaveOut)) {
-      plat::AIL_set_preference(plat::kPrefUseWaveOut, 1);
-      continue;
-    }
-    rate /= 2;
-    if (rate < 11025 && bits == 16) {
-      rate = 22050;
-      bits = 8;
-    }
-  }
-  return nullptr;
 }
 
 const uint8_t* resolve_sound_entry(const uint8_t* data, int32_t* sizeOrIndex) {
@@ -110,8 +72,8 @@ const uint8_t* resolve_sound_entry(const uint8_t* data, int32_t* sizeOrIndex) {
 void load_sample_handle(plat::HSAMPLE handle, const uint8_t* data, int32_t size, int volume, int pan,
                         int loopFlag) {
   plat::AIL_init_sample(handle);
-  const uint32_t rate = static_cast<uint32_t>(read_le32(data - 8));
-  const uint32_t blockSize = static_cast<uint32_t>(read_le32(data - 4));
+  const uint32_t rate = read_le32(data - 8);
+  const uint32_t blockSize = read_le32(data - 4);
   if (rate != 0 || blockSize != 0) {
     plat::AIL_set_sample_address(handle, data, static_cast<uint32_t>(size));
     plat::AIL_set_sample_type(handle, plat::kSampleAdpcmMono16);
@@ -195,5 +157,4 @@ void reset_sound_system() {
   speechVolume = 64;
   menuVolume = 64;
   musicVolume = 64;
-  soundArchiveView = nullptr;
 }

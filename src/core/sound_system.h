@@ -42,19 +42,10 @@ struct SoundArchiveView {
   const uint8_t* keys = nullptr;  // 8-byte key entries: int32 offset, int32 length (little-endian)
   int32_t entryCount = 0;
 };
-// Installed by the archive code when it opens the sound archive: fills the view and returns true,
-// or false while the archive is not open. Null: no archive.
-extern bool (*soundArchiveView)(SoundArchiveView* out);
-
 // The current view of the sound archive; false when there is none.
 bool get_sound_archive(SoundArchiveView* out);
 // Offset and length of key entry `index`; false for an index outside the key.
 bool sound_entry_key(const SoundArchiveView& view, int index, int32_t* offset, int32_t* length);
-
-// Opens the digital device, falling back from the preferred device to the wave-out path and to
-// lower rates; null when nothing opens. Hands the device to the video player and reads the unit
-// sound table.
-plat::HDIGDRIVER open_digital_device();
 
 // A sample of the sound archive. With a null pointer `sizeOrIndex` is an entry index and becomes
 // the data size; with a pointer it is the data size. Returns the data, or null when the entry or

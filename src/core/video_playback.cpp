@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/data_location.h"
-#include "core/globals.h"
+#include "data/data_location.h"
+#include "base/globals.h"
+#include "core/hooks.h"
 #include "core/sound_system.h"
 #include "platform/sys/clock.h"
 #include "platform/video/video.h"
@@ -19,11 +20,7 @@ bool esc_down() { return (plat::GetAsyncKeyState(plat::VK_ESCAPE) & 0x8000) != 0
 bool music_playing() { return musicStream && !(soundFlags.load() & SOUND_MUSIC_PAUSED); }
 
 void present() {
-  if (videoDisplay.present) {
-    videoDisplay.present();
-  } else if (videoDisplay.front) {
-    videoDisplay.front->Flip(plat::dd::DDFLIP_WAIT);
-  }
+  if (!coreHooks.presentVideoFrame() && videoDisplay.front) videoDisplay.front->Flip(plat::dd::DDFLIP_WAIT);
 }
 
 void clear_surface(plat::dd::Surface* s) {

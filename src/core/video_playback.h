@@ -10,7 +10,6 @@ struct VideoDisplay {
   plat::dd::Surface* front = nullptr;       // its pixel format picks the frame copy format
   plat::dd::Surface* backBuffer = nullptr;
   plat::dd::Surface* offscreen = nullptr;   // system-memory surface of the screen's format
-  void (*present)() = nullptr;              // presents the back buffer; null: flips `front`
 };
 extern VideoDisplay videoDisplay;
 

@@ -6,9 +6,11 @@
 #include <climits>
 #include <cstring>
 
-#include "core/data_location.h"
-#include "core/error_report.h"
-#include "core/globals.h"
+#include "data/data_location.h"
+#include "data/hooks.h"
+#include "base/error_report.h"
+#include "base/globals.h"
+#include "platform/sys/byte_order.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 
@@ -21,7 +23,6 @@ GHLibClass* unitLib = nullptr;
 GHLibClass* objLib = nullptr;
 GHLibClass* patchLib = nullptr;
 
-void (*libLoadProgress)(const char* text, int mode) = nullptr;
 
 namespace {
 
@@ -106,11 +107,7 @@ void close_file(std::FILE** file) {
 
 KeyEntry read_key_entry(const void* p) {
   const auto* b = static_cast<const uint8_t*>(p);
-  auto le32 = [](const uint8_t* q) {
-    return static_cast<int32_t>(static_cast<uint32_t>(q[0]) | static_cast<uint32_t>(q[1]) << 8 |
-                                static_cast<uint32_t>(q[2]) << 16 | static_cast<uint32_t>(q[3]) << 24);
-  };
-  return KeyEntry{le32(b), le32(b + 4)};
+  return KeyEntry{read_le32s(b), read_le32s(b + 4)};
 }
 
 bool lib_tag_matches(const void* head, const char* tag) {
@@ -413,7 +410,7 @@ bool GHLibClass::map_lib(LibWindow* window, plat::Heap* heap) {
 }
 
 GHLibClass* open_lib(GHLibClass** holder, const char* dataName, const char* keyName, int mapWhole) {
-  if (libLoadProgress) libLoadProgress(dataName, -1);
+  dataHooks.showLoadProgress(dataName, -1);
   if (!holder) return nullptr;
   if (*holder) return *holder;
   *holder = new GHLibClass(dataName, keyName, mapWhole);
@@ -429,5 +426,4 @@ void close_lib(GHLibClass** holder) {
 void reset_lib_holders() {
   for (GHLibClass** holder : {&grfmap, &artLib, &sfxLib, &menuLib, &soundLib, &unitLib, &objLib, &patchLib})
     close_lib(holder);
-  libLoadProgress = nullptr;
 }

@@ -146,7 +146,3 @@ GHLibClass* open_lib(GHLibClass** holder, const char* dataName, const char* keyN
 void close_lib(GHLibClass** holder);
 // Closes every holder (tests).
 void reset_lib_holders();
-
-// Prints the data file's name as a load progress line when a library is opened (mode -1). Installed by
-// the load progress printer; null prints nothing.
-extern void (*libLoadProgress)(const char* text, int mode);

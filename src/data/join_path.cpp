@@ -1,6 +1,6 @@
 #include "data/join_path.h"
 
-#include "core/text_search.h"
+#include "base/text_search.h"
 
 namespace {
 char joinedPath[JOIN_PATH_SIZE];

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/globals.h"
+#include "base/globals.h"
 #include "data/join_path.h"
 #include "platform/sound/sound.h"
 #include "platform/sys/paths.h"

@@ -1,3 +1,4 @@
+#include "core/hooks.h"
 #include "core/ambient_sounds.h"
 
 #include <string>
@@ -5,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/game_clock.h"
-#include "core/screen_mode.h"
-#include "core/shared_flags.h"
+#include "base/screen_mode.h"
+#include "base/shared_flags.h"
 #include "core/sound_fixture.h"
 #include "platform/sys/crt_rand.h"
 #include "platform/sys/paths.h"
@@ -130,7 +131,7 @@ TEST_F(AmbientSounds, RowsStartAdjustAndRestartThemselves) {
   parse_ambient_list("60300", AMBIENT_WATER);
   parse_ambient_list("60301", AMBIENT_FOREST);
   parse_ambient_list("60310", AMBIENT_FOREST_NIGHT);
-  ambientWindStrength = [] { return 50; };
+  coreHooks.ambientWindStrength = [] { return 50; };
   ambientLevels[ROW_WIND] = 1000;
   ambientLevels[ROW_WATER] = 1000;
   ambientLevels[ROW_FOREST] = 10;
@@ -203,7 +204,7 @@ TEST_F(AmbientSounds, BirdsCallInTheForestByDayAndNight) {
     SCOPED_TRACE(c.hour);
     static int hour;
     hour = c.hour;
-    ambientHour = [] { return hour; };
+    coreHooks.ambientHour = [] { return hour; };
     ambientLevels[ROW_FOREST] = 51;
     plat::sound_record_clear();
     int calls = 0;

@@ -1,3 +1,4 @@
+#include "core/hooks.h"
 #include "core/event_sound.h"
 
 #include <cstring>
@@ -6,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ambient_sounds.h"
-#include "core/shared_flags.h"
+#include "base/shared_flags.h"
 #include "core/sound_fixture.h"
 #include "platform/sys/crt_rand.h"
 
@@ -42,14 +43,14 @@ class EventSounds : public SoundTest {
     archive.add(60049, sample_bytes(60049));
     troopsById.clear();
     cellTerrain = 0;
-    eventSoundWorld.troop = [](int index, EventSoundTroop* out) {
+    coreHooks.eventSoundTroop = [](int index, EventSoundTroop* out) {
       auto it = troopsById.find(index);
       if (it == troopsById.end()) return 0;
       *out = it->second;
       return 1;
     };
-    eventSoundWorld.cellTerrain = [](int) { return cellTerrain; };
-    eventSoundWorld.viewScroll = [](int32_t* x, int32_t* y) { *x = 0, *y = 0; };
+    coreHooks.cellTerrain = [](int) { return cellTerrain; };
+    coreHooks.viewScroll = [](int32_t* x, int32_t* y) { *x = 0, *y = 0; };
     sfxVolume = 127;
     speechVolume = 127;
   }
@@ -77,7 +78,7 @@ TEST_F(EventSounds, OneShotsFadeWithDistance) {
     plat::AIL_end_all_samples(digitalDriver);
   }
   // The view centre follows the scroll position.
-  eventSoundWorld.viewScroll = [](int32_t* x, int32_t* y) { *x = 42 * 10 + 41, *y = 34 * 3; };
+  coreHooks.viewScroll = [](int32_t* x, int32_t* y) { *x = 42 * 10 + 41, *y = 34 * 3; };
   EXPECT_EQ(event_sound_distance(15, 7), 0);
 }
 

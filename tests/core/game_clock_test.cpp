@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
-#include "core/shared_flags.h"
+#include "base/globals.h"
+#include "base/reset.h"
+#include "core/hooks.h"
+#include "core/reset.h"
+#include "base/shared_flags.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -14,17 +17,8 @@ namespace {
 // A clock built on the fake counter (1 MHz: a tick is 10000 counts, a millisecond 1000).
 class GameClockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_shared_words();
-    reset_core_globals();
-    worldClockAdvance = nullptr;
-  }
-  void TearDown() override {
-    reset_shared_words();
-    reset_core_globals();
-    worldClockAdvance = nullptr;
-  }
   gh2test::FakeClockScope fake;
+  gh2test::ResetState state{reset_core_state, reset_base_state};
   plat::FakeClock& time = fake.clock();
 };
 
@@ -146,7 +140,7 @@ TEST_F(GameClockTest, AddTicksFoldsIntoEveryCounter) {
 
 TEST_F(GameClockTest, AddTicksAdvancesTheWorldClockOnlyInARunningBattle) {
   static int advanced;
-  worldClockAdvance = [](int n) { advanced += n; };
+  coreHooks.worldClockAdvance = [](int n) { advanced += n; };
   struct Case {
     int32_t mode;
     int32_t active;

@@ -2,11 +2,8 @@
 
 #include <cstring>
 
-#include "core/ambient_sounds.h"
-#include "core/event_sound.h"
-#include "core/game_clock.h"
-#include "core/screen_mode.h"
-#include "core/shared_flags.h"
+#include "core/hooks.h"
+#include "core/sound_device.h"
 #include "platform/sys/crt_rand.h"
 #include "platform/sys/platform.h"
 
@@ -58,7 +55,7 @@ void SoundArchive::add(int index, uint32_t bytes, char tag, bool mp3) {
 
 void SoundArchive::install() {
   installed = this;
-  soundArchiveView = [](SoundArchiveView* out) {
+  coreHooks.soundArchiveView = [](SoundArchiveView* out) {
     if (!view_of_installed(out)) return false;
     out->keys = installed->keys_.data();
     out->entryCount = static_cast<int32_t>(installed->keys_.size() / 8);
@@ -79,8 +76,6 @@ int SoundArchive::index_of_size(uint32_t bytes) const {
 
 void SoundTest::SetUp() {
   plat::set_headless(true);
-  reset_shared_words();
-  reset_screen_mode();
   plat::srand(1);
   plat::AIL_startup();
   digitalDriver = open_digital_device();
@@ -102,12 +97,6 @@ void SoundTest::TearDown() {
   plat::AIL_end_all_samples(digitalDriver);
   plat::sound_wait_idle();
   plat::AIL_shutdown();
-  reset_event_sounds();
-  reset_ambient_sounds();
-  reset_sound_system();
-  reset_shared_words();
-  reset_screen_mode();
-  gameClock.Reset();
 }
 
 void SoundTest::advance_ms(int ms) {

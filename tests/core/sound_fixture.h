@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/reset.h"
+#include "core/reset.h"
 #include "core/sound_system.h"
 #include "platform/sound/sound.h"
 #include "support/testsupport.h"
@@ -55,6 +57,7 @@ class SoundTest : public gh2test::PlatformTest {
   // Sample starts recorded so far.
   std::vector<plat::SoundEvent> starts() const;
 
+  gh2test::ResetState state{reset_core_state, reset_base_state};
   gh2test::FakeClockScope clock;
   SoundArchive archive{61000};
 };

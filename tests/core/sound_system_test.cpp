@@ -1,3 +1,4 @@
+#include "core/hooks.h"
 #include "core/sound_system.h"
 
 #include <atomic>
@@ -6,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "core/event_sound.h"
-#include "core/shared_flags.h"
+#include "base/shared_flags.h"
+#include "core/sound_device.h"
 #include "core/sound_fixture.h"
 
 namespace {
@@ -145,7 +147,7 @@ TEST_F(SoundSystem, DeviceOpenReadsTheUnitSoundTable) {
   std::memset(fakeUnitFile, 0, sizeof fakeUnitFile);
   fakeUnitFile[5 * UNIT_SOUND_SET_BYTES] = 0x34;
   fakeUnitFile[UNIT_SOUND_TABLE_BYTES] = 0x77;  // past the table
-  unitArchiveRead = [](uint64_t offset, void* dst, uint64_t length) -> int64_t {
+  coreHooks.unitArchiveRead = [](uint64_t offset, void* dst, uint64_t length) -> int64_t {
     std::memcpy(dst, fakeUnitFile + offset, length);
     return static_cast<int64_t>(length);
   };

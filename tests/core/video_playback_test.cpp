@@ -1,3 +1,4 @@
+#include "core/hooks.h"
 #include "core/video_playback.h"
 
 #include <cstring>
@@ -89,9 +90,10 @@ class VideoPlayback : public gh2test::PlatformTest {
     // Leftovers of the menu that the video must clear.
     videoDisplay.backBuffer->Blt(nullptr, nullptr, nullptr, plat::dd::DDBLT_COLORFILL, 0x1234);
     videoDisplay.offscreen->Blt(nullptr, nullptr, nullptr, plat::dd::DDBLT_COLORFILL, 0x1234);
-    videoDisplay.present = [] {
+    coreHooks.presentVideoFrame = [] {
       ++presents;
       videoDisplay.front->Flip();
+      return true;
     };
   }
 

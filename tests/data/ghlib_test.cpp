@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/hooks.h"
+#include "data/reset.h"
 #include "platform/sys/dialog.h"
 #include "testdata/testdata.h"
 #include "support/testsupport.h"
@@ -25,7 +27,7 @@ std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
 
 class GHLibTest : public gh2test::PlatformTest {
  protected:
-  void TearDown() override { reset_lib_holders(); }
+  gh2test::ResetState state{reset_data_state};
 
   std::string path(const char* name) const { return (home.path() / name).string(); }
 
@@ -133,7 +135,7 @@ TEST_F(GHLibTest, HoldersKeepTheirLibraryUntilClosed) {
   std::vector<std::string> progress;
   static std::vector<std::string>* sink = nullptr;
   sink = &progress;
-  libLoadProgress = [](const char* text, int mode) {
+  dataHooks.showLoadProgress = [](const char* text, int mode) {
     if (mode == -1) sink->push_back(text);
   };
   GHLibClass* first = open_lib(&menuLib, path("m.dat").c_str(), path("m.key").c_str(), 1);

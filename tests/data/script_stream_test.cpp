@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "base/globals.h"
 #include "data/match_keyword.h"
 #include "platform/sys/paths.h"
 #include "testdata/testdata.h"
@@ -19,7 +19,7 @@ class ScriptStreamTest : public gh2test::PlatformTest {
   void SetUp() override { reset_script_loops(); }
   void TearDown() override {
     reset_script_loops();
-    reset_core_globals();
+    reset_globals();
   }
 
   std::string write(const char* name, const std::string& text) {

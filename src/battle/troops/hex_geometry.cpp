@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/int_math.h"
+#include "base/int_math.h"
 
 const HexStep hexNeighbours[2][kHexDirections] = {
     {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 0}, {0, -2}, {2, -1}, {2, 1}, {0, 2}, {-1, 1}, {-1, -1}},

@@ -16,7 +16,7 @@
 #include "render/blit/sprite_palette.h"
 #include "render/blit/sprite_walk.h"
 #include "render/blit/type0_selectors.h"
-#include "render/display/render_target.h"
+#include "render/primitives/render_target.h"
 
 // The ground pixel under a target pixel: the ground picture is laid out like the target, so it lies
 // at the same byte offset. The caller has checked that the ground picture exists.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "render/display/colour_tables.h"
+#include "render/primitives/colour_tables.h"
 
 namespace px {
 

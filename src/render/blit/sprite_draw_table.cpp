@@ -11,7 +11,7 @@
 #include "render/blit/quarter_blend_sprite_drawer.h"
 #include "render/blit/raster_quarter_blend_drawer.h"
 #include "render/blit/raster_sprite_drawer.h"
-#include "render/display/pixel_format.h"
+#include "render/primitives/pixel_format.h"
 
 namespace {
 

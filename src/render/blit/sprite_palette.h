@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "render/display/palette_banks.h"
+#include "render/primitives/palette_banks.h"
 
 constexpr uint32_t kPaletteSliceBytes = 256;
 constexpr uint32_t kPaletteSlicesPerBank = kPaletteBankBytes / kPaletteSliceBytes;  // 32

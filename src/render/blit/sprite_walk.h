@@ -26,7 +26,7 @@
 #include <cstdint>
 
 #include "render/blit/rle_sprite.h"
-#include "render/display/render_target.h"
+#include "render/primitives/render_target.h"
 
 // Which path a run is drawn in: some drawers treat long runs differently in unclipped rows.
 enum class RunPath { unclipped, clipped };

@@ -4,7 +4,7 @@
 #include "render/blit/pixel_maths.h"
 #include "render/blit/solid_pixels.h"
 #include "render/blit/sprite_walk.h"
-#include "render/display/colour_tables.h"
+#include "render/primitives/colour_tables.h"
 
 namespace {
 

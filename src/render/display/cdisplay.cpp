@@ -3,22 +3,22 @@
 #include <cstring>
 #include <new>
 
-#include "core/error_report.h"
-#include "core/globals.h"
-#include "core/screen_mode.h"
-#include "core/shared_flags.h"
+#include "base/error_report.h"
+#include "base/globals.h"
+#include "base/screen_mode.h"
+#include "base/shared_flags.h"
 #include "core/video_playback.h"
 #include "platform/d3d/d3d_types.h"
 #include "platform/sys/thread.h"
-#include "render/display/alpha_primitives.h"
-#include "render/display/archive_data_access.h"
-#include "render/display/colour_tables.h"
+#include "render/primitives/alpha_primitives.h"
+#include "render/primitives/colour_tables.h"
 #include "render/display/display_fonts.h"
-#include "render/display/display_hooks.h"
+#include "render/display/hooks.h"
 #include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
-#include "render/display/palette_banks.h"
-#include "render/display/pixel_format.h"
+#include "render/display/palette8.h"
+#include "render/display/work_surface.h"
+#include "render/primitives/palette_banks.h"
+#include "render/primitives/pixel_format.h"
 
 CDisplay display;
 int32_t d3dMode = 0;
@@ -51,15 +51,10 @@ bool is_known_d3d_device(const plat::d3d::GUID& g) {
          g == plat::d3d::IID_IDirect3DRGBDevice;
 }
 
-void present_video_frame() {
-  if (dxDispDev) dxDispDev->flip();
-}
-
 void fill_video_display() {
   videoDisplay.front = dxDispDev ? dxDispDev->getFront() : nullptr;
   videoDisplay.backBuffer = dxDispDev ? dxDispDev->getBackBuffer() : nullptr;
   videoDisplay.offscreen = dxDispDev ? dxDispDev->getOffscreen() : nullptr;
-  videoDisplay.present = dxDispDev ? present_video_frame : nullptr;
 }
 
 // Creates a work surface and takes its pixel pointer (and pitch) from a lock that is released at
@@ -86,6 +81,12 @@ void release_work_surface(plat::dd::Surface*& surface) {
 
 }  // namespace
 
+bool present_video_frame() {
+  if (!dxDispDev) return false;
+  dxDispDev->flip();
+  return true;
+}
+
 int CDisplay::Create(plat::HWND window, HINSTANCE inst) {
   mainWindow = window;
   instance = inst;
@@ -95,9 +96,9 @@ int CDisplay::Create(plat::HWND window, HINSTANCE inst) {
 
   if (!window) {
     d3dMode = 0;
-    if (gameMode.load() > GM_MENUS || levelHooks.levelHeapPresent()) levelHooks.unloadLevel();
-    appCoreHooks.shutdownGame();
-    appCoreHooks.exitProcess(0);
+    if (gameMode.load() > GM_MENUS || displayHooks.levelHeapPresent()) displayHooks.unloadLevel();
+    displayHooks.shutdownGame();
+    displayHooks.exitProcess(0);
     plat::flags_clear(controlFlags, CF_DISPLAY_CREATE);
     return 0;
   }
@@ -105,7 +106,6 @@ int CDisplay::Create(plat::HWND window, HINSTANCE inst) {
   // A fresh display replaces the driver: the old one gives its objects back first.
   delete dxDispDev;
   dxDispDev = new dx3DDriver(0);
-  install_ghlib_archive_access();
   const int ok = SetMode(screenWidth, screenHeight, fullScreen);
   if (!ok) report_error(0, ERROR_KIND_OWN, "CDisplay::Create: the display mode could not be set");
   plat::flags_clear(controlFlags, CF_DISPLAY_CREATE);
@@ -131,7 +131,7 @@ int CDisplay::SetMode(int32_t width, int32_t height, int32_t fullScreenFlag) {
     palette8 = plat::dd::create_palette(entries, 256);
   }
 
-  *battleViewHooks.groundDirty = 2;
+  *displayHooks.groundDirty = 2;
   allocateOffscreenBlock(width, height);
   createWorkSurfaces();
   create_display_fonts(dxDispDev->getOffscreen());
@@ -143,7 +143,7 @@ int CDisplay::SetMode(int32_t width, int32_t height, int32_t fullScreenFlag) {
   load_palette_banks();
   set_primitive_clip(width, height);
   LoadModels();
-  if (gameMode.load() == GM_BATTLE) levelHooks.createMapSurfaces();
+  if (gameMode.load() == GM_BATTLE) displayHooks.createMapSurfaces();
 
   clientOriginX = 0;
   clientOriginY = 0;
@@ -155,13 +155,13 @@ int CDisplay::SetMode(int32_t width, int32_t height, int32_t fullScreenFlag) {
     }
   }
 
-  int32_t* rect = battleViewHooks.minimapRect;
-  rect[0] = width - battleViewHooks.minimapSize[0];
-  rect[1] = height - battleViewHooks.minimapSize[1];
+  int32_t* rect = displayHooks.minimapRect;
+  rect[0] = width - displayHooks.minimapSize[0];
+  rect[1] = height - displayHooks.minimapSize[1];
   rect[2] = width;
   rect[3] = height;
 
-  if (gameMode.load() == GM_BATTLE) effectsHooks.initEffectColours();
+  if (gameMode.load() == GM_BATTLE) displayHooks.initEffectColours();
   fill_video_display();
   return 1;
 }
@@ -181,8 +181,8 @@ void CDisplay::ReleaseDevice() {
 }
 
 void CDisplay::FreeModels() {
-  effectsHooks.releaseTextureCache();
-  battleViewHooks.freeModels();
+  displayHooks.releaseTextureCache();
+  displayHooks.freeModels();
   delete_display_fonts();
   releaseWorkSurfaces();
   if (palette8) plat::dd::release_palette(palette8);
@@ -190,7 +190,7 @@ void CDisplay::FreeModels() {
   remove_game_font();
 }
 
-void CDisplay::LoadModels() { battleViewHooks.loadModels(); }
+void CDisplay::LoadModels() { displayHooks.loadModels(); }
 
 void CDisplay::Shutdown() {
   FreeModels();

@@ -54,11 +54,6 @@ extern CDisplay display;
 // 4 when the driver's Direct3D device is the hardware, MMX or RGB device, else 0.
 extern int32_t d3dMode;
 
-constexpr int kFontCount = 15;
-extern plat::gdi::HFONT fonts[kFontCount];
-inline constexpr const char* kGameFontFile = "fnt133.ttf";
-inline constexpr const char* kGameFontFace = "Grimhold Font Reg";
-
 // The work surfaces: two 64 x 64 cursor surfaces and the 1024 x 128 command bar, in system memory.
 constexpr int32_t kCursorSurfaceSize = 64;
 constexpr int32_t kCommandBarWidth = 1024;
@@ -69,10 +64,6 @@ extern int32_t cursorPitch[2];
 extern plat::dd::Surface* commandBarSurface;
 extern uint8_t* commandBarPixels;
 
-// The palette attached to every 8-bit surface that create_surface makes.
-extern plat::dd::Palette* palette8;
-// Entries 0-15 greys, 16-231 a 6 x 6 x 6 colour cube, 232-255 black.
-void build_palette8_entries(plat::dd::PaletteEntry out[256]);
 
 // The off-screen block: the ground cache in its first half, the system-memory frame in its second.
 extern uint8_t* groundCache;
@@ -88,3 +79,6 @@ extern int32_t clientOriginY;
 
 // Shuts the display object down and puts every word of this file back (tests).
 void reset_display();
+
+// Presents the back buffer a video frame was drawn into; false while there is no driver.
+bool present_video_frame();

@@ -3,9 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/data_location.h"
+#include "data/data_location.h"
 #include "platform/gdi/gdi.h"
-#include "render/display/cdisplay.h"
 
 plat::gdi::HFONT fonts[kFontCount];
 

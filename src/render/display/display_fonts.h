@@ -3,6 +3,12 @@
 #pragma once
 
 #include "platform/ddraw/ddraw.h"
+#include "platform/gdi/gdi.h"
+
+constexpr int kFontCount = 15;
+extern plat::gdi::HFONT fonts[kFontCount];
+inline constexpr const char* kGameFontFile = "fnt133.ttf";
+inline constexpr const char* kGameFontFace = "Grimhold Font Reg";
 
 // Deletes the old fonts, then creates the table with the vertical resolution of the surface's device
 // context. Without a device context no font is created; without the font file fonts 5-9 stay null.

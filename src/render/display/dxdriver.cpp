@@ -2,10 +2,9 @@
 
 #include <cassert>
 
-#include "core/error_report.h"
 #include "platform/sys/dialog.h"
-#include "render/display/colour_tables.h"
-#include "render/display/pixel_format.h"
+#include "render/primitives/colour_tables.h"
+#include "render/primitives/pixel_format.h"
 
 using plat::dd::DD_OK;
 using plat::dd::Surface;
@@ -27,16 +26,16 @@ constexpr const char* kModeSetName = "dx3DDriver::setDirectDrawMode_id";
 // The driver whose DirectDraw object the game's error reporter switches to the desktop with.
 dx3DDriver* g_desktopOwner = nullptr;
 
-void show_desktop() {
-  if (g_desktopOwner && g_desktopOwner->GetDirectDraw()) g_desktopOwner->GetDirectDraw()->FlipToGDISurface();
-}
-
 bool same_driver(const plat::d3d::GUID* a, const plat::d3d::GUID* b) {
   if (!a || !b) return a == b;
   return *a == *b;
 }
 
 }  // namespace
+
+void show_desktop_for_error_box() {
+  if (g_desktopOwner && g_desktopOwner->GetDirectDraw()) g_desktopOwner->GetDirectDraw()->FlipToGDISurface();
+}
 
 dx3DDriver::dx3DDriver(uint32_t enumFlags) {
   if (ddDevListNum == 0) enumDevices(enumFlags);
@@ -151,10 +150,8 @@ void dx3DDriver::setDirectDraw(dxsys::DirectDraw* dd) {
   lpDD = dd;
   if (dd) {
     g_desktopOwner = this;
-    errorBoxShowDesktop = show_desktop;
   } else if (g_desktopOwner == this) {
     g_desktopOwner = nullptr;
-    errorBoxShowDesktop = nullptr;
   }
 }
 

@@ -193,5 +193,8 @@ class dx3DDriver {
 
 // The one driver instance (created by the display object).
 extern dx3DDriver* dxDispDev;
+// Shows the desktop surface before an error box: flips the DirectDraw object of the driver that
+// holds one to its GDI surface; nothing while no driver holds one.
+void show_desktop_for_error_box();
 // Deletes the driver instance and empties the driver list (tests).
 void reset_dx_driver();

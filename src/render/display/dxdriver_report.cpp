@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/dx_errors.h"
-#include "core/error_report.h"
+#include "base/dx_errors.h"
+#include "base/error_report.h"
 #include "platform/sys/dialog.h"
 #include "render/display/dxdriver.h"
 

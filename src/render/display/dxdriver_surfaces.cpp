@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/shared_flags.h"
+#include "base/shared_flags.h"
 #include "platform/gdi/gdi.h"
 #include "render/display/dxdriver.h"
-#include "render/display/render_target.h"
+#include "render/primitives/render_target.h"
 
 using plat::dd::DD_OK;
 using plat::dd::DDERR_SURFACELOST;

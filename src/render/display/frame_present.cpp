@@ -4,20 +4,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/error_report.h"
+#include "base/error_report.h"
 #include "core/game_clock.h"
-#include "core/globals.h"
-#include "core/screen_mode.h"
-#include "core/shared_flags.h"
+#include "base/globals.h"
+#include "base/screen_mode.h"
+#include "base/shared_flags.h"
 #include "platform/d3d/d3d_types.h"
 #include "platform/d3d/device.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/thread.h"
 #include "platform/window/input.h"
 #include "render/display/cdisplay.h"
-#include "render/display/display_hooks.h"
+#include "render/display/hooks.h"
+#include "render/display/display_fonts.h"
 #include "render/display/dxdriver.h"
-#include "render/display/render_target.h"
+#include "render/primitives/render_target.h"
 #include "render/display/screenshot.h"
 
 std::atomic<uint32_t> renderOptions{0};
@@ -70,16 +71,16 @@ void relative_mouse() {
   plat::GetCursorPos(&p);
   const int32_t dx = static_cast<int16_t>(p.x - clientOriginX) - screenWidth / 2;
   const int32_t dy = static_cast<int16_t>(p.y - clientOriginY) - screenHeight / 2;
-  int32_t* mouse = battleMouse.gameMouse;
+  int32_t* mouse = displayHooks.gameMouse;
   mouse[0] += dx;
   mouse[1] += dy;
-  if (*battleMouse.heldButtons == 0) {
-    battleMouse.dragAnchor[0] = mouse[0];
-    battleMouse.dragAnchor[1] = mouse[1];
+  if (*displayHooks.heldButtons == 0) {
+    displayHooks.dragAnchor[0] = mouse[0];
+    displayHooks.dragAnchor[1] = mouse[1];
   }
-  const int32_t* scroll = battleViewHooks.viewScroll;
-  battleMouse.viewMouse[0] = mouse[0] - scroll[0];
-  battleMouse.viewMouse[1] = mouse[1] - scroll[1] - kViewMouseTopOffset;
+  const int32_t* scroll = displayHooks.viewScroll;
+  displayHooks.viewMouse[0] = mouse[0] - scroll[0];
+  displayHooks.viewMouse[1] = mouse[1] - scroll[1] - kViewMouseTopOffset;
   plat::SetCursorPos(screenWidth / 2 + clientOriginX, screenHeight / 2 + clientOriginY);
 }
 
@@ -88,9 +89,9 @@ int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, l
 // The zoomed-out view: 8 pixels a column, 7 a row; mouse and scroll stay on the map, a map smaller
 // than the screen is centred.
 void clamp_zoomed_out_view() {
-  const int32_t* z = battleViewHooks.zoomExtent;
-  int32_t* mouse = battleMouse.gameMouse;
-  int32_t* scroll = battleViewHooks.viewScroll;
+  const int32_t* z = displayHooks.zoomExtent;
+  int32_t* mouse = displayHooks.gameMouse;
+  int32_t* scroll = displayHooks.viewScroll;
   mouse[0] = clamp(mouse[0], z[0] * 8 + 64, z[2] * 8 + 56);
   mouse[1] = clamp(mouse[1], (z[1] + 8) * 7, (z[3] + 7) * 7);
   scroll[0] = clamp(scroll[0], mouse[0] - screenWidth + 1, mouse[0]);
@@ -110,22 +111,22 @@ void set_scene_light() {
   light.attenuation0 = 1.0f;
   light.attenuation1 = 0.7f;
   light.attenuation2 = 0.3f;
-  if (plat::d3d::Light* scene = battleViewHooks.sceneLight()) scene->SetLight(&light);
+  if (plat::d3d::Light* scene = displayHooks.sceneLight()) scene->SetLight(&light);
 }
 
 // The timing bars of the profiler and the network chat, drawn with GDI into the back buffer.
 void draw_overlay(bool profiling, bool network) {
   plat::gdi::HDC hdc = plat::gdi::get_surface_dc(dxDispDev ? dxDispDev->getBackBuffer() : nullptr);
   if (!hdc) return;
-  if (network) networkHooks.drawBattleChat(hdc);
+  if (network) displayHooks.drawBattleChat(hdc);
   if (profiling) {
     plat::gdi::SelectObject(hdc, fonts[0]);
     plat::gdi::SetTextColor(hdc, plat::gdi::RGB(0, 0, 0));
     plat::gdi::SetBkColor(hdc, plat::gdi::RGB(255, 255, 255));
     plat::gdi::SetBkMode(hdc, plat::gdi::OPAQUE);
     gameClock.ProfileStop(1);
-    const int32_t t1 = appCoreHooks.profileTime(1);
-    const int32_t t0 = appCoreHooks.profileTime(0);
+    const int32_t t1 = displayHooks.profileTime(1);
+    const int32_t t0 = displayHooks.profileTime(0);
     plat::gdi::Rectangle(hdc, 800, 0, 850, t1);
     plat::gdi::Rectangle(hdc, 850, 0, 900, t0);
     char text[32];
@@ -141,12 +142,12 @@ void draw_overlay(bool profiling, bool network) {
 
 void render_view(int32_t pitch, int32_t width, int32_t height, uint8_t* pixels) {
   set_render_target(pixels, pitch, width, height);
-  const int32_t* scroll = battleViewHooks.viewScroll;
-  const int32_t* mouse = battleMouse.gameMouse;
-  if (*battleViewHooks.viewModeWord & VIEW_ZOOMED_OUT)
-    battleViewHooks.drawBattleViewStub(scroll[0], scroll[1], mouse[0], mouse[1]);
+  const int32_t* scroll = displayHooks.viewScroll;
+  const int32_t* mouse = displayHooks.gameMouse;
+  if (*displayHooks.viewModeWord & VIEW_ZOOMED_OUT)
+    displayHooks.drawBattleViewStub(scroll[0], scroll[1], mouse[0], mouse[1]);
   else
-    battleViewHooks.drawBattleView(scroll[0], scroll[1], mouse[0], mouse[1]);
+    displayHooks.drawBattleView(scroll[0], scroll[1], mouse[0], mouse[1]);
   if (plat::flags_test(uiFlags, UF_SCREENSHOT)) {
     capture_frame(pixels, pitch);
     if (!plat::flags_test(runFlags, RF_MOVIE_CAPTURE)) plat::flags_clear(uiFlags, UF_SCREENSHOT);
@@ -164,10 +165,10 @@ void render_frame() {
 
   relative_mouse();
   if (plat::flags_test(controlFlags, kBusyOrSaving)) {
-    levelHooks.showLoadProgress("Next frame locked", -1);
+    displayHooks.showLoadProgress("Next frame locked", -1);
     wait_for_flags(controlFlags, kBusyOrSaving, kLockedWaitHundredths, 1);
   }
-  if (*battleViewHooks.viewModeWord & VIEW_ZOOMED_OUT) clamp_zoomed_out_view();
+  if (*displayHooks.viewModeWord & VIEW_ZOOMED_OUT) clamp_zoomed_out_view();
   set_scene_light();
 
   bool drawn = true;
@@ -182,7 +183,7 @@ void render_frame() {
     }
   }
 
-  const bool network = networkHooks.networkGame();
+  const bool network = displayHooks.networkGame();
   if (profiling || network) draw_overlay(profiling, network);
   if (drawn) present_frame();
 }
@@ -251,46 +252,6 @@ int32_t set_viewport_rect(int32_t x, int32_t y, int32_t width, int32_t height) {
   dxsys::DxSystem& sys = dxsys::dx_system();
   if (int32_t r = sys.SetViewportData(dxDispDev->getViewport(), &vp)) return r;
   return sys.SetCurrentViewport(dxDispDev->getD3DDevice(), dxDispDev->getViewport());
-}
-
-uint8_t* create_surface(int32_t width, int32_t height, uint32_t caps, uint32_t flags, plat::dd::Surface** out,
-                        const plat::dd::PixelFormat* format) {
-  *out = nullptr;
-  plat::dd::SurfaceDesc desc;
-  desc.caps = caps;
-  desc.width = width;
-  desc.height = height;
-  if ((flags & DDSD_PIXELFORMAT) && format) desc.format = plat::dd::format_of(*format);
-  dxsys::DirectDraw* dd = dxDispDev ? dxDispDev->GetDirectDraw() : nullptr;
-  const int32_t r = dd ? dd->CreateSurface(desc, out) : plat::dd::DDERR_INVALIDOBJECT;
-  if (r != 0 || !*out) {
-    *out = nullptr;
-    report_error(static_cast<uint32_t>(r), ERROR_KIND_DIRECTX,
-                 "(dxDispDev->GetDirectDraw())->CreateSurface(&ddsd,lpsur,NULL)");
-    return nullptr;
-  }
-  plat::dd::Surface* s = *out;
-  uint32_t key = 0;
-  if (s->bits_per_pixel() == 8) {
-    s->SetPalette(palette8);
-  } else {
-    plat::dd::PixelFormat pf;
-    if (dxsys::dx_system().GetPixelFormat(s, &pf) == 0) key = pf.gMask;
-  }
-  s->SetColorKey(key, key);
-
-  // The pixel pointer stays valid after the unlock: the surface layer never moves a surface's memory.
-  plat::dd::LockInfo lock;
-  if (dxDispDev->lockSurface(s, &lock) != 0) return nullptr;
-  const size_t bytes = static_cast<size_t>(lock.pitch) * static_cast<size_t>(lock.height);
-  if (key == 0) {
-    std::memset(lock.pixels, 0, bytes);
-  } else {
-    const auto key16 = static_cast<uint16_t>(key);
-    for (size_t i = 0; i + 2 <= bytes; i += 2) std::memcpy(lock.pixels + i, &key16, 2);
-  }
-  dxDispDev->unlockSurface(s);
-  return lock.pixels;
 }
 
 void reset_frame_present() { renderOptions.store(0); }

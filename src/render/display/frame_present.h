@@ -1,6 +1,6 @@
 // One battle frame: mode toggles, relative mouse, scene light, the view drawn into the back buffer
 // (or the system-memory frame), the timing bars and chat, and the presentation. Also the brackets of
-// the Direct3D passes and the creation of work surfaces.
+// the Direct3D passes.
 #pragma once
 
 #include <atomic>
@@ -28,9 +28,6 @@ enum : uint32_t {
   RUN_TOGGLE_WINDOW = 0x4000,       // full screen <-> window
 };
 
-// Surface description flags of create_surface.
-enum : uint32_t { DDSD_CAPS = 0x1, DDSD_HEIGHT = 0x2, DDSD_WIDTH = 0x4, DDSD_PIXELFORMAT = 0x1000 };
-
 // Rows between the view's top and the game mouse's view position.
 constexpr int32_t kViewMouseTopOffset = 42;
 
@@ -44,11 +41,6 @@ bool begin_3d_pass();
 // True when no pass is open any more; false when the pass could not be closed.
 bool end_3d_pass();
 int32_t set_viewport_rect(int32_t x, int32_t y, int32_t width, int32_t height);
-
-// Creates a surface, attaches the 8-bit palette to an 8-bit one, sets and fills it with its colour
-// key (0 for 8 bits, else the green mask) and returns its pixels; null when it failed.
-uint8_t* create_surface(int32_t width, int32_t height, uint32_t caps, uint32_t flags, plat::dd::Surface** out,
-                        const plat::dd::PixelFormat* format);
 
 // renderOptions back to 0 (tests).
 void reset_frame_present();

@@ -1,5 +1,5 @@
 
-#include "render/display/cdisplay.h"
+#include "render/display/palette8.h"
 
 plat::dd::Palette* palette8 = nullptr;
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/screen_mode.h"
-#include "core/shared_flags.h"
+#include "base/screen_mode.h"
+#include "base/shared_flags.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/thread.h"
-#include "render/display/pixel_format.h"
+#include "render/primitives/pixel_format.h"
 
 int32_t movieNumber = 0;
 int32_t movieFrame = 0;
@@ -100,7 +100,7 @@ void capture_frame(const uint8_t* pixels, int32_t pitch) {
   write_tga16(name, pixels, screenWidth, screenHeight, pitch);
 }
 
-void reset_screenshot_state() {
+void reset_screenshot() {
   movieNumber = 0;
   movieFrame = 0;
 }

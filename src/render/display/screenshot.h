@@ -26,4 +26,4 @@ bool write_tga16(const char* path, const uint8_t* pixels, int32_t width, int32_t
 void capture_frame(const uint8_t* pixels, int32_t pitch);
 
 // Movie number and frame counter back to 0 (tests).
-void reset_screenshot_state();
+void reset_screenshot();

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "battle/troops/hex_geometry.h"
-#include "core/int_math.h"
+#include "base/int_math.h"
 
 TEST(IntegerSqrt, RoundsToNearest) {
   struct Case {

@@ -6,10 +6,10 @@
 
 #include "render/blit/default_sprite_drawer.h"
 #include "render/blit/sprite_walk.h"
-#include "render/display/colour_tables.h"
-#include "render/display/palette_banks.h"
-#include "render/display/pixel_format.h"
-#include "render/display/render_target.h"
+#include "render/primitives/colour_tables.h"
+#include "render/primitives/palette_banks.h"
+#include "render/primitives/pixel_format.h"
+#include "render/primitives/render_target.h"
 
 namespace blittest {
 

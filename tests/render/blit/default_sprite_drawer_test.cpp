@@ -8,7 +8,7 @@
 #include "random_sprites.h"
 #include "reference_drawer.h"
 #include "row_a_test_support.h"
-#include "render/display/render_target.h"
+#include "render/primitives/render_target.h"
 #include "sprite_builder.h"
 
 namespace blittest {

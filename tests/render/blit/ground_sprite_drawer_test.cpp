@@ -11,7 +11,7 @@
 #include "render/blit/level_sprite_drawer.h"
 #include "render/blit/shadow_layer_sprite_drawer.h"
 #include "render/blit/sprite_draw_table.h"
-#include "render/display/render_target.h"
+#include "render/primitives/render_target.h"
 #include "sprite_builder.h"
 
 namespace blittest {

@@ -7,7 +7,7 @@
 #include "blit_fixture.h"
 #include "random_typed_sprites.h"
 #include "reference_row_a.h"
-#include "render/display/pixel_format.h"
+#include "render/primitives/pixel_format.h"
 #include "row_a_test_support.h"
 #include "sprite_builder.h"
 

@@ -4,8 +4,8 @@
 
 #include "blit_fixture.h"
 #include "render/blit/sprite_draw_table.h"
-#include "render/display/pixel_format.h"
-#include "render/display/render_target.h"
+#include "render/primitives/pixel_format.h"
+#include "render/primitives/render_target.h"
 #include "sprite_builder.h"
 
 namespace blittest {

@@ -1,7 +1,7 @@
 #include "reference_walk.h"
 
-#include "render/display/colour_tables.h"
-#include "render/display/palette_banks.h"
+#include "render/primitives/colour_tables.h"
+#include "render/primitives/palette_banks.h"
 
 namespace blittest {
 

@@ -1,6 +1,6 @@
 #include "row_a_test_support.h"
 
-#include "render/display/render_target.h"
+#include "render/primitives/render_target.h"
 
 namespace blittest {
 

@@ -14,7 +14,7 @@
 #include "render/blit/shadowless_quarter_blend_drawer.h"
 #include "render/blit/shadowless_sprite_drawer.h"
 #include "render/blit/tinted_sprite_drawer.h"
-#include "render/display/render_target.h"
+#include "render/primitives/render_target.h"
 
 namespace blittest {
 namespace {

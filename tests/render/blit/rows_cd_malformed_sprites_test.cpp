@@ -11,7 +11,7 @@
 #include "render/blit/ground_sprite_drawer.h"
 #include "render/blit/level_sprite_drawer.h"
 #include "render/blit/shadow_layer_sprite_drawer.h"
-#include "render/display/render_target.h"
+#include "render/primitives/render_target.h"
 
 namespace blittest {
 namespace {

@@ -12,7 +12,7 @@
 #include "render/blit/shadow_layer_sprite_drawer.h"
 #include "render/blit/shadowless_quarter_blend_drawer.h"
 #include "render/blit/shadowless_sprite_drawer.h"
-#include "render/display/pixel_format.h"
+#include "render/primitives/pixel_format.h"
 
 namespace {
 

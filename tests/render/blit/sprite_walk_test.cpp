@@ -7,7 +7,7 @@
 #include "blit_fixture.h"
 #include "random_sprites.h"
 #include "render/blit/default_sprite_drawer.h"
-#include "render/display/render_target.h"
+#include "render/primitives/render_target.h"
 #include "sprite_builder.h"
 
 namespace blittest {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/data_location.h"
+#include "data/data_location.h"
 #include "display_fixture.h"
 #include "platform/sys/dialog.h"
 
@@ -15,7 +15,7 @@ class CDisplayTest : public DisplayTest {};
 
 TEST_F(CDisplayTest, ModeSetBuildsTheModeResources) {
   int32_t minimap[2] = {128, 96};
-  battleViewHooks.minimapSize = minimap;
+  displayHooks.minimapSize = minimap;
   ASSERT_EQ(create(1024, 768, 1), 1);
   ASSERT_EQ(display.SetMode(800, 600, 1), 1);
 
@@ -28,9 +28,9 @@ TEST_F(CDisplayTest, ModeSetBuildsTheModeResources) {
   ASSERT_NE(groundCache, nullptr);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(groundCache) & 32u, 0u);
   EXPECT_EQ(frameBuffer, groundCache + 960000);
-  EXPECT_EQ(*battleViewHooks.groundDirty, 2);
+  EXPECT_EQ(*displayHooks.groundDirty, 2);
 
-  const int32_t* r = battleViewHooks.minimapRect;
+  const int32_t* r = displayHooks.minimapRect;
   EXPECT_EQ(r[0], 800 - 128);
   EXPECT_EQ(r[1], 600 - 96);
   EXPECT_EQ(r[2], 800);
@@ -140,9 +140,9 @@ TEST_F(CDisplayTest, NullWindowShutsDownAndEnds) {
   static int shutdowns, unloads, exitCode;
   shutdowns = unloads = 0;
   exitCode = -1;
-  appCoreHooks.shutdownGame = [] { ++shutdowns; };
-  appCoreHooks.exitProcess = [](int code) { exitCode = code; };
-  levelHooks.unloadLevel = [] { ++unloads; };
+  displayHooks.shutdownGame = [] { ++shutdowns; };
+  displayHooks.exitProcess = [](int code) { exitCode = code; };
+  displayHooks.unloadLevel = [] { ++unloads; };
   gameMode.store(GM_BATTLE);
   display.Create(nullptr, nullptr);
   EXPECT_EQ(shutdowns, 1);
@@ -171,9 +171,9 @@ TEST_F(CDisplayTest, ReleaseShutdownAndFreeTwiceAreHarmless) {
 TEST_F(CDisplayTest, BattleModeRebuildsMapSurfacesAndEffectColours) {
   static int maps, colours, models;
   maps = colours = models = 0;
-  levelHooks.createMapSurfaces = [] { ++maps; };
-  effectsHooks.initEffectColours = [] { ++colours; };
-  battleViewHooks.loadModels = [] { ++models; };
+  displayHooks.createMapSurfaces = [] { ++maps; };
+  displayHooks.initEffectColours = [] { ++colours; };
+  displayHooks.loadModels = [] { ++models; };
   ASSERT_EQ(create(800, 600, 1), 1);
   EXPECT_EQ(maps + colours, 0);
   gameMode.store(GM_BATTLE);

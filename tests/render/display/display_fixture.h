@@ -2,19 +2,25 @@
 // around every test.
 #pragma once
 
-#include "core/globals.h"
-#include "core/screen_mode.h"
-#include "core/shared_flags.h"
+#include "base/globals.h"
+#include "base/screen_mode.h"
+#include "base/shared_flags.h"
+#include "base/reset.h"
 #include "core/video_playback.h"
 #include "dxdriver_fixture.h"
 #include "platform/gdi/gdi.h"
-#include "render/display/alpha_primitives.h"
 #include "render/display/cdisplay.h"
-#include "render/display/display_hooks.h"
+#include "render/display/display_fonts.h"
 #include "render/display/frame_present.h"
-#include "render/display/palette_banks.h"
-#include "render/display/render_target.h"
+#include "render/display/hooks.h"
+#include "render/display/palette8.h"
+#include "render/display/reset.h"
 #include "render/display/screenshot.h"
+#include "render/display/work_surface.h"
+#include "render/primitives/alpha_primitives.h"
+#include "render/primitives/palette_banks.h"
+#include "render/primitives/render_target.h"
+#include "render/primitives/reset.h"
 
 namespace dxtest {
 
@@ -25,21 +31,16 @@ class DisplayTest : public DriverTest {
     reset_words();
   }
   void TearDown() override {
-    reset_display();
     reset_words();
     plat::gdi::gdi_reset();
     DriverTest::TearDown();
   }
+  // The display's libraries back to their start; the display object goes before the driver
+  // fixture takes the window and the surfaces away.
   static void reset_words() {
-    reset_display_hooks();
-    reset_frame_present();
-    reset_screenshot_state();
-    reset_shared_words();
-    reset_screen_mode();
-    reset_core_globals();
-    reset_render_target();
-    reset_archive_data_access();
-    reset_alpha_primitives();
+    reset_display_state();
+    reset_primitives_state();
+    reset_base_state();
   }
   // Creates the display at the given size (fullScreen 1 or 0).
   int create(int32_t width, int32_t height, int32_t full) {

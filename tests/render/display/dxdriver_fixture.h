@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/shared_flags.h"
+#include "base/shared_flags.h"
 #include "platform/d3d/device.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/sys/platform.h"
 #include "platform/window/window.h"
-#include "render/display/colour_tables.h"
+#include "render/primitives/colour_tables.h"
 #include "render/display/dxdriver.h"
-#include "render/display/pixel_format.h"
+#include "render/primitives/pixel_format.h"
 #include "support/testsupport.h"
 
 namespace dxtest {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/dx_errors.h"
-#include "core/error_report.h"
+#include "base/dx_errors.h"
+#include "base/error_report.h"
 #include "dxdriver_fixture.h"
 
 using namespace dxtest;
@@ -185,7 +185,10 @@ TEST_F(DriverTest, FullScreenModeSetCreatesTheChainAndTheSoftwareDevice) {
   EXPECT_EQ(renderFlags.load() & RF_565, 0u);
   EXPECT_TRUE(plat::window_is_popup(hwnd));
   EXPECT_EQ(plat::dd::current_display_mode().width, 800);
-  EXPECT_EQ(errorBoxShowDesktop != nullptr, true);
+  // While the driver holds its DirectDraw object, an error box first shows the desktop.
+  const int flips = fake.gdiFlips;
+  show_desktop_for_error_box();
+  EXPECT_EQ(fake.gdiFlips, flips + 1);
 }
 
 TEST_F(DriverTest, WindowedModeSetRecordsTheBackBufferAndFramesTheWindow) {
@@ -214,7 +217,9 @@ TEST_F(DriverTest, ReleaseAllKeepsTheDirectDrawObjectUnlessAsked) {
   EXPECT_EQ(d.getD3DDeviceGuid(), plat::d3d::GUID{});
   d.releaseAll(true);
   EXPECT_TRUE(idle(d));
-  EXPECT_EQ(errorBoxShowDesktop, nullptr);
+  const int flips = fake.gdiFlips;
+  show_desktop_for_error_box();
+  EXPECT_EQ(fake.gdiFlips, flips);
 }
 
 // A DirectDraw step that fails: one report, everything released, result 0.
@@ -239,7 +244,9 @@ TEST_P(ModeSetFailureTest, ReportsOnceAndLeavesTheDriverIdle) {
   // The box is shown before the release, on the desktop surface once a DirectDraw object exists.
   EXPECT_EQ(fake.gdiFlips, std::string(GetParam().step) == "CreateDirectDraw" ? 0 : 1);
   EXPECT_TRUE(idle(d));
-  EXPECT_EQ(errorBoxShowDesktop, nullptr);
+  const int flips = fake.gdiFlips;
+  show_desktop_for_error_box();
+  EXPECT_EQ(fake.gdiFlips, flips);
 }
 
 INSTANTIATE_TEST_SUITE_P(

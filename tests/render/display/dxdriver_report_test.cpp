@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/dx_errors.h"
+#include "base/dx_errors.h"
 #include "dxdriver_fixture.h"
 
 using namespace dxtest;

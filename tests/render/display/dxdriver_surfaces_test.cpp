@@ -4,7 +4,7 @@
 
 #include "dxdriver_fixture.h"
 #include "platform/window/present.h"
-#include "render/display/render_target.h"
+#include "render/primitives/render_target.h"
 
 using namespace dxtest;
 using plat::dd::DDERR_SURFACELOST;

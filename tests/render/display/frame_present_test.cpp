@@ -62,12 +62,12 @@ TEST_F(FrameTest, BusyDisplaySkipsTheFrame) {
   open();
   static int views;
   views = 0;
-  battleViewHooks.drawBattleView = [](int32_t, int32_t, int32_t, int32_t) { ++views; };
+  displayHooks.drawBattleView = [](int32_t, int32_t, int32_t, int32_t) { ++views; };
   plat::flags_set(controlFlags, CF_DISPLAY_CREATE);
   plat::SetCursorPos(410, 300);
   render_frame();
   EXPECT_EQ(views, 0);
-  EXPECT_EQ(battleMouse.gameMouse[0], 0);
+  EXPECT_EQ(displayHooks.gameMouse[0], 0);
   plat::flags_clear(controlFlags, CF_DISPLAY_CREATE);
   render_frame();
   EXPECT_EQ(views, 1);
@@ -75,27 +75,27 @@ TEST_F(FrameTest, BusyDisplaySkipsTheFrame) {
 
 TEST_F(FrameTest, CursorOffsetMovesTheGameMouseAndReturnsToTheCentre) {
   open();
-  battleMouse.gameMouse[0] = 500;
-  battleMouse.gameMouse[1] = 400;
-  battleViewHooks.viewScroll[0] = 100;
-  battleViewHooks.viewScroll[1] = 50;
+  displayHooks.gameMouse[0] = 500;
+  displayHooks.gameMouse[1] = 400;
+  displayHooks.viewScroll[0] = 100;
+  displayHooks.viewScroll[1] = 50;
   plat::SetCursorPos(410, 300);
   render_frame();
-  EXPECT_EQ(battleMouse.gameMouse[0], 510);
-  EXPECT_EQ(battleMouse.gameMouse[1], 400);
-  EXPECT_EQ(battleMouse.dragAnchor[0], 510);
-  EXPECT_EQ(battleMouse.viewMouse[0], 410);
-  EXPECT_EQ(battleMouse.viewMouse[1], 400 - 50 - kViewMouseTopOffset);
+  EXPECT_EQ(displayHooks.gameMouse[0], 510);
+  EXPECT_EQ(displayHooks.gameMouse[1], 400);
+  EXPECT_EQ(displayHooks.dragAnchor[0], 510);
+  EXPECT_EQ(displayHooks.viewMouse[0], 410);
+  EXPECT_EQ(displayHooks.viewMouse[1], 400 - 50 - kViewMouseTopOffset);
   plat::POINT p;
   plat::GetCursorPos(&p);
   EXPECT_EQ(p.x, 400);
   EXPECT_EQ(p.y, 300);
 
-  *battleMouse.heldButtons = 1;   // a held button keeps the drag anchor
+  *displayHooks.heldButtons = 1;   // a held button keeps the drag anchor
   plat::SetCursorPos(400, 290);
   render_frame();
-  EXPECT_EQ(battleMouse.gameMouse[1], 390);
-  EXPECT_EQ(battleMouse.dragAnchor[1], 400);
+  EXPECT_EQ(displayHooks.gameMouse[1], 390);
+  EXPECT_EQ(displayHooks.dragAnchor[1], 400);
 }
 
 TEST_F(FrameTest, ResolutionToggleAlternatesAndWindowToggleFlips) {
@@ -129,7 +129,7 @@ TEST_F(FrameTest, FrameBufferOptionDrawsIntoTheSystemMemoryFrame) {
   open();
   static uint8_t* drawnInto;
   drawnInto = nullptr;
-  battleViewHooks.drawBattleView = [](int32_t, int32_t, int32_t, int32_t) { drawnInto = renderTarget.renderPixels; };
+  displayHooks.drawBattleView = [](int32_t, int32_t, int32_t, int32_t) { drawnInto = renderTarget.renderPixels; };
   renderOptions.store(RO_FRAME_BUFFER_CHOICE);
   render_frame();
   EXPECT_EQ(drawnInto, frameBuffer);
@@ -154,28 +154,28 @@ TEST_F(FrameTest, ZoomedOutViewCentresASmallMap) {
   open();
   static int stubs;
   stubs = 0;
-  battleViewHooks.drawBattleViewStub = [](int32_t, int32_t, int32_t, int32_t) { ++stubs; };
-  *battleViewHooks.viewModeWord = VIEW_ZOOMED_OUT;
-  int32_t* z = battleViewHooks.zoomExtent;
+  displayHooks.drawBattleViewStub = [](int32_t, int32_t, int32_t, int32_t) { ++stubs; };
+  *displayHooks.viewModeWord = VIEW_ZOOMED_OUT;
+  int32_t* z = displayHooks.zoomExtent;
   z[0] = 0, z[1] = 0, z[2] = 50, z[3] = 40;   // 400 x 280 pixels
-  battleMouse.gameMouse[0] = 5000;
-  battleMouse.gameMouse[1] = -20;
+  displayHooks.gameMouse[0] = 5000;
+  displayHooks.gameMouse[1] = -20;
   plat::SetCursorPos(400, 300);
   render_frame();
   EXPECT_EQ(stubs, 1);
-  EXPECT_EQ(battleMouse.gameMouse[0], 50 * 8 + 56);
-  EXPECT_EQ(battleMouse.gameMouse[1], 8 * 7);
-  EXPECT_EQ(battleViewHooks.viewScroll[0], (800 - 400) / 2);
-  EXPECT_EQ(battleViewHooks.viewScroll[1], (600 - 280) / 2);
+  EXPECT_EQ(displayHooks.gameMouse[0], 50 * 8 + 56);
+  EXPECT_EQ(displayHooks.gameMouse[1], 8 * 7);
+  EXPECT_EQ(displayHooks.viewScroll[0], (800 - 400) / 2);
+  EXPECT_EQ(displayHooks.viewScroll[1], (600 - 280) / 2);
 }
 
 TEST_F(FrameTest, ProfilingDrawsTimingTextsAndNetworkGameTheChat) {
   open();
   static int chats;
   chats = 0;
-  appCoreHooks.profileTime = [](int slot) { return slot == 1 ? 12 : 34; };
-  networkHooks.networkGame = [] { return true; };
-  networkHooks.drawBattleChat = [](plat::gdi::HDC) { ++chats; };
+  displayHooks.profileTime = [](int slot) { return slot == 1 ? 12 : 34; };
+  displayHooks.networkGame = [] { return true; };
+  displayHooks.drawBattleChat = [](plat::gdi::HDC) { ++chats; };
   plat::gdi::clear_text_calls();
   render_frame();
   EXPECT_EQ(chats, 1);

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/screen_mode.h"
-#include "core/shared_flags.h"
-#include "render/display/pixel_format.h"
+#include "base/screen_mode.h"
+#include "base/shared_flags.h"
+#include "render/primitives/pixel_format.h"
 #include "render/display/screenshot.h"
 #include "support/testsupport.h"
 
@@ -57,7 +57,7 @@ TgaImage read_tga(const std::filesystem::path& path) {
 class ScreenshotTest : public gh2test::PlatformTest {
  protected:
   void SetUp() override {
-    reset_screenshot_state();
+    reset_screenshot();
     reset_shared_words();
     reset_screen_mode();
     set_colour_format_words(0xF800, 0x07E0, 0x001F);

@@ -1,8 +1,0 @@
-// The game program's entry point.
-#include "platform/sys/platform.h"
-
-int main(int argc, char** argv) {
-  plat::platform_init(argc, argv);
-  plat::platform_shutdown();
-  return 0;
-}

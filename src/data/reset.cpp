@@ -1,0 +1,14 @@
+#include "data/reset.h"
+
+#include "data/data_location.h"
+#include "data/ghlib.h"
+#include "data/hooks.h"
+#include "data/script_stream.h"
+
+void reset_data_state() {
+  reset_lib_holders();
+  reset_script_loops();
+  reset_script_folder();
+  reset_data_location();
+  reset_data_hooks();
+}

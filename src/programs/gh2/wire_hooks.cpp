@@ -1,0 +1,78 @@
+#include "programs/gh2/wire_hooks.h"
+
+#include <cstring>
+
+#include "base/hooks.h"
+#include "core/hooks.h"
+#include "core/sound_system.h"
+#include "data/ghlib.h"
+#include "render/display/cdisplay.h"
+#include "render/display/dxdriver.h"
+#include "render/primitives/hooks.h"
+#include "render/primitives/palette_banks.h"
+
+namespace {
+
+// ---- The archive holders as the sound code sees them ----
+
+bool sound_archive_view(SoundArchiveView* out) {
+  const GHLibClass* lib = soundLib;
+  if (!lib || !lib->dataView || !lib->keyView) return false;
+  out->data = lib->dataView;
+  out->dataSize = lib->dataSize;
+  out->keys = reinterpret_cast<const uint8_t*>(lib->keyView);
+  out->entryCount = lib->entry_count();
+  return true;
+}
+
+int64_t unit_archive_read(uint64_t offset, void* dst, uint64_t length) {
+  return unitLib ? unitLib->read_data(offset, dst, length) : -1;
+}
+
+// ---- The archive holders as the colour-bank loader sees them ----
+
+GHLibClass* graphics_holder(const char* archive) {
+  if (std::strcmp(archive, kBattleArchive) == 0) return artLib;
+  if (std::strcmp(archive, kEffectsArchive) == 0) return sfxLib;
+  if (std::strcmp(archive, kMainGraphicsArchive) == 0) return grfmap;
+  if (std::strcmp(archive, kMenuArchive) == 0) return menuLib;
+  return nullptr;
+}
+
+const uint8_t* mapped_archive_data(const char* archive, uint64_t* size) {
+  const GHLibClass* lib = graphics_holder(archive);
+  if (!lib || !lib->dataView || lib->dataSize <= 0) return nullptr;
+  *size = static_cast<uint64_t>(lib->dataSize);
+  return lib->dataView;
+}
+
+int64_t read_archive_data(const char* archive, uint64_t offset, void* dst, uint64_t length) {
+  GHLibClass* lib = graphics_holder(archive);
+  return lib ? lib->read_data(offset, dst, length) : -1;
+}
+
+}  // namespace
+
+void wire_game_hooks() {
+  // Base: the error reporter shows the desktop through the display driver.
+  baseHooks.showDesktop = show_desktop_for_error_box;
+
+  // Core: sounds from the archives, videos presented by the display.
+  coreHooks.soundArchiveView = sound_archive_view;
+  coreHooks.unitArchiveRead = unit_archive_read;
+  coreHooks.presentVideoFrame = present_video_frame;
+  // Not built yet: worldClockAdvance, ambientWindStrength, ambientHour (world clock);
+  // eventSoundTroop, cellTerrain (troops and map); viewScroll (battle view).
+
+  // Data: not built yet: showLoadProgress (core's progress bar), buildShockWarp (3D effects).
+
+  // 2D primitives: the colour banks come from the graphics archives.
+  primitivesHooks.mappedArchiveData = mapped_archive_data;
+  primitivesHooks.readArchiveData = read_archive_data;
+
+  // Display: not built yet: shutdownGame, exitProcess and profileTime (core start-up);
+  // createMapSurfaces, unloadLevel, levelHeapPresent, showLoadProgress (level data); loadModels,
+  // freeModels, drawBattleView, drawBattleViewStub, sceneLight and the view words (battle view);
+  // releaseTextureCache, initEffectColours (3D engine); networkGame, drawBattleChat (network);
+  // the mouse words (battle interface).
+}

@@ -1,0 +1,226 @@
+#include "programs/gh2/wire_hooks.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/hooks.h"
+#include "core/reset.h"
+#include "core/sound_system.h"
+#include "data/ghlib.h"
+#include "data/reset.h"
+#include "render/primitives/palette_banks.h"
+#include "render/primitives/pixel_format.h"
+#include "render/primitives/reset.h"
+#include "support/testsupport.h"
+#include "testdata/testdata.h"
+
+namespace {
+
+
+// The sound code reads the archives that the holders have open.
+class SoundArchiveWiring : public gh2test::PlatformTest {
+ protected:
+  void SetUp() override { wire_game_hooks(); }
+  gh2test::ResetState state{reset_data_state, reset_core_state};
+  std::string path(const char* name) const { return (home.path() / name).string(); }
+};
+
+TEST_F(SoundArchiveWiring, SoundArchiveIsSeenOnlyWhileOpenAndMapped) {
+  SoundArchiveView view;
+  EXPECT_FALSE(get_sound_archive(&view));
+
+  ASSERT_TRUE(testdata::write_archive(path("snd.dat"), path("snd.key"),
+                                      {{"S", std::vector<uint8_t>(30, 7), true},
+                                       {"S", std::vector<uint8_t>(12, 9), true}},
+                                      true));
+  ASSERT_NE(open_lib(&soundLib, path("snd.dat").c_str(), path("snd.key").c_str(), 1), nullptr);
+  ASSERT_TRUE(get_sound_archive(&view));
+  EXPECT_EQ(view.entryCount, 2);
+  EXPECT_EQ(view.dataSize, 30 + 12 + 2 * 10);
+  int32_t offset = 0, length = 0;
+  ASSERT_TRUE(sound_entry_key(view, 1, &offset, &length));
+  EXPECT_EQ(offset, 40);
+
+  close_lib(&soundLib);
+  EXPECT_FALSE(get_sound_archive(&view));
+}
+
+TEST_F(SoundArchiveWiring, UnitArchiveReadsGoToTheDataFile) {
+  uint8_t buf[4] = {};
+  EXPECT_EQ(coreHooks.unitArchiveRead(0, buf, sizeof buf), -1);
+  ASSERT_TRUE(testdata::write_archive(path("unit.dat"), path("unit.key"),
+                                      {{"", {1, 2, 3, 4, 5}, true}}, false));
+  ASSERT_NE(open_lib(&unitLib, path("unit.dat").c_str(), path("unit.key").c_str(), 0), nullptr);
+  EXPECT_EQ(coreHooks.unitArchiveRead(1, buf, sizeof buf), 4);
+  EXPECT_EQ(buf[0], 2);
+  EXPECT_EQ(buf[3], 5);
+}
+
+
+// Every byte of a synthetic data file tells its archive and its file offset, so a bank copied from
+// the wrong archive, block or offset shows.
+uint8_t pattern(uint8_t tag, uint64_t offset) {
+  return static_cast<uint8_t>(tag ^ (offset * 7) ^ (offset >> 9) ^ (offset >> 17));
+}
+
+constexpr uint8_t kArtTag = 0x11, kSfxTag = 0x22, kGrfTag = 0x33, kMenuTag = 0x44;
+constexpr uint8_t kUntouched = 0x5A;
+
+// How a holder is left before the loader runs.
+enum class Open { Closed, Mapped, FilesOnly, Missing, Empty };
+
+const char* open_name(Open o) {
+  switch (o) {
+    case Open::Closed: return "closed";
+    case Open::Mapped: return "mapped";
+    case Open::FilesOnly: return "files";
+    case Open::Missing: return "missing";
+    case Open::Empty: return "empty";
+  }
+  return "?";
+}
+
+// The colour-bank loader reads the graphics archives that the holders have open.
+class ColourBankWiring : public gh2test::PlatformTest {
+ protected:
+  void SetUp() override {
+    wire_game_hooks();
+    std::memset(paletteBanks, kUntouched, sizeof paletteBanks);
+  }
+  gh2test::ResetState state{reset_data_state, reset_primitives_state};
+
+  std::string path(const std::string& name) const { return (home.path() / name).string(); }
+
+  // Opens `holder` on an archive pair named after `archive`: one head-less record that is the whole
+  // data file, long enough for both colour blocks.
+  void open(GHLibClass** holder, const char* archive, uint8_t tag, Open how) {
+    if (how == Open::Closed) return;
+    const std::string dat = path(std::string(archive) + ".dat"), key = path(std::string(archive) + ".key");
+    if (how == Open::Missing) {
+      std::filesystem::remove(dat);
+      std::filesystem::remove(key);
+    } else {
+      testdata::ArchiveImage image;
+      if (how != Open::Empty) {
+        image.data.resize(kColourBlockOffset555 + kPaletteBanksBytes);
+        for (uint64_t i = 0; i < image.data.size(); ++i) image.data[i] = pattern(tag, i);
+        image.keys.push_back({0, static_cast<int32_t>(image.data.size())});
+      }
+      ASSERT_TRUE(testdata::write_archive(dat, key, image));
+    }
+    const GHLibClass* lib = open_lib(holder, dat.c_str(), key.c_str(), how == Open::Mapped ? 1 : 0);
+    ASSERT_NE(lib, nullptr);
+    ASSERT_EQ(*holder, lib);
+    if (how == Open::Mapped) {
+      ASSERT_NE(lib->dataView, nullptr);
+    } else {
+      ASSERT_EQ(lib->dataView, nullptr);
+      ASSERT_EQ(lib->dataFile != nullptr, how != Open::Missing);
+    }
+  }
+
+  static void use_565(bool on) { set_colour_format_words(on ? 0xF800 : 0x7C00, on ? 0x07E0 : 0x03E0, 0x001F); }
+
+  // The tag each bank came from, 0 for a bank left untouched, -1 for a mix or a wrong offset.
+  static int bank_source(uint32_t bank) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(paletteBanks) + bank * kPaletteBankBytes;
+    const uint64_t block = pixelFormat565 ? kColourBlockOffset565 : kColourBlockOffset555;
+    const uint64_t fileOffset = block + static_cast<uint64_t>(bank) * kPaletteBankBytes;
+    for (uint8_t tag : {kArtTag, kSfxTag, kGrfTag, kMenuTag}) {
+      bool all = true;
+      for (uint32_t i = 0; i < kPaletteBankBytes && all; ++i) all = bytes[i] == pattern(tag, fileOffset + i);
+      if (all) return tag;
+    }
+    for (uint32_t i = 0; i < kPaletteBankBytes; ++i) {
+      if (bytes[i] != kUntouched) return -1;
+    }
+    return 0;
+  }
+};
+
+// Expected source of a bank: from the main graphics archive (banks 0..73), from the effects archive
+// (bank 118), else from the archive that gave the whole block (0: none did).
+struct SourceCase {
+  Open art, sfx, grf, menu;
+  int result;
+  uint8_t whole, low, effects;
+};
+
+const SourceCase kSourceCases[] = {
+    // All open: main graphics read through its file, the effects archive mapped.
+    {Open::Mapped, Open::Mapped, Open::FilesOnly, Open::Mapped, 1, kArtTag, kGrfTag, kSfxTag},
+    // The main graphics archive mapped whole still has its file open for reads.
+    {Open::Mapped, Open::Mapped, Open::Mapped, Open::Closed, 1, kArtTag, kGrfTag, kSfxTag},
+    // Effects and main graphics closed, missing, empty or (effects) not mapped: the battle block stays.
+    {Open::Mapped, Open::Closed, Open::Closed, Open::Mapped, 1, kArtTag, kArtTag, kArtTag},
+    {Open::Mapped, Open::FilesOnly, Open::Missing, Open::Closed, 1, kArtTag, kArtTag, kArtTag},
+    {Open::Mapped, Open::Missing, Open::Empty, Open::Closed, 1, kArtTag, kArtTag, kArtTag},
+    {Open::Mapped, Open::Empty, Open::FilesOnly, Open::Closed, 1, kArtTag, kGrfTag, kArtTag},
+    // The battle archive closed, not mapped or missing: the menu archive's block alone.
+    {Open::Closed, Open::Mapped, Open::FilesOnly, Open::Mapped, 1, kMenuTag, kMenuTag, kMenuTag},
+    {Open::FilesOnly, Open::Mapped, Open::FilesOnly, Open::Mapped, 1, kMenuTag, kMenuTag, kMenuTag},
+    {Open::Missing, Open::Mapped, Open::Mapped, Open::Mapped, 1, kMenuTag, kMenuTag, kMenuTag},
+    // Neither whole block to be had: the table is left as it was.
+    {Open::Closed, Open::Mapped, Open::FilesOnly, Open::Closed, 0, 0, 0, 0},
+    {Open::Empty, Open::Mapped, Open::Mapped, Open::FilesOnly, 0, 0, 0, 0},
+    {Open::Closed, Open::Closed, Open::Closed, Open::Missing, 0, 0, 0, 0},
+};
+
+TEST_F(ColourBankWiring, BanksComeFromTheArchivesTheHoldersHaveOpen) {
+  for (const SourceCase& c : kSourceCases) {
+    SCOPED_TRACE(testing::Message() << "art " << open_name(c.art) << ", sfx " << open_name(c.sfx) << ", grf "
+                                    << open_name(c.grf) << ", menu " << open_name(c.menu));
+    open(&artLib, kBattleArchive, kArtTag, c.art);
+    open(&sfxLib, kEffectsArchive, kSfxTag, c.sfx);
+    open(&grfmap, kMainGraphicsArchive, kGrfTag, c.grf);
+    open(&menuLib, kMenuArchive, kMenuTag, c.menu);
+    for (bool is565 : {true, false}) {
+      SCOPED_TRACE(is565 ? "565" : "555");
+      use_565(is565);
+      std::memset(paletteBanks, kUntouched, sizeof paletteBanks);
+      EXPECT_EQ(load_palette_banks(), c.result);
+      for (uint32_t bank = 0; bank < kPaletteBankCount; ++bank) {
+        const int expected = bank <= 73 ? c.low : (bank == 118 ? c.effects : c.whole);
+        ASSERT_EQ(bank_source(bank), expected) << "bank " << bank;
+      }
+    }
+    reset_lib_holders();
+  }
+}
+
+TEST_F(ColourBankWiring, ClosingAHolderClosesItsArchiveForTheLoader) {
+  open(&artLib, kBattleArchive, kArtTag, Open::Mapped);
+  open(&sfxLib, kEffectsArchive, kSfxTag, Open::Mapped);
+  open(&grfmap, kMainGraphicsArchive, kGrfTag, Open::FilesOnly);
+  open(&menuLib, kMenuArchive, kMenuTag, Open::Mapped);
+  use_565(true);
+  ASSERT_EQ(load_palette_banks(), 1);
+  EXPECT_EQ(bank_source(0), kGrfTag);
+  EXPECT_EQ(bank_source(118), kSfxTag);
+  EXPECT_EQ(bank_source(74), kArtTag);
+
+  close_lib(&grfmap);
+  close_lib(&sfxLib);
+  ASSERT_EQ(load_palette_banks(), 1);
+  for (uint32_t bank : {0u, 73u, 74u, 118u, 127u}) EXPECT_EQ(bank_source(bank), kArtTag) << "bank " << bank;
+
+  close_lib(&artLib);
+  ASSERT_EQ(load_palette_banks(), 1);
+  for (uint32_t bank : {0u, 73u, 118u, 127u}) EXPECT_EQ(bank_source(bank), kMenuTag) << "bank " << bank;
+
+  close_lib(&menuLib);
+  std::memset(paletteBanks, kUntouched, sizeof paletteBanks);
+  EXPECT_EQ(load_palette_banks(), 0);
+  EXPECT_EQ(bank_source(0), 0);
+
+  // Reopened under the same holder, the archive is found again.
+  open(&artLib, kBattleArchive, kArtTag, Open::Mapped);
+  EXPECT_EQ(load_palette_banks(), 1);
+  EXPECT_EQ(bank_source(0), kArtTag);
+}
+
+}  // namespace
