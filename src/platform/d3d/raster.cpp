@@ -75,18 +75,152 @@ int clip_side(const RVertex* in, int n, RVertex* out, bool useX, float sign, flo
   return m;
 }
 
-struct Plane {
-  double c = 0, dx = 0, dy = 0;   // value at (x0, y0) and the gradients
-  double at(double x, double y, double x0, double y0) const { return c + dx * (x - x0) + dy * (y - y0); }
+// Vertex positions snapped to 1/16 pixel, in the caller's order.
+struct Snapped {
+  int64_t x[3], y[3];
+  bool clockwise;   // on the screen, where y grows downwards
 };
 
-Plane make_plane(const double* xs, const double* ys, double a0, double a1, double a2, double det) {
-  double dx1 = xs[1] - xs[0], dy1 = ys[1] - ys[0], dx2 = xs[2] - xs[0], dy2 = ys[2] - ys[0];
-  Plane p;
-  p.c = a0;
-  p.dx = ((a1 - a0) * dy2 - (a2 - a0) * dy1) / det;
-  p.dy = ((a2 - a0) * dx1 - (a1 - a0) * dx2) / det;
-  return p;
+// Snaps the positions; false when the snapped triangle has no area or its winding is culled.
+inline bool snap_and_cull(const RVertex* v, int cull, Snapped& p) {
+  for (int i = 0; i < 3; ++i) {
+    p.x[i] = round_half_away(static_cast<double>(v[i].x) * 16.0);
+    p.y[i] = round_half_away(static_cast<double>(v[i].y) * 16.0);
+  }
+  // Twice the signed area; positive is clockwise.
+  int64_t area = (p.x[1] - p.x[0]) * (p.y[2] - p.y[0]) - (p.x[2] - p.x[0]) * (p.y[1] - p.y[0]);
+  if (area == 0) return false;
+  if ((cull > 0 && area > 0) || (cull < 0 && area < 0)) return false;
+  p.clockwise = area > 0;
+  return true;
+}
+
+// The edges of the triangle taken clockwise, as E(x, y) = A·x + B·y + C over 1/16-pixel
+// positions: a pixel centre is drawn where all three are ≥ 0. Integers throughout, so shared
+// edges split their pixels exactly.
+struct Edges {
+  int64_t A[3], B[3], C[3];
+  double inv[3];           // 1 / (16 |A|): the estimate that ceil_div_est corrects
+  int64_t yMin, yMax;      // 1/16 pixel
+};
+
+inline Edges setup_edges(const Snapped& p) {
+  int order[3] = {0, 1, 2};
+  if (!p.clockwise) std::swap(order[1], order[2]);
+  int64_t ex[3], ey[3];
+  for (int i = 0; i < 3; ++i) {
+    ex[i] = p.x[order[i]];
+    ey[i] = p.y[order[i]];
+  }
+  Edges e;
+  for (int i = 0; i < 3; ++i) {
+    int j = (i + 1) % 3;
+    e.A[i] = ey[i] - ey[j];
+    e.B[i] = ex[j] - ex[i];
+    e.C[i] = -(e.A[i] * ex[i] + e.B[i] * ey[i]);
+    bool top = e.A[i] == 0 && e.B[i] > 0;
+    bool left = e.A[i] > 0;
+    if (!top && !left) e.C[i] -= 1;   // other edges own no pixel centre lying on them
+    e.inv[i] = e.A[i] != 0 ? 1.0 / static_cast<double>(16 * (e.A[i] > 0 ? e.A[i] : -e.A[i])) : 0.0;
+  }
+  e.yMin = std::min({ey[0], ey[1], ey[2]});
+  e.yMax = std::max({ey[0], ey[1], ey[2]});
+  return e;
+}
+
+// Rows first..last that may hold pixel centres of the triangle inside the clip; false when none.
+inline bool row_range(const Edges& e, const RasterTarget& t, int64_t& first, int64_t& last) {
+  first = std::max<int64_t>(ceil_div(e.yMin, 16), t.clipTop);
+  last = std::min<int64_t>(floor_div(e.yMax, 16), t.clipBottom - 1);
+  return first <= last;
+}
+
+// Columns xl..xr of row y whose centres lie inside all three edges and the clip; false when none.
+// Each edge bounds the row on one side at the exact ceiling of a division, without dividing.
+inline bool row_bounds(const Edges& e, const RasterTarget& t, int64_t y, int64_t& xl, int64_t& xr) {
+  xl = t.clipLeft;
+  xr = t.clipRight - 1;
+  for (int i = 0; i < 3; ++i) {
+    int64_t K = e.B[i] * 16 * y + e.C[i];
+    if (e.A[i] > 0) {
+      xl = std::max(xl, ceil_div_est(-K, 16 * e.A[i], e.inv[i]));
+    } else if (e.A[i] < 0) {
+      xr = std::min(xr, -ceil_div_est(-K, -16 * e.A[i], e.inv[i]));
+    } else if (K < 0) {
+      return false;   // the row lies beyond a horizontal edge
+    }
+  }
+  return xl <= xr;
+}
+
+// One attribute as a plane over the screen: its value c at the first vertex and its gradients.
+struct Plane {
+  double c = 0, dx = 0, dy = 0;
+  // The value at an offset (ox, oy) in pixels from the first vertex.
+  double at(double ox, double oy) const { return c + dx * ox + dy * oy; }
+};
+
+// The attributes of one triangle. Texture co-ordinates are in texels; under perspective u and v
+// hold u·rhw and v·rhw and q holds rhw. Colour planes are set only when the colour varies.
+struct Planes {
+  double x0 = 0, y0 = 0;   // the first vertex's snapped position, where every plane is anchored
+  bool textured = false, perspective = false, constColour = true;
+  Plane z, colour[4], u, v, q;   // colour: a, r, g, b
+};
+
+// The colour of a vertex as ARGB, channels clamped to 0..255.
+inline uint32_t vertex_argb(const RVertex& c) {
+  return (static_cast<uint32_t>(std::clamp(c.a, 0.0f, 255.0f)) << 24) |
+         (static_cast<uint32_t>(std::clamp(c.r, 0.0f, 255.0f)) << 16) |
+         (static_cast<uint32_t>(std::clamp(c.g, 0.0f, 255.0f)) << 8) |
+         static_cast<uint32_t>(std::clamp(c.b, 0.0f, 255.0f));
+}
+
+inline bool same_colour(const RVertex* v) {
+  return v[0].a == v[1].a && v[1].a == v[2].a && v[0].r == v[1].r && v[1].r == v[2].r &&
+         v[0].g == v[1].g && v[1].g == v[2].g && v[0].b == v[1].b && v[1].b == v[2].b;
+}
+
+// The planes through the vertices' attributes at their snapped positions.
+inline Planes setup_planes(const RasterState& s, const RVertex* v, const Snapped& p) {
+  double xs[3], ys[3];
+  for (int i = 0; i < 3; ++i) {
+    xs[i] = p.x[i] / 16.0;
+    ys[i] = p.y[i] / 16.0;
+  }
+  const double dx1 = xs[1] - xs[0], dy1 = ys[1] - ys[0], dx2 = xs[2] - xs[0], dy2 = ys[2] - ys[0];
+  const double det = dx1 * dy2 - dx2 * dy1;
+  auto plane = [&](double a0, double a1, double a2) {
+    Plane pl;
+    pl.c = a0;
+    pl.dx = ((a1 - a0) * dy2 - (a2 - a0) * dy1) / det;
+    pl.dy = ((a2 - a0) * dx1 - (a1 - a0) * dx2) / det;
+    return pl;
+  };
+  Planes pl;
+  pl.x0 = xs[0];
+  pl.y0 = ys[0];
+  pl.textured = s.tex.texels != nullptr;
+  pl.perspective = pl.textured && !(v[0].rhw == v[1].rhw && v[1].rhw == v[2].rhw) && v[0].rhw > 0 &&
+                   v[1].rhw > 0 && v[2].rhw > 0;
+  pl.constColour = s.flat || same_colour(v);
+  pl.z = plane(v[0].z, v[1].z, v[2].z);
+  if (!pl.constColour) {
+    pl.colour[0] = plane(v[0].a, v[1].a, v[2].a);
+    pl.colour[1] = plane(v[0].r, v[1].r, v[2].r);
+    pl.colour[2] = plane(v[0].g, v[1].g, v[2].g);
+    pl.colour[3] = plane(v[0].b, v[1].b, v[2].b);
+  }
+  const double tw = s.tex.width, th = s.tex.height;
+  if (pl.perspective) {
+    pl.q = plane(v[0].rhw, v[1].rhw, v[2].rhw);
+    pl.u = plane(v[0].u * v[0].rhw * tw, v[1].u * v[1].rhw * tw, v[2].u * v[2].rhw * tw);
+    pl.v = plane(v[0].v * v[0].rhw * th, v[1].v * v[1].rhw * th, v[2].v * v[2].rhw * th);
+  } else if (pl.textured) {
+    pl.u = plane(v[0].u * tw, v[1].u * tw, v[2].u * tw);
+    pl.v = plane(v[0].v * th, v[1].v * th, v[2].v * th);
+  }
+  return pl;
 }
 
 int64_t to_fixed(double v, double limit) {
@@ -94,149 +228,94 @@ int64_t to_fixed(double v, double limit) {
   return round_half_away(v * 65536.0);
 }
 
+constexpr double kTexLimit = 1e9;   // texel units; far beyond any sane co-ordinate
+
+// The span shader of one triangle. The setup lives apart and goes to the shader by reference, so
+// the compiler need not reload the function pointer after every span.
+struct Shader {
+  SpanFn fn;
+  const SpanSetup* setup;
+  void operator()(Run& run, uint16_t* dst, uint16_t* z, int count) const { fn(*setup, run, dst, z, count); }
+};
+
+// The exact texture co-ordinates under perspective at an offset from the first vertex.
+inline void perspective_uv(const Planes& pl, double ox, double oy, double& u, double& v) {
+  double q = pl.q.at(ox, oy);
+  if (q <= 1e-12) q = 1e-12;
+  u = pl.u.at(ox, oy) / q;
+  v = pl.v.at(ox, oy) / q;
+}
+
+// A perspective row as sub-spans of up to 16 pixels: exact co-ordinates at their ends, linear in
+// between.
+inline void draw_perspective_row(const Shader& shade, const Planes& pl, Run& run, double fx, double fy,
+                                 uint16_t* dst, uint16_t* zrow, int count) {
+  const double oy = fy - pl.y0;
+  double u0, v0;
+  perspective_uv(pl, fx - pl.x0, oy, u0, v0);
+  for (int done = 0; done < count;) {
+    int n = std::min(16, count - done);
+    double u1, v1;
+    perspective_uv(pl, fx + done + n - pl.x0, oy, u1, v1);
+    run.u = to_fixed(u0, kTexLimit);
+    run.v = to_fixed(v0, kTexLimit);
+    run.du = to_fixed((u1 - u0) / n, kTexLimit);
+    run.dv = to_fixed((v1 - v0) / n, kTexLimit);
+    shade(run, dst + done, zrow ? zrow + done : nullptr, n);
+    done += n;
+    u0 = u1;
+    v0 = v1;
+  }
+}
+
+// Pixels xl..xr of row y.
+inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& pl, int64_t y, int64_t xl,
+                     int64_t xr) {
+  const int x0 = static_cast<int>(xl);
+  const int count = static_cast<int>(xr - xl + 1);
+  const double fx = static_cast<double>(x0), fy = static_cast<double>(y);
+  const double ox = fx - pl.x0, oy = fy - pl.y0;
+  Run run;
+  run.z = to_fixed(std::clamp(pl.z.at(ox, oy), 0.0, 1.0) * 65535.0, 1e6);
+  run.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
+  if (!pl.constColour) {
+    for (int c = 0; c < 4; ++c) {
+      run.c[c] = static_cast<int32_t>(to_fixed(pl.colour[c].at(ox, oy), 512.0));
+      run.dc[c] = static_cast<int32_t>(to_fixed(pl.colour[c].dx, 512.0));
+    }
+  }
+  uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + x0;
+  uint16_t* zrow = t.z ? t.z + y * t.zPitch + x0 : nullptr;
+  if (pl.perspective) {
+    draw_perspective_row(shade, pl, run, fx, fy, dst, zrow, count);
+    return;
+  }
+  if (pl.textured) {
+    run.u = to_fixed(pl.u.at(ox, oy), kTexLimit);
+    run.v = to_fixed(pl.v.at(ox, oy), kTexLimit);
+    run.du = to_fixed(pl.u.dx, kTexLimit);
+    run.dv = to_fixed(pl.v.dx, kTexLimit);
+  }
+  shade(run, dst, zrow, count);
+}
+
+// One triangle inside the guard band: snapped and culled, then drawn row by row.
 void fill_triangle(const RasterTarget& t, const RasterState& s, const RVertex* v, int cull) {
-  int64_t X[3], Y[3];
-  for (int i = 0; i < 3; ++i) {
-    X[i] = round_half_away(static_cast<double>(v[i].x) * 16.0);
-    Y[i] = round_half_away(static_cast<double>(v[i].y) * 16.0);
-  }
-  int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
-  if (area == 0) return;
-  // Positive area: clockwise on the screen (y grows downwards).
-  if ((cull > 0 && area > 0) || (cull < 0 && area < 0)) return;
-  int order[3] = {0, 1, 2};
-  if (area < 0) {
-    std::swap(order[1], order[2]);
-    area = -area;
-  }
-  int64_t ex[3], ey[3];
-  for (int i = 0; i < 3; ++i) {
-    ex[i] = X[order[i]];
-    ey[i] = Y[order[i]];
-  }
-  int64_t A[3], B[3], C[3];
-  double inv[3];
-  for (int i = 0; i < 3; ++i) {
-    int j = (i + 1) % 3;
-    A[i] = ey[i] - ey[j];
-    B[i] = ex[j] - ex[i];
-    C[i] = -(A[i] * ex[i] + B[i] * ey[i]);
-    bool top = A[i] == 0 && B[i] > 0;
-    bool left = A[i] > 0;
-    if (!top && !left) C[i] -= 1;   // other edges own no pixel centre lying on them
-    inv[i] = A[i] != 0 ? 1.0 / static_cast<double>(16 * (A[i] > 0 ? A[i] : -A[i])) : 0.0;
-  }
-  int64_t ymin = std::min({ey[0], ey[1], ey[2]}), ymax = std::max({ey[0], ey[1], ey[2]});
-  int64_t rowFirst = std::max<int64_t>(ceil_div(ymin, 16), t.clipTop);
-  int64_t rowLast = std::min<int64_t>(floor_div(ymax, 16), t.clipBottom - 1);
-  if (rowFirst > rowLast) return;
-
-  // Attribute planes over the snapped positions.
-  double xs[3], ys[3];
-  for (int i = 0; i < 3; ++i) {
-    xs[i] = X[i] / 16.0;
-    ys[i] = Y[i] / 16.0;
-  }
-  double det = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (xs[2] - xs[0]) * (ys[1] - ys[0]);
-  auto plane = [&](double a0, double a1, double a2) { return make_plane(xs, ys, a0, a1, a2, det); };
-
+  Snapped p;
+  if (!snap_and_cull(v, cull, p)) return;
+  const Edges e = setup_edges(p);
+  int64_t rowFirst, rowLast;
+  if (!row_range(e, t, rowFirst, rowLast)) return;
+  const Planes pl = setup_planes(s, v, p);
   SpanSetup ss;
   ss.state = &s;
   ss.target = &t;
-  const bool textured = s.tex.texels != nullptr;
-  const bool perspective = textured && !(v[0].rhw == v[1].rhw && v[1].rhw == v[2].rhw) &&
-                           v[0].rhw > 0 && v[1].rhw > 0 && v[2].rhw > 0;
-  const double tw = s.tex.width, th = s.tex.height;
-  Plane pz = plane(v[0].z, v[1].z, v[2].z);
-  Plane pc[4];
-  bool constColour = s.flat || (v[0].a == v[1].a && v[1].a == v[2].a && v[0].r == v[1].r &&
-                                v[1].r == v[2].r && v[0].g == v[1].g && v[1].g == v[2].g &&
-                                v[0].b == v[1].b && v[1].b == v[2].b);
-  if (!constColour) {
-    pc[0] = plane(v[0].a, v[1].a, v[2].a);
-    pc[1] = plane(v[0].r, v[1].r, v[2].r);
-    pc[2] = plane(v[0].g, v[1].g, v[2].g);
-    pc[3] = plane(v[0].b, v[1].b, v[2].b);
-  }
-  ss.constColour = constColour;
-  ss.colour = (static_cast<uint32_t>(std::clamp(v[0].a, 0.0f, 255.0f)) << 24) |
-              (static_cast<uint32_t>(std::clamp(v[0].r, 0.0f, 255.0f)) << 16) |
-              (static_cast<uint32_t>(std::clamp(v[0].g, 0.0f, 255.0f)) << 8) |
-              static_cast<uint32_t>(std::clamp(v[0].b, 0.0f, 255.0f));
-  Plane pu, pv, pq;
-  if (textured) {
-    if (perspective) {
-      pq = plane(v[0].rhw, v[1].rhw, v[2].rhw);
-      pu = plane(v[0].u * v[0].rhw * tw, v[1].u * v[1].rhw * tw, v[2].u * v[2].rhw * tw);
-      pv = plane(v[0].v * v[0].rhw * th, v[1].v * v[1].rhw * th, v[2].v * v[2].rhw * th);
-    } else {
-      pu = plane(v[0].u * tw, v[1].u * tw, v[2].u * tw);
-      pv = plane(v[0].v * th, v[1].v * th, v[2].v * th);
-    }
-  }
-  constexpr double kTexLimit = 1e9;   // texel units; far beyond any sane co-ordinate
-  SpanFn fn = select_span(s, t.rgb565);
-
+  ss.constColour = pl.constColour;
+  ss.colour = vertex_argb(v[0]);
+  const Shader shade{select_span(s, t.rgb565), &ss};
   for (int64_t y = rowFirst; y <= rowLast; ++y) {
-    int64_t xl = t.clipLeft, xr = t.clipRight - 1;
-    bool empty = false;
-    for (int i = 0; i < 3 && !empty; ++i) {
-      int64_t K = B[i] * 16 * y + C[i];
-      if (A[i] > 0) {
-        xl = std::max(xl, ceil_div_est(-K, 16 * A[i], inv[i]));
-      } else if (A[i] < 0) {
-        xr = std::min(xr, -ceil_div_est(-K, -16 * A[i], inv[i]));
-      } else if (K < 0) {
-        empty = true;
-      }
-    }
-    if (empty || xl > xr) continue;
-    const int x0 = static_cast<int>(xl);
-    const int count = static_cast<int>(xr - xl + 1);
-    const double fx = static_cast<double>(x0), fy = static_cast<double>(y);
-    Run run;
-    run.z = to_fixed(std::clamp(pz.at(fx, fy, xs[0], ys[0]), 0.0, 1.0) * 65535.0, 1e6);
-    run.dz = to_fixed(pz.dx * 65535.0, 1e6);
-    if (!constColour) {
-      for (int c = 0; c < 4; ++c) {
-        run.c[c] = static_cast<int32_t>(to_fixed(pc[c].at(fx, fy, xs[0], ys[0]), 512.0));
-        run.dc[c] = static_cast<int32_t>(to_fixed(pc[c].dx, 512.0));
-      }
-    }
-    uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + x0;
-    uint16_t* zrow = t.z ? t.z + y * t.zPitch + x0 : nullptr;
-    if (!textured || !perspective) {
-      if (textured) {
-        run.u = to_fixed(pu.at(fx, fy, xs[0], ys[0]), kTexLimit);
-        run.v = to_fixed(pv.at(fx, fy, xs[0], ys[0]), kTexLimit);
-        run.du = to_fixed(pu.dx, kTexLimit);
-        run.dv = to_fixed(pv.dx, kTexLimit);
-      }
-      fn(ss, run, dst, zrow, count);
-      continue;
-    }
-    // Perspective: exact co-ordinates every 16 pixels, linear in between.
-    auto exact = [&](double px, double* u, double* vv) {
-      double q = pq.at(px, fy, xs[0], ys[0]);
-      if (q <= 1e-12) q = 1e-12;
-      *u = pu.at(px, fy, xs[0], ys[0]) / q;
-      *vv = pv.at(px, fy, xs[0], ys[0]) / q;
-    };
-    double u0, v0;
-    exact(fx, &u0, &v0);
-    for (int done = 0; done < count;) {
-      int n = std::min(16, count - done);
-      double u1, v1;
-      exact(fx + done + n, &u1, &v1);
-      run.u = to_fixed(u0, kTexLimit);
-      run.v = to_fixed(v0, kTexLimit);
-      run.du = to_fixed((u1 - u0) / n, kTexLimit);
-      run.dv = to_fixed((v1 - v0) / n, kTexLimit);
-      fn(ss, run, dst + done, zrow ? zrow + done : nullptr, n);
-      done += n;
-      u0 = u1;
-      v0 = v1;
-    }
+    int64_t xl, xr;
+    if (row_bounds(e, t, y, xl, xr)) draw_row(t, shade, pl, y, xl, xr);
   }
 }
 
@@ -293,15 +372,12 @@ void draw_line(const RasterTarget& t, const RasterState& s, const RVertex& v0, c
     if (px < t.clipLeft || px >= t.clipRight || py < t.clipTop || py >= t.clipBottom) continue;
     RVertex c = s.flat ? v0 : p;
     ss.constColour = true;
-    ss.colour = (static_cast<uint32_t>(std::clamp(c.a, 0.0f, 255.0f)) << 24) |
-                (static_cast<uint32_t>(std::clamp(c.r, 0.0f, 255.0f)) << 16) |
-                (static_cast<uint32_t>(std::clamp(c.g, 0.0f, 255.0f)) << 8) |
-                static_cast<uint32_t>(std::clamp(c.b, 0.0f, 255.0f));
+    ss.colour = vertex_argb(c);
     Run run;
     run.z = to_fixed(std::clamp(static_cast<double>(p.z), 0.0, 1.0) * 65535.0, 1e6);
     if (s.tex.texels) {
-      run.u = to_fixed(p.u * tw, 1e9);
-      run.v = to_fixed(p.v * th, 1e9);
+      run.u = to_fixed(p.u * tw, kTexLimit);
+      run.v = to_fixed(p.v * th, kTexLimit);
     }
     uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + py * t.pitch) + px;
     uint16_t* zp = t.z ? t.z + py * t.zPitch + px : nullptr;
