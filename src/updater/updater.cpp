@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/sys/clock.h"
@@ -5,6 +6,9 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 #include "platform/sys/shm.h"
+#include "updater/file_install.h"
+#include "updater/status_window.h"
+#include "updater/unzip_update.h"
 #include "updater/update_info.h"
 #include "updater/updater.h"
 
