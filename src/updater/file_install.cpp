@@ -8,7 +8,7 @@
 
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
-#include "updater/updater.h"
+#include "updater/file_install.h"
 
 namespace {
 

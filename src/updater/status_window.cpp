@@ -12,7 +12,7 @@
 #include "platform/sys/platform.h"
 #include "platform/window/present.h"
 #include "platform/window/window.h"
-#include "updater/updater.h"
+#include "updater/status_window.h"
 
 namespace {
 

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <ctime>
 #include <vector>
+
+#include <minizip/unzip.h>
 
 #include "platform/sys/clock.h"
 #include "platform/sys/paths.h"
-#include "updater/updater.h"
+#include "updater/file_install.h"
+#include "updater/status_window.h"
+#include "updater/unzip_update.h"
 
 namespace {
 
@@ -43,6 +48,9 @@ bool entry_name_safe(std::string_view name) {
   return true;
 }
 
+namespace {
+
+// MS-DOS date and time of an entry, taken as local time.
 time_t zip_entry_time(const unz_file_info64& info) {
   struct tm t {};
   t.tm_sec = static_cast<int>(info.tmu_date.tm_sec);
@@ -55,6 +63,8 @@ time_t zip_entry_time(const unz_file_info64& info) {
   return mktime(&t);
 }
 
+// Writes the current entry of the open archive to `targetPath`; 0 on success, -1 on failure (the
+// old file then stays in place).
 int extract_zip_entry(unzFile zf, const unz_file_info64& info, const std::string& targetPath) {
   if (!zf || targetPath.empty()) return -1;
   size_t sep = targetPath.find_last_of("\\/");
@@ -87,6 +97,8 @@ int extract_zip_entry(unzFile zf, const unz_file_info64& info, const std::string
   time_t fileTime = zip_entry_time(info);
   return pending_commit(pf, &fileTime) ? 0 : -1;
 }
+
+}  // namespace
 
 int unzip_update(const std::string& archive, const char* entryName, std::string target,
                  bool keepPaths, std::string backup, UnzipRun& run) {

@@ -1,10 +1,13 @@
-#include <cstdlib>
+#include <cstdio>
 
 #include "platform/sys/clock.h"
 #include "platform/sys/dialog.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 #include "platform/sys/shm.h"
+#include "updater/file_install.h"
+#include "updater/status_window.h"
+#include "updater/unzip_update.h"
 #include "updater/update_info.h"
 #include "updater/updater.h"
 
@@ -13,11 +16,6 @@ namespace {
 constexpr int kUnzipTries = 20;
 constexpr int kCopyTries = 10;
 const char kRetryText[] = "Konnte Ursprungsdatei nicht \xFC" "berschreiben. Versuche es noch %d mal\n";
-
-const char* update_shm_name() {
-  const char* name = std::getenv("GH2_UPDATE_SHM");
-  return name && *name ? name : kUpdateShmName;
-}
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
@@ -95,7 +93,16 @@ void renew_zlib() {
   }
 }
 
-int updater_main(std::string_view commandLine) {
+std::string updater_command_line(int argc, char** argv) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  return commandLine;
+}
+
+int updater_main(std::string_view commandLine, std::string_view shmName) {
   status_window_create();
 
   UpdateInfo record{};
@@ -108,7 +115,7 @@ int updater_main(std::string_view commandLine) {
     update_info_set_text(record.UFP, "C:\\Updpak.zip");
     update_info_set_text(record.PP, "C:\\Temp");
   } else {
-    shm = plat::shm_open_existing(update_shm_name());
+    shm = plat::shm_open_existing(shmName);
     if (!shm) {
       show_status("Konnte Shared-Memory Datei nicht \xF6" "ffnen");
       plat::Sleep(2000);

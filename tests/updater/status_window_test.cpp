@@ -8,7 +8,7 @@
 #include "platform/window/present.h"
 #include "platform/window/window.h"
 #include "support/testsupport.h"
-#include "updater/updater.h"
+#include "updater/status_window.h"
 
 namespace {
 

@@ -3,6 +3,9 @@
 
 #include "platform/sys/dialog.h"
 #include "platform/sys/paths.h"
+#include "updater/file_install.h"
+#include "updater/status_window.h"
+#include "updater/unzip_update.h"
 #include "updater/updater.h"
 #include "updater_fixture.h"
 

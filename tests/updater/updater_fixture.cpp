@@ -82,20 +82,18 @@ RunResult run_updater(const std::vector<std::string>& args, const fs::path& work
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string_view v(*e);
-    if (v.starts_with("TZ=") || v.starts_with("GH2_UPDATE_SHM=") ||
-        v.starts_with("GH2_UPDATER_FAKE_CLOCK="))
-      continue;
+    if (v.starts_with("TZ=")) continue;
     env.emplace_back(v);
   }
   env.push_back("TZ=UTC");
-  env.push_back("GH2_UPDATE_SHM=" + shmName);
-  env.push_back("GH2_UPDATER_FAKE_CLOCK=1");
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
+  // The test's copy of the program takes the shared memory name before the command line.
   std::string program = UPDATER_PATH;
+  std::string shm = shmName;
   std::vector<std::string> words = args;
-  std::vector<char*> argv{program.data()};
+  std::vector<char*> argv{program.data(), shm.data()};
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   const std::string dir = workDir.string();

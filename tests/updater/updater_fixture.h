@@ -37,8 +37,9 @@ struct RunResult {
   int exitCode = -1;
   std::string out;  // standard output (the status texts)
 };
-// Runs the updater with the given words in `workDir`, its pauses on a clock that does not wait,
-// local time UTC and the shared memory name `shmName`.
+// Runs the tests' copy of the updater (child/updater_under_test.cpp) with the given words in
+// `workDir`, its pauses on a clock that does not wait, local time UTC and the shared memory name
+// `shmName`.
 RunResult run_updater(const std::vector<std::string>& args, const fs::path& workDir,
                       const std::string& shmName);
 

@@ -1,0 +1,18 @@
+// The updater program as the tests run it: the same update as the real program, with its pauses on
+// a clock that does not wait and the record in shared memory of the test's own name.
+//   updater_under_test SHM_NAME [WORDS...]   runs the update for the command line WORDS
+#include "platform/sys/clock.h"
+#include "platform/sys/platform.h"
+#include "updater/updater.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  plat::platform_init(argc, argv);
+  plat::FakeClock clock;
+  plat::set_clock(&clock);
+  // The words after the shared memory name are the updater's command line.
+  const int result = updater_main(updater_command_line(argc - 1, argv + 1), argv[1]);
+  plat::set_clock(nullptr);
+  plat::platform_shutdown();
+  return result;
+}
