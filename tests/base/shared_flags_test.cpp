@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testsupport.h"
+#include "base/reset.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ bool until_set(uint32_t bits) {
 
 class SharedFlagsTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_shared_words(); }
-  void TearDown() override { reset_shared_words(); }
+  gh2test::ResetState state{reset_base_state};
   int64_t elapsed_ms() { return time.Counter() / 1000; }
   gh2test::FakeClockScope fake;
   plat::FakeClock& time = fake.clock();

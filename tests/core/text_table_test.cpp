@@ -12,6 +12,7 @@
 #include "platform/sys/paths.h"
 #include "testdata/testdata.h"
 #include "support/testsupport.h"
+#include "data/reset.h"
 
 namespace {
 
@@ -19,11 +20,9 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 
 class TextTableTest : public gh2test::PlatformTest {
  protected:
-  void SetUp() override {
-    reset_script_loops();
-    gameClock.SetCounters(0, 0, 0, 0);
-  }
+  void SetUp() override { gameClock.SetCounters(0, 0, 0, 0); }
   void TearDown() override { gameClock.SetCounters(0, 0, 0, 0); }
+  gh2test::ResetState state{reset_data_state};
 
   std::string write(const std::string& text) {
     const std::string p = (home.path() / "test.lng").string();

@@ -13,6 +13,7 @@
 #include "platform/window/input.h"
 #include "support/testsupport.h"
 #include "testdata/media.h"
+#include "core/reset.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ int presents = 0;
 
 class VideoPlayback : public gh2test::PlatformTest {
  protected:
+  gh2test::ResetState state{reset_core_state};
+
   void SetUp() override {
     plat::set_headless(true);
     plat::set_clock(&clock);
@@ -69,8 +72,6 @@ class VideoPlayback : public gh2test::PlatformTest {
   void TearDown() override {
     plat::sound_record(false);
     plat::AIL_shutdown();
-    reset_sound_system();
-    videoDisplay = VideoDisplay{};
     plat::dd::ddraw_reset();
     plat::input_reset();
     plat::set_clock(nullptr);

@@ -11,6 +11,8 @@
 #include "base/text_search.h"
 #include "platform/sys/paths.h"
 #include "support/testsupport.h"
+#include "base/reset.h"
+#include "data/reset.h"
 
 namespace fs = std::filesystem;
 
@@ -24,14 +26,9 @@ class DataLocationTest : public gh2test::PlatformTest {
     oldDir_ = plat::current_dir();
     fs::create_directories(home.drive_c() / "Dev" / "Debug" / "Bin");
     ASSERT_TRUE(plat::set_current_dir((home.drive_c() / "Dev" / "Debug" / "Bin").string()));
-    reset_data_location();
-    reset_globals();
   }
-  void TearDown() override {
-    plat::set_current_dir(oldDir_);
-    reset_data_location();
-    reset_globals();
-  }
+  void TearDown() override { plat::set_current_dir(oldDir_); }
+  gh2test::ResetState state{reset_data_state, reset_base_state};
   // Makes a file under drive c: and returns its host path.
   fs::path make(const std::string& relative) {
     return home.write("drive_c/" + relative, "data");

@@ -11,16 +11,14 @@
 #include "platform/sys/paths.h"
 #include "testdata/testdata.h"
 #include "support/testsupport.h"
+#include "base/reset.h"
+#include "data/reset.h"
 
 namespace {
 
 class ScriptStreamTest : public gh2test::PlatformTest {
  protected:
-  void SetUp() override { reset_script_loops(); }
-  void TearDown() override {
-    reset_script_loops();
-    reset_globals();
-  }
+  gh2test::ResetState state{reset_data_state, reset_base_state};
 
   std::string write(const char* name, const std::string& text) {
     const std::string p = (home.path() / name).string();

@@ -8,21 +8,21 @@
 
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
+#include "battle/troops/reset.h"
+#include "support/testsupport.h"
 
 class TroopTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_troop_tables();
-    reset_troop_effects();
-    reset_map_tables();
     levelHeap = plat::heap_create();
     ASSERT_NE(levelHeap, nullptr);
   }
   void TearDown() override {
-    reset_troop_tables();
+    reset_troops_state();
     plat::heap_destroy(levelHeap);
     levelHeap = nullptr;
   }
+  gh2test::ResetState state{reset_troops_state};
 
   // A troop in `slot` whose members stand on `cells` (column, row), numbered from `first`.
   Troop* make_troop(int slot, const std::vector<std::pair<int, int>>& cells, int first, bool hero = false) {

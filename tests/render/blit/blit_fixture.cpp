@@ -44,14 +44,6 @@ void BlitTest::SetUp() {
   for (uint16_t& c : paletteBanks) c = static_cast<uint16_t>(rng());
 }
 
-void BlitTest::TearDown() {
-  reset_render_target();
-  reset_palette_banks();
-  reset_colour_level_tables();
-  reset_colour_format_words();
-  reset_sprite_walk();
-}
-
 void BlitTest::draw(int x, int y, const std::vector<uint8_t>& bytes, uint32_t param) {
   const ExactBytes exact(bytes);
   (is565() ? draw_default_sprite_565 : draw_default_sprite_555)(x, y, exact.sprite(), param);

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "render/blit/rle_sprite.h"
+#include "render/blit/reset.h"
+#include "render/primitives/reset.h"
+#include "support/testsupport.h"
 
 namespace blittest {
 
@@ -54,13 +57,14 @@ class ExactBytes {
 class BlitTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override;
-  void TearDown() override;
   bool is565() const { return GetParam(); }
   uint16_t white() const { return is565() ? 0xffff : 0x7fff; }
   // Draws through the default drawer of the format.
   void draw(int x, int y, const std::vector<uint8_t>& bytes, uint32_t param = 0);
   static void set_colour(int bank, int slice, int byteOffset, uint16_t value);
   static uint16_t colour(int bank, int slice, int byteOffset);
+
+  gh2test::ResetState state{reset_blit_state, reset_primitives_state};
 };
 
 // Name of the format parameter for test names.

@@ -18,6 +18,9 @@
 #include "render/display/dxdriver.h"
 #include "render/primitives/pixel_format.h"
 #include "support/testsupport.h"
+#include "base/reset.h"
+#include "render/display/reset.h"
+#include "render/primitives/reset.h"
 
 namespace dxtest {
 
@@ -236,10 +239,8 @@ class DriverTest : public gh2test::PlatformTest {
   }
   void TearDown() override {
     driver.reset();
-    reset_dx_driver();
+    reset_display_state();
     dxsys::set_dx_system(nullptr);
-    controlFlags.store(0);
-    reset_colour_format_words();
     plat::dd::set_mode_pixel_format(plat::dd::Format::Unknown);
     plat::window_reset();
     plat::dd::ddraw_reset();
@@ -260,6 +261,7 @@ class DriverTest : public gh2test::PlatformTest {
            !d.getViewport() && !d.getZBuffer() && !d.GetDirectDraw();
   }
 
+  gh2test::ResetState state{reset_primitives_state, reset_base_state};
   FakeSystem fake;
   plat::HWND hwnd = nullptr;
   std::unique_ptr<dx3DDriver> driver;

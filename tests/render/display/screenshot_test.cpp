@@ -13,6 +13,9 @@
 #include "render/primitives/pixel_format.h"
 #include "render/display/screenshot.h"
 #include "support/testsupport.h"
+#include "base/reset.h"
+#include "render/display/reset.h"
+#include "render/primitives/reset.h"
 
 namespace {
 
@@ -56,17 +59,8 @@ TgaImage read_tga(const std::filesystem::path& path) {
 
 class ScreenshotTest : public gh2test::PlatformTest {
  protected:
-  void SetUp() override {
-    reset_screenshot();
-    reset_shared_words();
-    reset_screen_mode();
-    set_colour_format_words(0xF800, 0x07E0, 0x001F);
-  }
-  void TearDown() override {
-    reset_colour_format_words();
-    reset_shared_words();
-    reset_screen_mode();
-  }
+  void SetUp() override { set_colour_format_words(0xF800, 0x07E0, 0x001F); }
+  gh2test::ResetState state{reset_display_state, reset_primitives_state, reset_base_state};
   std::filesystem::path movie_dir(const std::string& name = "movie") const { return home.drive_c() / name; }
 
   // A frame of the screen's size, pitch one pixel wider than the row, with distinct rows.

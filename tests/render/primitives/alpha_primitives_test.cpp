@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "render/primitives/lines.h"
+#include "render/primitives/reset.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ uint16_t pack(const Channels& f, int r, int g, int b) { return static_cast<uint1
 class AlphaSpans : public ::testing::Test {
  protected:
   void SetUp() override { init_alpha_primitives(565); }
-  void TearDown() override { reset_alpha_primitives(); }
+  gh2test::ResetState state{reset_primitives_state};
 };
 
 TEST_F(AlphaSpans, LevelsOverWhiteWithColourZero) {

@@ -8,6 +8,8 @@
 #include "render/primitives/primitives_init.h"
 #include "render/primitives/fog_span.h"
 #include "render/primitives/render_target.h"
+#include "render/primitives/reset.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -29,11 +31,7 @@ class Triangles : public ::testing::Test {
     set_primitive_clip(kWidth, kHeight);
     init_alpha_primitives(565);
   }
-  void TearDown() override {
-    reset_render_target();
-    reset_alpha_primitives();
-    reset_fog_span();
-  }
+  gh2test::ResetState state{reset_primitives_state};
 
   uint16_t& at(int x, int y) { return memory_[static_cast<size_t>(y + kFrame) * kStride + x + kFrame]; }
   void clear(uint16_t colour) {

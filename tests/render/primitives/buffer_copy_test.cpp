@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "render/primitives/render_target.h"
+#include "render/primitives/reset.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ class Picture : public ::testing::Test {
     for (int32_t i = 0; i < pitch * height; ++i) pixels()[i] = static_cast<uint8_t>(rng());
     set_render_target(pixels(), pitch, width, height);
   }
-  void TearDown() override { reset_render_target(); }
+  gh2test::ResetState state{reset_primitives_state};
 
   uint8_t* pixels() { return memory_.data() + kFrame; }
   std::vector<uint8_t> picture() { return {pixels(), pixels() + static_cast<size_t>(pitch_) * height_}; }

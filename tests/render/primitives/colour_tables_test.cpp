@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "render/primitives/pixel_format.h"
+#include "render/primitives/reset.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -22,10 +24,7 @@ constexpr Format k555{"555", 0, 10, 1, 32};
 
 class ColourLevelTables : public ::testing::TestWithParam<Format> {
  protected:
-  void TearDown() override {
-    reset_colour_level_tables();
-    reset_colour_format_words();
-  }
+  gh2test::ResetState state{reset_primitives_state};
   const Format& f() const { return GetParam(); }
   int red_at(const uint16_t (&table)[kColourLevels][kRedEntries], int k, int r) const {
     return table[k][r * f().redStride] >> f().redShift;

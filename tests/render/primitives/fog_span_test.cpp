@@ -6,6 +6,8 @@
 
 #include "render/primitives/alpha_primitives.h"
 #include "render/primitives/primitives_init.h"
+#include "render/primitives/reset.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -18,10 +20,7 @@ class FogSpan : public ::testing::Test {
     init_alpha_primitives(565);
     map_.assign(kMapWidth * kMapHeight, 0);
   }
-  void TearDown() override {
-    reset_fog_span();
-    reset_alpha_primitives();
-  }
+  gh2test::ResetState state{reset_primitives_state};
 
   // Shades `count` pixels from map column u0, row v0 (whole cells) with the given steps.
   void shade(int count, int u0, int v0, int32_t du, int32_t dv) {

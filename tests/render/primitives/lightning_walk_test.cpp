@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "platform/sys/crt_rand.h"
+#include "render/primitives/reset.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ int segment_count() { return lightningSegmentBytes / kSegmentBytes; }
 
 class LightningWalk : public ::testing::Test {
  protected:
-  void TearDown() override { reset_lightning_walk(); }
+  gh2test::ResetState state{reset_primitives_state};
 
   // The tables as the bolt set-up builds them, from the run-time generator seeded with seed.
   static void fill_tables(unsigned seed) {

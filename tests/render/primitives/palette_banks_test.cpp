@@ -9,6 +9,8 @@
 
 #include "render/primitives/hooks.h"
 #include "render/primitives/pixel_format.h"
+#include "render/primitives/reset.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -61,12 +63,8 @@ class PaletteBanks : public ::testing::Test {
     primitivesHooks.readArchiveData = &fake_read;
     std::memset(paletteBanks, kUntouched, sizeof paletteBanks);
   }
-  void TearDown() override {
-    archives.clear();
-    reset_primitives_hooks();
-    reset_palette_banks();
-    reset_colour_format_words();
-  }
+  void TearDown() override { archives.clear(); }
+  gh2test::ResetState state{reset_primitives_state};
   static void use_565(bool on) { set_colour_format_words(on ? 0xF800 : 0x7C00, on ? 0x07E0 : 0x03E0, 0x001F); }
   static uint64_t block() { return pixelFormat565 ? kColourBlockOffset565 : kColourBlockOffset555; }
   // The tag each bank came from, 0 for a bank left untouched, -1 for a mix or a wrong offset.

@@ -1,4 +1,6 @@
 #include "render/primitives/pixel_format.h"
+#include "render/primitives/reset.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@ struct MaskCase {
 
 class ColourFormatWords : public ::testing::TestWithParam<MaskCase> {
  protected:
-  void TearDown() override { reset_colour_format_words(); }
+  gh2test::ResetState state{reset_primitives_state};
 };
 
 TEST_P(ColourFormatWords, DerivesAllWordsFromTheSurfaceMasks) {
