@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/d3d/raster.h"
+#include "platform/d3d/raster_types.h"
 
 namespace plat::d3d {
 
