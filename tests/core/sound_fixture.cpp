@@ -7,8 +7,8 @@
 #include "core/game_clock.h"
 #include "core/screen_mode.h"
 #include "core/shared_flags.h"
+#include "platform/sound/mixer.h"
 #include "platform/sys/crt_rand.h"
-#include "platform/sys/platform.h"
 
 namespace soundtest {
 namespace {
@@ -78,7 +78,7 @@ int SoundArchive::index_of_size(uint32_t bytes) const {
 }
 
 void SoundTest::SetUp() {
-  plat::set_headless(true);
+  plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
   reset_shared_words();
   reset_screen_mode();
   plat::srand(1);

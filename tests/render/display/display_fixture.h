@@ -27,7 +27,7 @@ class DisplayTest : public DriverTest {
   void TearDown() override {
     reset_display();
     reset_words();
-    plat::gdi::gdi_reset();
+    plat::reset_gdi_state();
     DriverTest::TearDown();
   }
   static void reset_words() {
