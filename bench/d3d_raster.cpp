@@ -10,7 +10,7 @@
 
 #include "platform/d3d/device.h"
 #include "platform/ddraw/ddraw.h"
-#include "platform/sys/platform.h"
+#include "platform/window/window_backend.h"
 
 using namespace plat::d3d;
 
@@ -26,7 +26,7 @@ struct Scene {
   Texture* texture = nullptr;
 
   Scene() {
-    plat::set_headless(true);
+    plat::set_window_backend(plat::headless_window_backend());
     plat::dd::SurfaceDesc d;
     d.width = kW;
     d.height = kH;
@@ -68,7 +68,7 @@ struct Scene {
     viewport->Release();
     device->Release();
     d3d->Release();
-    plat::dd::ddraw_reset();
+    plat::reset_ddraw_state();
   }
 };
 

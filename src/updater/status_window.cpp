@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -9,7 +7,6 @@
 #include "platform/gdi/gdi.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/dialog.h"
-#include "platform/sys/platform.h"
 #include "platform/window/present.h"
 #include "platform/window/window.h"
 #include "updater/status_window.h"
@@ -128,7 +125,7 @@ void pump_messages() {
 void status_window_draw_headless(bool on) { g_drawHeadless = on; }
 
 void status_window_create() {
-  if (g_win.hwnd || (plat::headless() && !g_drawHeadless)) return;
+  if (g_win.hwnd || (!plat::windows_on_screen() && !g_drawHeadless)) return;
   plat::WindowDesc desc;
   desc.title = kCaption;
   desc.proc = status_proc;
@@ -163,10 +160,9 @@ void status_window_destroy() {
   if (g_win.surface) plat::dd::release_surface(g_win.surface);
   if (g_win.hwnd) {
     plat::DestroyWindow(g_win.hwnd);
-    // The updater is the only user of the window layer and of SDL in its process: closing SDL
-    // whole also ends the services it started beside the video (the desktop bus).
-    plat::window_reset();
-    if (!plat::headless()) SDL_Quit();
+    // The updater is the only user of the window layer in its process: the layer goes back to its
+    // start (its video closed); platform_shutdown ends SDL.
+    plat::reset_window_state();
   }
   g_win = StatusWindow{};
 }

@@ -4,8 +4,8 @@
 
 #include "core/hooks.h"
 #include "core/sound_device.h"
+#include "platform/sound/mixer.h"
 #include "platform/sys/crt_rand.h"
-#include "platform/sys/platform.h"
 
 namespace soundtest {
 namespace {
@@ -75,7 +75,7 @@ int SoundArchive::index_of_size(uint32_t bytes) const {
 }
 
 void SoundTest::SetUp() {
-  plat::set_headless(true);
+  plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
   plat::srand(1);
   plat::AIL_startup();
   digitalDriver = open_digital_device();

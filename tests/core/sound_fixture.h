@@ -13,6 +13,7 @@
 #include "core/reset.h"
 #include "core/sound_system.h"
 #include "platform/sound/sound.h"
+#include "platform/testing/sound_recorder.h"
 #include "support/testsupport.h"
 
 namespace soundtest {

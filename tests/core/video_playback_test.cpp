@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "core/sound_system.h"
+#include "platform/sound/mixer.h"
 #include "platform/sound/sound.h"
-#include "platform/sys/platform.h"
+#include "platform/testing/sound_recorder.h"
 #include "platform/window/input.h"
+#include "platform/window/window_backend.h"
 #include "support/testsupport.h"
 #include "testdata/media.h"
 #include "core/reset.h"
@@ -53,9 +55,10 @@ class VideoPlayback : public gh2test::PlatformTest {
   gh2test::ResetState state{reset_core_state};
 
   void SetUp() override {
-    plat::set_headless(true);
+    plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
+    plat::set_window_backend(plat::headless_window_backend());
     plat::set_clock(&clock);
-    plat::input_reset();
+    plat::reset_window_state();
     presents = 0;
     std::filesystem::create_directories(home.drive_c());
     make_video((home.drive_c() / "Intro.bik").string());
@@ -72,8 +75,8 @@ class VideoPlayback : public gh2test::PlatformTest {
   void TearDown() override {
     plat::sound_record(false);
     plat::AIL_shutdown();
-    plat::dd::ddraw_reset();
-    plat::input_reset();
+    plat::reset_ddraw_state();
+    plat::reset_window_state();
     plat::set_clock(nullptr);
   }
 
@@ -139,7 +142,7 @@ TEST_F(VideoPlayback, FramesFillTheBandAtBothScreenSizes) {
     EXPECT_EQ(stream_events(plat::SoundEvent::kStreamPause), 1);
     EXPECT_EQ(stream_events(plat::SoundEvent::kStreamResume), 1);
     EXPECT_EQ(plat::AIL_stream_status(musicStream), plat::kSoundPlaying);
-    plat::dd::ddraw_reset();
+    plat::reset_ddraw_state();
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/sys/clock.h"
 #include "platform/sys/dialog.h"
+#include "platform/testing/dialog_recorder.h"
 
 namespace gh2test {
 

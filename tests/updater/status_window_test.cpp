@@ -4,6 +4,8 @@
 
 #include "platform/ddraw/ddraw.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/scripted_input.h"
+#include "platform/testing/text_recorder.h"
 #include "platform/window/input.h"
 #include "platform/window/present.h"
 #include "platform/window/window.h"
@@ -15,12 +17,11 @@ namespace {
 namespace gdi = plat::gdi;
 
 void reset_layers() {
-  plat::window_reset();
-  plat::input_reset();
-  plat::present_reset();
-  plat::dd::ddraw_reset();
-  gdi::gdi_reset();
+  plat::reset_window_state();
+  plat::reset_ddraw_state();
+  plat::reset_gdi_state();
   gdi::clear_text_calls();
+  gdi::text_record(true);
 }
 
 class StatusWindowTest : public ::testing::Test {

@@ -170,7 +170,12 @@ HRESULT create_direct3d(Direct3D** out);
 Device* create_soft_device(plat::dd::Surface* target);
 // The two descriptions of the RGB device (hardware part empty).
 void rgb_device_desc(D3DDEVICEDESC* hardware, D3DDEVICEDESC* software);
-// Forgets material handles and z-buffer attachments (tests).
-void d3d_reset();
 
 }  // namespace plat::d3d
+
+namespace plat {
+
+// The 3D layer back at its start values: material handles and z-buffer attachments forgotten.
+void reset_d3d_state();
+
+}  // namespace plat

@@ -65,12 +65,6 @@ ZBuffer* zbuffer_attached_to(const plat::dd::Surface* target) {
   return it == g_attached.end() ? nullptr : it->second;
 }
 
-void d3d_reset() {
-  std::lock_guard lock(g_mutex);
-  g_materials.clear();
-  g_attached.clear();
-}
-
 // ---- Viewport, light, material, z-buffer ----
 Viewport::~Viewport() {
   if (device_) device_->DeleteViewport(this);
@@ -264,3 +258,13 @@ HRESULT Direct3D::CreateZBuffer(int32_t width, int32_t height, const PixelFormat
 }
 
 }  // namespace plat::d3d
+
+namespace plat {
+
+void reset_d3d_state() {
+  std::lock_guard lock(d3d::g_mutex);
+  d3d::g_materials.clear();
+  d3d::g_attached.clear();
+}
+
+}  // namespace plat

@@ -330,7 +330,12 @@ void lose_all_surfaces() {
   for (Surface* s : g_surfaces) s->simulate_lost(true);
 }
 
-void ddraw_reset() {
+}  // namespace plat::dd
+
+namespace plat {
+
+void reset_ddraw_state() {
+  using namespace dd;
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   for (Surface* s : g_surfaces) delete s;
   g_surfaces.clear();
@@ -342,4 +347,4 @@ void ddraw_reset() {
   g_coopFlags = 0;
 }
 
-}  // namespace plat::dd
+}  // namespace plat

@@ -192,7 +192,13 @@ HRESULT create_surface(const SurfaceDesc& desc, Surface** out);
 void release_surface(Surface* s);   // a primary's back buffer goes with it
 // Marks every live surface lost (as a mode switch away from the game would).
 void lose_all_surfaces();
-// Releases every surface and palette and forgets the mode (tests).
-void ddraw_reset();
 
 }  // namespace plat::dd
+
+namespace plat {
+
+// The surface layer back at its start values: every surface and palette released, the mode and the
+// cooperative level forgotten.
+void reset_ddraw_state();
+
+}  // namespace plat

@@ -1,9 +1,9 @@
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <set>
 
 #include "platform/gdi/gdi_internal.h"
-#include "platform/sys/platform.h"
 
 namespace plat::gdi {
 
@@ -15,9 +15,7 @@ namespace {
 
 std::mutex g_dcMutex;
 std::set<DC*> g_dcs;
-std::mutex g_recordMutex;
-std::vector<TextCall> g_calls;
-constexpr size_t kMaxCalls = 100000;
+std::atomic<TextObserver> g_observer{nullptr};
 
 int text_length(const char* text, int length) { return length < 0 ? static_cast<int>(std::strlen(text)) : length; }
 
@@ -27,8 +25,9 @@ int measure(Font* f, const std::string& s) {
   return w;
 }
 
-void record(detail::DcState& dc, bool drawText, const std::string& text, RECT rect, uint32_t flags) {
-  if (!headless()) return;
+void observe(detail::DcState& dc, bool drawText, const std::string& text, RECT rect, uint32_t flags) {
+  TextObserver observer = g_observer.load();
+  if (!observer) return;
   TextCall call;
   call.drawText = drawText;
   call.text = text;
@@ -38,8 +37,7 @@ void record(detail::DcState& dc, bool drawText, const std::string& text, RECT re
   call.colour = dc.text;
   call.bkColour = dc.bk;
   call.bkMode = dc.bkMode;
-  std::lock_guard<std::mutex> lock(g_recordMutex);
-  if (g_calls.size() < kMaxCalls) g_calls.push_back(std::move(call));
+  observer(call);
 }
 
 // Draws one line with its cell's top-left corner at (x, y), clipped to clip.
@@ -217,7 +215,7 @@ bool TextOut(HDC hdc, int x, int y, const char* text, int length) {
   auto* s = detail::state(hdc);
   if (!s || !s->font || !text) return false;
   std::string str(text, static_cast<size_t>(text_length(text, length)));
-  record(*s, false, str, RECT{x, y, x, y}, s->align);
+  observe(*s, false, str, RECT{x, y, x, y}, s->align);
   std::lock_guard<std::recursive_mutex> lock(detail::font_mutex());
   int ascent, descent;
   detail::font_metrics(s->font, ascent, descent);
@@ -304,7 +302,7 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, uint32_t format)
   auto* s = detail::state(hdc);
   if (!s || !s->font || !text || !rect) return 0;
   std::string str(text, static_cast<size_t>(text_length(text, length)));
-  if (!(format & DT_CALCRECT)) record(*s, true, str, *rect, format);
+  if (!(format & DT_CALCRECT)) observe(*s, true, str, *rect, format);
   std::lock_guard<std::recursive_mutex> lock(detail::font_mutex());
   int ascent, descent;
   detail::font_metrics(s->font, ascent, descent);
@@ -400,14 +398,6 @@ bool Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   return true;
 }
 
-std::vector<TextCall> recorded_text_calls() {
-  std::lock_guard<std::mutex> lock(g_recordMutex);
-  return g_calls;
-}
-
-void clear_text_calls() {
-  std::lock_guard<std::mutex> lock(g_recordMutex);
-  g_calls.clear();
-}
+void set_text_observer(TextObserver observer) { g_observer.store(observer); }
 
 }  // namespace plat::gdi

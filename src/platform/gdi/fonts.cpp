@@ -198,18 +198,6 @@ std::string font_file_family(HFONT font) {
   return g_fonts.count(font) ? font->file->family : std::string();
 }
 
-void gdi_reset() {
-  std::lock_guard<std::recursive_mutex> lock(detail::font_mutex());
-  for (Font* f : g_fonts) delete f;
-  g_fonts.clear();
-  for (auto& f : g_files) FT_Done_Face(f->face);
-  g_files.clear();
-  g_scanned = false;
-  if (g_ft) FT_Done_FreeType(g_ft);
-  g_ft = nullptr;
-  clear_text_calls();
-}
-
 namespace detail {
 
 std::recursive_mutex& font_mutex() {
@@ -265,3 +253,19 @@ std::string font_weight_face(Font* f, int& height, int& weight) {
 
 }  // namespace detail
 }  // namespace plat::gdi
+
+namespace plat {
+
+void reset_gdi_state() {
+  using namespace gdi;
+  std::lock_guard<std::recursive_mutex> lock(gdi::detail::font_mutex());
+  for (Font* f : g_fonts) delete f;
+  g_fonts.clear();
+  for (auto& f : g_files) FT_Done_Face(f->face);
+  g_files.clear();
+  g_scanned = false;
+  if (g_ft) FT_Done_FreeType(g_ft);
+  g_ft = nullptr;
+}
+
+}  // namespace plat

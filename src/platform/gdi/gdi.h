@@ -1,8 +1,9 @@
 // Text and drawing into 16-bit surfaces, in the role GDI plays: device contexts on surfaces, fonts by
 // face name and height (FreeType; "Arial" is served by Liberation Sans, and a TTF added by path is
 // found by its face name), TextOut and DrawText, filled rectangles and lines, and stretching 8-, 16-,
-// 24- and 32-bit pictures into a surface. Strings are code page 1252. Headless, every text call is
-// also recorded (text, rectangle, font, colours, flags) for tests.
+// 24- and 32-bit pictures into a surface. Strings are code page 1252. An observer sees every text
+// call (text, rectangle, font, colours, flags); tests install a recorder as one
+// (platform/testing/text_recorder.h).
 #pragma once
 
 #include <cstdint>
@@ -130,7 +131,7 @@ struct BITMAPINFO {
 int StretchDIBits(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xSrc, int ySrc, int wSrc, int hSrc,
                   const void* bits, const BITMAPINFO* info, uint32_t usage, uint32_t rop);
 
-// ---- Recording (headless) ----
+// ---- Observing the text calls ----
 struct TextCall {
   bool drawText = false;       // DrawText; else TextOut
   std::string text;
@@ -143,10 +144,17 @@ struct TextCall {
   COLORREF bkColour = 0;
   int bkMode = OPAQUE;
 };
-std::vector<TextCall> recorded_text_calls();
-void clear_text_calls();
-
-// Releases every font and forgets added font files (tests).
-void gdi_reset();
+// Called with every TextOut and every drawing DrawText (not DT_CALCRECT), before it draws, on the
+// drawing thread. Null: none (the start value).
+using TextObserver = void (*)(const TextCall& call);
+void set_text_observer(TextObserver observer);
 
 }  // namespace plat::gdi
+
+namespace plat {
+
+// The text layer back at its start values: every font released, added font files forgotten and
+// the font folders scanned again at the next use. The text observer stays.
+void reset_gdi_state();
+
+}  // namespace plat

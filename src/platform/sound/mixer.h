@@ -1,4 +1,6 @@
-// The mixer back ends behind the sound library (internal to the sound layer).
+// The mixer back ends behind the sound library: the real one on SDL2_mixer and the silent one, which
+// keeps each channel's time on the injectable clock. The silent one is in use until platform_init
+// picks; the choice holds from the next AIL_waveOutOpen.
 // Channels 0..15 are the sample voices, 16 the video sound track, 17..24 the streams.
 #pragma once
 
@@ -54,6 +56,8 @@ class Mixer {
 
 std::unique_ptr<Mixer> make_sdl_mixer();
 std::unique_ptr<Mixer> make_silent_mixer();
+using MixerMaker = std::unique_ptr<Mixer> (*)();
+void set_mixer_backend(MixerMaker make);
 
 // Called by a back end when a channel played to its end.
 void channel_finished(int channel, uint32_t tag);

@@ -1,7 +1,9 @@
 // The sound library: one digital device, a pool of up to 16 sample voices played from memory
 // (IMA ADPCM mono 16-bit, or a complete MP3 file), and music streams played from files.
 // Real back end: SDL2_mixer. Headless back end: a silent mixer that keeps the same time on the
-// injectable clock and fires the same end handlers. A recorder lists what was played.
+// injectable clock and fires the same end handlers (platform/sound/mixer.h picks one). An observer
+// sees what the layer is asked to play; tests install a recorder as one
+// (platform/testing/sound_recorder.h).
 //
 // End-of-sample handlers run on a dispatcher thread of this layer, never inside the mixer's own
 // lock, so a handler may set up and restart its own voice (or any other) with new data.
@@ -10,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace plat {
 
@@ -123,7 +124,7 @@ int video_sound_start(HDIGDRIVER driver, const uint8_t* pcm, size_t bytes, int v
 void video_sound_stop(HDIGDRIVER driver);
 bool video_sound_playing(HDIGDRIVER driver);
 
-// Recorder of what the layer was asked to play, for tests (off until switched on).
+// What the layer is asked to play, as its observer sees it.
 struct SoundEvent {
   enum Kind {
     kSampleStart,
@@ -148,10 +149,15 @@ struct SoundEvent {
   int loops = 0;
   std::string name;    // streams: the file; named sample files: the name
 };
-void sound_record(bool on);
-std::vector<SoundEvent> sound_recorded();
-void sound_record_clear();
+// Called with every event, on the calling thread, inside the library's lock. Null: none (the start
+// value).
+using SoundObserver = void (*)(const SoundEvent& event);
+void set_sound_observer(SoundObserver observer);
 // Waits until every end notification that has come in so far has been handled (tests).
 void sound_wait_idle();
+
+// The sound library back at its start values: streams, voices and the device closed, the handler
+// thread stopped, the preferences cleared. The mixer back end and the observer stay.
+void reset_sound_state();
 
 }  // namespace plat

@@ -3,25 +3,21 @@
 #include <cstring>
 
 #include "platform/sound/mixer.h"
+#include "platform/sys/byte_order.h"
 
 namespace plat::snd {
 namespace {
-
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool wav_length(const uint8_t* d, size_t size, uint64_t* frames, int* rate) {
   if (size < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0) return false;
   uint32_t sampleRate = 0, byteRate = 0;
   for (size_t pos = 12; pos + 8 <= size;) {
-    const uint32_t len = le32(d + pos + 4);
+    const uint32_t len = read_le32(d + pos + 4);
     const uint8_t* body = d + pos + 8;
     const size_t avail = size - pos - 8;
     if (std::memcmp(d + pos, "fmt ", 4) == 0 && avail >= 16 && len >= 16) {
-      sampleRate = le32(body + 4);
-      byteRate = le32(body + 8);
+      sampleRate = read_le32(body + 4);
+      byteRate = read_le32(body + 8);
     } else if (std::memcmp(d + pos, "data", 4) == 0) {
       if (sampleRate == 0 || byteRate == 0) return false;
       const uint64_t bytes = len < avail ? len : avail;

@@ -1,14 +1,9 @@
 #include "platform/sys/dialog.h"
 
-#include <SDL.h>
-
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <mutex>
-
-#include "platform/sys/platform.h"
 
 namespace plat {
 namespace {
@@ -21,24 +16,6 @@ const uint16_t kHigh1252[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
 };
-
-struct DialogState {
-  std::mutex mutex;
-  bool recording = false;
-  std::deque<int> answers;
-  std::vector<MessageBoxCall> boxes;
-  std::vector<std::string> debug;
-};
-
-DialogState& state() {
-  static DialogState s;
-  return s;
-}
-
-int default_answer(uint32_t flags) {
-  uint32_t kind = flags & 0xF;
-  return (kind == MB_YESNO || kind == MB_YESNOCANCEL) ? IDYES : IDOK;
-}
 
 void append_utf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
@@ -60,126 +37,37 @@ char cp1252_from_code_point(uint32_t cp) {
   return '?';
 }
 
-// Shows a box on SDL; false when SDL cannot show one.
-bool show_sdl_box(const std::string& text, const std::string& caption, uint32_t flags, int& answer) {
-  const std::string utext = cp1252_to_utf8(text);
-  const std::string ucaption = cp1252_to_utf8(caption);
-  uint32_t sdlFlags = SDL_MESSAGEBOX_INFORMATION;
-  uint32_t icon = flags & 0xF0;
-  if (icon == MB_ICONERROR) sdlFlags = SDL_MESSAGEBOX_ERROR;
-  else if (icon == MB_ICONWARNING) sdlFlags = SDL_MESSAGEBOX_WARNING;
-
-  SDL_MessageBoxButtonData buttons[3];
-  int count = 0;
-  auto add = [&](int id, const char* label, uint32_t bflags) {
-    buttons[count].flags = bflags;
-    buttons[count].buttonid = id;
-    buttons[count].text = label;
-    ++count;
-  };
-  const uint32_t ret = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-  const uint32_t esc = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-  switch (flags & 0xF) {
-    case MB_OKCANCEL:
-      add(IDOK, "OK", ret);
-      add(IDCANCEL, "Abbrechen", esc);
-      break;
-    case MB_YESNO:
-      add(IDYES, "Ja", ret);
-      add(IDNO, "Nein", esc);
-      break;
-    case MB_YESNOCANCEL:
-      add(IDYES, "Ja", ret);
-      add(IDNO, "Nein", 0);
-      add(IDCANCEL, "Abbrechen", esc);
-      break;
-    default:
-      add(IDOK, "OK", ret | esc);
-      break;
+class StderrDialog final : public DialogBackend {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override {
+    std::fprintf(stderr, "%s: %s\n", cp1252_to_utf8(caption).c_str(), cp1252_to_utf8(text).c_str());
+    return default_answer(flags);
   }
-  SDL_MessageBoxData data{};
-  data.flags = sdlFlags;
-  data.title = ucaption.c_str();
-  data.message = utext.c_str();
-  data.numbuttons = count;
-  data.buttons = buttons;
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
-  // Closing the box without a button counts as its escape button.
-  answer = pressed >= 0 ? pressed : ((flags & 0xF) == MB_YESNO ? IDNO : (count > 1 ? IDCANCEL : IDOK));
-  return true;
-}
+  void OutputDebugString(const std::string& text) override {
+    const char* dbg = std::getenv("GH2_DEBUG");
+    if (dbg && *dbg) std::fputs(cp1252_to_utf8(text).c_str(), stderr);
+  }
+};
+
+StderrDialog g_stderrDialog;
+std::atomic<DialogBackend*> g_backend{&g_stderrDialog};
 
 }  // namespace
 
 int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
-  {
-    DialogState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.recording) {
-      s.boxes.push_back({text, caption, flags});
-      if (s.answers.empty()) return default_answer(flags);
-      int a = s.answers.front();
-      s.answers.pop_front();
-      return a;
-    }
-  }
-  int answer = default_answer(flags);
-  if (!headless() && show_sdl_box(text, caption, flags, answer)) return answer;
-  std::fprintf(stderr, "%s: %s\n", cp1252_to_utf8(caption).c_str(), cp1252_to_utf8(text).c_str());
-  return default_answer(flags);
+  return g_backend.load()->MessageBox(text, caption, flags);
 }
 
-void OutputDebugString(const std::string& text) {
-  {
-    DialogState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.recording) {
-      s.debug.push_back(text);
-      return;
-    }
-  }
-  const char* dbg = std::getenv("GH2_DEBUG");
-  if (dbg && *dbg) std::fputs(cp1252_to_utf8(text).c_str(), stderr);
+void OutputDebugString(const std::string& text) { g_backend.load()->OutputDebugString(text); }
+
+int default_answer(uint32_t flags) {
+  const uint32_t kind = flags & 0xF;
+  return (kind == MB_YESNO || kind == MB_YESNOCANCEL) ? IDYES : IDOK;
 }
 
-void dialog_record(bool on) {
-  DialogState& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.recording = on;
-}
-
-bool dialog_recording() {
-  DialogState& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  return s.recording;
-}
-
-void dialog_script_answers(std::vector<int> answers) {
-  DialogState& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.answers.assign(answers.begin(), answers.end());
-}
-
-std::vector<MessageBoxCall> dialog_message_boxes() {
-  DialogState& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  return s.boxes;
-}
-
-std::vector<std::string> dialog_debug_output() {
-  DialogState& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  return s.debug;
-}
-
-void dialog_clear() {
-  DialogState& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.answers.clear();
-  s.boxes.clear();
-  s.debug.clear();
-}
+DialogBackend& stderr_dialog_backend() { return g_stderrDialog; }
+DialogBackend& dialog_backend() { return *g_backend.load(); }
+void set_dialog_backend(DialogBackend& backend) { g_backend.store(&backend); }
 
 std::string cp1252_to_utf8(std::string_view s) {
   std::string out;

@@ -1,12 +1,14 @@
 // Message boxes and the debugger output. Strings are code page 1252, as the game keeps them.
-// Real back end: an SDL message box (standard error where that fails); debugger output goes to
-// standard error when GH2_DEBUG is set. Test back end: recorders with scripted answers.
+// Both calls go to the dialog back end in use, picked once at start-up: the headless one (the
+// start value) writes a box's caption and text to standard error and gives the box's default
+// answer; the real one, an SDL message box, lives with the window layer
+// (platform/window/sdl_message_box.h). Debugger output goes to standard error when GH2_DEBUG is
+// set. Tests install a recorder with scripted answers (platform/testing/dialog_recorder.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace plat {
 
@@ -27,19 +29,21 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 int MessageBox(const std::string& text, const std::string& caption, uint32_t flags);
 void OutputDebugString(const std::string& text);
 
-// The recorders. While recording, MessageBox shows nothing, records the call and returns the next
-// scripted answer (IDOK, or IDYES for a yes/no box, when none is left); OutputDebugString records.
-struct MessageBoxCall {
-  std::string text;
-  std::string caption;
-  uint32_t flags = 0;
+// The answer of a box that nobody answered: IDYES for a yes/no box, else IDOK.
+int default_answer(uint32_t flags);
+
+class DialogBackend {
+ public:
+  virtual ~DialogBackend() = default;
+  virtual int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) = 0;
+  virtual void OutputDebugString(const std::string& text) = 0;
 };
-void dialog_record(bool on);
-bool dialog_recording();
-void dialog_script_answers(std::vector<int> answers);
-std::vector<MessageBoxCall> dialog_message_boxes();
-std::vector<std::string> dialog_debug_output();
-void dialog_clear();
+
+// The headless back end.
+DialogBackend& stderr_dialog_backend();
+// The back end in use (any thread); the one installed must outlive its use.
+DialogBackend& dialog_backend();
+void set_dialog_backend(DialogBackend& backend);
 
 // Code page 1252 to UTF-8 and back (characters outside the code page become '?').
 std::string cp1252_to_utf8(std::string_view s);

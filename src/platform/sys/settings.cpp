@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/sys/byte_order.h"
 #include "platform/sys/dialog.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
@@ -216,8 +217,7 @@ std::string format_value(const Value& v) {
   const auto type = static_cast<ValueType>(v.type);
   if (type == ValueType::Dword && v.data.size() == 4) {
     // Stored little-endian, as the registry keeps it.
-    const uint32_t d = static_cast<uint32_t>(v.data[0]) | static_cast<uint32_t>(v.data[1]) << 8 |
-        static_cast<uint32_t>(v.data[2]) << 16 | static_cast<uint32_t>(v.data[3]) << 24;
+    const uint32_t d = read_le32(v.data.data());
     char buf[16];
     std::snprintf(buf, sizeof buf, "%08x", d);
     return out + "dword:" + buf;
@@ -448,11 +448,10 @@ bool read_value(std::string_view key, std::string_view name, void* buf, uint32_t
 
 bool read_dword(std::string_view key, std::string_view name, uint32_t& value) {
   uint8_t bytes[4];
-  std::memcpy(bytes, &value, 4);
+  write_le32(bytes, value);
   uint32_t size = 4;
   if (!read_value(key, name, bytes, &size)) return false;
-  value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  value = read_le32(bytes);
   return true;
 }
 
@@ -495,8 +494,8 @@ bool write_value(std::string_view key, std::string_view name, ValueType type, co
 }
 
 bool write_dword(std::string_view key, std::string_view name, uint32_t value) {
-  const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  uint8_t bytes[4];
+  write_le32(bytes, value);
   return write_value(key, name, ValueType::Dword, bytes, 4);
 }
 

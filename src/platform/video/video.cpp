@@ -79,6 +79,8 @@ uint16_t pack4444(const uint8_t* p, bool alpha) {
 
 void video_set_sound_driver(HDIGDRIVER driver) { g_soundDriver.store(driver); }
 
+void reset_video_state() { g_soundDriver.store(nullptr); }
+
 uint32_t video_surface_type(uint32_t redMask, uint32_t, uint32_t) {
   return redMask == 0xF800 ? kVideoSurface565 : kVideoSurface555;
 }

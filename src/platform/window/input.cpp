@@ -1,10 +1,7 @@
 #include "platform/window/input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 
 #include "platform/sys/dialog.h"
 #include "platform/window/window_internal.h"
@@ -20,8 +17,7 @@ std::atomic<int> g_showCount{0};
 std::atomic<HWND> g_capture{nullptr};
 std::atomic<bool> g_warpPending{false};
 
-std::mutex g_scriptMutex;
-std::vector<ScriptEvent> g_script;
+std::atomic<InputSource*> g_source{nullptr};
 
 bool key_down(int vk) { return vk >= 0 && vk < 256 && g_keys[vk].load() != 0; }
 
@@ -109,19 +105,19 @@ bool SetCursorPos(int x, int y) {
 
 int ShowCursor(bool show) {
   int n = show ? g_showCount.fetch_add(1) + 1 : g_showCount.fetch_sub(1) - 1;
-  detail::run_on_main([] { detail::input_apply_on_main(); });
+  detail::run_on_main(detail::apply_input);
   return n;
 }
 
 HWND SetCapture(HWND hwnd) {
   HWND old = g_capture.exchange(hwnd);
-  detail::run_on_main([] { detail::input_apply_on_main(); });
+  detail::run_on_main(detail::apply_input);
   return old;
 }
 
 bool ReleaseCapture() {
   g_capture = nullptr;
-  detail::run_on_main([] { detail::input_apply_on_main(); });
+  detail::run_on_main(detail::apply_input);
   return true;
 }
 
@@ -185,15 +181,27 @@ void input_activate(bool active) {
 void input_close() { detail::post_to_main(WM_CLOSE, 0, 0); }
 void input_syscommand(uint32_t command) { detail::post_to_main(WM_SYSCOMMAND, command, 0); }
 
-void input_script(const std::vector<ScriptEvent>& events) {
-  {
-    std::lock_guard<std::mutex> lock(g_scriptMutex);
-    g_script.insert(g_script.end(), events.begin(), events.end());
-  }
-  wake_main_thread();
+void set_input_source(InputSource* source) { g_source.store(source); }
+
+namespace detail {
+
+bool input_relative_mode() { return g_capture.load() != nullptr && g_showCount.load() < 0 && g_active.load(); }
+bool input_cursor_shown() { return g_showCount.load() >= 0; }
+
+bool input_take_warp(int& screenX, int& screenY) {
+  if (!g_warpPending.exchange(false)) return false;
+  screenX = g_cursorX.load();
+  screenY = g_cursorY.load();
+  return true;
 }
 
-void input_reset() {
+void input_take_source_events() {
+  InputSource* source = g_source.load();
+  if (!source) return;
+  for (const ScriptEvent& e : source->TakeEvents()) apply(e);
+}
+
+void reset_input() {
   g_cursorX = 0;
   g_cursorY = 0;
   g_buttons = 0;
@@ -202,118 +210,7 @@ void input_reset() {
   g_showCount = 0;
   g_capture = nullptr;
   g_warpPending = false;
-  std::lock_guard<std::mutex> lock(g_scriptMutex);
-  g_script.clear();
-}
-
-int vk_from_sdl(int32_t key, int32_t scan) {
-  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
-  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
-  if (scan >= SDL_SCANCODE_F1 && scan <= SDL_SCANCODE_F12) return VK_F1 + (scan - SDL_SCANCODE_F1);
-  if (scan >= SDL_SCANCODE_KP_1 && scan <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (scan - SDL_SCANCODE_KP_1);
-  switch (scan) {
-    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
-    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
-    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
-    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
-    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
-    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
-    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
-    case SDL_SCANCODE_RETURN: return VK_RETURN;
-    case SDL_SCANCODE_TAB: return VK_TAB;
-    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
-    case SDL_SCANCODE_SPACE: return VK_SPACE;
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return VK_CONTROL;
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return VK_MENU;
-    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
-    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
-    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
-    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
-    case SDL_SCANCODE_END: return VK_END;
-    case SDL_SCANCODE_HOME: return VK_HOME;
-    case SDL_SCANCODE_LEFT: return VK_LEFT;
-    case SDL_SCANCODE_UP: return VK_UP;
-    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
-    case SDL_SCANCODE_DOWN: return VK_DOWN;
-    case SDL_SCANCODE_PRINTSCREEN: return VK_SNAPSHOT;
-    case SDL_SCANCODE_INSERT: return VK_INSERT;
-    case SDL_SCANCODE_DELETE: return VK_DELETE;
-    case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
-    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
-    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
-    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
-    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
-    case SDL_SCANCODE_SLASH: return VK_OEM_2;
-    case SDL_SCANCODE_GRAVE: return VK_OEM_3;
-    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
-    case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
-    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
-    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
-    case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;
-    default: break;
-  }
-  // Letters of other layouts (umlauts) sit on the punctuation keys' positions.
-  if (scan >= SDL_SCANCODE_A && scan <= SDL_SCANCODE_Z) return 'A' + (scan - SDL_SCANCODE_A);
-  return 0;
-}
-
-namespace detail {
-
-void input_drain_script() {
-  std::vector<ScriptEvent> events;
-  {
-    std::lock_guard<std::mutex> lock(g_scriptMutex);
-    events.swap(g_script);
-  }
-  for (const auto& e : events) apply(e);
-}
-
-bool input_relative_mode() { return g_capture.load() != nullptr && g_showCount.load() < 0 && g_active.load(); }
-
-void input_apply_on_main() {
-  if (!main_sdl_window()) return;
-  SDL_ShowCursor(g_showCount.load() >= 0 ? SDL_ENABLE : SDL_DISABLE);
-  bool relative = input_relative_mode();
-  if ((SDL_GetRelativeMouseMode() == SDL_TRUE) != relative) SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
-  if (g_warpPending.exchange(false) && !relative) {
-    int ox, oy, w, h;
-    client_geometry(ox, oy, w, h);
-    // The renderer's logical size maps client pixels to the scaled window.
-    SDL_Renderer* r = main_renderer();
-    float sx = 1.0f, sy = 1.0f;
-    if (r) SDL_RenderGetScale(r, &sx, &sy);
-    SDL_WarpMouseInWindow(main_sdl_window(), static_cast<int>((g_cursorX.load() - ox) * sx),
-                          static_cast<int>((g_cursorY.load() - oy) * sy));
-    SDL_FlushEvent(SDL_MOUSEMOTION);
-  }
-}
-
-void input_pump_sdl_event(const void* ev) {
-  const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
-  switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      input_key(vk_from_sdl(e.key.keysym.sym, e.key.keysym.scancode), e.type == SDL_KEYDOWN);
-      break;
-    case SDL_TEXTINPUT:
-      input_text_utf8(e.text.text);
-      break;
-    case SDL_MOUSEMOTION:
-      if (input_relative_mode())
-        input_mouse_by(e.motion.xrel, e.motion.yrel);
-      else
-        input_mouse_to(e.motion.x, e.motion.y);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
-        input_button(e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN);
-      break;
-    default:
-      break;
-  }
+  if (InputSource* source = g_source.load()) source->TakeEvents();
 }
 
 }  // namespace detail

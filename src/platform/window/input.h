@@ -1,6 +1,6 @@
 // Input: the snapshot that the main thread's pump keeps (cursor, buttons, the asynchronous state of
 // every virtual key), readable from any thread; the cursor, its visibility and the mouse capture;
-// and the entry points through which platform events or a test script become window messages.
+// and the entry points through which platform events or an input source become window messages.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +79,7 @@ bool ReleaseCapture();
 HWND GetCapture();
 void SetFocus(HWND hwnd);
 
-// ---- Input entry points (the pump's and the test script's) ----
+// ---- Input entry points (the pump's and the input source's) ----
 // Each updates the snapshot and posts the message(s) to the main window, as the platform would.
 void input_key(int vk, bool down);           // WM_KEYDOWN/UP, or WM_SYSKEY* while Alt is held
 void input_char(uint8_t ch);                 // WM_CHAR with a code page 1252 character
@@ -91,16 +91,21 @@ void input_activate(bool active);            // WM_ACTIVATEAPP
 void input_close();                          // WM_CLOSE
 void input_syscommand(uint32_t command);     // WM_SYSCOMMAND
 
-// A scripted event for the headless back end: fed to the entry points above by the main thread's
-// pump, in order, all pending ones at each pump.
+// One input event as the entry points above take it.
 struct ScriptEvent {
   enum Kind { Key, Char, MouseTo, MouseBy, Button, Activate, Close, SysCommand } kind;
   int a = 0;     // vk, character, x / dx, button, active flag, command
   int b = 0;     // down flag, y / dy
 };
-void input_script(const std::vector<ScriptEvent>& events);
-// Clears the snapshot, the script, the capture and the cursor counter.
-void input_reset();
+// A source of input beside the platform's own (tests script one: platform/testing/scripted_input.h).
+// Each pump of the main thread takes its pending events and feeds them to the entry points, in order.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  virtual std::vector<ScriptEvent> TakeEvents() = 0;
+};
+// Null: none. The source must outlive its use.
+void set_input_source(InputSource* source);
 
 // The virtual-key code of an SDL key (keycode and scancode as SDL gives them); 0 when unmapped.
 int vk_from_sdl(int32_t sdlKeycode, int32_t sdlScancode);

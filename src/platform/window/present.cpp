@@ -1,7 +1,5 @@
 #include "platform/window/present.h"
 
-#include <SDL.h>
-
 #include <cstring>
 #include <mutex>
 
@@ -13,13 +11,6 @@ namespace {
 
 std::mutex g_slotMutex;
 PresentedFrame g_slot;
-
-// Main thread only.
-SDL_Texture* g_texture = nullptr;
-int g_texW = 0, g_texH = 0;
-PresentFormat g_texFormat = PresentFormat::Rgb565;
-uint64_t g_shown = 0;
-std::vector<uint16_t> g_upload;
 
 }  // namespace
 
@@ -50,48 +41,10 @@ uint64_t presented_serial() {
   return g_slot.serial;
 }
 
-void present_to_window() {
-  SDL_Renderer* r = detail::main_renderer();
-  if (!r) return;
-  int w, h;
-  PresentFormat fmt;
-  {
-    std::lock_guard<std::mutex> lock(g_slotMutex);
-    if (g_slot.serial == g_shown || g_slot.serial == 0) return;
-    g_shown = g_slot.serial;
-    w = g_slot.width;
-    h = g_slot.height;
-    fmt = g_slot.format;
-    g_upload = g_slot.pixels;
-  }
-  if (!g_texture || g_texW != w || g_texH != h || g_texFormat != fmt) {
-    if (g_texture) SDL_DestroyTexture(g_texture);
-    g_texture = SDL_CreateTexture(r, fmt == PresentFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555,
-                                  SDL_TEXTUREACCESS_STREAMING, w, h);
-    g_texW = w;
-    g_texH = h;
-    g_texFormat = fmt;
-    if (!g_texture) return;
-  }
-  SDL_UpdateTexture(g_texture, nullptr, g_upload.data(), w * 2);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  SDL_RenderCopy(r, g_texture, nullptr, nullptr);
-  SDL_RenderPresent(r);
-}
-
-void present_reset() {
+namespace detail {
+void reset_present() {
   std::lock_guard<std::mutex> lock(g_slotMutex);
   g_slot = PresentedFrame{};
-  g_shown = 0;
-}
-
-namespace detail {
-void present_release_window() {
-  if (g_texture) SDL_DestroyTexture(g_texture);
-  g_texture = nullptr;
-  g_texW = g_texH = 0;
-  g_shown = 0;
 }
 }  // namespace detail
 

@@ -1,6 +1,7 @@
 // The present slot: the last finished frame, handed over by the surfaces (flip, blits into the
-// primary, unlocks of the primary) and shown by the main thread through an SDL streaming texture of
-// the same 16-bit format, scaled to the window. Headless, the slot is the inspectable frame.
+// primary, unlocks of the primary) and shown by the main thread's pump on the real back end (through
+// an SDL streaming texture of the same 16-bit format, scaled to the window). Headless, the slot is
+// the inspectable frame.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,5 @@ void present_submit(const void* pixels, int width, int height, int pitch, Presen
 // The frame in the slot (a copy).
 PresentedFrame presented_frame();
 uint64_t presented_serial();
-// Main thread: shows the slot's frame when it is newer than the one shown (real back end).
-void present_to_window();
-void present_reset();
 
 }  // namespace plat

@@ -3,8 +3,9 @@
 // thread touches SDL. Every thread that receives messages has a queue of its own: messages are
 // posted from any thread, peeked, taken with a blocking get and dispatched to the window's current
 // procedure, which only the main thread replaces. On the main thread the queue calls also pump the
-// platform's events (or the input script when headless), carry out requests made by other threads
-// (show, minimise, capture, cursor) and present the latest frame.
+// platform's events and those of an input source (platform/window/input.h), carry out requests made
+// by other threads (show, minimise, capture, cursor) and present the latest frame. Windows open on
+// the back end in use (platform/window/window_backend.h): an SDL2 window, or memory only headless.
 #pragma once
 
 #include <cstdint>
@@ -98,6 +99,8 @@ struct WindowDesc {
 // Creates the window on the calling thread, which becomes the main thread. Null on failure
 // (SDL could not open a window). The window starts hidden; ShowWindow shows it.
 HWND create_main_window(const WindowDesc& desc);
+// Whether windows show on a screen: false on the headless back end, where they live in memory only.
+bool windows_on_screen();
 HWND main_window();
 bool is_window(HWND hwnd);                 // false after DestroyWindow
 bool on_main_thread();
@@ -162,8 +165,9 @@ void pump_events();
 // Wakes the main thread's wait (a new frame, a request).
 void wake_main_thread();
 
-// Closes the main window (when still open) and every queue; SDL's video is shut down.
-// Tests call it between cases.
-void window_reset();
+// The window layer back at its start values: the main window closed (when still open), every
+// window and queue forgotten, the back ends' video shut down, the input snapshot, the presented
+// frame and the input source's pending events cleared. The back end in use stays.
+void reset_window_state();
 
 }  // namespace plat

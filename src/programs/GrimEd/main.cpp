@@ -1,5 +1,5 @@
 // The level editor's entry point.
-#include "platform/sys/platform.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
   plat::platform_init(argc, argv);

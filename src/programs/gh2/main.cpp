@@ -1,5 +1,5 @@
 // The game program's entry point.
-#include "platform/sys/platform.h"
+#include "platform/platform.h"
 #include "programs/gh2/wire_hooks.h"
 
 int main(int argc, char** argv) {

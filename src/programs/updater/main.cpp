@@ -1,5 +1,5 @@
 // The update tool's entry point.
-#include "platform/sys/platform.h"
+#include "platform/platform.h"
 #include "updater/updater.h"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,8 @@
 
 #include "platform/d3d/device.h"
 #include "platform/ddraw/ddraw.h"
-#include "platform/sys/platform.h"
+#include "platform/window/window_backend.h"
+#include "support/testsupport.h"
 
 namespace d3dtest {
 
@@ -20,9 +21,7 @@ using plat::dd::Format;
 class DeviceFixture {
  public:
   DeviceFixture(int w, int h, Format f, bool withZ = false) {
-    plat::set_headless(true);
-    plat::dd::ddraw_reset();
-    d3d_reset();
+    plat::set_window_backend(plat::headless_window_backend());
     plat::dd::SurfaceDesc d;
     d.width = w;
     d.height = h;
@@ -51,8 +50,6 @@ class DeviceFixture {
     device->Release();
     if (z) z->Release();
     d3d->Release();
-    plat::dd::ddraw_reset();
-    d3d_reset();
   }
   DeviceFixture(const DeviceFixture&) = delete;
   DeviceFixture& operator=(const DeviceFixture&) = delete;
@@ -82,6 +79,8 @@ class DeviceFixture {
     return r;
   }
 
+  // The first member: its resets run before the set-up and again after everything is released.
+  gh2test::ResetState state{plat::reset_ddraw_state, plat::reset_d3d_state};
   plat::dd::Surface* surface = nullptr;
   Direct3D* d3d = nullptr;
   ZBuffer* z = nullptr;

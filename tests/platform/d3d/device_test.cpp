@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "d3d_fixture.h"
-#include "platform/d3d/recording_device.h"
+#include "platform/testing/recording_device.h"
 
 using namespace d3dtest;
 

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ddraw/ddraw.h"
-#include "platform/sys/platform.h"
 #include "platform/window/present.h"
 #include "platform/window/window.h"
+#include "platform/window/window_backend.h"
+#include "support/testsupport.h"
 
 using namespace plat;
 using namespace plat::dd;
@@ -15,15 +16,8 @@ namespace {
 
 class SurfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    set_headless(true);
-    window_reset();
-    ddraw_reset();
-  }
-  void TearDown() override {
-    ddraw_reset();
-    window_reset();
-  }
+  void SetUp() override { set_window_backend(headless_window_backend()); }
+  gh2test::ResetState state{reset_window_state, reset_ddraw_state};
   static Surface* make(int w, int h, Format f = Format::Unknown) {
     SurfaceDesc d;
     d.width = w;

@@ -8,8 +8,9 @@
 #include "platform/ddraw/ddraw.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/gdi.h"
-#include "platform/sys/platform.h"
 #include "platform/sys/resources.h"
+#include "platform/testing/text_recorder.h"
+#include "platform/window/window_backend.h"
 #include "support/testsupport.h"
 
 using namespace plat;
@@ -20,8 +21,8 @@ namespace {
 class GdiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    set_headless(true);
-    dd::ddraw_reset();
+    set_window_backend(headless_window_backend());
+    text_record(true);
     dd::set_mode_pixel_format(dd::Format::Rgb565);
     dd::SurfaceDesc d;
     d.width = 320;
@@ -38,9 +39,10 @@ class GdiTest : public ::testing::Test {
   }
   void TearDown() override {
     release_dc(dc);
-    gdi_reset();
-    dd::ddraw_reset();
+    text_record(false);
   }
+  // Runs before the set-up and after the tear-down.
+  gh2test::ResetState state{reset_gdi_state, reset_ddraw_state};
   uint16_t px(int x, int y) const {
     uint16_t v;
     std::memcpy(&v, surface->pixels() + y * surface->pitch() + x * 2, 2);

@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sys/platform.h"
+#include "platform/sound/mixer.h"
+#include "platform/testing/sound_recorder.h"
 #include "support/testsupport.h"
 #include "testdata/media.h"
 
@@ -41,7 +42,7 @@ std::vector<uint8_t> wav_file(uint32_t frames) { return testdata::wav_bytes(kRat
 class SilentSound : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::set_headless(true);
+    plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
     plat::AIL_startup();
     ASSERT_EQ(plat::AIL_waveOutOpen(&driver, kRate, 16, 1), 0);
     plat::sound_record(true);
@@ -303,11 +304,11 @@ TEST_F(SilentSound, StreamsPlayPauseAndEnd) {
 // come from the mixer's own thread, inside its lock; the handler must still be able to restart.
 TEST(RealSound, EndHandlerRestartsOnTheRealMixer) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound card in tests
-  plat::set_headless(false);
+  plat::snd::set_mixer_backend(plat::snd::make_sdl_mixer);
   plat::AIL_startup();
   plat::HDIGDRIVER driver = nullptr;
   if (plat::AIL_waveOutOpen(&driver, kRate, 16, 1) != 0) {
-    plat::set_headless(true);
+    plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
     GTEST_SKIP() << "no audio device";
   }
   EXPECT_NE(plat::AIL_digital_configuration(driver).find("SDL"), std::string::npos);
@@ -334,7 +335,7 @@ TEST(RealSound, EndHandlerRestartsOnTheRealMixer) {
   EXPECT_EQ(plat::AIL_set_named_sample_file(s, "x.wav", wav.data(), static_cast<uint32_t>(wav.size())), 1);
   plat::AIL_waveOutClose(driver);
   plat::AIL_shutdown();
-  plat::set_headless(true);
+  plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/dialog.h"
-#include "platform/sys/platform.h"
+#include "platform/testing/dialog_recorder.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST(Dialogs, RecorderIsThreadSafe) {
 
 TEST(Dialogs, HeadlessBoxWritesToStandardErrorAndGivesTheDefault) {
   ASSERT_FALSE(plat::dialog_recording());
-  plat::set_headless(true);
+  plat::set_dialog_backend(plat::stderr_dialog_backend());
   testing::internal::CaptureStderr();
   EXPECT_EQ(plat::MessageBox("Datei fehlt: \xe4.gh2", "Fehler", plat::MB_OK), plat::IDOK);
   EXPECT_EQ(plat::MessageBox("Weiter?", "Frage", plat::MB_YESNO), plat::IDYES);

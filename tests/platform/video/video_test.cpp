@@ -12,8 +12,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "platform/sound/mixer.h"
 #include "platform/sound/sound.h"
-#include "platform/sys/platform.h"
+#include "platform/testing/sound_recorder.h"
 #include "support/testsupport.h"
 #include "testdata/media.h"
 
@@ -123,7 +124,7 @@ class Video : public ::testing::Test {
     path_ = (gh2test::scratch_dir() / "Solid.bik").string();
     make_video(path_);
   }
-  void SetUp() override { plat::set_headless(true); }
+  void SetUp() override { plat::snd::set_mixer_backend(plat::snd::make_silent_mixer); }
 
   static std::string path_;
   gh2test::FakeClockScope clock;

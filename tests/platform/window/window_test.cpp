@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sys/platform.h"
 #include "platform/sys/thread.h"
+#include "platform/testing/scripted_input.h"
 #include "platform/window/input.h"
 #include "platform/window/present.h"
 #include "platform/window/window.h"
+#include "platform/window/window_backend.h"
+#include "support/testsupport.h"
 
 #include <SDL.h>
 
@@ -41,11 +43,10 @@ LRESULT other_proc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    set_headless(true);
-    window_reset();
+    set_window_backend(headless_window_backend());
     g_seen.clear();
   }
-  void TearDown() override { window_reset(); }
+  gh2test::ResetState state{reset_window_state};
   HWND open(bool popup = true, int w = 0, int h = 0) {
     WindowDesc d;
     d.title = "GH2_MAIN";
@@ -271,8 +272,8 @@ TEST(KeyMap, SdlKeysGiveWindowsCodes) {
 TEST(RealBackEnd, OpensPresentsAndClosesWithoutADisplay) {
   // The dummy driver: SDL's offscreen driver loads EGL, whose allocations outlive SDL_Quit.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  set_headless(false);
-  window_reset();
+  set_window_backend(sdl_window_backend());
+  reset_window_state();
   WindowDesc d;
   d.title = "GH2 \xE4";
   d.proc = DefWindowProc;
@@ -291,8 +292,8 @@ TEST(RealBackEnd, OpensPresentsAndClosesWithoutADisplay) {
   ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
   DispatchMessage(&m);
   EXPECT_FALSE(is_window(w));
-  window_reset();
-  set_headless(true);
+  reset_window_state();
+  set_window_backend(headless_window_backend());
 }
 
 }  // namespace

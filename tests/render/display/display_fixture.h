@@ -32,7 +32,7 @@ class DisplayTest : public DriverTest {
   }
   void TearDown() override {
     reset_words();
-    plat::gdi::gdi_reset();
+    plat::reset_gdi_state();
     DriverTest::TearDown();
   }
   // The display's libraries back to their start; the display object goes before the driver

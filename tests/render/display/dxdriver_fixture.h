@@ -12,8 +12,8 @@
 #include "base/shared_flags.h"
 #include "platform/d3d/device.h"
 #include "platform/ddraw/ddraw.h"
-#include "platform/sys/platform.h"
 #include "platform/window/window.h"
+#include "platform/window/window_backend.h"
 #include "render/primitives/colour_tables.h"
 #include "render/display/dxdriver.h"
 #include "render/primitives/pixel_format.h"
@@ -227,10 +227,10 @@ constexpr uint32_t kGameModeFlags = 0x78;   // Direct3D, off-screen surface, bac
 class DriverTest : public gh2test::PlatformTest {
  protected:
   void SetUp() override {
-    plat::set_headless(true);
-    plat::window_reset();
-    plat::dd::ddraw_reset();
-    plat::d3d::d3d_reset();
+    plat::set_window_backend(plat::headless_window_backend());
+    plat::reset_window_state();
+    plat::reset_ddraw_state();
+    plat::reset_d3d_state();
     plat::WindowDesc wd;
     wd.proc = plat::DefWindowProc;
     hwnd = plat::create_main_window(wd);
@@ -242,9 +242,9 @@ class DriverTest : public gh2test::PlatformTest {
     reset_display_state();
     dxsys::set_dx_system(nullptr);
     plat::dd::set_mode_pixel_format(plat::dd::Format::Unknown);
-    plat::window_reset();
-    plat::dd::ddraw_reset();
-    plat::d3d::d3d_reset();
+    plat::reset_window_state();
+    plat::reset_ddraw_state();
+    plat::reset_d3d_state();
   }
   dx3DDriver& make(uint32_t enumFlags = 0) {
     driver = std::make_unique<dx3DDriver>(enumFlags);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "display_fixture.h"
+#include "platform/testing/text_recorder.h"
 #include "platform/window/input.h"
 
 using namespace dxtest;
@@ -176,6 +177,7 @@ TEST_F(FrameTest, ProfilingDrawsTimingTextsAndNetworkGameTheChat) {
   displayHooks.profileTime = [](int slot) { return slot == 1 ? 12 : 34; };
   displayHooks.networkGame = [] { return true; };
   displayHooks.drawBattleChat = [](plat::gdi::HDC) { ++chats; };
+  plat::gdi::text_record(true);
   plat::gdi::clear_text_calls();
   render_frame();
   EXPECT_EQ(chats, 1);
@@ -193,6 +195,7 @@ TEST_F(FrameTest, ProfilingDrawsTimingTextsAndNetworkGameTheChat) {
   EXPECT_EQ(calls[1].colour, plat::gdi::RGB(0, 0, 0));
   EXPECT_EQ(calls[1].bkColour, plat::gdi::RGB(255, 255, 255));
   EXPECT_EQ(calls[1].bkMode, plat::gdi::OPAQUE);
+  plat::gdi::text_record(false);
 }
 
 TEST_F(FrameTest, FrontWindowIsShownInsteadOfAFlip) {

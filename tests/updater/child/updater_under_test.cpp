@@ -2,7 +2,7 @@
 // a clock that does not wait and the record in shared memory of the test's own name.
 //   updater_under_test SHM_NAME [WORDS...]   runs the update for the command line WORDS
 #include "platform/sys/clock.h"
-#include "platform/sys/platform.h"
+#include "platform/platform.h"
 #include "updater/updater.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "platform/d3d/recording_device.h"
+#include "platform/testing/recording_device.h"
 
 #include <algorithm>
 #include <cstring>

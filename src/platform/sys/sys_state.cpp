@@ -1,0 +1,15 @@
+#include "platform/sys/sys_state.h"
+
+#include "platform/sys/clock.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/settings.h"
+
+namespace plat {
+
+void reset_sys_state() {
+  set_gh2_home({});
+  settings::reset_cache();
+  set_clock(nullptr);
+}
+
+}  // namespace plat

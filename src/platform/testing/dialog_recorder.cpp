@@ -1,0 +1,77 @@
+#include "platform/testing/dialog_recorder.h"
+
+#include <deque>
+#include <mutex>
+
+namespace plat {
+namespace {
+
+class DialogRecorder final : public DialogBackend {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    boxes.push_back({text, caption, flags});
+    if (answers.empty()) return default_answer(flags);
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void OutputDebugString(const std::string& text) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    debug.push_back(text);
+  }
+
+  std::mutex mutex;
+  std::deque<int> answers;
+  std::vector<MessageBoxCall> boxes;
+  std::vector<std::string> debug;
+  DialogBackend* replaced = nullptr;  // the back end in use before the recorder
+};
+
+DialogRecorder& recorder() {
+  static DialogRecorder r;
+  return r;
+}
+
+}  // namespace
+
+void dialog_record(bool on) {
+  DialogRecorder& r = recorder();
+  const bool installed = &dialog_backend() == &r;
+  if (on && !installed) {
+    r.replaced = &dialog_backend();
+    set_dialog_backend(r);
+  } else if (!on && installed) {
+    set_dialog_backend(r.replaced ? *r.replaced : stderr_dialog_backend());
+  }
+}
+
+bool dialog_recording() { return &dialog_backend() == &recorder(); }
+
+void dialog_script_answers(std::vector<int> answers) {
+  DialogRecorder& r = recorder();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.answers.assign(answers.begin(), answers.end());
+}
+
+std::vector<MessageBoxCall> dialog_message_boxes() {
+  DialogRecorder& r = recorder();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.boxes;
+}
+
+std::vector<std::string> dialog_debug_output() {
+  DialogRecorder& r = recorder();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.debug;
+}
+
+void dialog_clear() {
+  DialogRecorder& r = recorder();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.answers.clear();
+  r.boxes.clear();
+  r.debug.clear();
+}
+
+}  // namespace plat
