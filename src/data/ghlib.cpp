@@ -11,6 +11,7 @@
 #include "base/error_report.h"
 #include "base/globals.h"
 #include "platform/sys/byte_order.h"
+#include "platform/sys/last_error.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/sys/last_error.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 #include "updater/file_install.h"

@@ -2,6 +2,7 @@
 
 #include "platform/sys/clock.h"
 #include "platform/sys/dialog.h"
+#include "platform/sys/last_error.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 #include "platform/sys/shm.h"

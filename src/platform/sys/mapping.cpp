@@ -1,3 +1,4 @@
+#include "platform/sys/last_error.h"
 #include "platform/sys/mapping.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+#include "platform/sys/last_error.h"
 #include "platform/sys/paths.h"
 
 #include <dirent.h>
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/sys/process.h"
 
 namespace fs = std::filesystem;
 

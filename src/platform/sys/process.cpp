@@ -1,3 +1,4 @@
+#include "platform/sys/last_error.h"
 #include "platform/sys/process.h"
 
 #include <spawn.h>
@@ -17,29 +18,6 @@
 extern char** environ;
 
 namespace plat {
-
-// ---------------------------------------------------------------------------------------------
-// The last error
-
-namespace {
-thread_local uint32_t t_lastError = ERROR_SUCCESS;
-}
-
-uint32_t GetLastError() { return t_lastError; }
-void SetLastError(uint32_t code) { t_lastError = code; }
-
-void set_last_error_from_errno(int err) {
-  switch (err) {
-    case 0: t_lastError = ERROR_SUCCESS; break;
-    case ENOENT: t_lastError = ERROR_FILE_NOT_FOUND; break;
-    case ENOTDIR: t_lastError = ERROR_PATH_NOT_FOUND; break;
-    case EACCES:
-    case EPERM: t_lastError = ERROR_ACCESS_DENIED; break;
-    case ENOMEM: t_lastError = ERROR_NOT_ENOUGH_MEMORY; break;
-    case EEXIST: t_lastError = ERROR_ALREADY_EXISTS; break;
-    default: t_lastError = ERROR_GEN_FAILURE; break;
-  }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Command lines

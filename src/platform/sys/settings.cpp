@@ -11,6 +11,7 @@
 // its text is UTF-8 for the code page's characters, with \\ \" \n \r \t and \xHH for the rest. A
 // string not stored with a terminating zero, and a DWORD not 4 bytes long, are written as
 // hex(type). A line that cannot be read is skipped.
+#include "platform/sys/last_error.h"
 #include "platform/sys/settings.h"
 
 #include <fcntl.h>

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/window/window.h"
+#include "platform/window/window_types.h"
 
 namespace plat {
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/window/window.h"
+#include "platform/window/window_types.h"
 
 namespace plat {
 

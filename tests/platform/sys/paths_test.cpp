@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sys/last_error.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 #include "support/testsupport.h"

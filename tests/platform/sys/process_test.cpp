@@ -1,3 +1,4 @@
+#include "platform/sys/last_error.h"
 #include "platform/sys/process.h"
 
 #include <gtest/gtest.h>

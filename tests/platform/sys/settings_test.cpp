@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sys/last_error.h"
 #include "platform/sys/process.h"
 #include "platform/sys/settings.h"
 #include "support/testsupport.h"

@@ -1,3 +1,4 @@
+#include "platform/sys/last_error.h"
 #include "platform/sys/shm.h"
 
 #include <unistd.h>
