@@ -189,4 +189,4 @@ void show_status_f(const char* format, ...) {
 }
 
 const std::vector<std::string>& status_log() { return g_statusLog; }
-void status_log_reset() { g_statusLog.clear(); }
+void reset_status_log() { g_statusLog.clear(); }

@@ -9,7 +9,7 @@
 
 void status_window_create();
 // Tests: with `on`, status_window_create opens the window headless too (a headless window and a
-// memory surface), so the text it draws is recorded by the gdi layer.
+// memory surface), so that a test's text recorder sees what it draws.
 void status_window_draw_headless(bool on);
 void status_window_destroy();
 void show_status(const std::string& text);
@@ -17,4 +17,4 @@ void show_status(const std::string& text);
 void show_status_f(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Every status text shown since the last reset, in order (tests read it).
 const std::vector<std::string>& status_log();
-void status_log_reset();
+void reset_status_log();

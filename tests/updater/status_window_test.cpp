@@ -10,6 +10,7 @@
 #include "platform/window/present.h"
 #include "platform/window/window.h"
 #include "support/testsupport.h"
+#include "updater/reset.h"
 #include "updater/status_window.h"
 
 namespace {
@@ -28,11 +29,10 @@ class StatusWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_layers();
-    status_log_reset();
+    reset_updater_state();
   }
   void TearDown() override {
-    status_window_destroy();
-    status_window_draw_headless(false);
+    reset_updater_state();
     reset_layers();
   }
   void open_drawing() {

@@ -4,6 +4,7 @@
 #include "platform/sys/dialog.h"
 #include "platform/sys/paths.h"
 #include "updater/file_install.h"
+#include "updater/reset.h"
 #include "updater/status_window.h"
 #include "updater/unzip_update.h"
 #include "updater/updater.h"
@@ -33,8 +34,8 @@ class UnzipTest : public ::testing::Test {
   void SetUp() override {
     game = home.drive_c() / "Game";
     fs::create_directories(game);
-    status_log_reset();
   }
+  gh2test::ResetState state{reset_updater_state};
   gh2test::TempHome home;
   gh2test::FakeClockScope clock;
   gh2test::DialogRecorder dialogs;
