@@ -10,6 +10,7 @@
 
 #include "platform/d3d/device.h"
 #include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/reset.h"
 #include "platform/window/window_backend.h"
 
 using namespace plat::d3d;

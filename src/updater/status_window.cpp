@@ -8,6 +8,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/dialog.h"
 #include "platform/window/present.h"
+#include "platform/window/reset.h"
 #include "platform/window/window.h"
 #include "updater/status_window.h"
 

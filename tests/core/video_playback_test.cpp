@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "core/sound_system.h"
+#include "platform/ddraw/reset.h"
 #include "platform/sound/mixer.h"
 #include "platform/sound/sound.h"
 #include "platform/testing/sound_recorder.h"
 #include "platform/window/input.h"
+#include "platform/window/reset.h"
 #include "platform/window/window_backend.h"
 #include "support/testsupport.h"
 #include "testdata/media.h"

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/reset.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/reset.h"
 #include "platform/testing/scripted_input.h"
 #include "platform/testing/text_recorder.h"
 #include "platform/window/input.h"
 #include "platform/window/present.h"
+#include "platform/window/reset.h"
 #include "platform/window/window.h"
 #include "support/testsupport.h"
 #include "updater/reset.h"

@@ -173,9 +173,3 @@ void rgb_device_desc(D3DDEVICEDESC* hardware, D3DDEVICEDESC* software);
 
 }  // namespace plat::d3d
 
-namespace plat {
-
-// The 3D layer back at its start values: material handles and z-buffer attachments forgotten.
-void reset_d3d_state();
-
-}  // namespace plat

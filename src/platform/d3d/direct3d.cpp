@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/d3d/device.h"
+#include "platform/d3d/reset.h"
 
 namespace plat::d3d {
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/ddraw/reset.h"
 #include "platform/window/present.h"
 
 namespace plat::dd {

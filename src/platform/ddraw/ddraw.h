@@ -195,10 +195,3 @@ void lose_all_surfaces();
 
 }  // namespace plat::dd
 
-namespace plat {
-
-// The surface layer back at its start values: every surface and palette released, the mode and the
-// cooperative level forgotten.
-void reset_ddraw_state();
-
-}  // namespace plat

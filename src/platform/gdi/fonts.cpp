@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/reset.h"
 #include "platform/sys/paths.h"
 
 #ifndef GH2_FONT_DIRS

@@ -151,10 +151,3 @@ void set_text_observer(TextObserver observer);
 
 }  // namespace plat::gdi
 
-namespace plat {
-
-// The text layer back at its start values: every font released, added font files forgotten and
-// the font folders scanned again at the next use. The text observer stays.
-void reset_gdi_state();
-
-}  // namespace plat

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/sound/reset.h"
 #include "platform/sound/sound_internal.h"
 
 namespace plat {

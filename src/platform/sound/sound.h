@@ -156,8 +156,4 @@ void set_sound_observer(SoundObserver observer);
 // Waits until every end notification that has come in so far has been handled (tests).
 void sound_wait_idle();
 
-// The sound library back at its start values: streams, voices and the device closed, the handler
-// thread stopped, the preferences cleared. The mixer back end and the observer stay.
-void reset_sound_state();
-
 }  // namespace plat

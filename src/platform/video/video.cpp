@@ -1,5 +1,6 @@
 // Videos played frame by frame, with their timing on the injectable clock and their sound through
 // the sound library's device.
+#include "platform/video/reset.h"
 #include "platform/video/video.h"
 
 #include <algorithm>

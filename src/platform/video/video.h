@@ -48,8 +48,6 @@ struct VideoSummary {
 
 // The sound device that videos play their sound through (null: videos are silent).
 void video_set_sound_driver(HDIGDRIVER driver);
-// The video layer back at its start values: videos silent. Open videos stay open.
-void reset_video_state();
 // The copy format that matches a 16-bit surface with these colour masks.
 uint32_t video_surface_type(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
 

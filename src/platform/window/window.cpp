@@ -1,6 +1,7 @@
 // The windows: their records (kept until the reset, so handles stay valid memory), the main window
 // and its thread, the geometry on the virtual screen, and the calls that change a window, which the
 // main thread carries out through the window's back end.
+#include "platform/window/reset.h"
 #include "platform/window/window.h"
 
 #include <atomic>

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d/device.h"
+#include "platform/d3d/reset.h"
 #include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/reset.h"
 #include "platform/window/window_backend.h"
 #include "support/testsupport.h"
 

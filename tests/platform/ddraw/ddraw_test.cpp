@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/reset.h"
 #include "platform/window/present.h"
+#include "platform/window/reset.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 #include "support/testsupport.h"

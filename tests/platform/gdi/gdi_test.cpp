@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/reset.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/reset.h"
 #include "platform/sys/resources.h"
 #include "platform/testing/text_recorder.h"
 #include "platform/window/window_backend.h"

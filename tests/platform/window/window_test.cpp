@@ -12,6 +12,7 @@
 #include "platform/testing/scripted_input.h"
 #include "platform/window/input.h"
 #include "platform/window/present.h"
+#include "platform/window/reset.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 #include "support/testsupport.h"

@@ -9,6 +9,7 @@
 #include "core/video_playback.h"
 #include "dxdriver_fixture.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/reset.h"
 #include "render/display/cdisplay.h"
 #include "render/display/display_fonts.h"
 #include "render/display/frame_present.h"

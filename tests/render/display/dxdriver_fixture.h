@@ -11,7 +11,10 @@
 
 #include "base/shared_flags.h"
 #include "platform/d3d/device.h"
+#include "platform/d3d/reset.h"
 #include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/reset.h"
+#include "platform/window/reset.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 #include "render/primitives/colour_tables.h"

@@ -1,4 +1,4 @@
-#include "platform/sys/sys_state.h"
+#include "platform/sys/reset.h"
 
 #include "platform/sys/clock.h"
 #include "platform/sys/paths.h"
