@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kUnzipTries = 20;
 constexpr int kCopyTries = 10;
-const char kRetryText[] = "Konnte Ursprungsdatei nicht \xFC" "berschreiben. Versuche es noch %d mal\n";
+const char kRetryText[] = "Konnte Ursprungsdatei nicht \374berschreiben. Versuche es noch %d mal\n";
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
@@ -69,7 +69,7 @@ void install_single_file(const std::string& program, const std::string& updateFi
   if (!replace_file_with_copy(updateFile, program)) {
     uint32_t lastError = plat::GetLastError();
     for (int left = kCopyTries; left >= 1; --left) {
-      show_status_f("Konnte Ursprungsdatei nicht \xFC" "berschreiben. Versuche es noch %d mal\nLastError:%d",
+      show_status_f("Konnte Ursprungsdatei nicht \374berschreiben. Versuche es noch %d mal\nLastError:%d",
                     left, static_cast<int>(lastError));
       if (replace_file_with_copy(updateFile, program)) {
         show_status("Kopieren gelungen");
@@ -118,13 +118,13 @@ int updater_main(std::string_view commandLine, std::string_view shmName) {
   } else {
     shm = plat::shm_open_existing(shmName);
     if (!shm) {
-      show_status("Konnte Shared-Memory Datei nicht \xF6" "ffnen");
+      show_status("Konnte Shared-Memory Datei nicht \366ffnen");
       plat::Sleep(2000);
       return finish(0);
     }
     view = plat::shm_data(shm);
     if (!view || plat::shm_size(shm) < sizeof(UpdateInfo)) {
-      show_status("Konnte Shared-Memory nicht \xF6" "ffnen");
+      show_status("Konnte Shared-Memory nicht \366ffnen");
       plat::shm_close(shm);
       plat::Sleep(2000);
       return finish(0);

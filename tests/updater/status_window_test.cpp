@@ -87,9 +87,9 @@ TEST_F(StatusWindowTest, StatusTextsAreDrawnInsideTheWindowAndPresented) {
   const std::string texts[] = {
       "Initialisiere...",
       "Entpacke Dateien:\nUF:c:\\Game\\gh2.zip\nZP:c:\\Game\n",
-      "Konnte Shared-Memory Datei nicht \xF6" "ffnen",
+      "Konnte Shared-Memory Datei nicht \366ffnen",
       "Kopiere neue Datei von:\nc:\\Spiele & Co\\gh2.neu\nnach\nc:\\Spiele & Co\\gh2",
-      "Konnte Ursprungsdatei nicht \xFC" "berschreiben. Versuche es noch 19 mal\n",
+      "Konnte Ursprungsdatei nicht \374berschreiben. Versuche es noch 19 mal\n",
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);

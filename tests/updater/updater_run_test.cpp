@@ -139,9 +139,9 @@ TEST_F(UpdaterRun, MissingOrWrongRecordEndsWithoutStartingGame) {
     const char* text;
   };
   const Case cases[] = {
-      {"no record", false, 0, {}, "Konnte Shared-Memory Datei nicht \xC3\xB6" "ffnen"},
+      {"no record", false, 0, {}, "Konnte Shared-Memory Datei nicht \303\266ffnen"},
       {"wrong type", true, 2, {}, "Falsche Updateinformationen.... beende Programm"},
-      {"\"1 \" is no test run", false, 0, {"1 "}, "Konnte Shared-Memory Datei nicht \xC3\xB6" "ffnen"},
+      {"\"1 \" is no test run", false, 0, {"1 "}, "Konnte Shared-Memory Datei nicht \303\266ffnen"},
   };
   make_zip(game / "gh2.zip", {{"c.txt", "new c"}});
   for (const Case& c : cases) {

@@ -100,8 +100,11 @@ TEST(HexGeometry, AngleBetween) {
   const Case cases[] = {
       {0, 0, 10, 0, 0},   {0, 0, -10, 0, 180}, {0, 0, 0, -10, 90}, {0, 0, 0, 10, 270},
       {0, 0, 10, -10, 45}, {0, 0, -10, -10, 135}, {0, 0, -10, 10, 225}, {0, 0, 10, 10, 315},
-      {0, 0, 100, 1, 360},   // dy < 0 and |dy| * 16 < dx: 360, not 0
-      {0, 0, 1, -50, 90},    {0, 0, -1, 50, 270},  // slopes past the table
+      // dy < 0 and |dy| * 16 < dx: 360, not 0
+      {0, 0, 100, 1, 360},
+      // slopes past the table
+      {0, 0, 1, -50, 90},
+      {0, 0, -1, 50, 270},
   };
   for (const Case& c : cases)
     EXPECT_EQ(angle_between(c.x1, c.y1, c.x2, c.y2), c.angle) << c.x2 << "," << c.y2;
