@@ -149,9 +149,9 @@ struct OtherDrawerCase {
   uint8_t selector;
 };
 const OtherDrawerCase kOtherDrawers[] = {
-    {draw_palette_sprite_565, 0x40, true, 7},         // palette pixels keeping half the target
-    {draw_quarter_blend_sprite_565, 0x85, true, 0x04},  // half-strength literal runs
-    {draw_raster_sprite_565, 0x00, false, 5},           // dotted fill runs
+    {draw_palette_sprite_565, 0x40, true, 7},                  // palette pixels keeping half the target
+    {draw_quarter_blend_sprite_565, 0x85, true, 0x04},         // half-strength literal runs
+    {draw_raster_sprite_565, 0x00, false, 5},                  // dotted fill runs
     {draw_raster_quarter_blend_sprite_565, 0x85, true, 0x04},  // dotted literal runs
 };
 

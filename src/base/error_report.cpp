@@ -83,8 +83,7 @@ const char* windows_error_text(uint32_t code) {
   return "";
 }
 
-int report_error_list(uint32_t code, int32_t kind, const char* text, const char* const* further,
-                      int count) {
+int report_error_list(uint32_t code, int32_t kind, const char* text, const char* const* further, int count) {
   bool debugOnly = false;
   if (kind > 0 && (kind & ERROR_DEBUG_ONLY) != 0) {
     debugOnly = true;

@@ -18,8 +18,7 @@ void read_value(const char* name, void* destination, uint32_t size) {
 
 void write_registry_dword(const char* name, uint32_t value) {
   if (name == nullptr) return;
-  plat::settings::write_value(registryKeyPath, name, plat::settings::ValueType::Dword, &value,
-                              sizeof value);
+  plat::settings::write_value(registryKeyPath, name, plat::settings::ValueType::Dword, &value, sizeof value);
 }
 
 void write_registry_string(const char* name, const char* text) {
@@ -52,6 +51,4 @@ void read_registry_string(const char* name, char* destination) {
   std::memcpy(destination, buffer, size);
 }
 
-void read_registry_binary(const char* name, void* destination, uint32_t size) {
-  read_value(name, destination, size);
-}
+void read_registry_binary(const char* name, void* destination, uint32_t size) { read_value(name, destination, size); }

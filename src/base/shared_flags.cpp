@@ -5,8 +5,7 @@
 std::atomic<int32_t> threadRunning[THREAD_SLOTS];
 std::atomic<uint32_t> threadStop{0};
 std::atomic<plat::Thread*> threadHandles[THREAD_SLOTS];
-const char* const threadSlotNames[6] = {"WinMain",       "View-Thread", "Timer",
-                                        "Steuer-Thread", "KI-Thread",   "Com-Thread"};
+const char* const threadSlotNames[6] = {"WinMain", "View-Thread", "Timer", "Steuer-Thread", "KI-Thread", "Com-Thread"};
 
 std::atomic<uint32_t> controlFlags{0};
 std::atomic<uint32_t> runFlags{0};

@@ -19,27 +19,27 @@ enum : int {
   SLOT_AI = 4,
   SLOT_COM = 5,  // the deployment, battle and mode-16 loops inside the timer thread
 };
-extern std::atomic<int32_t> threadRunning[THREAD_SLOTS];   // 1 while the slot's body runs
-extern std::atomic<uint32_t> threadStop;                   // bit (1 << slot): stop that slot
+extern std::atomic<int32_t> threadRunning[THREAD_SLOTS];  // 1 while the slot's body runs
+extern std::atomic<uint32_t> threadStop;                  // bit (1 << slot): stop that slot
 extern std::atomic<plat::Thread*> threadHandles[THREAD_SLOTS];
-extern const char* const threadSlotNames[6];               // names of the slots 0..5
+extern const char* const threadSlotNames[6];  // names of the slots 0..5
 
 // controlFlags bits.
 enum : uint32_t {
-  CF_FRAME = 0x1,              // reserved frame bit, only waited for
-  CF_DISPLAY_CREATE = 0x2,     // display being (re)created
-  CF_SAVE_LOAD = 0x4,          // save or load in progress
-  CF_BUSY = 0x10,              // orders are being given
-  CF_STOP_BATTLE = 0x20,       // stop the battle
-  CF_STARTED = 0x40,           // start hand-shake of the timer thread
-  CF_CONTROL_PASS = 0x80,      // a control pass is running
+  CF_FRAME = 0x1,           // reserved frame bit, only waited for
+  CF_DISPLAY_CREATE = 0x2,  // display being (re)created
+  CF_SAVE_LOAD = 0x4,       // save or load in progress
+  CF_BUSY = 0x10,           // orders are being given
+  CF_STOP_BATTLE = 0x20,    // stop the battle
+  CF_STARTED = 0x40,        // start hand-shake of the timer thread
+  CF_CONTROL_PASS = 0x80,   // a control pass is running
   CF_PAUSE_REQUEST = 0x100,
-  CF_CONTROL_PAUSED = 0x200,   // control thread's first acknowledgement
-  CF_LOADING_SCREEN = 0x400,   // the control thread shows the load progress bar
-  CF_TIMER_PAUSED = 0x800,     // timer side's acknowledgement
-  CF_LOCK_OPTION = 0x2000,     // surface locks are undone at once
-  CF_CONTROL_PAUSED2 = 0x4000, // control thread's second acknowledgement
-  CF_PLAYER_PAUSE = 0x8000,    // battle paused by the player
+  CF_CONTROL_PAUSED = 0x200,    // control thread's first acknowledgement
+  CF_LOADING_SCREEN = 0x400,    // the control thread shows the load progress bar
+  CF_TIMER_PAUSED = 0x800,      // timer side's acknowledgement
+  CF_LOCK_OPTION = 0x2000,      // surface locks are undone at once
+  CF_CONTROL_PAUSED2 = 0x4000,  // control thread's second acknowledgement
+  CF_PLAYER_PAUSE = 0x8000,     // battle paused by the player
 };
 // The acknowledgements that the two worker sides give in wait_pause_handshake.
 constexpr uint32_t CONTROL_THREAD_ACK = CF_CONTROL_PAUSED | CF_CONTROL_PAUSED2;
@@ -47,12 +47,12 @@ constexpr uint32_t TIMER_SIDE_ACK = CF_TIMER_PAUSED;
 
 // runFlags bits.
 enum : uint32_t {
-  RF_COMMAND_BAR_BAND = 0x4,   // the battle view leaves 128 pixels for the command bar
-  RF_VIEW_OPTION = 0x40,       // a drawing option of the battle view
+  RF_COMMAND_BAR_BAND = 0x4,  // the battle view leaves 128 pixels for the command bar
+  RF_VIEW_OPTION = 0x40,      // a drawing option of the battle view
   RF_NOSOUND = 0x80,
-  RF_3D_PASS = 0x8000,         // set with RF_NOSOUND by "nosound"; also marks an open 3D pass
-  RF_TIMER_EVENTS = 0x200,     // the input loops deliver timer events
-  RF_MOVIE_CAPTURE = 0x800,    // frames are captured; the clock steps 7 ticks
+  RF_3D_PASS = 0x8000,       // set with RF_NOSOUND by "nosound"; also marks an open 3D pass
+  RF_TIMER_EVENTS = 0x200,   // the input loops deliver timer events
+  RF_MOVIE_CAPTURE = 0x800,  // frames are captured; the clock steps 7 ticks
   RF_EDGE_SCROLL = 0x1000,
   RF_RELOAD_MODELS = 0x80000000u,
 };
@@ -60,7 +60,7 @@ enum : uint32_t {
 // uiFlags bits (the word starts at 1).
 enum : uint32_t {
   UF_DARKNESS = 0x2,
-  UF_SCREENSHOT = 0x8,         // capture the next frame
+  UF_SCREENSHOT = 0x8,  // capture the next frame
   UF_COMMAND_BAR_DRAW = 0x40,
   UF_MODAL_DIALOG = 0x1000,
 };

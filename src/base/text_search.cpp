@@ -10,9 +10,7 @@ const char* find_char(const char* text, char c) {
   return nullptr;
 }
 
-char* find_char(char* text, char c) {
-  return const_cast<char*>(find_char(static_cast<const char*>(text), c));
-}
+char* find_char(char* text, char c) { return const_cast<char*>(find_char(static_cast<const char*>(text), c)); }
 
 const char* find_last_char(const char* text, char c) {
   if (text == nullptr || c == 0) return nullptr;
@@ -50,8 +48,7 @@ bool join_path_into(char* out, size_t size, const char* folder, const char* name
   if (folder == nullptr) folder = "";
   if (name == nullptr) name = "";
   const size_t folderLen = std::strlen(folder);
-  const bool needSeparator =
-      folderLen != 0 && folder[folderLen - 1] != '\\' && folder[folderLen - 1] != '/';
+  const bool needSeparator = folderLen != 0 && folder[folderLen - 1] != '\\' && folder[folderLen - 1] != '/';
   size_t pos = 0;
   bool fits = true;
   auto append = [&](const char* s, size_t len) {

@@ -6,11 +6,11 @@
 #include <mutex>
 #include <string>
 
-#include "core/game_clock.h"
-#include "core/hooks.h"
 #include "base/globals.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "core/game_clock.h"
+#include "core/hooks.h"
 #include "core/sound_system.h"
 #include "data/match_keyword.h"
 #include "data/script_stream.h"
@@ -31,12 +31,18 @@ struct AmbientKey {
 };
 // In the order the lines are matched.
 constexpr AmbientKey kAmbientKeys[] = {
-    {"Feuer:", AMBIENT_FIRE},         {"Wind:", AMBIENT_WIND},
-    {"Wald:", AMBIENT_FOREST},        {"Wasser:", AMBIENT_WATER},
-    {"Gewitter:", AMBIENT_THUNDER},   {"Wasserfall:", AMBIENT_WATERFALL},
-    {"WaldNacht:", AMBIENT_FOREST_NIGHT}, {"Hoele:", AMBIENT_CAVE},
-    {"Lava:", AMBIENT_LAVA},          {"Tuerauf:", AMBIENT_DOOR},
-    {"Torauf:", AMBIENT_GATE},        {"Schalter:", AMBIENT_SWITCH},
+    {"Feuer:", AMBIENT_FIRE},
+    {"Wind:", AMBIENT_WIND},
+    {"Wald:", AMBIENT_FOREST},
+    {"Wasser:", AMBIENT_WATER},
+    {"Gewitter:", AMBIENT_THUNDER},
+    {"Wasserfall:", AMBIENT_WATERFALL},
+    {"WaldNacht:", AMBIENT_FOREST_NIGHT},
+    {"Hoele:", AMBIENT_CAVE},
+    {"Lava:", AMBIENT_LAVA},
+    {"Tuerauf:", AMBIENT_DOOR},
+    {"Torauf:", AMBIENT_GATE},
+    {"Schalter:", AMBIENT_SWITCH},
 };
 
 constexpr int kBirdCallDay = 60049;
@@ -89,8 +95,8 @@ void parse_ambient_list(const char* text, int kind) {
     const std::string part(piece, end ? static_cast<size_t>(end - piece) : std::strlen(piece));
     const int index = std::atoi(part.c_str());
     int32_t offset = 0, length = 0;
-    if (haveArchive && sound_entry_key(view, index, &offset, &length) && length > SOUND_ENTRY_HEAD &&
-        offset > 23 && offset < view.dataSize && length <= view.dataSize - offset) {
+    if (haveArchive && sound_entry_key(view, index, &offset, &length) && length > SOUND_ENTRY_HEAD && offset > 23 &&
+        offset < view.dataSize && length <= view.dataSize - offset) {
       const size_t comma = part.find(',');
       ambientSounds[free].data = view.data + offset + SOUND_ENTRY_HEAD;
       ambientSounds[free].size = length - SOUND_ENTRY_HEAD;
@@ -136,8 +142,8 @@ int random_ambient_entry(int kind) {
 
 int ambient_row_volume(int entry, int row, int volume) {
   const int entryVolume = ambientSounds[entry].volume;
-  const int base = volume == -1 ? entryVolume * backgroundVolume.load() >> 7
-                                : volume * entryVolume * backgroundVolume.load() >> 14;
+  const int base =
+      volume == -1 ? entryVolume * backgroundVolume.load() >> 7 : volume * entryVolume * backgroundVolume.load() >> 14;
   const int divisor = screenWidth == 1024 ? 600 : 400;
   const int scaled = static_cast<int>(static_cast<int64_t>(base) * ambientLevels[row] / divisor);
   return std::min(base, scaled);
@@ -202,9 +208,7 @@ void update_ambient_sounds() {
 
 void on_wind_sample_end(plat::HSAMPLE handle) { restart_row(handle, AMBIENT_WIND, ROW_WIND, on_wind_sample_end); }
 
-void on_water_sample_end(plat::HSAMPLE handle) {
-  restart_row(handle, AMBIENT_WATER, ROW_WATER, on_water_sample_end);
-}
+void on_water_sample_end(plat::HSAMPLE handle) { restart_row(handle, AMBIENT_WATER, ROW_WATER, on_water_sample_end); }
 
 void on_forest_sample_end(plat::HSAMPLE handle) {
   const int kind = (uiFlags.load() & UF_DARKNESS) ? AMBIENT_FOREST_NIGHT : AMBIENT_FOREST;

@@ -36,7 +36,7 @@ enum : int { ROW_WIND = 0, ROW_WATER = 1, ROW_FIRE = 2, ROW_FOREST = 3 };
 struct AmbientSound {
   const uint8_t* data;  // sample data in the mapped sound archive; null: free entry
   int32_t size;
-  int32_t volume;       // relative volume 0..127
+  int32_t volume;  // relative volume 0..127
 };
 
 struct AmbientRow {

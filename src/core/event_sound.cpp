@@ -6,9 +6,9 @@
 #include <mutex>
 #include <utility>
 
+#include "base/shared_flags.h"
 #include "core/ambient_sounds.h"
 #include "core/hooks.h"
-#include "base/shared_flags.h"
 #include "core/sound_system.h"
 #include "platform/sys/crt_rand.h"
 
@@ -29,9 +29,7 @@ constexpr int kRowHeight = 34;
 constexpr int kMinMixLoudness = 4;
 constexpr int kMinSlotVolume = 3;
 
-bool effects_off() {
-  return (soundFlags.load() & SOUND_MUTE_EFFECTS) || (controlFlags.load() & CF_STOP_BATTLE);
-}
+bool effects_off() { return (soundFlags.load() & SOUND_MUTE_EFFECTS) || (controlFlags.load() & CF_STOP_BATTLE); }
 
 int random_below(int n) { return plat::rand() % n; }
 
@@ -237,17 +235,19 @@ void unit_speech(int weight, int event, int value) {
   int pair = -1;
   int duelBase = -1;
   switch (event) {
-    case 1: case 7: pair = 4; break;
-    case 2:
-      pair = other.aiStance == 2 || other.aiStance == 152 ? 10 : single_outside_group(other) ? 12 : 13;
-      break;
+    case 1:
+    case 7: pair = 4; break;
+    case 2: pair = other.aiStance == 2 || other.aiStance == 152 ? 10 : single_outside_group(other) ? 12 : 13; break;
     case 3: pair = 2; break;
-    case 4: case 5: case 6: duelBase = 250 + (event - 4) * 10; break;
+    case 4:
+    case 5:
+    case 6: duelBase = 250 + (event - 4) * 10; break;
     case 8: pair = 0; break;
     case 9: pair = ranged_order_pair(speaker, other); break;
     case 10: pair = 14; break;
     case 11: pair = 3; break;
-    case 12: case 13: pair = 1; break;
+    case 12:
+    case 13: pair = 1; break;
     case 14: pair = 6; break;
     case 15: pair = 7; break;
     case 16: pair = 8; break;
@@ -292,17 +292,10 @@ void play_event_sound(int column, int row, int cell, int kind, int troop, int so
     case EVENT_SOUND_FOOTSTEP:
     case EVENT_SOUND_FOOTSTEP2:
     case EVENT_SOUND_CRY:
-    case EVENT_SOUND_LOUDNESS:
-      continuous_request(column, row, cell, kind, troop, sound, value);
-      return;
-    case EVENT_SOUND_RESET:
-      reset_requests();
-      return;
-    case EVENT_SOUND_MIX:
-      mix_requests();
-      return;
-    default:
-      break;
+    case EVENT_SOUND_LOUDNESS: continuous_request(column, row, cell, kind, troop, sound, value); return;
+    case EVENT_SOUND_RESET: reset_requests(); return;
+    case EVENT_SOUND_MIX: mix_requests(); return;
+    default: break;
   }
   const int d = event_sound_distance(column, row);
   if (d > MAX_HEARING_DISTANCE) return;

@@ -42,7 +42,7 @@ extern uint8_t unitSoundTable[UNIT_SOUND_TABLE_BYTES];
 
 // One continuous request of a frame; the category records have the same layout.
 struct SoundRequest {
-  uint16_t sound;   // 0: free
+  uint16_t sound;  // 0: free
   int32_t loudness;
   int16_t troop;
   int32_t priority;
@@ -54,7 +54,7 @@ struct EventSoundSlot {
   int16_t volume;
   int16_t troop;
   int32_t category;
-  int16_t handle;   // sample handle index, -1 none
+  int16_t handle;  // sample handle index, -1 none
 };
 
 extern SoundRequest soundCategories[SOUND_CATEGORIES];

@@ -144,9 +144,8 @@ void CGameClock::ProfileStop(int slot) {
 }
 
 void CGameClock::SaveBlock(GameClockSaveBlock& out) const {
-  const int32_t values[9] = {pendingTicks_, pendingSteps_, pendingTenths_, pendingSeconds_,
-                             seconds_.load(), steps_.load(), tenths_.load(), ticks_.load(),
-                             frames_.load()};
+  const int32_t values[9] = {pendingTicks_, pendingSteps_,  pendingTenths_, pendingSeconds_, seconds_.load(),
+                             steps_.load(), tenths_.load(), ticks_.load(),  frames_.load()};
   for (int i = 0; i < 9; ++i) store_le(out.bytes + 4 * i, values[i]);
 }
 

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <string>
 
-#include "core/hooks.h"
 #include "base/shared_flags.h"
+#include "core/hooks.h"
 #include "platform/sys/byte_order.h"
 
 plat::HDIGDRIVER digitalDriver = nullptr;
@@ -24,8 +24,8 @@ namespace {
 
 bool battle_stopping() { return (controlFlags.load() & CF_STOP_BATTLE) != 0; }
 
-int play_in_class(uint32_t muteBit, const std::atomic<int32_t>& classVolume, const uint8_t* data,
-                  int32_t sizeOrIndex, int volume, int pan, int handle, int loopFlag) {
+int play_in_class(uint32_t muteBit, const std::atomic<int32_t>& classVolume, const uint8_t* data, int32_t sizeOrIndex,
+                  int volume, int pan, int handle, int loopFlag) {
   if ((soundFlags.load() & muteBit) || battle_stopping()) return -1;
   return play_sample(data, sizeOrIndex, volume * classVolume.load() >> 7, pan, handle, loopFlag);
 }
@@ -69,8 +69,7 @@ const uint8_t* resolve_sound_entry(const uint8_t* data, int32_t* sizeOrIndex) {
   return data;
 }
 
-void load_sample_handle(plat::HSAMPLE handle, const uint8_t* data, int32_t size, int volume, int pan,
-                        int loopFlag) {
+void load_sample_handle(plat::HSAMPLE handle, const uint8_t* data, int32_t size, int volume, int pan, int loopFlag) {
   plat::AIL_init_sample(handle);
   const uint32_t rate = read_le32(data - 8);
   const uint32_t blockSize = read_le32(data - 4);
@@ -120,16 +119,14 @@ int play_effect_sound(const uint8_t* data, int32_t sizeOrIndex, int volume, int 
 }
 
 int play_ambient_sound(const uint8_t* data, int32_t sizeOrIndex, int volume, int pan, int handle, int loopFlag) {
-  return play_in_class(SOUND_MUTE_BACKGROUND, backgroundVolume, data, sizeOrIndex, volume, pan, handle,
-                       loopFlag);
+  return play_in_class(SOUND_MUTE_BACKGROUND, backgroundVolume, data, sizeOrIndex, volume, pan, handle, loopFlag);
 }
 
 int play_speech(const uint8_t* data, int32_t sizeOrIndex, int volume, int pan, int handle, int loopFlag) {
   return play_in_class(SOUND_MUTE_SPEECH, speechVolume, data, sizeOrIndex, volume, pan, handle, loopFlag);
 }
 
-int play_interface_sound(const uint8_t* data, int32_t sizeOrIndex, int volume, int pan, int handle,
-                         int loopFlag) {
+int play_interface_sound(const uint8_t* data, int32_t sizeOrIndex, int volume, int pan, int handle, int loopFlag) {
   return play_in_class(SOUND_MUTE_INTERFACE, menuVolume, data, sizeOrIndex, volume, pan, handle, loopFlag);
 }
 
@@ -141,9 +138,7 @@ int sample_handle_index(plat::HSAMPLE handle) {
   return -1;
 }
 
-plat::HSAMPLE sample_handle(int index) {
-  return index >= 0 && index < sampleCount ? sampleHandles[index] : nullptr;
-}
+plat::HSAMPLE sample_handle(int index) { return index >= 0 && index < sampleCount ? sampleHandles[index] : nullptr; }
 
 void reset_sound_system() {
   std::lock_guard<plat::CriticalSection> lock(sampleLock);

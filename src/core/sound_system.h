@@ -22,11 +22,11 @@ enum : uint32_t {
   SOUND_MUSIC_PAUSED = 0x10,
 };
 
-extern plat::HDIGDRIVER digitalDriver;              // null: no sound
+extern plat::HDIGDRIVER digitalDriver;  // null: no sound
 extern plat::HSAMPLE sampleHandles[MAX_SAMPLE_HANDLES];
 extern int sampleCount;
-extern plat::CriticalSection sampleLock;           // choosing, setting up and starting a handle
-extern plat::HSTREAM musicStream;                  // the current music track, or null
+extern plat::CriticalSection sampleLock;  // choosing, setting up and starting a handle
+extern plat::HSTREAM musicStream;         // the current music track, or null
 extern std::atomic<uint32_t> soundFlags;
 // Class volumes 0..127.
 extern std::atomic<int32_t> sfxVolume;
@@ -54,8 +54,7 @@ const uint8_t* resolve_sound_entry(const uint8_t* data, int32_t* sizeOrIndex);
 
 // Sets up a handle for a sample (ADPCM data with its rate and block size, or MP3 data), its volume
 // and loop count; no start. The caller holds sampleLock.
-void load_sample_handle(plat::HSAMPLE handle, const uint8_t* data, int32_t size, int volume, int pan,
-                        int loopFlag);
+void load_sample_handle(plat::HSAMPLE handle, const uint8_t* data, int32_t size, int volume, int pan, int loopFlag);
 
 // Plays a sample on a free handle (handle -1) or the given one. Loop flag 0 plays endlessly, any
 // other value once. Returns the handle index, or -1.

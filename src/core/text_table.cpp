@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char* kMissingText = "Blindtext";
 constexpr int kLineLimit = 255;
-constexpr int kShortTextLimit = 98;   // texts shorter than this go to the short cache
-constexpr int kLongTextLimit = 998;   // ... shorter than this to the long cache
+constexpr int kShortTextLimit = 98;  // texts shorter than this go to the short cache
+constexpr int kLongTextLimit = 998;  // ... shorter than this to the long cache
 
 // Shared by the three tables.
 char lookupResult[kTextResultSize];
@@ -116,8 +116,7 @@ const char* CTextTable::LookupText(const char* key) {
       start = 0;
       continue;
     }
-    const bool candidate = strncasecmp(line, key, keyLength) == 0 &&
-                           (line[keyLength] == ':' || line[keyLength] == ' ');
+    const bool candidate = strncasecmp(line, key, keyLength) == 0 && (line[keyLength] == ':' || line[keyLength] == ' ');
     if (candidate) {
       char* colon = std::strchr(line, ':');
       char* open = colon ? std::strstr(colon + 1, "##") : nullptr;

@@ -57,4 +57,3 @@ class CTextTable {
 extern CTextTable lngTable;   // "deu.lng": book files, terrain, realm and item names
 extern CTextTable lngTable1;  // "deu1.lng": command bar, unit values, items, spells
 extern CTextTable lngTable2;  // "deu2.lng": mission information, help, questions, messages
-

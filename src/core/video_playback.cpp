@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/data_location.h"
 #include "base/globals.h"
 #include "core/hooks.h"
 #include "core/sound_system.h"
+#include "data/data_location.h"
 #include "platform/sys/clock.h"
 #include "platform/video/video.h"
 #include "platform/window/input.h"

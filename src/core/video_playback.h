@@ -7,9 +7,9 @@
 
 // The display surfaces a video is drawn on, filled by the display object for its mode.
 struct VideoDisplay {
-  plat::dd::Surface* front = nullptr;       // its pixel format picks the frame copy format
+  plat::dd::Surface* front = nullptr;  // its pixel format picks the frame copy format
   plat::dd::Surface* backBuffer = nullptr;
-  plat::dd::Surface* offscreen = nullptr;   // system-memory surface of the screen's format
+  plat::dd::Surface* offscreen = nullptr;  // system-memory surface of the screen's format
 };
 extern VideoDisplay videoDisplay;
 

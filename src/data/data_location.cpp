@@ -117,8 +117,8 @@ bool locate_data_file(char* path) {
     if (try_folder(path, saveDir, sub, name)) return true;
   }
   // 3. The program folder and its subfolders.
-  for (const char* sub : {static_cast<const char*>(nullptr), "gh2level", "gh2level\\p256",
-                          "gh2level\\modelle", "gh2level\\Scripts", "Scripts", "resource"}) {
+  for (const char* sub : {static_cast<const char*>(nullptr), "gh2level", "gh2level\\p256", "gh2level\\modelle",
+                          "gh2level\\Scripts", "Scripts", "resource"}) {
     if (try_folder(path, state.programFolder, sub, name)) return true;
   }
   if (is_archive_name(path)) {

@@ -6,10 +6,10 @@
 #include <climits>
 #include <cstring>
 
-#include "data/data_location.h"
-#include "data/hooks.h"
 #include "base/error_report.h"
 #include "base/globals.h"
+#include "data/data_location.h"
+#include "data/hooks.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/last_error.h"
 #include "platform/sys/paths.h"
@@ -23,7 +23,6 @@ GHLibClass* soundLib = nullptr;
 GHLibClass* unitLib = nullptr;
 GHLibClass* objLib = nullptr;
 GHLibClass* patchLib = nullptr;
-
 
 namespace {
 
@@ -246,8 +245,7 @@ void GHLibClass::clear() {
 
 const void* GHLibClass::map_view(plat::MappedFile* mapping, int32_t offset, int32_t size) {
   if (offset < 0 || size < 0) return nullptr;
-  const void* view =
-      plat::mapping_view(mapping, static_cast<uint64_t>(offset), static_cast<size_t>(size));
+  const void* view = plat::mapping_view(mapping, static_cast<uint64_t>(offset), static_cast<size_t>(size));
   if (view && (offset != 0 || size != 0) && viewCount < kMaxLibViews) views[viewCount++] = view;
   return view;
 }
@@ -287,17 +285,14 @@ const uint8_t* GHLibClass::entry_payload(int index, const char* tag) const {
   KeyEntry e{};
   if (!dataView || !key_entry(index, &e)) return nullptr;
   // The whole entry, head and payload, must lie inside the data.
-  if (e.offset < 0 || e.length < 0 ||
-      static_cast<int64_t>(e.offset) + kLibHeadSize + e.length > dataSize)
+  if (e.offset < 0 || e.length < 0 || static_cast<int64_t>(e.offset) + kLibHeadSize + e.length > dataSize)
     return nullptr;
   const uint8_t* head = dataView + e.offset;
   if (!lib_tag_matches(head, tag)) return nullptr;
   return head + kLibHeadSize;
 }
 
-const uint8_t* GHLibClass::get_entry(int index, const char* tag) const {
-  return entry_payload(index, tag);
-}
+const uint8_t* GHLibClass::get_entry(int index, const char* tag) const { return entry_payload(index, tag); }
 
 int32_t GHLibClass::get_entry_offset(int index, const char* tag) const {
   if (dataView) {
@@ -307,9 +302,7 @@ int32_t GHLibClass::get_entry_offset(int index, const char* tag) const {
   // A library with its files only open answers from the files.
   KeyEntry e{};
   if (!dataFile || !key_entry(index, &e)) return 0;
-  if (e.offset < 0 || e.length < 0 ||
-      static_cast<int64_t>(e.offset) + kLibHeadSize + e.length > dataSize)
-    return 0;
+  if (e.offset < 0 || e.length < 0 || static_cast<int64_t>(e.offset) + kLibHeadSize + e.length > dataSize) return 0;
   char head[kLibHeadSize];
   if (read_at(dataFile, e.offset, head, sizeof head) != kLibHeadSize) return 0;
   if (!lib_tag_matches(head, tag)) return 0;
@@ -329,8 +322,7 @@ const uint8_t* GHLibClass::get_entry_in(int index, const char* tag, const LibWin
     if (!window->data || !key_entry(index, &e)) return nullptr;
   }
   const int64_t rel = static_cast<int64_t>(e.offset) - window->offset;
-  if (e.offset < 0 || e.length < 0 || rel < 0 || rel + kLibHeadSize + e.length > window->size)
-    return nullptr;
+  if (e.offset < 0 || e.length < 0 || rel < 0 || rel + kLibHeadSize + e.length > window->size) return nullptr;
   const uint8_t* head = window->data + rel;
   if (!lib_tag_matches(head, tag)) return nullptr;
   return head + kLibHeadSize;
@@ -341,8 +333,7 @@ uint8_t* GHLibClass::read_entry(int index, plat::Heap* heap, const char* tag) {
   uint8_t raw[8];
   if (read_at(keyFile, static_cast<int64_t>(index) * 8, raw, sizeof raw) != 8) return nullptr;
   const KeyEntry e = read_key_entry(raw);
-  if (e.offset < 0 || e.offset >= dataSize || e.length < 0 ||
-      static_cast<int64_t>(e.offset) + e.length > dataSize)
+  if (e.offset < 0 || e.offset >= dataSize || e.length < 0 || static_cast<int64_t>(e.offset) + e.length > dataSize)
     return nullptr;
   // Head-less records keep their bytes from the entry's offset; the ten bytes read after them may
   // pass the end of the file and stay zero then.
@@ -385,8 +376,7 @@ bool GHLibClass::map_lib(LibWindow* window, plat::Heap* heap) {
   const int64_t start = offset / granularity * granularity;
   int64_t rounded = size + (offset - start);
   rounded = (rounded + granularity - 1) / granularity * granularity;
-  if (start < 0 || rounded <= 0 || rounded > INT32_MAX || start + rounded - granularity >= dataSize)
-    return false;
+  if (start < 0 || rounded <= 0 || rounded > INT32_MAX || start + rounded - granularity >= dataSize) return false;
 
   const void* view = map_view(dataMapping, static_cast<int32_t>(start), static_cast<int32_t>(rounded));
   if (view) {

@@ -33,9 +33,9 @@ static_assert(sizeof(LibEntryHead) == kLibHeadSize);
 // Kinds of LibWindow.
 enum : int32_t {
   LIB_WINDOW_EMPTY = 0,
-  LIB_WINDOW_HEAP_COPY = 1,  // a heap copy of a stretch of the data file
-  LIB_WINDOW_MAPPED = 2,     // a mapped view of the data file
-  LIB_WINDOW_UNIT_BLOCK = 3, // a unit file's graphics block read whole; starts with its own key
+  LIB_WINDOW_HEAP_COPY = 1,   // a heap copy of a stretch of the data file
+  LIB_WINDOW_MAPPED = 2,      // a mapped view of the data file
+  LIB_WINDOW_UNIT_BLOCK = 3,  // a unit file's graphics block read whole; starts with its own key
 };
 constexpr int kUnitBlockKeyEntries = 2000;
 

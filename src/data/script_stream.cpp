@@ -26,9 +26,7 @@ char programFolder[PATH_BUFFER_SIZE];
 // Keeps music streaming while scripts load.
 void service_sound() { plat::AIL_serve(); }
 
-bool starts_with_ci(const char* s, const char* prefix) {
-  return strncasecmp(s, prefix, std::strlen(prefix)) == 0;
-}
+bool starts_with_ci(const char* s, const char* prefix) { return strncasecmp(s, prefix, std::strlen(prefix)) == 0; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -116,8 +114,7 @@ std::string substitute(const std::string& line, char mark, const ScriptLoop& loo
     }
     int64_t value = loop.counter;
     const char op = i + 1 < line.size() ? line[i + 1] : 0;
-    if ((op == '+' || op == '-' || op == '*' || op == '/') && i + 2 < line.size() &&
-        is_digit(line[i + 2])) {
+    if ((op == '+' || op == '-' || op == '*' || op == '/') && i + 2 < line.size() && is_digit(line[i + 2])) {
       const char* end = nullptr;
       const int64_t n = read_number(line.c_str() + i + 2, &end);
       switch (op) {

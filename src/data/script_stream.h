@@ -52,8 +52,8 @@ class CScriptStream {
   // place; the result stays within bufferSize bytes with its NUL. Returns the new length.
   static int32_t CleanLine(char* buffer, int32_t bufferSize);
 
-  std::FILE* file = nullptr;               // kind 1
-  const uint8_t* resourceData = nullptr;   // kind 0: the resource's text
+  std::FILE* file = nullptr;              // kind 1
+  const uint8_t* resourceData = nullptr;  // kind 0: the resource's text
   int32_t kind = SCRIPT_CLOSED;
   int32_t size = 0;
   int32_t position = 0;

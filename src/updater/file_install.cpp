@@ -16,9 +16,7 @@ namespace {
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
 // Creates one folder; true when it exists afterwards.
-bool make_folder(std::string_view path) {
-  return plat::create_dir(path) || plat::dir_exists(path);
-}
+bool make_folder(std::string_view path) { return plat::create_dir(path) || plat::dir_exists(path); }
 
 mode_t default_file_mode() {
   mode_t mask = umask(0);
@@ -57,8 +55,7 @@ bool pending_open(std::string_view targetPath, PendingFile& pf) {
   pf.temp = buf.data();
   // The new file takes the permissions of the file it replaces (a program stays executable).
   struct stat st {};
-  mode_t mode = (stat(pf.target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777)
-                                                                           : default_file_mode();
+  mode_t mode = (stat(pf.target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777) : default_file_mode();
   if (fchmod(fd, mode) != 0) {
     int err = errno;
     pending_abort(pf);

@@ -72,9 +72,9 @@ std::unique_ptr<PumpingClock> g_clock;
 
 void present() {
   plat::dd::Surface* s = g_win.surface;
-  plat::present_submit(s->pixels(), s->width(), s->height(), s->pitch(),
-                       s->format() == plat::dd::Format::Rgb555 ? plat::PresentFormat::Rgb555
-                                                               : plat::PresentFormat::Rgb565);
+  plat::present_submit(
+      s->pixels(), s->width(), s->height(), s->pitch(),
+      s->format() == plat::dd::Format::Rgb555 ? plat::PresentFormat::Rgb555 : plat::PresentFormat::Rgb565);
 }
 
 // Draws the window's face and the status text into the surface and hands the picture over.
@@ -97,8 +97,7 @@ void draw(const std::string& text) {
 // rest gets the default handling, and a window brought back gets its picture again.
 plat::LRESULT status_proc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam) {
   switch (message) {
-    case plat::WM_CLOSE:
-      return 0;
+    case plat::WM_CLOSE: return 0;
     case plat::WM_ACTIVATEAPP:
       if (g_win.surface) present();
       return 0;
@@ -107,8 +106,7 @@ plat::LRESULT status_proc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam
       if ((wParam & 0xFFF0) == plat::SC_RESTORE && g_win.surface) present();
       return r;
     }
-    default:
-      return plat::DefWindowProc(hwnd, message, wParam, lParam);
+    default: return plat::DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
 

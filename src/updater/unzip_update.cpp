@@ -23,8 +23,7 @@ void end_with_backslash(std::string& folder) {
 }
 
 std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -100,8 +99,8 @@ int extract_zip_entry(unzFile zf, const unz_file_info64& info, const std::string
 
 }  // namespace
 
-int unzip_update(const std::string& archive, const char* entryName, std::string target,
-                 bool keepPaths, std::string backup, UnzipRun& run) {
+int unzip_update(const std::string& archive, const char* entryName, std::string target, bool keepPaths,
+                 std::string backup, UnzipRun& run) {
   if (target.empty()) return -1;
   end_with_backslash(target);
   end_with_backslash(backup);

@@ -21,5 +21,5 @@ bool entry_name_safe(std::string_view name);
 // Unpacks the archive into `target` (folders of the entry names kept with keepPaths), each existing
 // file first copied to the same place under `backup` (empty: no backups). With `entryName` only
 // that entry. 0 when the archive was read to its end, -1 when it could not be opened or read.
-int unzip_update(const std::string& archive, const char* entryName, std::string target,
-                 bool keepPaths, std::string backup, UnzipRun& run);
+int unzip_update(const std::string& archive, const char* entryName, std::string target, bool keepPaths,
+                 std::string backup, UnzipRun& run);

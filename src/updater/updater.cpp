@@ -69,8 +69,8 @@ void install_single_file(const std::string& program, const std::string& updateFi
   if (!replace_file_with_copy(updateFile, program)) {
     uint32_t lastError = plat::GetLastError();
     for (int left = kCopyTries; left >= 1; --left) {
-      show_status_f("Konnte Ursprungsdatei nicht \374berschreiben. Versuche es noch %d mal\nLastError:%d",
-                    left, static_cast<int>(lastError));
+      show_status_f("Konnte Ursprungsdatei nicht \374berschreiben. Versuche es noch %d mal\nLastError:%d", left,
+                    static_cast<int>(lastError));
       if (replace_file_with_copy(updateFile, program)) {
         show_status("Kopieren gelungen");
         plat::Sleep(1000);

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/testsupport.h"
 #include "base/reset.h"
+#include "support/testsupport.h"
 
 namespace {
 

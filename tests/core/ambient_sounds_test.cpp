@@ -1,13 +1,13 @@
-#include "core/hooks.h"
 #include "core/ambient_sounds.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "core/game_clock.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "core/game_clock.h"
+#include "core/hooks.h"
 #include "core/sound_fixture.h"
 #include "platform/sys/crt_rand.h"
 #include "platform/sys/paths.h"
@@ -113,8 +113,9 @@ TEST_F(AmbientSounds, RowReachesFullVolumeByScreenWidth) {
   struct Case {
     int width, level, volume;
   };
-  const Case cases[] = {{800, 400, full}, {800, 600, full}, {800, 200, full * 200 / 400},
-                        {1024, 400, full * 400 / 600}, {1024, 600, full}, {1024, 0, 0}};
+  const Case cases[] = {
+      {800, 400, full},  {800, 600, full}, {800, 200, full * 200 / 400}, {1024, 400, full * 400 / 600},
+      {1024, 600, full}, {1024, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width * 10000 + c.level);
     screenWidth = c.width;

@@ -1,4 +1,3 @@
-#include "core/hooks.h"
 #include "core/event_sound.h"
 
 #include <cstring>
@@ -6,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ambient_sounds.h"
 #include "base/shared_flags.h"
+#include "core/ambient_sounds.h"
+#include "core/hooks.h"
 #include "core/sound_fixture.h"
 #include "platform/sys/crt_rand.h"
 
@@ -61,7 +61,7 @@ TEST_F(EventSounds, OneShotsFadeWithDistance) {
   struct Case {
     int dColumn, dRow, distance, volume;  // volume asked for; -1: not heard
   };
-  const Case cases[] = {{0, 0, 0, 100}, {1, 0, 0, 100}, {2, 1, 2, 50}, {-9, 0, 6, 33},
+  const Case cases[] = {{0, 0, 0, 100}, {1, 0, 0, 100},  {2, 1, 2, 50},   {-9, 0, 6, 33},
                         {9, 9, 12, 25}, {10, 9, 13, -1}, {0, -19, 13, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dColumn * 100 + c.dRow);
@@ -107,10 +107,10 @@ TEST_F(EventSounds, ContinuousSoundsSumByCategoryAndDistance) {
   play_event_sound(0, 0, 0, EVENT_SOUND_RESET, 0, 0, 0);
   play_event_sound(kCol, kRow, 0, EVENT_SOUND_NOISE, 7, 1000, 0);
   EXPECT_EQ(soundCategories[EVENT_SOUND_NOISE].loudness, 80);
-  play_event_sound(kCol + 9, kRow, 0, EVENT_SOUND_NOISE, 8, 1000, 0);    // same sound: same request
-  play_event_sound(kCol + 9, kRow, 0, EVENT_SOUND_NOISE, 7, 1001, 0);    // same troop: same request
-  play_event_sound(kCol + 20, kRow, 0, EVENT_SOUND_NOISE, 8, 1002, 0);   // out of hearing
-  play_event_sound(kCol, kRow, 0, EVENT_SOUND_NOISE, 8, 5, 0);           // no such entry
+  play_event_sound(kCol + 9, kRow, 0, EVENT_SOUND_NOISE, 8, 1000, 0);   // same sound: same request
+  play_event_sound(kCol + 9, kRow, 0, EVENT_SOUND_NOISE, 7, 1001, 0);   // same troop: same request
+  play_event_sound(kCol + 20, kRow, 0, EVENT_SOUND_NOISE, 8, 1002, 0);  // out of hearing
+  play_event_sound(kCol, kRow, 0, EVENT_SOUND_NOISE, 8, 5, 0);          // no such entry
   play_event_sound(kCol, kRow, 0, EVENT_SOUND_LOUDNESS, 8, 1003, 3);
   EXPECT_EQ(soundCategories[EVENT_SOUND_NOISE].loudness, 80 + 20 + 40);
   EXPECT_EQ(soundRequestCount[EVENT_SOUND_NOISE], 1);
@@ -238,13 +238,12 @@ TEST_F(EventSounds, SpeechComesFromTheSpeakersSoundSet) {
     int event, other, low, high;  // the index played lies in low..high; low -1: nothing
   };
   const Case cases[] = {
-      {4, dwarf, 1280, 1284},    {4, orc, 1310, 1314},    {4, imperial, 1250, 1254},
-      {5, dwarf, 1290, 1294},    {6, orc, 1330, 1334},    {1, dwarf, 1004, 1004},
-      {2, dwarf, 1000, 1000},    // aiStance 2: pair 10
-      {2, single, 1002, 1002},   // a single figure: pair 12
-      {2, orc, 1003, 1003},      {3, orc, 1002, 1002},    {8, orc, 1000, 1002},
-      {12, orc, 1001, 1001},     {18, orc, 1003, 1003},   {19, orc, 1009, 1009},
-      {0, orc, -1, -1},          {17, orc, -1, -1},       {20, orc, -1, -1},
+      {4, dwarf, 1280, 1284},  {4, orc, 1310, 1314},   {4, imperial, 1250, 1254}, {5, dwarf, 1290, 1294},
+      {6, orc, 1330, 1334},    {1, dwarf, 1004, 1004}, {2, dwarf, 1000, 1000},  // aiStance 2: pair 10
+      {2, single, 1002, 1002},                                                  // a single figure: pair 12
+      {2, orc, 1003, 1003},    {3, orc, 1002, 1002},   {8, orc, 1000, 1002},      {12, orc, 1001, 1001},
+      {18, orc, 1003, 1003},   {19, orc, 1009, 1009},  {0, orc, -1, -1},          {17, orc, -1, -1},
+      {20, orc, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event * 100 + c.other);
@@ -284,8 +283,8 @@ TEST_F(EventSounds, RangedOrderSpeechFollowsTheTargetsRealm) {
     int otherSide, otherStrength;
     std::vector<int> allowed;  // pairs
   };
-  const Case cases[] = {{REICH1, 20, {15, 22, 17}}, {REICH3, 20, {15, 19, 17}},
-                        {REICH4, 1, {15, 16, 20}},  {7, 20, {15, 17}}};
+  const Case cases[] = {
+      {REICH1, 20, {15, 22, 17}}, {REICH3, 20, {15, 19, 17}}, {REICH4, 1, {15, 16, 20}}, {7, 20, {15, 17}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.otherSide);
     troopsById[8] = EventSoundTroop{c.otherSide, c.otherStrength, c.otherStrength, 0, 0, 0, 0};

@@ -7,9 +7,9 @@
 
 #include "base/globals.h"
 #include "base/reset.h"
+#include "base/shared_flags.h"
 #include "core/hooks.h"
 #include "core/reset.h"
-#include "base/shared_flags.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -147,8 +147,10 @@ TEST_F(GameClockTest, AddTicksAdvancesTheWorldClockOnlyInARunningBattle) {
     bool paused;
     int expected;
   };
-  const Case cases[] = {{GM_BATTLE, 1, false, 5},     {GM_DEPLOYMENT, 1, false, 5},
-                        {GM_MENUS, 1, false, 0},      {GM_BATTLE, 0, false, 0},
+  const Case cases[] = {{GM_BATTLE, 1, false, 5},
+                        {GM_DEPLOYMENT, 1, false, 5},
+                        {GM_MENUS, 1, false, 0},
+                        {GM_BATTLE, 0, false, 0},
                         {GM_BATTLE, 1, true, 0}};
   for (const Case& c : cases) {
     advanced = 0;
@@ -199,8 +201,7 @@ TEST_F(GameClockTest, SaveBlockRoundTripsByteForByte) {
   std::fclose(file);
   GameClockSaveBlock again;
   copy.SaveBlock(again);
-  EXPECT_EQ(std::vector<uint8_t>(again.bytes, again.bytes + 36),
-            std::vector<uint8_t>(written, written + 36));
+  EXPECT_EQ(std::vector<uint8_t>(again.bytes, again.bytes + 36), std::vector<uint8_t>(written, written + 36));
   EXPECT_EQ(copy.GetSeconds(), -7);
   EXPECT_EQ(copy.GetFrameCount(), 2);
 }

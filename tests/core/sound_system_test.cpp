@@ -1,4 +1,3 @@
-#include "core/hooks.h"
 #include "core/sound_system.h"
 
 #include <atomic>
@@ -6,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/event_sound.h"
 #include "base/shared_flags.h"
+#include "core/event_sound.h"
+#include "core/hooks.h"
 #include "core/sound_device.h"
 #include "core/sound_fixture.h"
 
@@ -115,8 +115,8 @@ TEST_F(SoundSystem, RateAndBlockSizeZeroMeanMp3) {
 }
 
 TEST_F(SoundSystem, OnlySampleEntriesInsideTheArchivePlay) {
-  archive.add(101, 600, 'G');   // a picture, not a sample
-  archive.set_key(102, 40, 17);  // too short for a sample head
+  archive.add(101, 600, 'G');                            // a picture, not a sample
+  archive.set_key(102, 40, 17);                          // too short for a sample head
   archive.set_key(103, archive.data_size() - 100, 200);  // runs past the data file
   archive.set_key(104, -5, 100);
   const int count = 61000;

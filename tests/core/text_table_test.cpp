@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "core/game_clock.h"
+#include "data/reset.h"
 #include "data/script_stream.h"
 #include "platform/sys/paths.h"
-#include "testdata/testdata.h"
 #include "support/testsupport.h"
-#include "data/reset.h"
+#include "testdata/testdata.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST_F(TextTableTest, DuplicateKeyAnswersFromThePositionWrappingAround) {
   EXPECT_STREQ(table.LookupText("B"), "b");
   EXPECT_STREQ(table.GetText("WETTER1"), "second");
   EXPECT_STREQ(table.GetText("WETTER1"), "first");  // past the end: from the file's start
-  EXPECT_EQ(table.shortCount, 1);                     // GetText does not cache
+  EXPECT_EQ(table.shortCount, 1);                   // GetText does not cache
 }
 
 TEST_F(TextTableTest, EmptyTextIsFoundAndCached) {

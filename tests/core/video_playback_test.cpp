@@ -1,4 +1,3 @@
-#include "core/hooks.h"
 #include "core/video_playback.h"
 
 #include <cstring>
@@ -7,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/hooks.h"
+#include "core/reset.h"
 #include "core/sound_system.h"
 #include "platform/ddraw/reset.h"
 #include "platform/sound/mixer.h"
@@ -17,7 +18,6 @@
 #include "platform/window/window_backend.h"
 #include "support/testsupport.h"
 #include "testdata/media.h"
-#include "core/reset.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "base/globals.h"
 #include "base/registry.h"
+#include "base/reset.h"
 #include "base/text_search.h"
+#include "data/reset.h"
 #include "platform/sys/paths.h"
 #include "support/testsupport.h"
-#include "base/reset.h"
-#include "data/reset.h"
 
 namespace fs = std::filesystem;
 
@@ -30,9 +30,7 @@ class DataLocationTest : public gh2test::PlatformTest {
   void TearDown() override { plat::set_current_dir(oldDir_); }
   gh2test::ResetState state{reset_data_state, reset_base_state};
   // Makes a file under drive c: and returns its host path.
-  fs::path make(const std::string& relative) {
-    return home.write("drive_c/" + relative, "data");
-  }
+  fs::path make(const std::string& relative) { return home.write("drive_c/" + relative, "data"); }
   // Looks a name up; the found path, or "" when it was not found (the buffer must then be unchanged).
   std::string locate(const std::string& name) {
     char buffer[256] = {};
@@ -73,11 +71,10 @@ TEST_F(DataLocationTest, ArchivesAreSoughtInLibFoldersAndOtherFilesInLevelFolder
     bool found;
   };
   const Case cases[] = {
-      {"units.key", "gh2lib", true},   {"units.DAT", "lib", true},
-      {"units.key", "gh2level", false}, {"units.dat", "Scripts", false},
-      {"menu.srp", "gh2level", true},  {"menu.srp", "Scripts", true},
-      {"menu.srp", "lib", false},      {"menu.srp", "gh2lib", false},
-      {"menu.srp", ".", true},         {"units.key", ".", true},
+      {"units.key", "gh2lib", true},   {"units.DAT", "lib", true},     {"units.key", "gh2level", false},
+      {"units.dat", "Scripts", false}, {"menu.srp", "gh2level", true}, {"menu.srp", "Scripts", true},
+      {"menu.srp", "lib", false},      {"menu.srp", "gh2lib", false},  {"menu.srp", ".", true},
+      {"units.key", ".", true},
   };
   for (const Case& c : cases) {
     const fs::path file = make(std::string(c.folder) + "/" + c.name);
@@ -105,9 +102,7 @@ TEST_F(DataLocationTest, TheDataFolderAndItsSubfoldersAreSearched) {
   EXPECT_TRUE(same_file("c:\\Daten\\modelle\\tree.asc", file));
 }
 
-TEST_F(DataLocationTest, AFileFoundNowhereLeavesTheBufferAlone) {
-  EXPECT_EQ(locate("c:\\nowhere\\ghost.bik"), "");
-}
+TEST_F(DataLocationTest, AFileFoundNowhereLeavesTheBufferAlone) { EXPECT_EQ(locate("c:\\nowhere\\ghost.bik"), ""); }
 
 TEST_F(DataLocationTest, FileMissingSeesFilesAndFolders) {
   make("Spiel/a.txt");

@@ -9,8 +9,8 @@
 #include "data/hooks.h"
 #include "data/reset.h"
 #include "platform/sys/dialog.h"
-#include "testdata/testdata.h"
 #include "support/testsupport.h"
+#include "testdata/testdata.h"
 
 namespace {
 
@@ -56,11 +56,11 @@ struct LookupCase {
 };
 
 const LookupCase kLookupCases[] = {
-    {0, nullptr, true},        {0, "GRAPHIC  ", true}, {0, "3DTEX4444", false},
-    {1, "3DTEX4444", true},    {2, "GRAPHIC  ", true},  // differs after the second character
-    {2, "GR", true},           {-1, nullptr, false},    {4 + 3, nullptr, false},  // = count
-    {3, nullptr, false},       {4, nullptr, false},     // negative offset
-    {5, nullptr, false},       {6, nullptr, false},     // at the end; running past it
+    {0, nullptr, true},       {0, "GRAPHIC  ", true}, {0, "3DTEX4444", false},
+    {1, "3DTEX4444", true},   {2, "GRAPHIC  ", true},                           // differs after the second character
+    {2, "GR", true},          {-1, nullptr, false},   {4 + 3, nullptr, false},  // = count
+    {3, nullptr, false},      {4, nullptr, false},                              // negative offset
+    {5, nullptr, false},      {6, nullptr, false},                              // at the end; running past it
     {100000, nullptr, false},
 };
 
@@ -112,8 +112,8 @@ TEST_F(GHLibTest, FileReadsCheckTheSameAndCopyHeadWithPayload) {
     const RawKey& k = image.keys[static_cast<size_t>(c.index)];
     EXPECT_EQ(offset, k.offset + kLibHeadSize);
     EXPECT_EQ(plat::heap_block_size(heap, p - kLibHeadSize), static_cast<size_t>(k.length + kLibHeadSize));
-    EXPECT_EQ(std::memcmp(p - kLibHeadSize, image.data.data() + k.offset,
-                          static_cast<size_t>(k.length + kLibHeadSize)), 0);
+    EXPECT_EQ(std::memcmp(p - kLibHeadSize, image.data.data() + k.offset, static_cast<size_t>(k.length + kLibHeadSize)),
+              0);
   }
   plat::heap_destroy(heap);
 }
@@ -206,8 +206,8 @@ TEST_F(MapLibTest, WindowsAlignToTheGranularity) {
   };
   const Case cases[] = {
       {70000, 1000, kGran, kGran},
-      {kGran, kGran, kGran, kGran},          // aligned exactly
-      {kGran - 10, 20, 0, 2 * kGran},        // straddles a boundary
+      {kGran, kGran, kGran, kGran},    // aligned exactly
+      {kGran - 10, 20, 0, 2 * kGran},  // straddles a boundary
       {0, 1, 0, kGran},
   };
   for (const Case& c : cases) {
@@ -260,8 +260,8 @@ TEST_F(MapLibTest, EntriesThroughAMappedWindowMustLieInside) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(std::memcmp(p, data.data() + 70010, 500), 0);
   EXPECT_EQ(lib->get_entry_in(0, "3D", &w), nullptr);
-  EXPECT_EQ(lib->get_entry_in(1, nullptr, &w), nullptr);   // outside the window
-  EXPECT_EQ(lib->get_entry_in(2, nullptr, &w), nullptr);   // no such entry
+  EXPECT_EQ(lib->get_entry_in(1, nullptr, &w), nullptr);  // outside the window
+  EXPECT_EQ(lib->get_entry_in(2, nullptr, &w), nullptr);  // no such entry
 
   // A second map_lib on a filled window is reported and succeeds.
   EXPECT_TRUE(lib->map_lib(&w, heap));

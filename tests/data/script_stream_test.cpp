@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "base/globals.h"
-#include "data/match_keyword.h"
-#include "platform/sys/paths.h"
-#include "testdata/testdata.h"
-#include "support/testsupport.h"
 #include "base/reset.h"
+#include "data/match_keyword.h"
 #include "data/reset.h"
+#include "platform/sys/paths.h"
+#include "support/testsupport.h"
+#include "testdata/testdata.h"
 
 namespace {
 
@@ -64,9 +64,7 @@ TEST_F(ScriptStreamTest, PreprocessesLoopsRangesJumpsAndCleanUp) {
       {"operators", {"LOOP:6-6", "*-2 **3 */4 */0 *+", "LOOP_END"}, {"4 18 1 0 6+"}},
       {"step 0 counts as 1", {"LOOP:1-2-0", "*", "LOOP_END"}, {"1", "2"}},
       {"header without minus", {"LOOP:4", "a*", "LOOP_END"}, {"A*"}},
-      {"loop in loop2",
-       {"LOOP2:1-2", "LOOP:1-2", "#*", "LOOP_END", "LOOP2END"},
-       {"11", "12", "21", "22"}},
+      {"loop in loop2", {"LOOP2:1-2", "LOOP:1-2", "#*", "LOOP_END", "LOOP2END"}, {"11", "12", "21", "22"}},
       {"ranges", {"A3~4B", "~3", "x~0y", "1~2,7~2"}, {"A3,4,5,6B", "0,1,2", "XY", "1,2,7,8"}},
       {"quotes", {"abc \"Def ghi\" jkl", "say \\\"hi\\\""}, {"ABC Def ghi JKL", "SAY \\\"HI\\\""}},
       {"comment inside quotes", {"\"a//b\" c", "x//y"}, {"a", "X"}},
@@ -179,12 +177,9 @@ TEST(MatchKeywordTest, MatchesPrefixesWithoutRegardToCase) {
     const char* rest;  // null: no match
   };
   const Case cases[] = {
-      {"funk_ende", "FUNK_END", 0, "funk_ende"},
-      {"POS", "POS:", ':', nullptr},
-      {"pos:1,2", "POS:", ':', "1,2"},
-      {"GEHEZU:P:3,4", "Gehezu:P:", ':', "P:3,4"},
-      {"FEUER", "Feuer", ':', nullptr},
-      {"WIND:1;2", "Wald:", ':', nullptr},
+      {"funk_ende", "FUNK_END", 0, "funk_ende"}, {"POS", "POS:", ':', nullptr},
+      {"pos:1,2", "POS:", ':', "1,2"},           {"GEHEZU:P:3,4", "Gehezu:P:", ':', "P:3,4"},
+      {"FEUER", "Feuer", ':', nullptr},          {"WIND:1;2", "Wald:", ':', nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -69,7 +69,7 @@ TEST_F(StatusWindowTest, WindowIsFramedWithCaptionAndSizeAndShowsTheInitialText)
   EXPECT_TRUE(plat::IsWindowVisible(w));
   plat::RECT client;
   ASSERT_TRUE(plat::GetClientRect(w, &client));
-  EXPECT_EQ(client.right, 476);   // 317 x 82 dialog units of the 8-point dialog font
+  EXPECT_EQ(client.right, 476);  // 317 x 82 dialog units of the 8-point dialog font
   EXPECT_EQ(client.bottom, 133);
   auto calls = gdi::recorded_text_calls();
   ASSERT_EQ(calls.size(), 1u);
@@ -131,7 +131,8 @@ TEST_F(StatusWindowTest, StatusTextsAreDrawnInsideTheWindowAndPresented) {
 TEST_F(StatusWindowTest, PausesPumpMessagesAndCloseIsIgnored) {
   open_drawing();
   plat::HWND w = plat::main_window();
-  plat::input_script({{plat::ScriptEvent::Close}, {plat::ScriptEvent::SysCommand, static_cast<int>(plat::SC_MINIMIZE)}});
+  plat::input_script(
+      {{plat::ScriptEvent::Close}, {plat::ScriptEvent::SysCommand, static_cast<int>(plat::SC_MINIMIZE)}});
   const uint32_t start = plat::GetTickCount();
   plat::Sleep(500);
   EXPECT_EQ(plat::GetTickCount() - start, 500u);  // the pause itself is as long as asked

@@ -20,10 +20,18 @@ TEST(EntryName, OnlyNamesInsideTheTargetFolderAreSafe) {
     bool safe;
   };
   const Case cases[] = {
-      {"c.txt", true},          {"a\\b.txt", true},        {"a/b/c.txt", true},
-      {"a\\..b\\c", true},      {"..\\evil.txt", false},   {"../evil.txt", false},
-      {"a\\..\\..\\x", false},  {"a\\..", false},          {"\\tmp\\x", false},
-      {"/tmp/x", false},        {"c:\\windows\\x", false}, {"c:x", false},
+      {"c.txt", true},
+      {"a\\b.txt", true},
+      {"a/b/c.txt", true},
+      {"a\\..b\\c", true},
+      {"..\\evil.txt", false},
+      {"../evil.txt", false},
+      {"a\\..\\..\\x", false},
+      {"a\\..", false},
+      {"\\tmp\\x", false},
+      {"/tmp/x", false},
+      {"c:\\windows\\x", false},
+      {"c:x", false},
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(entry_name_safe(c.name), c.safe) << c.name;

@@ -36,11 +36,10 @@ void make_zip(const fs::path& path, const std::vector<ZipEntry>& entries) {
   for (const ZipEntry& e : entries) {
     zip_fileinfo info{};
     info.tmz_date = {kSecond, kMinute, kHour, kDay, kMonth - 1, kYear};
-    ASSERT_EQ(zipOpenNewFileInZip(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                  e.stored ? 0 : Z_DEFLATED, e.stored ? 0 : Z_DEFAULT_COMPRESSION),
+    ASSERT_EQ(zipOpenNewFileInZip(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.stored ? 0 : Z_DEFLATED,
+                                  e.stored ? 0 : Z_DEFAULT_COMPRESSION),
               ZIP_OK);
-    ASSERT_EQ(zipWriteInFileInZip(zf, e.content.data(), static_cast<unsigned>(e.content.size())),
-              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zf, e.content.data(), static_cast<unsigned>(e.content.size())), ZIP_OK);
     ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
   }
   ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
@@ -73,11 +72,10 @@ int64_t mtime_of(const fs::path& path) {
   return static_cast<int64_t>(st.st_mtime);
 }
 
-RunResult run_updater(const std::vector<std::string>& args, const fs::path& workDir,
-                      const std::string& shmName) {
+RunResult run_updater(const std::vector<std::string>& args, const fs::path& workDir, const std::string& shmName) {
   static std::atomic<int> counter{0};
-  const fs::path outFile = fs::temp_directory_path() /
-                           ("gh2upd_out_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+  const fs::path outFile =
+      fs::temp_directory_path() / ("gh2upd_out_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
   // Everything the child needs is prepared before the fork.
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {

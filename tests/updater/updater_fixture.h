@@ -40,8 +40,7 @@ struct RunResult {
 // Runs the tests' copy of the updater (child/updater_under_test.cpp) with the given words in
 // `workDir`, its pauses on a clock that does not wait, local time UTC and the shared memory name
 // `shmName`.
-RunResult run_updater(const std::vector<std::string>& args, const fs::path& workDir,
-                      const std::string& shmName);
+RunResult run_updater(const std::vector<std::string>& args, const fs::path& workDir, const std::string& shmName);
 
 // Waits until the file exists (the started game writes it); false after a generous limit.
 bool wait_for_file(const fs::path& path);

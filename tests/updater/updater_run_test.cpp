@@ -28,8 +28,7 @@ class UpdaterRun : public ::testing::Test {
   }
 
   // Creates the record as the game does: Init 0, paths into the game folder "c:\Game".
-  void make_record(int32_t type, int32_t useZip, const std::string& program,
-                   const std::string& updateFile) {
+  void make_record(int32_t type, int32_t useZip, const std::string& program, const std::string& updateFile) {
     shm = plat::shm_create(shmName, kUpdateInfoSize);
     ASSERT_NE(shm, nullptr);
     UpdateInfo rec{};
@@ -77,10 +76,8 @@ TEST_F(UpdaterRun, ArchiveInstallsWithBackupsAndTimesThenStartsGame) {
 TEST_F(UpdaterRun, HostileAndDamagedEntriesLeaveFilesAlone) {
   const std::string outside = "/tmp/gh2_updtest_evil_" + std::to_string(getpid());
   write_text(game / "d.txt", "old d");
-  make_zip(game / "gh2.zip", {{"../evil.txt", "evil"},
-                              {outside, "evil"},
-                              {"d.txt", "DAMAGED-ENTRY-DATA", true},
-                              {"e.txt", "new e"}});
+  make_zip(game / "gh2.zip",
+           {{"../evil.txt", "evil"}, {outside, "evil"}, {"d.txt", "DAMAGED-ENTRY-DATA", true}, {"e.txt", "new e"}});
   damage_file(game / "gh2.zip", "DAMAGED-ENTRY-DATA");
   make_record(1, 1, "c:\\Game\\gh2", "c:\\Game\\gh2.zip");
 
@@ -96,8 +93,7 @@ TEST_F(UpdaterRun, HostileAndDamagedEntriesLeaveFilesAlone) {
   EXPECT_NE(r.out.find("Unzul\xC3\xA4ssiger Dateiname im Archiv:\n..\\evil.txt"), std::string::npos);
   EXPECT_NE(r.out.find("Datei konnte nicht entpackt werden:\nd.txt"), std::string::npos);
   // No half-written file is left beside its target.
-  for (const auto& e : fs::directory_iterator(game))
-    EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+  for (const auto& e : fs::directory_iterator(game)) EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
   EXPECT_TRUE(wait_for_file(game / "marker.txt"));
 }
 
@@ -108,8 +104,7 @@ TEST_F(UpdaterRun, UnreadableArchiveIsRetriedThenGameStartsAnyway) {
   EXPECT_NE(r.out.find("Versuche es noch 19 mal"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Versuche es noch 0 mal"), std::string::npos);
   EXPECT_EQ(r.out.find("Versuche es noch -1 mal"), std::string::npos);
-  EXPECT_NE(r.out.find("Fehler beim Entpacken der Daten bei Datei:\nc:\\Game\\missing.zip"),
-            std::string::npos);
+  EXPECT_NE(r.out.find("Fehler beim Entpacken der Daten bei Datei:\nc:\\Game\\missing.zip"), std::string::npos);
   EXPECT_TRUE(wait_for_file(game / "marker.txt"));
 }
 
@@ -122,8 +117,7 @@ TEST_F(UpdaterRun, SingleFileReplacesProgramAndKeepsBackup) {
   EXPECT_EQ(r.exitCode, 1) << r.out;
   EXPECT_EQ(read_text(game / "gh2.bak"), game_script("old"));
   EXPECT_EQ(read_text(game / "gh2.exe"), game_script("new"));
-  EXPECT_NE(r.out.find("Kopiere Orginaldatei von:\nc:\\Game\\gh2.exe\nnach\nc:\\Game\\gh2.bak"),
-            std::string::npos);
+  EXPECT_NE(r.out.find("Kopiere Orginaldatei von:\nc:\\Game\\gh2.exe\nnach\nc:\\Game\\gh2.bak"), std::string::npos);
   // The replaced program is still executable: the new one is the game that was started.
   ASSERT_TRUE(wait_for_file(game / "marker.txt"));
   EXPECT_EQ(read_text(game / "marker.txt"), "new\n");

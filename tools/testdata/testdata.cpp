@@ -55,8 +55,8 @@ bool write_archive(const std::string& dataPath, const std::string& keyPath, cons
   return write_bytes(dataPath, image.data) && write_bytes(keyPath, key_bytes(image.keys, keyExtra));
 }
 
-bool write_archive(const std::string& dataPath, const std::string& keyPath,
-                   const std::vector<ArchiveEntry>& entries, bool withHeads, uint32_t start) {
+bool write_archive(const std::string& dataPath, const std::string& keyPath, const std::vector<ArchiveEntry>& entries,
+                   bool withHeads, uint32_t start) {
   return write_archive(dataPath, keyPath, build_archive(entries, withHeads, start));
 }
 

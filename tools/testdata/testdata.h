@@ -38,8 +38,8 @@ std::vector<uint8_t> key_bytes(const std::vector<RawKey>& keys, size_t extra = 0
 
 bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // Writes an archive pair; false when a file cannot be written.
-bool write_archive(const std::string& dataPath, const std::string& keyPath,
-                   const std::vector<ArchiveEntry>& entries, bool withHeads, uint32_t start = 0);
+bool write_archive(const std::string& dataPath, const std::string& keyPath, const std::vector<ArchiveEntry>& entries,
+                   bool withHeads, uint32_t start = 0);
 bool write_archive(const std::string& dataPath, const std::string& keyPath, const ArchiveImage& image,
                    size_t keyExtra = 0);
 

@@ -13,8 +13,8 @@ const HexStep hexNeighbours[2][kHexDirections] = {
 };
 
 const HexStep hexPixelSteps[kHexDirections] = {
-    {-21, 34}, {21, 34}, {42, 0}, {21, -34}, {-21, -34}, {-42, 0},
-    {0, 68},   {63, 34}, {63, -34}, {0, -68}, {-63, -34}, {-63, 34},
+    {-21, 34}, {21, 34}, {42, 0},   {21, -34}, {-21, -34}, {-42, 0},
+    {0, 68},   {63, 34}, {63, -34}, {0, -68},  {-63, -34}, {-63, 34},
 };
 
 const int facingDistance[6][6] = {
@@ -34,8 +34,7 @@ const int* atan_table() {
   // Built once, on first use, by whichever thread comes first.
   static const std::array<int, kAtanTableSize> table = [] {
     std::array<int, kAtanTableSize> t{};
-    for (int i = 0; i < kAtanTableSize; ++i)
-      t[i] = static_cast<int>(std::atan((i - 100) / 16.0) * 180.0 / 3.1415);
+    for (int i = 0; i < kAtanTableSize; ++i) t[i] = static_cast<int>(std::atan((i - 100) / 16.0) * 180.0 / 3.1415);
     return t;
   }();
   return table.data();
@@ -94,7 +93,7 @@ int hex_direction12(int col1, int row1, int col2, int row2) {
     int upTo;
     int dir;
   };
-  static const Bin kBins[] = {{20, 2},  {40, 7},  {80, 1},  {100, 6}, {140, 0}, {160, 11}, {200, 5},
+  static const Bin kBins[] = {{20, 2},   {40, 7},  {80, 1},  {100, 6}, {140, 0}, {160, 11}, {200, 5},
                               {220, 10}, {260, 4}, {280, 9}, {320, 3}, {340, 8}, {360, 2}};
   for (const Bin& b : kBins)
     if (a < b.upTo) return b.dir;

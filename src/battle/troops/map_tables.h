@@ -5,15 +5,15 @@
 #include "battle/troops/map_records.h"
 
 extern MapCell* mapCells;
-extern CellArea* cellAreas;          // one per cell
+extern CellArea* cellAreas;  // one per cell
 extern int mapWidth;
 extern int mapHeight;
 extern int mapCellCount;
 extern Complex* complexes;
 extern int complexCount;
-extern MapObject* mapObjects;        // slot 0 is never used (0 ends a chain)
-extern int mapObjectCount;           // slots in use
-extern int mapObjectCapacity;        // slots allocated
+extern MapObject* mapObjects;  // slot 0 is never used (0 ends a chain)
+extern int mapObjectCount;     // slots in use
+extern int mapObjectCapacity;  // slots allocated
 
 // Forgets the map arrays and their sizes (the arrays belong to the level heap).
 void reset_map_tables();

@@ -6,14 +6,14 @@
 #include "battle/troops/troop_records.h"
 #include "platform/sys/addrwin.h"
 
-constexpr int kTroopSlots = 810;        // 0..799 regiments, 800..809 special slots
+constexpr int kTroopSlots = 810;  // 0..799 regiments, 800..809 special slots
 constexpr int kRegimentSlots = 800;
-constexpr int kPlanningTroop = 800;     // formation planning copy
-constexpr int kWheelTroop = 801;        // wheeling copy of a block mover
-constexpr int kScratchTroop = 809;      // scratch troop of the formation table builder
-constexpr int kFigureSlots = 4100;      // index 0 is never a figure
+constexpr int kPlanningTroop = 800;  // formation planning copy
+constexpr int kWheelTroop = 801;     // wheeling copy of a block mover
+constexpr int kScratchTroop = 809;   // scratch troop of the formation table builder
+constexpr int kFigureSlots = 4100;   // index 0 is never a figure
 constexpr int kLastAccessibleFigure = 4090;
-constexpr int kCopyFigureBase = 4000;   // figures of the copies in slots 800 and 801
+constexpr int kCopyFigureBase = 4000;  // figures of the copies in slots 800 and 801
 constexpr int kFigureBytes = 68;
 constexpr int kHeroFigureBytes = 108;
 constexpr int kTroopEffectSlots = 300;

@@ -11,7 +11,7 @@
 namespace plat::d3d {
 
 using HRESULT = plat::dd::HRESULT;
-using D3DCOLOR = uint32_t;   // ARGB, 8 bits a channel
+using D3DCOLOR = uint32_t;  // ARGB, 8 bits a channel
 using D3DVALUE = float;
 
 constexpr HRESULT D3D_OK = 0;
@@ -66,10 +66,10 @@ struct PixelFormat {
   uint32_t size = 32;
   uint32_t flags = 0;
   uint32_t fourCC = 0;
-  uint32_t bitCount = 0;   // the z-buffer bit depth for z formats
-  uint32_t rMask = 0;      // z formats: the stencil bit depth
-  uint32_t gMask = 0;      // z formats: the z bit mask
-  uint32_t bMask = 0;      // z formats: the stencil bit mask
+  uint32_t bitCount = 0;  // the z-buffer bit depth for z formats
+  uint32_t rMask = 0;     // z formats: the stencil bit depth
+  uint32_t gMask = 0;     // z formats: the z bit mask
+  uint32_t bMask = 0;     // z formats: the stencil bit mask
   uint32_t aMask = 0;
 };
 static_assert(sizeof(PixelFormat) == 32);
@@ -118,7 +118,7 @@ struct D3DPRIMCAPS {
 };
 struct D3DDEVICEDESC {
   uint32_t size = sizeof(D3DDEVICEDESC);
-  uint32_t flags = 0;          // which fields are valid (D3DDD_*); 0 for an absent hardware part
+  uint32_t flags = 0;  // which fields are valid (D3DDD_*); 0 for an absent hardware part
   uint32_t colorModel = 0;
   uint32_t devCaps = 0;
   D3DPRIMCAPS lineCaps;
@@ -149,7 +149,7 @@ enum D3DRENDERSTATETYPE : uint32_t {
   D3DRENDERSTATE_SPECULARENABLE = 29,
   D3DRENDERSTATE_COLORKEYENABLE = 41,
   D3DRENDERSTATE_TEXTUREFACTOR = 60,
-  D3DRENDERSTATE_COUNT = 64,   // states are kept in a table of this size
+  D3DRENDERSTATE_COUNT = 64,  // states are kept in a table of this size
 };
 enum : uint32_t { D3DSHADE_FLAT = 1, D3DSHADE_GOURAUD = 2 };
 enum : uint32_t { D3DFILTER_NEAREST = 1, D3DFILTER_LINEAR = 2 };
@@ -230,7 +230,7 @@ enum : uint32_t {
   D3DFVF_DIFFUSE = 0x040,
   D3DFVF_SPECULAR = 0x080,
   D3DFVF_TEX1 = 0x100,
-  D3DFVF_VERTEX = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1,                       // 0x112
+  D3DFVF_VERTEX = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1,                          // 0x112
   D3DFVF_TLVERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1,  // 0x1C4
 };
 
@@ -285,7 +285,7 @@ struct D3DLIGHT {
   D3DCOLORVALUE color;
   D3DVECTOR position;
   D3DVECTOR direction;
-  float range = 0;   // 0 or less: no limit
+  float range = 0;  // 0 or less: no limit
   float falloff = 0;
   float attenuation0 = 0, attenuation1 = 0, attenuation2 = 0;
   float theta = 0, phi = 0;

@@ -18,9 +18,8 @@ class Light;
 enum : HRESULT { D3DENUMRET_CANCEL = 0, D3DENUMRET_OK = 1 };
 using TextureFormatCallback = HRESULT (*)(PixelFormat* format, void* context);
 using ZBufferFormatCallback = HRESULT (*)(PixelFormat* format, void* context);
-using DeviceCallback = HRESULT (*)(GUID* guid, const char* description, const char* name,
-                                   const D3DDEVICEDESC* hardware, const D3DDEVICEDESC* software,
-                                   void* context);
+using DeviceCallback = HRESULT (*)(GUID* guid, const char* description, const char* name, const D3DDEVICEDESC* hardware,
+                                   const D3DDEVICEDESC* software, void* context);
 
 // A viewport: a rectangle of the render target with its clip volume and depth range, and the
 // lights that shine in it. It works once added to a device.
@@ -30,8 +29,7 @@ class Viewport {
   HRESULT GetViewport2(D3DVIEWPORT2* out) const;
   // Clears rectangles (screen co-ordinates, cut to the viewport): the target to black, z to far.
   HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags);
-  HRESULT Clear2(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour, float z,
-                 uint32_t stencil);
+  HRESULT Clear2(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour, float z, uint32_t stencil);
   HRESULT AddLight(Light* light);
   HRESULT DeleteLight(Light* light);
   void Release();
@@ -58,7 +56,7 @@ class Light {
   void Release();
   const D3DLIGHT& data() const { return data_; }
   bool has_data() const { return hasData_; }
-  Viewport* viewport = nullptr;   // the viewport it is added to
+  Viewport* viewport = nullptr;  // the viewport it is added to
 
  private:
   D3DLIGHT data_;
@@ -118,11 +116,10 @@ class Device {
   virtual HRESULT GetTexture(uint32_t stage, Texture** texture) = 0;
   virtual HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) = 0;
   virtual HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) = 0;
-  virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
-                                uint32_t vertexCount, uint32_t flags) = 0;
-  virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
-                                       uint32_t vertexCount, const uint16_t* indices,
-                                       uint32_t indexCount, uint32_t flags) = 0;
+  virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
+                                uint32_t flags) = 0;
+  virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
+                                       const uint16_t* indices, uint32_t indexCount, uint32_t flags) = 0;
   virtual HRESULT AddViewport(Viewport* viewport) = 0;
   virtual HRESULT DeleteViewport(Viewport* viewport) = 0;
   virtual HRESULT SetCurrentViewport(Viewport* viewport) = 0;
@@ -132,8 +129,8 @@ class Device {
   virtual HRESULT GetCaps(D3DDEVICEDESC* hardware, D3DDEVICEDESC* software) = 0;
   virtual HRESULT EnumTextureFormats(TextureFormatCallback callback, void* context) = 0;
   // Clears rectangles of a viewport (Viewport::Clear and Clear2 come here).
-  virtual HRESULT ClearViewport(const Viewport& viewport, uint32_t count, const D3DRECT* rects,
-                                uint32_t flags, D3DCOLOR colour, float z) = 0;
+  virtual HRESULT ClearViewport(const Viewport& viewport, uint32_t count, const D3DRECT* rects, uint32_t flags,
+                                D3DCOLOR colour, float z) = 0;
 };
 
 // ---- The Direct3D object ----
@@ -172,4 +169,3 @@ Device* create_soft_device(plat::dd::Surface* target);
 void rgb_device_desc(D3DDEVICEDESC* hardware, D3DDEVICEDESC* software);
 
 }  // namespace plat::d3d
-

@@ -21,18 +21,18 @@ PixelFormat zbuffer_format16() {
   PixelFormat pf;
   pf.flags = DDPF_ZBUFFER;
   pf.bitCount = 16;
-  pf.gMask = 0xFFFF;   // the z bit mask
+  pf.gMask = 0xFFFF;  // the z bit mask
   return pf;
 }
 
 }  // namespace
 
 void rgb_device_desc(D3DDEVICEDESC* hardware, D3DDEVICEDESC* software) {
-  if (hardware) *hardware = D3DDEVICEDESC{};   // no hardware: every word 0
+  if (hardware) *hardware = D3DDEVICEDESC{};  // no hardware: every word 0
   if (!software) return;
   D3DDEVICEDESC d;
-  d.flags = D3DDD_COLORMODEL | D3DDD_DEVCAPS | D3DDD_TRICAPS | D3DDD_LINECAPS |
-            D3DDD_DEVICERENDERBITDEPTH | D3DDD_DEVICEZBUFFERBITDEPTH;
+  d.flags = D3DDD_COLORMODEL | D3DDD_DEVCAPS | D3DDD_TRICAPS | D3DDD_LINECAPS | D3DDD_DEVICERENDERBITDEPTH |
+            D3DDD_DEVICEZBUFFERBITDEPTH;
   d.colorModel = D3DCOLOR_RGB;
   d.devCaps = D3DDEVCAPS_FLOATTLVERTEX | D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_TLVERTEXSYSTEMMEMORY |
               D3DDEVCAPS_TEXTURESYSTEMMEMORY | D3DDEVCAPS_DRAWPRIMTLVERTEX;

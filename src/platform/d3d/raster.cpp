@@ -8,9 +8,9 @@
 namespace plat::d3d {
 namespace {
 
-constexpr float kGuard = 16384.0f;   // larger positions are clipped geometrically first
+constexpr float kGuard = 16384.0f;  // larger positions are clipped geometrically first
 
-int64_t floor_div(int64_t a, int64_t b) {   // b > 0
+int64_t floor_div(int64_t a, int64_t b) {  // b > 0
   int64_t q = a / b;
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
@@ -30,14 +30,16 @@ inline int64_t round_half_away(double v) {
   if (!(std::fabs(v) < 0x1p62)) return std::llround(v);
   int64_t i = static_cast<int64_t>(v);
   double f = v - static_cast<double>(i);
-  if (f >= 0.5) ++i;
-  else if (f <= -0.5) --i;
+  if (f >= 0.5)
+    ++i;
+  else if (f <= -0.5)
+    --i;
   return i;
 }
 
 bool finite_vertex(const RVertex& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.rhw) &&
-         std::isfinite(v.u) && std::isfinite(v.v);
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.rhw) && std::isfinite(v.u) &&
+         std::isfinite(v.v);
 }
 
 RVertex lerp_vertex(const RVertex& a, const RVertex& b, float t) {
@@ -78,7 +80,7 @@ int clip_side(const RVertex* in, int n, RVertex* out, bool useX, float sign, flo
 // Vertex positions snapped to 1/16 pixel, in the caller's order.
 struct Snapped {
   int64_t x[3], y[3];
-  bool clockwise;   // on the screen, where y grows downwards
+  bool clockwise;  // on the screen, where y grows downwards
 };
 
 // Snaps the positions; false when the snapped triangle has no area or its winding is culled.
@@ -100,8 +102,8 @@ inline bool snap_and_cull(const RVertex* v, int cull, Snapped& p) {
 // edges split their pixels exactly.
 struct Edges {
   int64_t A[3], B[3], C[3];
-  double inv[3];           // 1 / (16 |A|): the estimate that ceil_div_est corrects
-  int64_t yMin, yMax;      // 1/16 pixel
+  double inv[3];       // 1 / (16 |A|): the estimate that ceil_div_est corrects
+  int64_t yMin, yMax;  // 1/16 pixel
 };
 
 inline Edges setup_edges(const Snapped& p) {
@@ -120,7 +122,7 @@ inline Edges setup_edges(const Snapped& p) {
     e.C[i] = -(e.A[i] * ex[i] + e.B[i] * ey[i]);
     bool top = e.A[i] == 0 && e.B[i] > 0;
     bool left = e.A[i] > 0;
-    if (!top && !left) e.C[i] -= 1;   // other edges own no pixel centre lying on them
+    if (!top && !left) e.C[i] -= 1;  // other edges own no pixel centre lying on them
     e.inv[i] = e.A[i] != 0 ? 1.0 / static_cast<double>(16 * (e.A[i] > 0 ? e.A[i] : -e.A[i])) : 0.0;
   }
   e.yMin = std::min({ey[0], ey[1], ey[2]});
@@ -147,7 +149,7 @@ inline bool row_bounds(const Edges& e, const RasterTarget& t, int64_t y, int64_t
     } else if (e.A[i] < 0) {
       xr = std::min(xr, -ceil_div_est(-K, -16 * e.A[i], e.inv[i]));
     } else if (K < 0) {
-      return false;   // the row lies beyond a horizontal edge
+      return false;  // the row lies beyond a horizontal edge
     }
   }
   return xl <= xr;
@@ -163,9 +165,9 @@ struct Plane {
 // The attributes of one triangle. Texture co-ordinates are in texels; under perspective u and v
 // hold u·rhw and v·rhw and q holds rhw. Colour planes are set only when the colour varies.
 struct Planes {
-  double x0 = 0, y0 = 0;   // the first vertex's snapped position, where every plane is anchored
+  double x0 = 0, y0 = 0;  // the first vertex's snapped position, where every plane is anchored
   bool textured = false, perspective = false, constColour = true;
-  Plane z, colour[4], u, v, q;   // colour: a, r, g, b
+  Plane z, colour[4], u, v, q;  // colour: a, r, g, b
 };
 
 // The colour of a vertex as ARGB, channels clamped to 0..255.
@@ -177,8 +179,8 @@ inline uint32_t vertex_argb(const RVertex& c) {
 }
 
 inline bool same_colour(const RVertex* v) {
-  return v[0].a == v[1].a && v[1].a == v[2].a && v[0].r == v[1].r && v[1].r == v[2].r &&
-         v[0].g == v[1].g && v[1].g == v[2].g && v[0].b == v[1].b && v[1].b == v[2].b;
+  return v[0].a == v[1].a && v[1].a == v[2].a && v[0].r == v[1].r && v[1].r == v[2].r && v[0].g == v[1].g &&
+         v[1].g == v[2].g && v[0].b == v[1].b && v[1].b == v[2].b;
 }
 
 // The planes through the vertices' attributes at their snapped positions.
@@ -201,8 +203,8 @@ inline Planes setup_planes(const RasterState& s, const RVertex* v, const Snapped
   pl.x0 = xs[0];
   pl.y0 = ys[0];
   pl.textured = s.tex.texels != nullptr;
-  pl.perspective = pl.textured && !(v[0].rhw == v[1].rhw && v[1].rhw == v[2].rhw) && v[0].rhw > 0 &&
-                   v[1].rhw > 0 && v[2].rhw > 0;
+  pl.perspective =
+      pl.textured && !(v[0].rhw == v[1].rhw && v[1].rhw == v[2].rhw) && v[0].rhw > 0 && v[1].rhw > 0 && v[2].rhw > 0;
   pl.constColour = s.flat || same_colour(v);
   pl.z = plane(v[0].z, v[1].z, v[2].z);
   if (!pl.constColour) {
@@ -228,7 +230,7 @@ int64_t to_fixed(double v, double limit) {
   return round_half_away(v * 65536.0);
 }
 
-constexpr double kTexLimit = 1e9;   // texel units; far beyond any sane co-ordinate
+constexpr double kTexLimit = 1e9;  // texel units; far beyond any sane co-ordinate
 
 // The span shader of one triangle. The setup lives apart and goes to the shader by reference, so
 // the compiler need not reload the function pointer after every span.
@@ -248,8 +250,8 @@ inline void perspective_uv(const Planes& pl, double ox, double oy, double& u, do
 
 // A perspective row as sub-spans of up to 16 pixels: exact co-ordinates at their ends, linear in
 // between.
-inline void draw_perspective_row(const Shader& shade, const Planes& pl, Run& run, double fx, double fy,
-                                 uint16_t* dst, uint16_t* zrow, int count) {
+inline void draw_perspective_row(const Shader& shade, const Planes& pl, Run& run, double fx, double fy, uint16_t* dst,
+                                 uint16_t* zrow, int count) {
   const double oy = fy - pl.y0;
   double u0, v0;
   perspective_uv(pl, fx - pl.x0, oy, u0, v0);
@@ -269,8 +271,7 @@ inline void draw_perspective_row(const Shader& shade, const Planes& pl, Run& run
 }
 
 // Pixels xl..xr of row y.
-inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& pl, int64_t y, int64_t xl,
-                     int64_t xr) {
+inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& pl, int64_t y, int64_t xl, int64_t xr) {
   const int x0 = static_cast<int>(xl);
   const int count = static_cast<int>(xr - xl + 1);
   const double fx = static_cast<double>(x0), fy = static_cast<double>(y);
@@ -327,8 +328,8 @@ uint16_t pack_colour(D3DCOLOR argb, bool rgb565) {
   return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 
-void draw_triangle(const RasterTarget& t, const RasterState& s, const RVertex& v0, const RVertex& v1,
-                   const RVertex& v2, int cull) {
+void draw_triangle(const RasterTarget& t, const RasterState& s, const RVertex& v0, const RVertex& v1, const RVertex& v2,
+                   int cull) {
   if (!t.pixels || t.clipLeft >= t.clipRight || t.clipTop >= t.clipBottom) return;
   if (!finite_vertex(v0) || !finite_vertex(v1) || !finite_vertex(v2)) return;
   RVertex tri[3] = {v0, v1, v2};

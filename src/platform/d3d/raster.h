@@ -19,8 +19,8 @@
 namespace plat::d3d {
 
 // Cull: 0 none, +1 drops clockwise (on screen) triangles, −1 drops counter-clockwise ones.
-void draw_triangle(const RasterTarget& t, const RasterState& s, const RVertex& v0, const RVertex& v1,
-                   const RVertex& v2, int cull);
+void draw_triangle(const RasterTarget& t, const RasterState& s, const RVertex& v0, const RVertex& v1, const RVertex& v2,
+                   int cull);
 // A line from v0 to v1 without its last pixel.
 void draw_line(const RasterTarget& t, const RasterState& s, const RVertex& v0, const RVertex& v1);
 

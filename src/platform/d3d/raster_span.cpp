@@ -26,7 +26,7 @@ inline uint64_t spread(uint32_t argb) {
 inline uint32_t unspread(uint64_t s) {
   return static_cast<uint32_t>(s & 0x00FF00FFu) | ((static_cast<uint32_t>(s >> 32) & 0x00FF00FFu) << 8);
 }
-inline uint64_t lerp_spread(uint64_t a, uint64_t b, uint32_t f) {   // f 0..256 towards b
+inline uint64_t lerp_spread(uint64_t a, uint64_t b, uint32_t f) {  // f 0..256 towards b
   return ((a * (256 - f) + b * f) >> 8) & kLanes;
 }
 
@@ -78,7 +78,7 @@ inline uint32_t combine(Source colourSrc, Source alphaSrc, uint32_t tex, uint32_
 }
 
 template <bool k565>
-inline uint64_t dst_lanes(uint16_t p) {   // B at 0, G at 16, R at 32, at the target's precision
+inline uint64_t dst_lanes(uint16_t p) {  // B at 0, G at 16, R at 32, at the target's precision
   if constexpr (k565)
     return (p & 31u) | (static_cast<uint64_t>((p >> 5) & 63u) << 16) | (static_cast<uint64_t>(p >> 11) << 32);
   else
@@ -197,7 +197,7 @@ void shade_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int cou
   }
 }
 
-namespace vec_base {   // SSE2 on x86-64, the compiler's generic vectors elsewhere
+namespace vec_base {  // SSE2 on x86-64, the compiler's generic vectors elsewhere
 #define D3D_SIMD_AVX2 0
 #include "platform/d3d/raster_span_simd.inc"
 #undef D3D_SIMD_AVX2
@@ -241,8 +241,8 @@ void vector_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int co
 
 template <bool k565, BlendMode B, Filter F, bool kAvx2>
 SpanFn pick_vector(const RasterState& s) {
-  const bool fastWrap = s.wrapU && s.wrapV && (s.tex.width & (s.tex.width - 1)) == 0 &&
-                        (s.tex.height & (s.tex.height - 1)) == 0;
+  const bool fastWrap =
+      s.wrapU && s.wrapV && (s.tex.width & (s.tex.width - 1)) == 0 && (s.tex.height & (s.tex.height - 1)) == 0;
   return fastWrap ? &vector_run<k565, B, F, true, kAvx2> : &vector_run<k565, B, F, false, kAvx2>;
 }
 
@@ -275,9 +275,7 @@ SpanIsa best_isa() {
 
 }  // namespace
 
-bool span_isa_available(SpanIsa isa) {
-  return isa != SpanIsa::Avx2 || best_isa() == SpanIsa::Avx2;
-}
+bool span_isa_available(SpanIsa isa) { return isa != SpanIsa::Avx2 || best_isa() == SpanIsa::Avx2; }
 
 SpanFn select_span(const RasterState& s, bool rgb565, SpanIsa isa) {
   if (!span_isa_available(isa)) return nullptr;

@@ -10,11 +10,11 @@ namespace plat::d3d {
 
 struct RasterTarget {
   uint8_t* pixels = nullptr;
-  int32_t pitch = 0;   // bytes
+  int32_t pitch = 0;  // bytes
   bool rgb565 = true;
-  int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;   // right and bottom exclusive
-  uint16_t* z = nullptr;   // null: no z-buffer
-  int32_t zPitch = 0;      // in z values
+  int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;  // right and bottom exclusive
+  uint16_t* z = nullptr;                                             // null: no z-buffer
+  int32_t zPitch = 0;                                                // in z values
 };
 
 enum class BlendMode : uint8_t { Opaque, Add, Alpha };
@@ -26,12 +26,12 @@ struct RasterState {
   Source alpha = Source::Diffuse;
   bool zTest = false;
   bool zWrite = true;
-  uint32_t zFunc = 0;          // D3DCMP_*
-  TexelView tex;               // texels null: no texture
+  uint32_t zFunc = 0;  // D3DCMP_*
+  TexelView tex;       // texels null: no texture
   bool bilinear = false;
   bool wrapU = true, wrapV = true;
-  bool colorKey = false;       // skip pixels whose nearest texel is keyed
-  bool flat = false;           // the first vertex's colour for the whole triangle
+  bool colorKey = false;  // skip pixels whose nearest texel is keyed
+  bool flat = false;      // the first vertex's colour for the whole triangle
 };
 
 // Colours are 0..255 floats; z 0..1; u, v in texture units (1.0 spans the texture).

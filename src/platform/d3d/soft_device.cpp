@@ -16,7 +16,7 @@ constexpr uint32_t kStages = 8;
 
 // Where the parts of a flexible-format vertex lie.
 struct VertexLayout {
-  bool transformed = false;   // XYZRHW
+  bool transformed = false;  // XYZRHW
   int normal = -1, diffuse = -1, tex = -1;
   uint32_t stride = 0;
 };
@@ -37,7 +37,7 @@ bool parse_fvf(uint32_t fvf, VertexLayout* out) {
     l.normal = static_cast<int>(l.stride);
     l.stride += 12;
   }
-  if (fvf & 0x020) l.stride += 4;   // reserved word
+  if (fvf & 0x020) l.stride += 4;  // reserved word
   if (fvf & D3DFVF_DIFFUSE) {
     l.diffuse = static_cast<int>(l.stride);
     l.stride += 4;
@@ -151,8 +151,10 @@ class SoftDevice final : public Device {
     if (state >= D3DRENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
     rs_[state] = value;
     // The legacy filter and address states drive stage 0.
-    if (state == D3DRENDERSTATE_TEXTUREMAG) tss_[0][D3DTSS_MAGFILTER] = value == D3DFILTER_NEAREST ? D3DTFG_POINT : D3DTFG_LINEAR;
-    if (state == D3DRENDERSTATE_TEXTUREMIN) tss_[0][D3DTSS_MINFILTER] = value == D3DFILTER_NEAREST ? D3DTFN_POINT : D3DTFN_LINEAR;
+    if (state == D3DRENDERSTATE_TEXTUREMAG)
+      tss_[0][D3DTSS_MAGFILTER] = value == D3DFILTER_NEAREST ? D3DTFG_POINT : D3DTFG_LINEAR;
+    if (state == D3DRENDERSTATE_TEXTUREMIN)
+      tss_[0][D3DTSS_MINFILTER] = value == D3DFILTER_NEAREST ? D3DTFN_POINT : D3DTFN_LINEAR;
     if (state == D3DRENDERSTATE_TEXTUREADDRESS) tss_[0][D3DTSS_ADDRESSU] = tss_[0][D3DTSS_ADDRESSV] = value;
     return D3D_OK;
   }
@@ -268,8 +270,8 @@ class SoftDevice final : public Device {
     return D3D_OK;
   }
 
-  HRESULT ClearViewport(const Viewport& viewport, uint32_t count, const D3DRECT* rects, uint32_t flags,
-                        D3DCOLOR colour, float z) override {
+  HRESULT ClearViewport(const Viewport& viewport, uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour,
+                        float z) override {
     if (!target_) return DDERR_INVALIDOBJECT;
     if (target_->IsLost() != plat::dd::DD_OK) return plat::dd::DDERR_SURFACELOST;
     RasterTarget t = raster_target(&viewport);
@@ -350,8 +352,10 @@ class SoftDevice final : public Device {
     s.zFunc = rs_[D3DRENDERSTATE_ZFUNC];
     if (rs_[D3DRENDERSTATE_ALPHABLENDENABLE]) {
       uint32_t src = rs_[D3DRENDERSTATE_SRCBLEND], dst = rs_[D3DRENDERSTATE_DESTBLEND];
-      if (src == D3DBLEND_ONE && dst == D3DBLEND_ONE) s.blend = BlendMode::Add;
-      else if (src == D3DBLEND_SRCALPHA && dst == D3DBLEND_INVSRCALPHA) s.blend = BlendMode::Alpha;
+      if (src == D3DBLEND_ONE && dst == D3DBLEND_ONE)
+        s.blend = BlendMode::Add;
+      else if (src == D3DBLEND_SRCALPHA && dst == D3DBLEND_INVSRCALPHA)
+        s.blend = BlendMode::Alpha;
     }
     return s;
   }
@@ -359,10 +363,11 @@ class SoftDevice final : public Device {
   // Lit colour of a model-space vertex (world-space lighting with the current material).
   void light_vertex(const float* p, const float* n, ClipVertex* out) const {
     const Material* m = material_from_handle(ls_[D3DLIGHTSTATE_MATERIAL]);
-    if (!m) return;   // no material: unlit white
+    if (!m) return;  // no material: unlit white
     const D3DMATERIAL& mat = m->data();
     const D3DMATRIX& w = transforms_[0];
-    float wp[3] = {p[0] * w._11 + p[1] * w._21 + p[2] * w._31 + w._41, p[0] * w._12 + p[1] * w._22 + p[2] * w._32 + w._42,
+    float wp[3] = {p[0] * w._11 + p[1] * w._21 + p[2] * w._31 + w._41,
+                   p[0] * w._12 + p[1] * w._22 + p[2] * w._32 + w._42,
                    p[0] * w._13 + p[1] * w._23 + p[2] * w._33 + w._43};
     float wn[3] = {n[0] * w._11 + n[1] * w._21 + n[2] * w._31, n[0] * w._12 + n[1] * w._22 + n[2] * w._32,
                    n[0] * w._13 + n[1] * w._23 + n[2] * w._33};
@@ -438,8 +443,8 @@ class SoftDevice final : public Device {
     return r;
   }
 
-  HRESULT draw(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
-               const uint16_t* indices, uint32_t count, uint32_t flags) {
+  HRESULT draw(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices, uint32_t vertexCount, const uint16_t* indices,
+               uint32_t count, uint32_t flags) {
     VertexLayout layout;
     if (!parse_fvf(fvf, &layout)) return D3DERR_INVALIDVERTEXTYPE;
     if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN &&
@@ -512,8 +517,10 @@ class SoftDevice final : public Device {
         i += 3;
       } else if (type == D3DPT_TRIANGLESTRIP) {
         // Every second triangle of a strip is turned round to keep the winding.
-        if (i % 2 == 0) a = index(i), b = index(i + 1), c = index(i + 2);
-        else a = index(i + 1), b = index(i), c = index(i + 2);
+        if (i % 2 == 0)
+          a = index(i), b = index(i + 1), c = index(i + 2);
+        else
+          a = index(i + 1), b = index(i), c = index(i + 2);
         i += 1;
       } else {
         a = index(0), b = index(i + 1), c = index(i + 2);
@@ -524,8 +531,8 @@ class SoftDevice final : public Device {
     return D3D_OK;
   }
 
-  void emit_triangle(const RasterTarget& t, const RasterState& s, const VertexLayout& layout, uint32_t a,
-                     uint32_t b, uint32_t c, int cull) {
+  void emit_triangle(const RasterTarget& t, const RasterState& s, const VertexLayout& layout, uint32_t a, uint32_t b,
+                     uint32_t c, int cull) {
     if (layout.transformed) {
       RasterState st = s;
       if (s.flat) st.flat = true;

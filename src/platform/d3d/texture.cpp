@@ -25,14 +25,10 @@ uint32_t expand6(uint32_t v) { return (v << 2) | (v >> 4); }
 
 PixelFormat pixel_format_of(TexFormat f) {
   switch (f) {
-    case TexFormat::Argb4444:
-      return rgb16(DDPF_RGB | DDPF_ALPHAPIXELS, 0x0F00, 0x00F0, 0x000F, 0xF000);
-    case TexFormat::Rgb565:
-      return rgb16(DDPF_RGB, 0xF800, 0x07E0, 0x001F, 0);
-    case TexFormat::Argb1555:
-      return rgb16(DDPF_RGB | DDPF_ALPHAPIXELS, 0x7C00, 0x03E0, 0x001F, 0x8000);
-    case TexFormat::Rgb555:
-      return rgb16(DDPF_RGB, 0x7C00, 0x03E0, 0x001F, 0);
+    case TexFormat::Argb4444: return rgb16(DDPF_RGB | DDPF_ALPHAPIXELS, 0x0F00, 0x00F0, 0x000F, 0xF000);
+    case TexFormat::Rgb565: return rgb16(DDPF_RGB, 0xF800, 0x07E0, 0x001F, 0);
+    case TexFormat::Argb1555: return rgb16(DDPF_RGB | DDPF_ALPHAPIXELS, 0x7C00, 0x03E0, 0x001F, 0x8000);
+    case TexFormat::Rgb555: return rgb16(DDPF_RGB, 0x7C00, 0x03E0, 0x001F, 0);
     case TexFormat::Pal8: {
       PixelFormat pf;
       pf.flags = DDPF_RGB | DDPF_PALETTEINDEXED8;
@@ -45,9 +41,8 @@ PixelFormat pixel_format_of(TexFormat f) {
 
 const std::vector<PixelFormat>& texture_formats() {
   static const std::vector<PixelFormat> formats = {
-      pixel_format_of(TexFormat::Argb4444), pixel_format_of(TexFormat::Rgb565),
-      pixel_format_of(TexFormat::Argb1555), pixel_format_of(TexFormat::Rgb555),
-      pixel_format_of(TexFormat::Pal8)};
+      pixel_format_of(TexFormat::Argb4444), pixel_format_of(TexFormat::Rgb565), pixel_format_of(TexFormat::Argb1555),
+      pixel_format_of(TexFormat::Rgb555), pixel_format_of(TexFormat::Pal8)};
   return formats;
 }
 
@@ -171,9 +166,7 @@ void Texture::rebuild() {
           g = expand6((p >> 5) & 63);
           b = expand5(p & 31);
           break;
-        case TexFormat::Argb1555:
-          a = (p & 0x8000) ? 255 : 0;
-          [[fallthrough]];
+        case TexFormat::Argb1555: a = (p & 0x8000) ? 255 : 0; [[fallthrough]];
         case TexFormat::Rgb555:
           r = expand5((p >> 10) & 31);
           g = expand5((p >> 5) & 31);

@@ -21,7 +21,7 @@ PixelFormat pixel_format_of(TexFormat f);
 
 struct TextureLock {
   uint8_t* pixels = nullptr;
-  int32_t pitch = 0;   // bytes
+  int32_t pitch = 0;  // bytes
   int32_t width = 0;
   int32_t height = 0;
   PixelFormat format;
@@ -29,8 +29,8 @@ struct TextureLock {
 
 // The 32-bit view the rasteriser samples.
 struct TexelView {
-  const uint32_t* texels = nullptr;   // ARGB, width × height, no padding
-  const uint8_t* keyed = nullptr;     // 1 where the texel matches the colour key; null without key
+  const uint32_t* texels = nullptr;  // ARGB, width × height, no padding
+  const uint8_t* keyed = nullptr;    // 1 where the texel matches the colour key; null without key
   int32_t width = 0;
   int32_t height = 0;
 };
@@ -42,7 +42,7 @@ class Texture {
   int32_t pitch() const { return pitch_; }
   TexFormat format() const { return format_; }
 
-  HRESULT Lock(TextureLock* out);   // locks nest
+  HRESULT Lock(TextureLock* out);  // locks nest
   HRESULT Unlock();
   bool locked() const { return locks_ > 0; }
   HRESULT GetPixelFormat(PixelFormat* out) const;

@@ -62,14 +62,9 @@ PixelFormat pixel_format_of(Format f) {
       pf.flags = DDPF_RGB | DDPF_PALETTEINDEXED8;
       pf.bitCount = 8;
       break;
-    case Format::Rgb555:
-      pf = PixelFormat{DDPF_RGB, 16, 0x7C00, 0x03E0, 0x001F};
-      break;
-    case Format::Rgb565:
-      pf = PixelFormat{DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F};
-      break;
-    default:
-      break;
+    case Format::Rgb555: pf = PixelFormat{DDPF_RGB, 16, 0x7C00, 0x03E0, 0x001F}; break;
+    case Format::Rgb565: pf = PixelFormat{DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F}; break;
+    default: break;
   }
   return pf;
 }
@@ -228,7 +223,7 @@ std::vector<DriverInfo> enumerate_drivers() {
   d.name = "display";
   d.hwCaps = DDCAPS_3D;
   d.helCaps = DDCAPS_3D;
-  const uint32_t descFlags = 0x1006;   // caps, height, width, pitch, pixel format
+  const uint32_t descFlags = 0x1006;  // caps, height, width, pitch, pixel format
   d.modes = {DisplayMode{800, 600, 16, descFlags, 0}, DisplayMode{1024, 768, 16, descFlags, 0}};
   return {d};
 }

@@ -65,12 +65,12 @@ enum : uint32_t { DDFLIP_WAIT = 0x1 };
 enum class Format : uint8_t { Unknown, Pal8, Rgb555, Rgb565 };
 
 struct PixelFormat {
-  uint32_t flags = 0;        // DDPF_RGB, DDPF_PALETTEINDEXED8
+  uint32_t flags = 0;  // DDPF_RGB, DDPF_PALETTEINDEXED8
   uint32_t bitCount = 0;
   uint32_t rMask = 0, gMask = 0, bMask = 0;
 };
 PixelFormat pixel_format_of(Format f);
-Format format_of(const PixelFormat& pf);   // Unknown when it is none of the three
+Format format_of(const PixelFormat& pf);  // Unknown when it is none of the three
 
 struct Rect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -100,10 +100,10 @@ class Surface;
 
 struct SurfaceDesc {
   uint32_t caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-  int32_t width = 0;         // ignored for the primary (the mode's size)
+  int32_t width = 0;  // ignored for the primary (the mode's size)
   int32_t height = 0;
-  Format format = Format::Unknown;   // Unknown: the mode's 16-bit format
-  int32_t backBufferCount = 0;       // primary with DDSCAPS_FLIP: 1
+  Format format = Format::Unknown;  // Unknown: the mode's 16-bit format
+  int32_t backBufferCount = 0;      // primary with DDSCAPS_FLIP: 1
 };
 
 class Surface {
@@ -119,13 +119,13 @@ class Surface {
   uint8_t* pixels() { return mem_.data(); }
   const uint8_t* pixels() const { return mem_.data(); }
 
-  HRESULT Lock(LockInfo* out);         // the whole surface; nested locks count
+  HRESULT Lock(LockInfo* out);  // the whole surface; nested locks count
   HRESULT Unlock();
   int lock_count() const { return locks_; }
   HRESULT IsLost() const { return lost_ ? DDERR_SURFACELOST : DD_OK; }
   HRESULT Restore();
   HRESULT GetPixelFormat(PixelFormat* out) const;
-  HRESULT SetColorKey(uint32_t low, uint32_t high);   // source blit key
+  HRESULT SetColorKey(uint32_t low, uint32_t high);  // source blit key
   HRESULT GetColorKey(uint32_t* low, uint32_t* high) const;
   bool has_color_key() const { return hasKey_; }
   HRESULT SetPalette(Palette* p);
@@ -168,9 +168,9 @@ struct DisplayMode {
   uint32_t flags = 0, caps = 0;
 };
 struct DriverInfo {
-  std::string description;   // "Primary Display Driver"
-  std::string name;          // "display"
-  bool hasGuid = false;      // the primary driver has none
+  std::string description;  // "Primary Display Driver"
+  std::string name;         // "display"
+  bool hasGuid = false;     // the primary driver has none
   uint32_t hwCaps = 0, helCaps = 0;
   std::vector<DisplayMode> modes;
 };
@@ -189,9 +189,8 @@ DisplayMode current_display_mode();
 Format mode_format();
 
 HRESULT create_surface(const SurfaceDesc& desc, Surface** out);
-void release_surface(Surface* s);   // a primary's back buffer goes with it
+void release_surface(Surface* s);  // a primary's back buffer goes with it
 // Marks every live surface lost (as a mode switch away from the game would).
 void lose_all_surfaces();
 
 }  // namespace plat::dd
-

@@ -12,8 +12,8 @@
 namespace plat::gdi {
 
 struct Bitmap {
-  BITMAPINFO info;             // header with the height as stored (positive: bottom-up)
-  std::vector<uint8_t> bits;   // rows as stored, each padded to 4 bytes
+  BITMAPINFO info;            // header with the height as stored (positive: bottom-up)
+  std::vector<uint8_t> bits;  // rows as stored, each padded to 4 bytes
   int32_t width() const { return info.bmiHeader.biWidth; }
   int32_t height() const { return info.bmiHeader.biHeight < 0 ? -info.bmiHeader.biHeight : info.bmiHeader.biHeight; }
   int32_t bits_per_pixel() const { return info.bmiHeader.biBitCount; }

@@ -158,13 +158,13 @@ HFONT SelectObject(HDC hdc, HFONT font) {
   return old;
 }
 
-#define GH2_DC_SETTER(type, name, field)      \
-  type name(HDC hdc, type v) {                \
-    auto* s = detail::state(hdc);             \
-    if (!s) return type{};                    \
-    type old = s->field;                      \
-    s->field = v;                             \
-    return old;                               \
+#define GH2_DC_SETTER(type, name, field) \
+  type name(HDC hdc, type v) {           \
+    auto* s = detail::state(hdc);        \
+    if (!s) return type{};               \
+    type old = s->field;                 \
+    s->field = v;                        \
+    return old;                          \
   }
 GH2_DC_SETTER(COLORREF, SetTextColor, text)
 GH2_DC_SETTER(COLORREF, SetBkColor, bk)
@@ -362,7 +362,7 @@ bool LineTo(HDC hdc, int x, int y) {
   int dx = std::abs(x - x0), dy = -std::abs(y - y0);
   int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
   int err = dx + dy;
-  while (x0 != x || y0 != y) {   // the end point itself is not drawn
+  while (x0 != x || y0 != y) {  // the end point itself is not drawn
     detail::put_pixel(*s, x0, y0, s->pen);
     int e2 = 2 * err;
     if (e2 >= dy) {

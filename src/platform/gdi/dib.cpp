@@ -75,8 +75,7 @@ struct DibReader {
         }
         return true;
       }
-      default:
-        return false;
+      default: return false;
     }
     if (index >= info.colours.size()) return false;
     r = info.colours[index].rgbRed;
@@ -88,8 +87,12 @@ struct DibReader {
 
 bool supported(const BITMAPINFOHEADER& h) {
   switch (h.biBitCount) {
-    case 1: case 4: case 8: case 24: return h.biCompression == BI_RGB;
-    case 16: case 32: return h.biCompression == BI_RGB || h.biCompression == BI_BITFIELDS;
+    case 1:
+    case 4:
+    case 8:
+    case 24: return h.biCompression == BI_RGB;
+    case 16:
+    case 32: return h.biCompression == BI_RGB || h.biCompression == BI_BITFIELDS;
     default: return false;
   }
 }
@@ -157,7 +160,7 @@ bool parse_bitmap(const uint8_t* data, size_t size, Bitmap& out) {
   BITMAPINFO info;
   info.bmiHeader = h;
   if (h.biCompression == BI_BITFIELDS) {
-    if (h.biSize < 52) {   // the masks follow a plain header
+    if (h.biSize < 52) {  // the masks follow a plain header
       if (pos + 12 > size) return false;
       for (int i = 0; i < 3; ++i) info.masks[i] = rd32(data + pos + 4 * i);
       pos += 12;

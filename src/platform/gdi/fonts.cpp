@@ -25,16 +25,16 @@ struct FaceFile {
   std::string family;
   bool bold = false;
   bool italic = false;
-  bool added = false;        // by AddFontResource
+  bool added = false;  // by AddFontResource
   FT_Face face = nullptr;
 };
 
 struct Font {
-  std::string face;          // as asked for
+  std::string face;  // as asked for
   int height = 0;
   int weight = FW_NORMAL;
   FaceFile* file = nullptr;
-  int em = 16;               // pixels
+  int em = 16;  // pixels
   int ascent = 0, descent = 0;
   detail::Glyph glyphs[256];
 };
@@ -84,7 +84,7 @@ void scan_system_fonts() {
       std::string ext = lower(it->path().extension().string());
       if (ext == ".ttf" || ext == ".otf") found.push_back(it->path().string());
     }
-    if (!found.empty()) break;   // the first folder that has fonts serves
+    if (!found.empty()) break;  // the first folder that has fonts serves
   }
   std::sort(found.begin(), found.end());
   for (const auto& p : found) load_file(p, false);
@@ -112,7 +112,7 @@ FaceFile* find_file(const std::string& face, bool bold) {
         bestScore = score;
       }
     }
-    want = "liberation sans";   // the font mapper's fallback
+    want = "liberation sans";  // the font mapper's fallback
   }
   if (!best && !g_files.empty()) best = g_files.front().get();
   return best;
@@ -142,7 +142,7 @@ bool RemoveFontResource(const std::string& path) {
   for (auto it = g_files.begin(); it != g_files.end(); ++it) {
     if ((*it)->path != host || !(*it)->added) continue;
     for (Font* font : g_fonts)
-      if (font->file == it->get()) return false;   // still in use by a font
+      if (font->file == it->get()) return false;  // still in use by a font
     FT_Done_Face((*it)->face);
     g_files.erase(it);
     return true;
@@ -150,8 +150,8 @@ bool RemoveFontResource(const std::string& path) {
   return false;
 }
 
-HFONT CreateFont(int height, int, int, int, int weight, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                 uint32_t, uint32_t, uint32_t, const char* face) {
+HFONT CreateFont(int height, int, int, int, int weight, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                 uint32_t, uint32_t, const char* face) {
   return create_font(face ? face : "", height, weight);
 }
 
@@ -210,9 +210,10 @@ bool font_alive(Font* f) { return f && g_fonts.count(f) != 0; }
 
 // Code page 1252's characters 0x80..0x9F in Unicode.
 uint32_t unicode_of(uint8_t ch) {
-  static const uint16_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+  static const uint16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   if (ch >= 0x80 && ch < 0xA0) return high[ch - 0x80];
   return ch;
 }
@@ -236,8 +237,7 @@ const Glyph& glyph(Font* f, uint8_t ch) {
   g.rows = static_cast<int>(bm.rows);
   g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
   for (int y = 0; y < g.rows; ++y)
-    for (int x = 0; x < g.width; ++x)
-      g.coverage[static_cast<size_t>(y) * g.width + x] = bm.buffer[y * bm.pitch + x];
+    for (int x = 0; x < g.width; ++x) g.coverage[static_cast<size_t>(y) * g.width + x] = bm.buffer[y * bm.pitch + x];
   return g;
 }
 

@@ -41,14 +41,28 @@ enum : int { COLORONCOLOR = 3, HALFTONE = 4 };
 enum : uint32_t { SRCCOPY = 0x00CC0020, DIB_RGB_COLORS = 0 };
 enum : uint32_t { BI_RGB = 0, BI_BITFIELDS = 3 };
 enum : uint32_t {
-  TA_LEFT = 0, TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6,
-  TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24,
+  TA_LEFT = 0,
+  TA_UPDATECP = 1,
+  TA_RIGHT = 2,
+  TA_CENTER = 6,
+  TA_TOP = 0,
+  TA_BOTTOM = 8,
+  TA_BASELINE = 24,
 };
 constexpr uint32_t GDI_ERROR = 0xFFFFFFFFu;
 enum : uint32_t {
-  DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
-  DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_NOCLIP = 0x100, DT_CALCRECT = 0x400,
-  DT_NOPREFIX = 0x800, DT_END_ELLIPSIS = 0x8000,
+  DT_TOP = 0x0,
+  DT_LEFT = 0x0,
+  DT_CENTER = 0x1,
+  DT_RIGHT = 0x2,
+  DT_VCENTER = 0x4,
+  DT_BOTTOM = 0x8,
+  DT_WORDBREAK = 0x10,
+  DT_SINGLELINE = 0x20,
+  DT_NOCLIP = 0x100,
+  DT_CALCRECT = 0x400,
+  DT_NOPREFIX = 0x800,
+  DT_END_ELLIPSIS = 0x8000,
 };
 
 int MulDiv(int a, int b, int c);
@@ -67,17 +81,17 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily, const char* face);
 HFONT create_font(const std::string& face, int height, int weight = FW_NORMAL);
 bool DeleteObject(HFONT font);
-std::string font_face_name(HFONT font);      // the face asked for
-std::string font_file_family(HFONT font);    // the family of the file that serves it
+std::string font_face_name(HFONT font);    // the face asked for
+std::string font_file_family(HFONT font);  // the family of the file that serves it
 
 // ---- Device contexts on surfaces (16-bit) ----
-HDC get_surface_dc(dd::Surface* surface);    // null for a null or 8-bit surface
+HDC get_surface_dc(dd::Surface* surface);  // null for a null or 8-bit surface
 void release_dc(HDC hdc);
-HFONT SelectObject(HDC hdc, HFONT font);     // returns the previous font
+HFONT SelectObject(HDC hdc, HFONT font);  // returns the previous font
 COLORREF SetTextColor(HDC hdc, COLORREF c);
 COLORREF SetBkColor(HDC hdc, COLORREF c);
 int SetBkMode(HDC hdc, int mode);
-uint32_t SetTextAlign(HDC hdc, uint32_t align);   // returns the previous alignment
+uint32_t SetTextAlign(HDC hdc, uint32_t align);  // returns the previous alignment
 uint32_t GetTextAlign(HDC hdc);
 int GetDeviceCaps(HDC hdc, int index);
 COLORREF SetDCPenColor(HDC hdc, COLORREF c);
@@ -94,15 +108,15 @@ bool GetTextMetrics(HDC hdc, TEXTMETRIC* tm);
 std::vector<std::string> layout_text_lines(HDC hdc, const std::string& text, int width, uint32_t format);
 
 bool MoveToEx(HDC hdc, int x, int y, POINT* old);
-bool LineTo(HDC hdc, int x, int y);          // the pen colour; the end point is not drawn
-bool FillRect(HDC hdc, const RECT* rect, COLORREF colour);   // right and bottom exclusive
-bool Rectangle(HDC hdc, int left, int top, int right, int bottom);   // pen outline, brush fill
+bool LineTo(HDC hdc, int x, int y);                                 // the pen colour; the end point is not drawn
+bool FillRect(HDC hdc, const RECT* rect, COLORREF colour);          // right and bottom exclusive
+bool Rectangle(HDC hdc, int left, int top, int right, int bottom);  // pen outline, brush fill
 
 #pragma pack(push, 1)
 struct BITMAPINFOHEADER {
   uint32_t biSize = 40;
   int32_t biWidth = 0;
-  int32_t biHeight = 0;          // negative: rows top-down
+  int32_t biHeight = 0;  // negative: rows top-down
   uint16_t biPlanes = 1;
   uint16_t biBitCount = 0;
   uint32_t biCompression = BI_RGB;
@@ -133,10 +147,10 @@ int StretchDIBits(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xSrc, int
 
 // ---- Observing the text calls ----
 struct TextCall {
-  bool drawText = false;       // DrawText; else TextOut
+  bool drawText = false;  // DrawText; else TextOut
   std::string text;
-  RECT rect;                   // DrawText's rectangle as given (TextOut: x, y in left, top)
-  uint32_t flags = 0;          // DrawText format, or the text alignment of TextOut
+  RECT rect;           // DrawText's rectangle as given (TextOut: x, y in left, top)
+  uint32_t flags = 0;  // DrawText format, or the text alignment of TextOut
   std::string face;
   int height = 0;
   int weight = 0;
@@ -150,4 +164,3 @@ using TextObserver = void (*)(const TextCall& call);
 void set_text_observer(TextObserver observer);
 
 }  // namespace plat::gdi
-

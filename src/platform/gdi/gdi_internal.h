@@ -12,7 +12,7 @@ namespace plat::gdi::detail {
 struct Glyph {
   bool loaded = false;
   int left = 0, top = 0, width = 0, rows = 0, advance = 0;
-  std::vector<uint8_t> coverage;   // width * rows, 0..255
+  std::vector<uint8_t> coverage;  // width * rows, 0..255
 };
 
 // Font operations share one FreeType library and its faces: one lock.

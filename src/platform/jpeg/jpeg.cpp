@@ -38,8 +38,8 @@ void setup_errors(jpeg_decompress_struct* cinfo, ErrorManager* err) {
 bool size_ok(size_t size) { return size > 0 && size <= 0x7FFFFFFF; }
 
 bool info_ok(const JpegInfo& info) {
-  return info.width > 0 && info.height > 0 && info.width <= kJpegMaxSide &&
-         info.height <= kJpegMaxSide && (info.channels == 1 || info.channels == 3);
+  return info.width > 0 && info.height > 0 && info.width <= kJpegMaxSide && info.height <= kJpegMaxSide &&
+         (info.channels == 1 || info.channels == 3);
 }
 
 // Header read. Only locals of trivial type live in this frame, so the jump back is well defined.
@@ -121,8 +121,7 @@ int jpeg_decode_bgr(const void* data, size_t size, std::vector<uint8_t>& out, Jp
 int jpeg_decode_bgr(const void* data, size_t size, uint8_t* dst, size_t dstSize, JpegInfo* info) {
   JpegInfo got;
   if (!dst || !jpeg_read_info(data, size, &got)) return 0;
-  const size_t need =
-      static_cast<size_t>(jpeg_output_width(got.width)) * 3 * static_cast<size_t>(got.height);
+  const size_t need = static_cast<size_t>(jpeg_output_width(got.width)) * 3 * static_cast<size_t>(got.height);
   if (dstSize < need) return 0;
   std::vector<uint8_t> pixels;
   if (!jpeg_decode_bgr(data, size, pixels, &got)) return 0;

@@ -12,7 +12,6 @@ namespace plat {
 
 // Decodes `size` bytes in blocks of `blockSize` bytes (at least 5), appending to `out`.
 // Returns the number of samples appended; 0 for a block size below 5.
-size_t ima_adpcm_decode(const uint8_t* data, size_t size, uint32_t blockSize,
-                        std::vector<int16_t>& out);
+size_t ima_adpcm_decode(const uint8_t* data, size_t size, uint32_t blockSize, std::vector<int16_t>& out);
 
 }  // namespace plat

@@ -53,7 +53,10 @@ void Dispatcher::Stop() {
     stop_ = true;
   }
   cv_.notify_all();
-  if (thread_.get_id() != std::this_thread::get_id()) thread_.join(); else thread_.detach();
+  if (thread_.get_id() != std::this_thread::get_id())
+    thread_.join();
+  else
+    thread_.detach();
   std::lock_guard<std::mutex> lock(mutex_);
   queue_.clear();
 }

@@ -69,17 +69,16 @@ class SdlMixer : public Mixer {
 
   std::string Describe() override {
     const char* driver = SDL_GetCurrentAudioDriver();
-    return std::string("SDL2_mixer on ") + (driver ? driver : "?") + ", " +
-           std::to_string(format_.rate) + " Hz, " + std::to_string(format_.bits) + " bit, " +
-           (format_.channels == 2 ? "stereo" : "mono");
+    return std::string("SDL2_mixer on ") + (driver ? driver : "?") + ", " + std::to_string(format_.rate) + " Hz, " +
+           std::to_string(format_.bits) + " bit, " + (format_.channels == 2 ? "stereo" : "mono");
   }
   DeviceFormat Format() override { return format_; }
 
   std::unique_ptr<Clip> MakePcmClip(const int16_t* pcm, size_t frames, int rate) override {
     if (!open_ || rate <= 0 || frames == 0 || frames > 0x3FFFFFFF) return nullptr;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, sdlFormat_,
-                          static_cast<Uint8>(format_.channels), format_.rate) < 0)
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, sdlFormat_, static_cast<Uint8>(format_.channels), format_.rate) <
+        0)
       return nullptr;
     auto clip = std::make_unique<SdlClip>();
     const size_t bytes = frames * 2;

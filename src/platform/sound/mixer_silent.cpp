@@ -17,8 +17,7 @@ struct SilentClip : Clip {};
 class SilentMixer : public Mixer {
  public:
   bool Open(int rate, int bits, int channels) override {
-    if (rate < 4000 || rate > 192000 || (bits != 8 && bits != 16) || channels < 1 || channels > 2)
-      return false;
+    if (rate < 4000 || rate > 192000 || (bits != 8 && bits != 16) || channels < 1 || channels > 2) return false;
     format_ = DeviceFormat{rate, bits, channels};
     return true;
   }
@@ -27,8 +26,8 @@ class SilentMixer : public Mixer {
     for (auto& ch : channels_) ch = ChannelState{};
   }
   std::string Describe() override {
-    return "Silent mixer, " + std::to_string(format_.rate) + " Hz, " +
-           std::to_string(format_.bits) + " bit, " + (format_.channels == 2 ? "stereo" : "mono");
+    return "Silent mixer, " + std::to_string(format_.rate) + " Hz, " + std::to_string(format_.bits) + " bit, " +
+           (format_.channels == 2 ? "stereo" : "mono");
   }
   DeviceFormat Format() override { return format_; }
 
@@ -62,8 +61,7 @@ class SilentMixer : public Mixer {
     ch.start = clock().Counter();
     // Length of all passes in clock ticks; endless play never ends.
     if (passes > 0) {
-      const __int128 ticks = static_cast<__int128>(clip->frames) * passes * clock().Frequency() /
-                             clip->rate;
+      const __int128 ticks = static_cast<__int128>(clip->frames) * passes * clock().Frequency() / clip->rate;
       ch.length = static_cast<int64_t>(ticks);
     } else {
       ch.length = -1;

@@ -111,9 +111,8 @@ int AIL_set_named_sample_file(HSAMPLE s, const char* name, const void* data, uin
   s->size = 0;
   std::string ext = name ? name : "";
   ext = ext.size() >= 4 ? ext.substr(ext.size() - 4) : std::string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
   if ((ext != ".mp3" && ext != ".wav") || !data || size == 0) return 0;
   s->clip = device().mixer->MakeFileClip(data, size);
   if (!s->clip) return 0;
@@ -167,8 +166,7 @@ void AIL_start_sample(HSAMPLE s) {
   if (!device().mixer->Play(s->index, s->clip.get(), s->loops, scaled(s->volume), s->pan, tag)) return;
   s->tag = tag;
   s->status = kSoundPlaying;
-  notify({SoundEvent::kSampleStart, s->index, s->named ? 0 : s->rate, s->size, s->volume, s->pan,
-          s->loops, s->name});
+  notify({SoundEvent::kSampleStart, s->index, s->named ? 0 : s->rate, s->size, s->volume, s->pan, s->loops, s->name});
 }
 
 void AIL_stop_sample(HSAMPLE s) {

@@ -28,9 +28,9 @@ constexpr int kMaxStreams = 8;
 
 // Status of a sample or a stream.
 enum : int {
-  kSoundDone = 2,      // ended, or never started
+  kSoundDone = 2,  // ended, or never started
   kSoundPlaying = 4,
-  kSoundStopped = 8,   // paused; resume goes on where it stopped
+  kSoundStopped = 8,  // paused; resume goes on where it stopped
 };
 
 // Sample data types.
@@ -130,8 +130,8 @@ struct SoundEvent {
     kSampleStart,
     kSampleStop,
     kSampleResume,
-    kSampleEnd,      // ended by a call
-    kSampleDone,     // played to its end
+    kSampleEnd,   // ended by a call
+    kSampleDone,  // played to its end
     kStreamOpen,
     kStreamStart,
     kStreamPause,
@@ -147,7 +147,7 @@ struct SoundEvent {
   int volume = 0;
   int pan = 0;
   int loops = 0;
-  std::string name;    // streams: the file; named sample files: the name
+  std::string name;  // streams: the file; named sample files: the name
 };
 // Called with every event, on the calling thread, inside the library's lock. Null: none (the start
 // value).

@@ -33,18 +33,15 @@ bool wav_length(const uint8_t* d, size_t size, uint64_t* frames, int* rate) {
 
 // One MPEG audio frame header: its length in bytes, samples and sample rate; 0 when invalid.
 size_t mpeg_frame(const uint8_t* h, int* samples, int* rate) {
-  static const int kRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000},
-                                   {44100, 48000, 32000}};
-  static const int kBitrateV1[3][15] = {
-      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}};
-  static const int kBitrateV2[3][15] = {
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
+  static const int kRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+  static const int kBitrateV1[3][15] = {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}};
+  static const int kBitrateV2[3][15] = {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+                                        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
   if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return 0;
-  const int version = (h[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
+  const int version = (h[1] >> 3) & 3;    // 0: 2.5, 2: 2, 3: 1
   const int layerBits = (h[1] >> 1) & 3;  // 1: III, 2: II, 3: I
   const int bitrateIdx = h[2] >> 4;
   const int rateIdx = (h[2] >> 2) & 3;
@@ -69,8 +66,8 @@ size_t mpeg_frame(const uint8_t* h, int* samples, int* rate) {
 bool mp3_length(const uint8_t* d, size_t size, uint64_t* frames, int* rate) {
   size_t pos = 0;
   if (size >= 10 && std::memcmp(d, "ID3", 3) == 0) {
-    const size_t tag = (static_cast<size_t>(d[6] & 0x7F) << 21) | ((d[7] & 0x7F) << 14) |
-                       ((d[8] & 0x7F) << 7) | (d[9] & 0x7F);
+    const size_t tag =
+        (static_cast<size_t>(d[6] & 0x7F) << 21) | ((d[7] & 0x7F) << 14) | ((d[8] & 0x7F) << 7) | (d[9] & 0x7F);
     pos = 10 + tag + ((d[5] & 0x10) ? 10 : 0);
   }
   uint64_t total = 0;

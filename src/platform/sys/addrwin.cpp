@@ -235,8 +235,10 @@ struct Heap {
 
   void unlink(BlockHeader* h) {
     FreeLinks* l = links(h);
-    if (l->prev) links(l->prev)->next = l->next;
-    else freeHead = l->next;
+    if (l->prev)
+      links(l->prev)->next = l->next;
+    else
+      freeHead = l->next;
     if (l->next) links(l->next)->prev = l->prev;
   }
   void push(BlockHeader* h) {

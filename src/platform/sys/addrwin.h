@@ -11,7 +11,7 @@
 
 namespace plat {
 
-constexpr uint32_t kWindowReserved = 0x10000;     // addresses below this are never used
+constexpr uint32_t kWindowReserved = 0x10000;  // addresses below this are never used
 constexpr uint32_t kAllocationGranularity = 0x10000;
 
 // The window's base (reserved at first use).
@@ -42,10 +42,10 @@ void* window_reserve(size_t bytes);
 // poisoned.
 struct Heap;
 Heap* heap_create(size_t initialBytes = 0);
-void* heap_alloc(Heap* heap, size_t bytes, bool zero = false);   // null when out of memory
+void* heap_alloc(Heap* heap, size_t bytes, bool zero = false);  // null when out of memory
 void* heap_realloc(Heap* heap, void* p, size_t bytes);
-bool heap_free(Heap* heap, void* p);                              // false for a foreign pointer
-size_t heap_block_size(Heap* heap, const void* p);                 // the size asked for; 0 if foreign
+bool heap_free(Heap* heap, void* p);                // false for a foreign pointer
+size_t heap_block_size(Heap* heap, const void* p);  // the size asked for; 0 if foreign
 void heap_destroy(Heap* heap);
 
 }  // namespace plat

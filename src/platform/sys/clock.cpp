@@ -10,8 +10,7 @@ namespace {
 class RealClock : public Clock {
  public:
   int64_t Counter() override {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
   }
   int64_t Frequency() override { return 1000000000; }

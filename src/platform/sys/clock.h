@@ -10,8 +10,8 @@ namespace plat {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual int64_t Counter() = 0;          // QueryPerformanceCounter
-  virtual int64_t Frequency() = 0;        // QueryPerformanceFrequency
+  virtual int64_t Counter() = 0;    // QueryPerformanceCounter
+  virtual int64_t Frequency() = 0;  // QueryPerformanceFrequency
   virtual void Sleep(uint32_t ms) = 0;
 };
 
@@ -24,7 +24,7 @@ void set_clock(Clock* c);
 int64_t QueryPerformanceCounter();
 int64_t QueryPerformanceFrequency();
 void Sleep(uint32_t ms);
-uint32_t GetTickCount();                  // milliseconds from the clock's counter
+uint32_t GetTickCount();  // milliseconds from the clock's counter
 
 // A clock that moves only when told: Sleep advances it by the time asked (and yields the thread),
 // Advance moves it by hand. Safe to use from several threads.

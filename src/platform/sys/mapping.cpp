@@ -1,4 +1,3 @@
-#include "platform/sys/last_error.h"
 #include "platform/sys/mapping.h"
 
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 #include <mutex>
 
 #include "platform/sys/addrwin.h"
+#include "platform/sys/last_error.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 

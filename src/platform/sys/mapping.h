@@ -12,8 +12,8 @@ enum class MapStatus { Ok, NotFound, Failed };
 
 struct MappedFile;
 
-// Opens a file for mapping (a game path or a host path, see paths.h). NotFound when there is no such file, Failed when it exists but cannot be
-// opened or mapped.
+// Opens a file for mapping (a game path or a host path, see paths.h). NotFound when there is no such file, Failed when
+// it exists but cannot be opened or mapped.
 MappedFile* mapping_open(std::string_view path, MapStatus* status = nullptr);
 uint64_t mapping_size(const MappedFile* file);
 // A read-only view of `length` bytes at `offset` (offset a multiple of the granularity; length 0 means

@@ -1,4 +1,3 @@
-#include "platform/sys/last_error.h"
 #include "platform/sys/paths.h"
 
 #include <dirent.h>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/sys/last_error.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +33,7 @@ bool equal_nocase_ascii(std::string_view a, std::string_view b) {
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
 bool has_drive(std::string_view p) {
-  return p.size() >= 2 && p[1] == ':' &&
-         ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
+  return p.size() >= 2 && p[1] == ':' && ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
 }
 
 // Splits on either separator, dropping empty and "." components and folding "..". A ".." at the
@@ -152,8 +151,7 @@ char current_drive(std::string& rest) {
   while (home.size() > 1 && home.back() == '/') home.pop_back();
   rest = cwd;
   if (cwd.size() >= home.size() + 8 && cwd.compare(0, home.size(), home) == 0 &&
-      cwd.compare(home.size(), 7, "/drive_") == 0 &&
-      (cwd.size() == home.size() + 8 || cwd[home.size() + 8] == '/')) {
+      cwd.compare(home.size(), 7, "/drive_") == 0 && (cwd.size() == home.size() + 8 || cwd[home.size() + 8] == '/')) {
     rest = cwd.substr(home.size() + 8);
     return cwd[home.size() + 7];
   }
@@ -341,11 +339,9 @@ std::vector<FindEntry> find_files(std::string_view pattern) {
   ::closedir(d);
   // Listed in the order of names without regard to case, as the game's folders show them.
   std::sort(out.begin(), out.end(), [](const FindEntry& a, const FindEntry& b) {
-    return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                        [](char x, char y) {
-                                          return static_cast<unsigned char>(lower_ascii(x)) <
-                                                 static_cast<unsigned char>(lower_ascii(y));
-                                        });
+    return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
+      return static_cast<unsigned char>(lower_ascii(x)) < static_cast<unsigned char>(lower_ascii(y));
+    });
   });
   if (out.empty()) SetLastError(ERROR_FILE_NOT_FOUND);
   return out;

@@ -27,16 +27,16 @@ std::filesystem::path host_path(std::string_view path);
 // components are folded. The result keeps the style of the input (backslashes stay backslashes).
 std::string full_path(std::string_view path);
 
-bool file_exists(std::string_view path);       // an existing regular file
-bool dir_exists(std::string_view path);        // an existing folder
-bool create_dir(std::string_view path);        // one level, like CreateDirectory; false if it exists
-bool create_dirs(std::string_view path);       // every missing level
+bool file_exists(std::string_view path);  // an existing regular file
+bool dir_exists(std::string_view path);   // an existing folder
+bool create_dir(std::string_view path);   // one level, like CreateDirectory; false if it exists
+bool create_dirs(std::string_view path);  // every missing level
 bool delete_file(std::string_view path);
 bool rename_replace(std::string_view from, std::string_view to);  // MoveFileEx with replace
 // failIfExists: an existing target fails with ERROR_ALREADY_EXISTS.
 bool copy_file(std::string_view from, std::string_view to, bool failIfExists);
 bool set_current_dir(std::string_view path);
-std::string current_dir();                     // a host path
+std::string current_dir();  // a host path
 
 // File attributes as Windows reports them.
 enum : uint32_t {
@@ -48,10 +48,10 @@ enum : uint32_t {
 };
 
 struct FindEntry {
-  std::string name;        // the name as stored on disk
+  std::string name;  // the name as stored on disk
   uint32_t attributes = 0;
   uint64_t size = 0;
-  int64_t writeTime = 0;   // seconds since 1970
+  int64_t writeTime = 0;  // seconds since 1970
 };
 
 // FindFirstFile/FindNextFile: the entries of one folder whose names match the last component of

@@ -1,4 +1,3 @@
-#include "platform/sys/last_error.h"
 #include "platform/sys/process.h"
 
 #include <spawn.h>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "platform/sys/clock.h"
+#include "platform/sys/last_error.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/thread.h"
 
@@ -39,8 +39,10 @@ std::vector<std::string> split_command_line(std::string_view s) {
   std::string prog;
   bool quoted = false;
   while (i < n && (quoted || !blank(s[i]))) {
-    if (s[i] == '"') quoted = !quoted;
-    else prog += s[i];
+    if (s[i] == '"')
+      quoted = !quoted;
+    else
+      prog += s[i];
     ++i;
   }
   words.push_back(std::move(prog));
@@ -128,9 +130,12 @@ bool poll_exit(Process* p) {
   const pid_t r = waitpid(p->pid, &status, WNOHANG);
   if (r == p->pid) {
     p->exited = true;
-    if (WIFEXITED(status)) p->exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) p->exitCode = 128 + WTERMSIG(status);
-    else p->exitCode = 0;
+    if (WIFEXITED(status))
+      p->exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+      p->exitCode = 128 + WTERMSIG(status);
+    else
+      p->exitCode = 0;
   } else if (r < 0 && errno == ECHILD) {
     p->exited = true;  // reaped elsewhere: the code is lost
     p->exitCode = 0;

@@ -24,9 +24,9 @@ Process* process_start(std::string_view commandLine, std::string_view workDir = 
 // WAIT_OBJECT_0 when the process has ended, WAIT_TIMEOUT otherwise.
 uint32_t process_wait(Process* p, uint32_t ms);
 bool process_exited(Process* p);
-int process_exit_code(Process* p);     // valid once exited; 259 (STILL_ACTIVE) before; 128+n when
-                                       // killed by signal n
+int process_exit_code(Process* p);  // valid once exited; 259 (STILL_ACTIVE) before; 128+n when
+                                    // killed by signal n
 int process_id(const Process* p);
-void process_close(Process* p);        // releases the handle; the process goes on
+void process_close(Process* p);  // releases the handle; the process goes on
 
 }  // namespace plat

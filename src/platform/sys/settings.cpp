@@ -11,8 +11,8 @@
 // its text is UTF-8 for the code page's characters, with \\ \" \n \r \t and \xHH for the rest. A
 // string not stored with a terminating zero, and a DWORD not 4 bytes long, are written as
 // hex(type). A line that cannot be read is skipped.
-#include "platform/sys/last_error.h"
 #include "platform/sys/settings.h"
+#include "platform/sys/last_error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -142,9 +142,7 @@ bool unescape_ident(std::string_view s, std::string& out) {
   return true;
 }
 
-bool is_undefined_1252(unsigned char b) {
-  return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-}
+bool is_undefined_1252(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
 
 std::string escape_string(const uint8_t* p, size_t n) {
   std::string out = "\"";
@@ -429,8 +427,7 @@ const Value* lookup(std::string_view key, std::string_view name) {
 
 }  // namespace
 
-bool read_value(std::string_view key, std::string_view name, void* buf, uint32_t* size,
-                ValueType* type) {
+bool read_value(std::string_view key, std::string_view name, void* buf, uint32_t* size, ValueType* type) {
   std::lock_guard<std::mutex> lock(g_mutex);
   const Value* v = lookup(key, name);
   if (!v) return false;
@@ -473,8 +470,7 @@ bool read_binary(std::string_view key, std::string_view name, std::vector<uint8_
   return true;
 }
 
-bool write_value(std::string_view key, std::string_view name, ValueType type, const void* data,
-                 uint32_t size) {
+bool write_value(std::string_view key, std::string_view name, ValueType type, const void* data, uint32_t size) {
   if (size > 0 && !data) return false;
   std::lock_guard<std::mutex> lock(g_mutex);
   refresh();

@@ -21,15 +21,13 @@ enum class ValueType : uint32_t { String = 1, Binary = 3, Dword = 4 };
 // its terminating zero. *size holds the capacity on entry and the stored length on return.
 // Missing value: false, buf untouched. Stored value longer than the capacity: false, buf untouched,
 // *size set to the length needed.
-bool read_value(std::string_view key, std::string_view name, void* buf, uint32_t* size,
-                ValueType* type = nullptr);
+bool read_value(std::string_view key, std::string_view name, void* buf, uint32_t* size, ValueType* type = nullptr);
 
 bool read_dword(std::string_view key, std::string_view name, uint32_t& value);
 bool read_string(std::string_view key, std::string_view name, std::string& value);
 bool read_binary(std::string_view key, std::string_view name, std::vector<uint8_t>& value);
 
-bool write_value(std::string_view key, std::string_view name, ValueType type, const void* data,
-                 uint32_t size);
+bool write_value(std::string_view key, std::string_view name, ValueType type, const void* data, uint32_t size);
 bool write_dword(std::string_view key, std::string_view name, uint32_t value);
 bool write_string(std::string_view key, std::string_view name, std::string_view value);
 bool write_binary(std::string_view key, std::string_view name, const void* data, uint32_t size);

@@ -1,4 +1,3 @@
-#include "platform/sys/last_error.h"
 #include "platform/sys/shm.h"
 
 #include <fcntl.h>
@@ -9,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/sys/last_error.h"
 #include "platform/sys/process.h"
 
 namespace plat {

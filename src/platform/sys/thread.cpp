@@ -113,8 +113,10 @@ void thread_close(Thread* thread) {
       std::lock_guard<std::mutex> lock(thread->state->m);
       done = thread->state->done;
     }
-    if (done && thread->thread.get_id() != std::this_thread::get_id()) thread->thread.join();
-    else thread->thread.detach();
+    if (done && thread->thread.get_id() != std::this_thread::get_id())
+      thread->thread.join();
+    else
+      thread->thread.detach();
   }
   delete thread;
 }

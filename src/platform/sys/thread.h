@@ -10,7 +10,7 @@ namespace plat {
 constexpr uint32_t INFINITE = 0xFFFFFFFFu;
 constexpr uint32_t WAIT_OBJECT_0 = 0;
 constexpr uint32_t WAIT_TIMEOUT = 258;
-constexpr uint32_t WAIT_FAILED = 0xFFFFFFFFu;   // a null handle or a bad list of events
+constexpr uint32_t WAIT_FAILED = 0xFFFFFFFFu;  // a null handle or a bad list of events
 
 // A thread started with one argument (_beginthreadex). Its function's return value is its exit code.
 using ThreadProc = unsigned (*)(void* arg);

@@ -95,7 +95,7 @@ HRESULT RecordingDevice::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTA
 }
 HRESULT RecordingDevice::SetTexture(uint32_t stage, Texture* texture) {
   RecordedCall c{"SetTexture", {stage, texture ? 1u : 0u}};
-  c.data = bytes_of(&texture, 1);   // the pointer itself, to tell textures apart
+  c.data = bytes_of(&texture, 1);  // the pointer itself, to tell textures apart
   return record(std::move(c), inner_ ? inner_->SetTexture(stage, texture) : D3D_OK);
 }
 HRESULT RecordingDevice::GetTexture(uint32_t stage, Texture** texture) {
@@ -110,8 +110,8 @@ HRESULT RecordingDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* ma
   return inner_ ? inner_->GetTransform(state, matrix) : DDERR_INVALIDOBJECT;
 }
 
-HRESULT RecordingDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices,
-                                       uint32_t vertexCount, uint32_t flags) {
+HRESULT RecordingDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
+                                       uint32_t flags) {
   RecordedCall c{"DrawPrimitive", {type, fvf, vertexCount, flags}};
   if (vertices && vertexCount <= 65536)
     c.data = bytes_of(static_cast<const uint8_t*>(vertices), vertex_stride(fvf) * vertexCount);
@@ -123,15 +123,15 @@ HRESULT RecordingDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fv
                                               uint32_t flags) {
   RecordedCall c{"DrawIndexedPrimitive", {type, fvf, vertexCount, indexCount, flags}};
   c.data = bytes_of(indices, indexCount);
-  return record(std::move(c), inner_ ? inner_->DrawIndexedPrimitive(type, fvf, vertices, vertexCount, indices,
-                                                                     indexCount, flags)
-                                     : D3D_OK);
+  return record(
+      std::move(c),
+      inner_ ? inner_->DrawIndexedPrimitive(type, fvf, vertices, vertexCount, indices, indexCount, flags) : D3D_OK);
 }
 
 HRESULT RecordingDevice::AddViewport(Viewport* viewport) {
   HRESULT r = inner_ ? inner_->AddViewport(viewport) : D3D_OK;
   if (viewport && r == D3D_OK) {
-    viewport->attach_device(this);   // clears come through the recorder
+    viewport->attach_device(this);  // clears come through the recorder
     if (std::find(viewports_.begin(), viewports_.end(), viewport) == viewports_.end()) viewports_.push_back(viewport);
   }
   return record({"AddViewport", {viewport ? 1u : 0u}}, r);
@@ -141,8 +141,7 @@ HRESULT RecordingDevice::DeleteViewport(Viewport* viewport) {
   return record({"DeleteViewport", {viewport ? 1u : 0u}}, inner_ ? inner_->DeleteViewport(viewport) : D3D_OK);
 }
 HRESULT RecordingDevice::SetCurrentViewport(Viewport* viewport) {
-  return record({"SetCurrentViewport", {viewport ? 1u : 0u}},
-                inner_ ? inner_->SetCurrentViewport(viewport) : D3D_OK);
+  return record({"SetCurrentViewport", {viewport ? 1u : 0u}}, inner_ ? inner_->SetCurrentViewport(viewport) : D3D_OK);
 }
 HRESULT RecordingDevice::GetCurrentViewport(Viewport** viewport) {
   return inner_ ? inner_->GetCurrentViewport(viewport) : DDERR_INVALIDOBJECT;
@@ -159,8 +158,8 @@ HRESULT RecordingDevice::GetCaps(D3DDEVICEDESC* hardware, D3DDEVICEDESC* softwar
 HRESULT RecordingDevice::EnumTextureFormats(TextureFormatCallback callback, void* context) {
   return inner_ ? inner_->EnumTextureFormats(callback, context) : DDERR_INVALIDOBJECT;
 }
-HRESULT RecordingDevice::ClearViewport(const Viewport& viewport, uint32_t count, const D3DRECT* rects,
-                                       uint32_t flags, D3DCOLOR colour, float z) {
+HRESULT RecordingDevice::ClearViewport(const Viewport& viewport, uint32_t count, const D3DRECT* rects, uint32_t flags,
+                                       D3DCOLOR colour, float z) {
   RecordedCall c{"Clear", {count, flags, colour, bits(z)}};
   c.data = bytes_of(rects, count);
   return record(std::move(c), inner_ ? inner_->ClearViewport(viewport, count, rects, flags, colour, z) : D3D_OK);

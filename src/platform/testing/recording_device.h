@@ -13,9 +13,9 @@ namespace plat::d3d {
 
 struct RecordedCall {
   RecordedCall(std::string n, std::vector<uint32_t> a = {}) : name(std::move(n)), args(std::move(a)) {}
-  std::string name;              // the method's name, e.g. "SetRenderState"
-  std::vector<uint32_t> args;    // integer arguments; floats as their bit patterns; pointers as 0/1
-  std::vector<uint8_t> data;     // vertices, indices, matrices or rectangles the call passed
+  std::string name;            // the method's name, e.g. "SetRenderState"
+  std::vector<uint32_t> args;  // integer arguments; floats as their bit patterns; pointers as 0/1
+  std::vector<uint8_t> data;   // vertices, indices, matrices or rectangles the call passed
   HRESULT result = 0;
 };
 
@@ -60,8 +60,8 @@ class RecordingDevice final : public Device {
   HRESULT GetRenderTarget(plat::dd::Surface** target) override;
   HRESULT GetCaps(D3DDEVICEDESC* hardware, D3DDEVICEDESC* software) override;
   HRESULT EnumTextureFormats(TextureFormatCallback callback, void* context) override;
-  HRESULT ClearViewport(const Viewport& viewport, uint32_t count, const D3DRECT* rects, uint32_t flags,
-                        D3DCOLOR colour, float z) override;
+  HRESULT ClearViewport(const Viewport& viewport, uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour,
+                        float z) override;
 
  private:
   HRESULT record(RecordedCall call, HRESULT result);

@@ -96,8 +96,7 @@ const uint8_t* AVIStreamGetFrame(PGETFRAME d, uint32_t frame) {
         std::memcpy(out, s, 3);
         out += 3;
       } else {
-        const uint16_t px =
-            static_cast<uint16_t>(((s[2] >> 3) << 10) | ((s[1] >> 3) << 5) | (s[0] >> 3));
+        const uint16_t px = static_cast<uint16_t>(((s[2] >> 3) << 10) | ((s[1] >> 3) << 5) | (s[0] >> 3));
         put16(out, px);
         out += 2;
       }

@@ -141,9 +141,8 @@ bool FrameDecoder::DecodeNext(int64_t* index) {
 // Moves the decoder so that the next frames decoded lead up to `index`.
 bool FrameDecoder::Rewind(uint32_t index) {
   const AVStream* st = fmt_->streams[stream_];
-  const int64_t ts = startTs_ + av_rescale_q(index, AVRational{static_cast<int>(rateDen_),
-                                                              static_cast<int>(rateNum_)},
-                                             st->time_base);
+  const int64_t ts =
+      startTs_ + av_rescale_q(index, AVRational{static_cast<int>(rateDen_), static_cast<int>(rateNum_)}, st->time_base);
   if (av_seek_frame(fmt_, stream_, ts, AVSEEK_FLAG_BACKWARD) >= 0) {
     avcodec_flush_buffers(ctx_);
     drained_ = false;
@@ -172,20 +171,16 @@ bool FrameDecoder::Seek(uint32_t index) {
 }
 
 bool FrameDecoder::Convert() {
-  if (frame_->width != static_cast<int>(width_) || frame_->height != static_cast<int>(height_))
-    return false;
-  sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height,
-                              static_cast<AVPixelFormat>(frame_->format), frame_->width,
-                              frame_->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
+  if (frame_->width != static_cast<int>(width_) || frame_->height != static_cast<int>(height_)) return false;
+  sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
+                              frame_->width, frame_->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
   if (!sws_) return false;
   uint8_t* dst[4] = {bgra_.data(), nullptr, nullptr, nullptr};
   int dstStride[4] = {static_cast<int>(width_) * 4, 0, 0, 0};
-  return sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, dstStride) ==
-         frame_->height;
+  return sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, dstStride) == frame_->height;
 }
 
-std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, int bits,
-                                        int channels) {
+std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, int bits, int channels) {
   quiet_ffmpeg();
   std::vector<uint8_t> out;
   AVFormatContext* fmt = nullptr;
@@ -208,8 +203,8 @@ std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, i
          avcodec_open2(ctx, codec, nullptr) >= 0;
   }
   if (ok) {
-    ok = swr_alloc_set_opts2(&swr, &outLayout, outFmt, rate, &ctx->ch_layout, ctx->sample_fmt,
-                             ctx->sample_rate, 0, nullptr) >= 0 &&
+    ok = swr_alloc_set_opts2(&swr, &outLayout, outFmt, rate, &ctx->ch_layout, ctx->sample_fmt, ctx->sample_rate, 0,
+                             nullptr) >= 0 &&
          swr_init(swr) >= 0;
   }
   // The resampler reads frames as the format it was set up with; a frame in another format (the
@@ -219,8 +214,7 @@ std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, i
   const int inChannels = ok ? ctx->ch_layout.nb_channels : 0;
   auto drain = [&](bool flush) {
     while (avcodec_receive_frame(ctx, frame) == 0) {
-      if (frame->format != inFmt || frame->sample_rate != inRate ||
-          frame->ch_layout.nb_channels != inChannels) {
+      if (frame->format != inFmt || frame->sample_rate != inRate || frame->ch_layout.nb_channels != inChannels) {
         av_frame_unref(frame);
         continue;
       }
@@ -228,8 +222,7 @@ std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, i
       const size_t at = out.size();
       out.resize(at + static_cast<size_t>(room) * static_cast<size_t>(frameBytes));
       uint8_t* dst = out.data() + at;
-      const int n = swr_convert(swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data),
-                                frame->nb_samples);
+      const int n = swr_convert(swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
       out.resize(at + static_cast<size_t>(n > 0 ? n : 0) * static_cast<size_t>(frameBytes));
     }
     if (flush) {

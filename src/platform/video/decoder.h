@@ -27,7 +27,7 @@ class FrameDecoder {
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }
   uint32_t frame_count() const { return frameCount_; }
-  uint32_t rate() const { return rateNum_; }     // frames per second = rate / rate_div
+  uint32_t rate() const { return rateNum_; }  // frames per second = rate / rate_div
   uint32_t rate_div() const { return rateDen_; }
   bool has_alpha() const { return hasAlpha_; }
 
@@ -62,7 +62,6 @@ class FrameDecoder {
 };
 
 // The whole sound track of a file converted to a device format; empty when there is none.
-std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, int bits,
-                                        int channels);
+std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, int bits, int channels);
 
 }  // namespace plat::vid

@@ -1,7 +1,7 @@
 // Videos played frame by frame, with their timing on the injectable clock and their sound through
 // the sound library's device.
-#include "platform/video/reset.h"
 #include "platform/video/video.h"
+#include "platform/video/reset.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,9 +18,9 @@ namespace plat {
 struct Video {
   vid::FrameDecoder decoder;
   uint32_t flags = 0;
-  uint32_t current = 1;       // 1-based; frame count + 1 after the last frame
-  bool sequential = true;     // the current frame was reached by playing on, not by a jump
-  bool timing = false;        // the clock runs from the first frame shown
+  uint32_t current = 1;    // 1-based; frame count + 1 after the last frame
+  bool sequential = true;  // the current frame was reached by playing on, not by a jump
+  bool timing = false;     // the clock runs from the first frame shown
   int64_t startCounter = 0;
   uint32_t startFrame = 1;
   std::vector<uint8_t> sound;  // the whole sound track in the device format
@@ -52,9 +52,8 @@ void start_sound(Video* v) {
   DigitalDriver* driver = g_soundDriver.load();
   if (v->sound.empty() || !driver) return;
   const size_t frameBytes = static_cast<size_t>(v->soundFormat.bits / 8 * v->soundFormat.channels);
-  const uint64_t offsetFrames = static_cast<uint64_t>(v->current - 1) *
-                                v->decoder.rate_div() * static_cast<uint64_t>(v->soundFormat.rate) /
-                                v->decoder.rate();
+  const uint64_t offsetFrames = static_cast<uint64_t>(v->current - 1) * v->decoder.rate_div() *
+                                static_cast<uint64_t>(v->soundFormat.rate) / v->decoder.rate();
   const size_t offset = static_cast<size_t>(offsetFrames) * frameBytes;
   std::lock_guard<std::mutex> lock(g_soundMutex);
   if (offset >= v->sound.size()) return;
@@ -98,8 +97,7 @@ HVIDEO BinkOpen(const char* fileName, uint32_t flags) {
   if (DigitalDriver* driver = g_soundDriver.load()) {
     v->soundFormat = AIL_device_format(driver);
     if (v->soundFormat.rate > 0) {
-      v->sound = vid::decode_sound_track(host, v->soundFormat.rate, v->soundFormat.bits,
-                                         v->soundFormat.channels);
+      v->sound = vid::decode_sound_track(host, v->soundFormat.rate, v->soundFormat.bits, v->soundFormat.channels);
     }
   }
   return v;
@@ -158,13 +156,12 @@ void BinkNextFrame(HVIDEO v) {
 int BinkWait(HVIDEO v) {
   if (!v || !v->timing) return 0;
   Clock& c = clock();
-  const __int128 due = static_cast<__int128>(v->current - v->startFrame) * c.Frequency() *
-                       v->decoder.rate_div() / v->decoder.rate();
+  const __int128 due =
+      static_cast<__int128>(v->current - v->startFrame) * c.Frequency() * v->decoder.rate_div() / v->decoder.rate();
   return c.Counter() - v->startCounter < due ? 1 : 0;
 }
 
-int BinkCopyToBuffer(HVIDEO v, void* dest, int pitch, uint32_t height, uint32_t x, uint32_t y,
-                     uint32_t type) {
+int BinkCopyToBuffer(HVIDEO v, void* dest, int pitch, uint32_t height, uint32_t x, uint32_t y, uint32_t type) {
   if (!v || !dest || pitch <= 0 || v->decoder.held() < 0) return 0;
   const uint32_t w = v->decoder.width();
   // `height` is the destination's height: rows from y on are cut there.
@@ -182,9 +179,12 @@ int BinkCopyToBuffer(HVIDEO v, void* dest, int pitch, uint32_t height, uint32_t 
     const uint8_t* s = src + static_cast<size_t>(r) * w * 4;
     for (uint32_t c = 0; c < cols; ++c, s += 4) {
       uint16_t px;
-      if (type == kVideoSurface565) px = pack565(s);
-      else if (type == kVideoSurface4444) px = pack4444(s, alpha);
-      else px = pack555(s);
+      if (type == kVideoSurface565)
+        px = pack565(s);
+      else if (type == kVideoSurface4444)
+        px = pack4444(s, alpha);
+      else
+        px = pack555(s);
       std::memcpy(row + c * 2u, &px, 2);
     }
   }

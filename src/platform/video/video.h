@@ -25,8 +25,8 @@ using HVIDEO = Video*;
 
 // Open flags.
 enum : uint32_t {
-  kVideoPreload = 0x2000,   // accepted; files are read as needed
-  kVideoAlpha = 0x100000,   // keep the video's alpha plane for 4-4-4-4 copies
+  kVideoPreload = 0x2000,  // accepted; files are read as needed
+  kVideoAlpha = 0x100000,  // keep the video's alpha plane for 4-4-4-4 copies
 };
 
 // Pixel formats of BinkCopyToBuffer.
@@ -40,7 +40,7 @@ struct VideoSummary {
   uint32_t width = 0;
   uint32_t height = 0;
   uint32_t frameCount = 0;
-  uint32_t frameRate = 0;     // frames per second = frameRate / frameRateDiv
+  uint32_t frameRate = 0;  // frames per second = frameRate / frameRateDiv
   uint32_t frameRateDiv = 1;
   uint32_t hasAlpha = 0;
   uint32_t hasSound = 0;
@@ -68,8 +68,7 @@ void BinkNextFrame(HVIDEO v);
 int BinkWait(HVIDEO v);
 // Copies the decoded frame into `dest` at (x, y); the destination holds `height` rows `pitch`
 // bytes apart, and the picture is cut at its right and bottom edges. 1 on success, 0 when no frame was decoded.
-int BinkCopyToBuffer(HVIDEO v, void* dest, int pitch, uint32_t height, uint32_t x, uint32_t y,
-                     uint32_t type);
+int BinkCopyToBuffer(HVIDEO v, void* dest, int pitch, uint32_t height, uint32_t x, uint32_t y, uint32_t type);
 
 // AVI streams (the first video stream of a file).
 struct AviStream;
@@ -77,7 +76,7 @@ struct AviFrameDecoder;
 using PAVISTREAM = AviStream*;
 using PGETFRAME = AviFrameDecoder*;
 struct AviStreamInfo {
-  uint32_t scale = 1;   // frames per second = rate / scale
+  uint32_t scale = 1;  // frames per second = rate / scale
   uint32_t rate = 0;
   uint32_t length = 0;  // frames
   uint32_t width = 0;

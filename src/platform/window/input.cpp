@@ -9,8 +9,8 @@
 namespace plat {
 namespace {
 
-std::atomic<int> g_cursorX{0}, g_cursorY{0};          // virtual cursor, screen coordinates
-std::atomic<uint32_t> g_buttons{0};                   // MK_LBUTTON | MK_RBUTTON
+std::atomic<int> g_cursorX{0}, g_cursorY{0};  // virtual cursor, screen coordinates
+std::atomic<uint32_t> g_buttons{0};           // MK_LBUTTON | MK_RBUTTON
 std::atomic<uint8_t> g_keys[256];
 std::atomic<bool> g_active{true};
 std::atomic<int> g_showCount{0};
@@ -153,9 +153,7 @@ void input_mouse_to(int clientX, int clientY) {
   move_cursor_to_screen(clientX + ox, clientY + oy);
 }
 
-void input_mouse_by(int dx, int dy) {
-  move_cursor_to_screen(g_cursorX.load() + dx, g_cursorY.load() + dy);
-}
+void input_mouse_by(int dx, int dy) { move_cursor_to_screen(g_cursorX.load() + dx, g_cursorY.load() + dy); }
 
 void input_button(int button, bool down) {
   uint32_t bit = button == 0 ? MK_LBUTTON : MK_RBUTTON;
@@ -171,7 +169,7 @@ void input_button(int button, bool down) {
 
 void input_activate(bool active) {
   g_active = active;
-  if (!active) {   // keys and buttons held while the focus leaves would otherwise stay down
+  if (!active) {  // keys and buttons held while the focus leaves would otherwise stay down
     for (auto& k : g_keys) k = 0;
     g_buttons = 0;
   }

@@ -45,25 +45,25 @@ enum : int {
   VK_DIVIDE = 0x6F,
   VK_F1 = 0x70,
   VK_F12 = 0x7B,
-  VK_OEM_1 = 0xBA,       // ;:
+  VK_OEM_1 = 0xBA,  // ;:
   VK_OEM_PLUS = 0xBB,
   VK_OEM_COMMA = 0xBC,
   VK_OEM_MINUS = 0xBD,
   VK_OEM_PERIOD = 0xBE,
-  VK_OEM_2 = 0xBF,       // /?
-  VK_OEM_3 = 0xC0,       // `~
-  VK_OEM_4 = 0xDB,       // [{
-  VK_OEM_5 = 0xDC,       // backslash
-  VK_OEM_6 = 0xDD,       // ]}
-  VK_OEM_7 = 0xDE,       // '"
-  VK_OEM_102 = 0xE2,     // the extra key beside the left Shift
+  VK_OEM_2 = 0xBF,    // /?
+  VK_OEM_3 = 0xC0,    // `~
+  VK_OEM_4 = 0xDB,    // [{
+  VK_OEM_5 = 0xDC,    // backslash
+  VK_OEM_6 = 0xDD,    // ]}
+  VK_OEM_7 = 0xDE,    // '"
+  VK_OEM_102 = 0xE2,  // the extra key beside the left Shift
 };
 
 // ---- Reading the snapshot (any thread) ----
-bool GetCursorPos(POINT* p);                 // screen coordinates
-int16_t GetAsyncKeyState(int vk);           // 0x8000 while down (buttons included)
+bool GetCursorPos(POINT* p);       // screen coordinates
+int16_t GetAsyncKeyState(int vk);  // 0x8000 while down (buttons included)
 int16_t GetKeyState(int vk);
-uint32_t mouse_button_flags();              // MK_LBUTTON | MK_RBUTTON
+uint32_t mouse_button_flags();  // MK_LBUTTON | MK_RBUTTON
 bool app_active();
 
 // ---- Cursor and capture (any thread; SDL work is done by the main thread) ----
@@ -81,21 +81,21 @@ void SetFocus(HWND hwnd);
 
 // ---- Input entry points (the pump's and the input source's) ----
 // Each updates the snapshot and posts the message(s) to the main window, as the platform would.
-void input_key(int vk, bool down);           // WM_KEYDOWN/UP, or WM_SYSKEY* while Alt is held
-void input_char(uint8_t ch);                 // WM_CHAR with a code page 1252 character
-void input_text_utf8(const char* utf8);      // WM_CHAR per character of code page 1252 (32..255)
-void input_mouse_to(int clientX, int clientY);   // absolute client position
-void input_mouse_by(int dx, int dy);         // relative motion
-void input_button(int button, bool down);    // 0 left, 1 right
-void input_activate(bool active);            // WM_ACTIVATEAPP
-void input_close();                          // WM_CLOSE
-void input_syscommand(uint32_t command);     // WM_SYSCOMMAND
+void input_key(int vk, bool down);              // WM_KEYDOWN/UP, or WM_SYSKEY* while Alt is held
+void input_char(uint8_t ch);                    // WM_CHAR with a code page 1252 character
+void input_text_utf8(const char* utf8);         // WM_CHAR per character of code page 1252 (32..255)
+void input_mouse_to(int clientX, int clientY);  // absolute client position
+void input_mouse_by(int dx, int dy);            // relative motion
+void input_button(int button, bool down);       // 0 left, 1 right
+void input_activate(bool active);               // WM_ACTIVATEAPP
+void input_close();                             // WM_CLOSE
+void input_syscommand(uint32_t command);        // WM_SYSCOMMAND
 
 // One input event as the entry points above take it.
 struct ScriptEvent {
   enum Kind { Key, Char, MouseTo, MouseBy, Button, Activate, Close, SysCommand } kind;
-  int a = 0;     // vk, character, x / dx, button, active flag, command
-  int b = 0;     // down flag, y / dy
+  int a = 0;  // vk, character, x / dx, button, active flag, command
+  int b = 0;  // down flag, y / dy
 };
 // A source of input beside the platform's own (tests script one: platform/testing/scripted_input.h).
 // Each pump of the main thread takes its pending events and feeds them to the entry points, in order.

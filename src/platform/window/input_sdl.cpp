@@ -23,9 +23,12 @@ int vk_from_sdl(int32_t key, int32_t scan) {
     case SDL_SCANCODE_TAB: return VK_TAB;
     case SDL_SCANCODE_BACKSPACE: return VK_BACK;
     case SDL_SCANCODE_SPACE: return VK_SPACE;
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return VK_CONTROL;
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return VK_MENU;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return VK_MENU;
     case SDL_SCANCODE_PAUSE: return VK_PAUSE;
     case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
     case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
@@ -63,12 +66,8 @@ namespace detail {
 void input_from_sdl_event(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      input_key(vk_from_sdl(e.key.keysym.sym, e.key.keysym.scancode), e.type == SDL_KEYDOWN);
-      break;
-    case SDL_TEXTINPUT:
-      input_text_utf8(e.text.text);
-      break;
+    case SDL_KEYUP: input_key(vk_from_sdl(e.key.keysym.sym, e.key.keysym.scancode), e.type == SDL_KEYDOWN); break;
+    case SDL_TEXTINPUT: input_text_utf8(e.text.text); break;
     case SDL_MOUSEMOTION:
       if (input_relative_mode())
         input_mouse_by(e.motion.xrel, e.motion.yrel);
@@ -80,8 +79,7 @@ void input_from_sdl_event(const SDL_Event& e) {
       if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
         input_button(e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

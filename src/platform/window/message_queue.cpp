@@ -161,8 +161,8 @@ void WaitMessage() {
 }
 
 bool TranslateMessage(const MSG* msg) {
-  return msg && (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP ||
-                 msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSKEYUP);
+  return msg && (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP || msg->message == WM_SYSKEYDOWN ||
+                 msg->message == WM_SYSKEYUP);
 }
 
 LRESULT DispatchMessage(const MSG* msg) {

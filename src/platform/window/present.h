@@ -15,8 +15,8 @@ struct PresentedFrame {
   int width = 0;
   int height = 0;
   PresentFormat format = PresentFormat::Rgb565;
-  std::vector<uint16_t> pixels;   // width * height, rows back to back
-  uint64_t serial = 0;            // counts the frames handed over; 0 before the first
+  std::vector<uint16_t> pixels;  // width * height, rows back to back
+  uint64_t serial = 0;           // counts the frames handed over; 0 before the first
 };
 
 // Copies a frame into the slot (any thread) and wakes the main thread.

@@ -11,8 +11,10 @@ bool show_sdl_box(const std::string& text, const std::string& caption, uint32_t 
   const std::string ucaption = cp1252_to_utf8(caption);
   uint32_t sdlFlags = SDL_MESSAGEBOX_INFORMATION;
   uint32_t icon = flags & 0xF0;
-  if (icon == MB_ICONERROR) sdlFlags = SDL_MESSAGEBOX_ERROR;
-  else if (icon == MB_ICONWARNING) sdlFlags = SDL_MESSAGEBOX_WARNING;
+  if (icon == MB_ICONERROR)
+    sdlFlags = SDL_MESSAGEBOX_ERROR;
+  else if (icon == MB_ICONWARNING)
+    sdlFlags = SDL_MESSAGEBOX_WARNING;
 
   SDL_MessageBoxButtonData buttons[3];
   int count = 0;
@@ -38,9 +40,7 @@ bool show_sdl_box(const std::string& text, const std::string& caption, uint32_t 
       add(IDNO, "Nein", 0);
       add(IDCANCEL, "Abbrechen", esc);
       break;
-    default:
-      add(IDOK, "OK", ret | esc);
-      break;
+    default: add(IDOK, "OK", ret | esc); break;
   }
   SDL_MessageBoxData data{};
   data.flags = sdlFlags;

@@ -1,8 +1,8 @@
 // The windows: their records (kept until the reset, so handles stay valid memory), the main window
 // and its thread, the geometry on the virtual screen, and the calls that change a window, which the
 // main thread carries out through the window's back end.
-#include "platform/window/reset.h"
 #include "platform/window/window.h"
+#include "platform/window/reset.h"
 
 #include <atomic>
 #include <cassert>
@@ -16,12 +16,12 @@
 namespace plat {
 namespace {
 
-std::mutex g_mutex;                                   // guards the table
-std::vector<std::unique_ptr<Window>> g_windows;       // kept until the reset: handles stay valid
+std::mutex g_mutex;                              // guards the table
+std::vector<std::unique_ptr<Window>> g_windows;  // kept until the reset: handles stay valid
 std::atomic<Window*> g_main{nullptr};
 std::atomic<uint32_t> g_mainThread{0};
-std::atomic<WindowBackend*> g_backend{nullptr};       // null: the headless one
-std::atomic<int> g_screenW{0}, g_screenH{0};          // set by a display mode; 0: the desktop's
+std::atomic<WindowBackend*> g_backend{nullptr};  // null: the headless one
+std::atomic<int> g_screenW{0}, g_screenH{0};     // set by a display mode; 0: the desktop's
 std::atomic<int> g_desktopW{0}, g_desktopH{0};
 
 void destroy_on_main(Window* w) {
@@ -35,20 +35,14 @@ void destroy_on_main(Window* w) {
 
 void show_on_main(Window* w, int command) {
   switch (command) {
-    case SW_HIDE:
-      w->visible = false;
-      break;
-    case SW_MINIMIZE:
-      w->iconic = true;
-      break;
+    case SW_HIDE: w->visible = false; break;
+    case SW_MINIMIZE: w->iconic = true; break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
       w->iconic = false;
       w->visible = true;
       break;
-    default:
-      w->visible = true;
-      break;
+    default: w->visible = true; break;
   }
   w->backend->Show(*w, command);
 }
@@ -209,24 +203,16 @@ WndProc get_window_proc(HWND hwnd) {
 
 LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_MINIMIZE:
-          ShowWindow(hwnd, SW_MINIMIZE);
-          break;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_RESTORE:
-        case SC_MAXIMIZE:
-          ShowWindow(hwnd, SW_RESTORE);
-          break;
-        default:
-          break;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_RESTORE); break;
+        default: break;
       }
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

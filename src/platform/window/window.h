@@ -23,7 +23,7 @@ HWND create_main_window(const WindowDesc& desc);
 // Whether windows show on a screen: false on the headless back end, where they live in memory only.
 bool windows_on_screen();
 HWND main_window();
-bool is_window(HWND hwnd);                 // false after DestroyWindow
+bool is_window(HWND hwnd);  // false after DestroyWindow
 bool on_main_thread();
 uint32_t window_thread_id(HWND hwnd);
 
@@ -34,7 +34,7 @@ bool DestroyWindow(HWND hwnd);
 bool ShowWindow(HWND hwnd, int command);
 bool IsIconic(HWND hwnd);
 bool IsWindowVisible(HWND hwnd);
-void SetWindowText(HWND hwnd, const std::string& title);   // code page 1252
+void SetWindowText(HWND hwnd, const std::string& title);  // code page 1252
 std::string GetWindowText(HWND hwnd);
 
 // Pop-up at (0, 0) of the screen's size, or framed with the given client size, centred on the screen.
@@ -48,7 +48,7 @@ WndProc get_window_proc(HWND hwnd);
 LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam);
 
 // Geometry in the coordinates of the virtual screen (GetSystemMetrics' screen size).
-bool GetClientRect(HWND hwnd, RECT* rect);     // (0, 0, client width, client height)
+bool GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, client width, client height)
 bool ClientToScreen(HWND hwnd, POINT* p);
 bool ScreenToClient(HWND hwnd, POINT* p);
 enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1 };

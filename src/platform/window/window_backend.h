@@ -21,8 +21,8 @@ class WindowBackend {
 
   // The calls below come from the main thread.
   virtual void Close(Window& w) = 0;
-  virtual void Place(Window& w) = 0;  // after a change of style or client size
-  virtual void Show(Window& w, int command) = 0;  // SW_*, after the window's flags changed
+  virtual void Place(Window& w) = 0;                               // after a change of style or client size
+  virtual void Show(Window& w, int command) = 0;                   // SW_*, after the window's flags changed
   virtual void SetTitle(Window& w, const std::string& title) = 0;  // code page 1252
   // Turns the platform's pending events into input and messages, applies the cursor and the
   // capture, and shows the latest presented frame.

@@ -31,15 +31,9 @@ namespace {
 // Turns one SDL window event into the messages the procedures expect.
 void handle_window_event(Window& w, const SDL_WindowEvent& e) {
   switch (e.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      input_close();
-      break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      input_activate(true);
-      break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      input_activate(false);
-      break;
+    case SDL_WINDOWEVENT_CLOSE: input_close(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: input_activate(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: input_activate(false); break;
     case SDL_WINDOWEVENT_MINIMIZED:
       w.iconic = true;
       input_syscommand(SC_MINIMIZE);
@@ -47,11 +41,8 @@ void handle_window_event(Window& w, const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_RESTORED:
       if (w.iconic.exchange(false)) input_syscommand(SC_RESTORE);
       break;
-    case SDL_WINDOWEVENT_MAXIMIZED:
-      input_syscommand(SC_MAXIMIZE);
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_MAXIMIZED: input_syscommand(SC_MAXIMIZE); break;
+    default: break;
   }
 }
 
@@ -90,10 +81,9 @@ class SdlWindowBackend final : public WindowBackend {
     detail::set_geometry(w, desc.popup, desc.width, desc.height);
     auto n = std::make_unique<NativeWindow>();
     const std::string title = cp1252_to_utf8(desc.title);
-    n->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 w.clientW.load() > 0 ? w.clientW.load() : 640,
-                                 w.clientH.load() > 0 ? w.clientH.load() : 480,
-                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    n->window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w.clientW.load() > 0 ? w.clientW.load() : 640,
+        w.clientH.load() > 0 ? w.clientH.load() : 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!n->window) return false;
     n->renderer = SDL_CreateRenderer(n->window, -1, 0);
     if (!n->renderer) n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
@@ -137,20 +127,14 @@ class SdlWindowBackend final : public WindowBackend {
     NativeWindow* n = w.native;
     if (!n) return;
     switch (command) {
-      case SW_HIDE:
-        SDL_HideWindow(n->window);
-        break;
-      case SW_MINIMIZE:
-        SDL_MinimizeWindow(n->window);
-        break;
+      case SW_HIDE: SDL_HideWindow(n->window); break;
+      case SW_MINIMIZE: SDL_MinimizeWindow(n->window); break;
       case SW_RESTORE:
       case SW_SHOWNORMAL:
         SDL_ShowWindow(n->window);
         SDL_RestoreWindow(n->window);
         break;
-      default:
-        SDL_ShowWindow(n->window);
-        break;
+      default: SDL_ShowWindow(n->window); break;
     }
   }
 
@@ -201,7 +185,5 @@ WindowBackend& sdl_window_backend() {
 // The desktop bus library that SDL's video and audio start keeps a buffer past its own shutdown;
 // under the leak checker that would fail every run that opens a window. Weak, so a program may
 // give a list of its own.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif

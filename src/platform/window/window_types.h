@@ -26,12 +26,12 @@ struct RECT {
 };
 
 struct MSG {
-  HWND hwnd = nullptr;     // null for a message to the thread
+  HWND hwnd = nullptr;  // null for a message to the thread
   uint32_t message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
-  uint32_t time = 0;       // GetTickCount when posted
-  POINT pt;                // cursor (screen) when posted
+  uint32_t time = 0;  // GetTickCount when posted
+  POINT pt;           // cursor (screen) when posted
 };
 
 // Messages.
@@ -74,8 +74,8 @@ enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_MINIMIZE = 6, SW_RE
 enum : uint32_t { PM_NOREMOVE = 0, PM_REMOVE = 1 };
 
 inline LPARAM MAKELPARAM(int lo, int hi) {
-  return static_cast<LPARAM>(static_cast<uint32_t>((static_cast<uint32_t>(hi) & 0xFFFF) << 16 |
-                                                   (static_cast<uint32_t>(lo) & 0xFFFF)));
+  return static_cast<LPARAM>(
+      static_cast<uint32_t>((static_cast<uint32_t>(hi) & 0xFFFF) << 16 | (static_cast<uint32_t>(lo) & 0xFFFF)));
 }
 inline int GET_X_LPARAM(LPARAM l) { return static_cast<int16_t>(static_cast<uint32_t>(l) & 0xFFFF); }
 inline int GET_Y_LPARAM(LPARAM l) { return static_cast<int16_t>((static_cast<uint32_t>(l) >> 16) & 0xFFFF); }
@@ -83,8 +83,8 @@ inline int GET_Y_LPARAM(LPARAM l) { return static_cast<int16_t>((static_cast<uin
 struct WindowDesc {
   std::string title;
   WndProc proc = nullptr;
-  bool popup = true;        // pop-up at (0, 0) of the screen's size; else framed, centred
-  int width = 0;            // client size of a framed window (a pop-up takes the screen's size)
+  bool popup = true;  // pop-up at (0, 0) of the screen's size; else framed, centred
+  int width = 0;      // client size of a framed window (a pop-up takes the screen's size)
   int height = 0;
 };
 

@@ -17,7 +17,7 @@ namespace palette_sprite_detail {
 
 using type0::RunKind;
 
-constexpr int kSelectors = 16;       // selectors above 15 lie outside the format and draw nothing
+constexpr int kSelectors = 16;  // selectors above 15 lie outside the format and draw nothing
 constexpr uint32_t kPaletteBytes = 512;
 constexpr int kHalfFillPalette = 8;  // the colours of the half-kept fills
 // Fill runs of these selectors keep half the target when long (unclipped rows) or when cut: with

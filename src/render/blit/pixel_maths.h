@@ -34,13 +34,21 @@ inline void store_pixel(uint8_t* p, uint32_t v) {
 
 // Every channel divided by 2, 4, 8 or 16, rounded down.
 template <bool Is565>
-inline uint32_t half(uint32_t p) { return (p & PixelMasks<Is565>::half) >> 1; }
+inline uint32_t half(uint32_t p) {
+  return (p & PixelMasks<Is565>::half) >> 1;
+}
 template <bool Is565>
-inline uint32_t quarter(uint32_t p) { return (p & PixelMasks<Is565>::quarter) >> 2; }
+inline uint32_t quarter(uint32_t p) {
+  return (p & PixelMasks<Is565>::quarter) >> 2;
+}
 template <bool Is565>
-inline uint32_t eighth(uint32_t p) { return (p & PixelMasks<Is565>::eighth) >> 3; }
+inline uint32_t eighth(uint32_t p) {
+  return (p & PixelMasks<Is565>::eighth) >> 3;
+}
 template <bool Is565>
-inline uint32_t sixteenth(uint32_t p) { return (p & PixelMasks<Is565>::sixteenth) >> 4; }
+inline uint32_t sixteenth(uint32_t p) {
+  return (p & PixelMasks<Is565>::sixteenth) >> 4;
+}
 
 // p at L sixteenths (1..15), truncated: the sum of half, quarter, eighth and sixteenth for the set
 // bits 3, 2, 1 and 0 of L.

@@ -73,14 +73,10 @@ constexpr W blend(W d, W c) {
 template <bool Is565>
 constexpr uint32_t blend_pixel(uint32_t d, uint32_t c, int code) {
   switch (code & 3) {
-    case kQuarterStrength:
-      return blend<Is565, kQuarterStrength>(d, c);
-    case kHalfStrength:
-      return blend<Is565, kHalfStrength>(d, c);
-    case kThreeQuarterStrength:
-      return blend<Is565, kThreeQuarterStrength>(d, c);
-    default:
-      return c;
+    case kQuarterStrength: return blend<Is565, kQuarterStrength>(d, c);
+    case kHalfStrength: return blend<Is565, kHalfStrength>(d, c);
+    case kThreeQuarterStrength: return blend<Is565, kThreeQuarterStrength>(d, c);
+    default: return c;
   }
 }
 
@@ -128,28 +124,20 @@ void literal_run(uint8_t* dst, int32_t n, const uint8_t* pixels, const uint8_t* 
 template <bool Is565>
 void blend_fill(uint8_t* dst, int32_t n, uint32_t colour, int code) {
   switch (code & 3) {
-    case kQuarterStrength:
-      return fill_run<Is565, kQuarterStrength>(dst, n, colour);
-    case kHalfStrength:
-      return fill_run<Is565, kHalfStrength>(dst, n, colour);
-    case kThreeQuarterStrength:
-      return fill_run<Is565, kThreeQuarterStrength>(dst, n, colour);
-    default:
-      return fill_run<Is565, kOpaque>(dst, n, colour);
+    case kQuarterStrength: return fill_run<Is565, kQuarterStrength>(dst, n, colour);
+    case kHalfStrength: return fill_run<Is565, kHalfStrength>(dst, n, colour);
+    case kThreeQuarterStrength: return fill_run<Is565, kThreeQuarterStrength>(dst, n, colour);
+    default: return fill_run<Is565, kOpaque>(dst, n, colour);
   }
 }
 
 template <bool Is565>
 void blend_literal(uint8_t* dst, int32_t n, const uint8_t* pixels, const uint8_t* colours, int code) {
   switch (code & 3) {
-    case kQuarterStrength:
-      return literal_run<Is565, kQuarterStrength>(dst, n, pixels, colours);
-    case kHalfStrength:
-      return literal_run<Is565, kHalfStrength>(dst, n, pixels, colours);
-    case kThreeQuarterStrength:
-      return literal_run<Is565, kThreeQuarterStrength>(dst, n, pixels, colours);
-    default:
-      return literal_run<Is565, kOpaque>(dst, n, pixels, colours);
+    case kQuarterStrength: return literal_run<Is565, kQuarterStrength>(dst, n, pixels, colours);
+    case kHalfStrength: return literal_run<Is565, kHalfStrength>(dst, n, pixels, colours);
+    case kThreeQuarterStrength: return literal_run<Is565, kThreeQuarterStrength>(dst, n, pixels, colours);
+    default: return literal_run<Is565, kOpaque>(dst, n, pixels, colours);
   }
 }
 

@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr uint8_t kSolidFillFirst = 15;         // fill runs of selectors 15 and 16 are drawn
+constexpr uint8_t kSolidFillFirst = 15;  // fill runs of selectors 15 and 16 are drawn
 constexpr uint8_t kSolidFillLast = 16;
-constexpr uint8_t kSolidLiteralEnd = 48;        // literal runs of selectors 0..47 are drawn
-constexpr uint8_t kBlockOpaqueFrom = 14;        // block pixels of levels 14 and 15 are drawn
+constexpr uint8_t kSolidLiteralEnd = 48;  // literal runs of selectors 0..47 are drawn
+constexpr uint8_t kBlockOpaqueFrom = 14;  // block pixels of levels 14 and 15 are drawn
 
 struct RasterSolidRuns {
   static constexpr bool kBlockRuns = true;

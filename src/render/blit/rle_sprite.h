@@ -37,8 +37,8 @@ constexpr int kRleSpriteHeaderBytes = 16;
 // is 0, a skip run.
 constexpr uint8_t kLiteralRunBit = 0x80;
 constexpr uint8_t kRunCountMask = 0x7f;
-constexpr int kShortRunBytes = 3;         // fill and skip runs
-constexpr int kLiteralRunHeadBytes = 2;   // before the pixel bytes
+constexpr int kShortRunBytes = 3;        // fill and skip runs
+constexpr int kLiteralRunHeadBytes = 2;  // before the pixel bytes
 // Encoding type 0: a literal run of selector 63 is a block run of 4 pixels: 4 level bytes, then the
 // 4 colour bytes.
 constexpr uint8_t kBlockRunSelector = 63;

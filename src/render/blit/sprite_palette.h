@@ -24,7 +24,8 @@ const uint8_t* padded_last_palette_slice();
 inline const uint8_t* palette_slice(const uint8_t* bank, uint32_t slice) {
   const uint8_t* p = bank + (slice & 31u) * kPaletteSliceBytes;
   const uint8_t* last = reinterpret_cast<const uint8_t*>(paletteBanks) + kPaletteBanksBytes - kPaletteSliceBytes;
-  if (p == last) [[unlikely]] return padded_last_palette_slice();
+  if (p == last) [[unlikely]]
+    return padded_last_palette_slice();
   return p;
 }
 

@@ -104,25 +104,20 @@ template <bool Is565>
 inline uint32_t block_pixel(uint32_t p, uint32_t level, uint32_t c) {
   switch (level & 0x0f) {
     case 0:
-    case 1:
-      return p;
+    case 1: return p;
     case 2:
     case 3:
     case 4:
-    case 5:
-      return px::quarter<Is565>(c) + px::half<Is565>(p) + px::quarter<Is565>(p);
+    case 5: return px::quarter<Is565>(c) + px::half<Is565>(p) + px::quarter<Is565>(p);
     case 6:
     case 7:
     case 8:
-    case 9:
-      return px::half<Is565>(c) + px::half<Is565>(p);
+    case 9: return px::half<Is565>(c) + px::half<Is565>(p);
     case 10:
     case 11:
     case 12:
-    case 13:
-      return px::half<Is565>(c) + px::quarter<Is565>(c) + px::quarter<Is565>(p);
-    default:
-      return c;
+    case 13: return px::half<Is565>(c) + px::quarter<Is565>(c) + px::quarter<Is565>(p);
+    default: return c;
   }
 }
 

@@ -10,13 +10,13 @@
 #include "core/video_playback.h"
 #include "platform/d3d/d3d_types.h"
 #include "platform/sys/thread.h"
-#include "render/primitives/alpha_primitives.h"
-#include "render/primitives/colour_tables.h"
 #include "render/display/display_fonts.h"
-#include "render/display/hooks.h"
 #include "render/display/dxdriver.h"
+#include "render/display/hooks.h"
 #include "render/display/palette8.h"
 #include "render/display/work_surface.h"
+#include "render/primitives/alpha_primitives.h"
+#include "render/primitives/colour_tables.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 
@@ -60,8 +60,7 @@ void fill_video_display() {
 // Creates a work surface and takes its pixel pointer (and pitch) from a lock that is released at
 // once. The pointer stays valid after the unlock because the surface layer keeps a surface's
 // memory in one place for the surface's whole life; drawers rely on that.
-void create_work_surface(int32_t width, int32_t height, plat::dd::Surface** surface, uint8_t** pixels,
-                         int32_t* pitch) {
+void create_work_surface(int32_t width, int32_t height, plat::dd::Surface** surface, uint8_t** pixels, int32_t* pitch) {
   *pixels = nullptr;
   create_surface(width, height, plat::dd::DDSCAPS_SYSTEMMEMORY, kWorkSurfaceFlags, surface, nullptr);
   if (!*surface || !dxDispDev) return;
@@ -238,8 +237,7 @@ void CDisplay::freeOffscreenBlock() {
 void CDisplay::createWorkSurfaces() {
   releaseWorkSurfaces();
   for (int i = 0; i < 2; ++i)
-    create_work_surface(kCursorSurfaceSize, kCursorSurfaceSize, &cursorSurfaces[i], &cursorPixels[i],
-                        &cursorPitch[i]);
+    create_work_surface(kCursorSurfaceSize, kCursorSurfaceSize, &cursorSurfaces[i], &cursorPixels[i], &cursorPitch[i]);
   create_work_surface(kCommandBarWidth, kCommandBarHeight, &commandBarSurface, &commandBarPixels, nullptr);
 }
 

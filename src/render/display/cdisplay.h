@@ -64,14 +64,13 @@ extern int32_t cursorPitch[2];
 extern plat::dd::Surface* commandBarSurface;
 extern uint8_t* commandBarPixels;
 
-
 // The off-screen block: the ground cache in its first half, the system-memory frame in its second.
 extern uint8_t* groundCache;
 extern uint8_t* frameBuffer;
-extern int32_t offscreenHalfBytes;   // width x height x 2
-extern int32_t offscreenPitch;       // width x 2
-extern int32_t offscreenBlockExists; // 1 while the block exists
-extern size_t offscreenBlockBytes;   // 2 x half + 32
+extern int32_t offscreenHalfBytes;    // width x height x 2
+extern int32_t offscreenPitch;        // width x 2
+extern int32_t offscreenBlockExists;  // 1 while the block exists
+extern size_t offscreenBlockBytes;    // 2 x half + 32
 
 // Screen coordinates of the main window's client area ((0, 0) in full screen).
 extern int32_t clientOriginX;

@@ -13,7 +13,7 @@ namespace {
 constexpr int kPoints[5] = {8, 12, 16, 20, 10};
 constexpr int kFontWeight = 500;
 
-std::string addedFontPath;   // the game font file while it is added
+std::string addedFontPath;  // the game font file while it is added
 
 plat::gdi::HFONT make_font(const char* face, int points, int dpi) {
   const int height = -plat::gdi::MulDiv(points, dpi, 72);

@@ -18,8 +18,8 @@ namespace {
 
 constexpr uint32_t DDSCL_MULTITHREADED = 0x400;
 constexpr uint32_t DDSCL_FPUSETUP = 0x800;
-constexpr uint32_t kFullScreenLevel = uint32_t{plat::dd::DDSCL_FULLSCREEN} | plat::dd::DDSCL_EXCLUSIVE |
-                                      DDSCL_MULTITHREADED | DDSCL_FPUSETUP;                     // 0xC11
+constexpr uint32_t kFullScreenLevel =
+    uint32_t{plat::dd::DDSCL_FULLSCREEN} | plat::dd::DDSCL_EXCLUSIVE | DDSCL_MULTITHREADED | DDSCL_FPUSETUP;  // 0xC11
 constexpr uint32_t kWindowedLevel = uint32_t{plat::dd::DDSCL_NORMAL} | DDSCL_MULTITHREADED | DDSCL_FPUSETUP;  // 0xC08
 constexpr const char* kModeSetName = "dx3DDriver::setDirectDrawMode_id";
 
@@ -119,8 +119,7 @@ int dx3DDriver::clearDevList() {
 
 // ---- Modes ----
 
-int dx3DDriver::chooseDevice(uint32_t flags, int32_t w, int32_t h, int32_t depth, int32_t fullScreen,
-                             plat::HWND hwnd) {
+int dx3DDriver::chooseDevice(uint32_t flags, int32_t w, int32_t h, int32_t depth, int32_t fullScreen, plat::HWND hwnd) {
   assert(ddDevListNum != 0);
   if (ddDevListNum == 0) return 0;
   int start = 0;

@@ -19,9 +19,9 @@
 struct DDMode {
   int32_t width = 0;
   int32_t height = 0;
-  int32_t bpp = 0;       // the RGB bit count of the mode's pixel format
-  uint32_t flags = 0;    // the surface description's flags word
-  uint32_t caps = 0;     // the surface description's capability word
+  int32_t bpp = 0;     // the RGB bit count of the mode's pixel format
+  uint32_t flags = 0;  // the surface description's flags word
+  uint32_t caps = 0;   // the surface description's capability word
 };
 
 constexpr int DD_MAX_DEVICES = 5;
@@ -30,7 +30,7 @@ constexpr int DD_MAX_MODES = 200;
 // One listed display driver.
 struct DDDevice {
   std::unique_ptr<plat::d3d::GUID> guid;  // null for the primary display driver
-  std::string driverName;                  // empty when the driver gave none
+  std::string driverName;                 // empty when the driver gave none
   std::string description;
   uint32_t hwCaps = 0;
   uint32_t helCaps = 0;
@@ -49,10 +49,10 @@ enum : uint32_t {
 // Mode flags (chooseDevice, setDirectDrawMode_id).
 enum : uint32_t {
   DXMODE_D3D = 0x01,
-  DXMODE_D3D_ALT = 0x08,   // the same as DXMODE_D3D
+  DXMODE_D3D_ALT = 0x08,  // the same as DXMODE_D3D
   DXMODE_OFFSCREEN = 0x10,
   DXMODE_BACKBUFFER = 0x20,
-  DXMODE_ZBUFFER = 0x40,   // only together with Direct3D
+  DXMODE_ZBUFFER = 0x40,  // only together with Direct3D
 };
 
 // Report kinds of reportError.
@@ -60,16 +60,16 @@ enum : int32_t {
   DXREPORT_DIRECTX = 1,
   DXREPORT_WINDOWS = 2,
   DXREPORT_CUSTOM = 4,
-  DXREPORT_WINDOWS_TEXTS = -5,   // a Windows report that carries the further texts
+  DXREPORT_WINDOWS_TEXTS = -5,  // a Windows report that carries the further texts
 };
 
 // The mode record.
 struct DxScreen {
-  uint8_t* vScreen = nullptr;   // the back buffer's pixels, recorded at a windowed mode set
+  uint8_t* vScreen = nullptr;  // the back buffer's pixels, recorded at a windowed mode set
   int32_t width = 0;
   int32_t height = 0;
   int32_t bpp = 0;
-  int32_t pitch = 0;            // bytes per row of the back buffer, recorded with vScreen
+  int32_t pitch = 0;  // bytes per row of the back buffer, recorded with vScreen
 };
 
 class dx3DDriver {

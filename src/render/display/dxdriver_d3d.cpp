@@ -59,10 +59,10 @@ dx3DDriver::HRESULT dx3DDriver::createZBuffer() {
   if (!pD3D || !front) return -1;
   dxsys::DxSystem& sys = dxsys::dx_system();
   d3d::PixelFormat wanted;
-  wanted.size = 0;   // stays 0 until a format is taken
+  wanted.size = 0;  // stays 0 until a format is taken
   wanted.flags = d3d::DDPF_ZBUFFER;
-  const d3d::GUID& type = deviceMemCaps == plat::dd::DDSCAPS_SYSTEMMEMORY ? d3d::IID_IDirect3DRGBDevice
-                                                                           : d3d::IID_IDirect3DHALDevice;
+  const d3d::GUID& type =
+      deviceMemCaps == plat::dd::DDSCAPS_SYSTEMMEMORY ? d3d::IID_IDirect3DRGBDevice : d3d::IID_IDirect3DHALDevice;
   sys.EnumZBufferFormats(pD3D, type, zBufferFormatCallback, &wanted);
   if (wanted.size == 0) return -1;
 

@@ -52,8 +52,7 @@ HRESULT DxSystem::EnumerateDrivers(DriverCallback callback, void* context) {
   const auto drivers = plat::dd::enumerate_drivers();
   for (size_t i = 0; i < drivers.size(); ++i) {
     const GUID g = driver_guid(static_cast<int>(i));
-    if (!callback(drivers[i].hasGuid ? &g : nullptr, drivers[i].description.c_str(), drivers[i].name.c_str(),
-                  context))
+    if (!callback(drivers[i].hasGuid ? &g : nullptr, drivers[i].description.c_str(), drivers[i].name.c_str(), context))
       break;
   }
   return DD_OK;
@@ -142,9 +141,7 @@ HRESULT DxSystem::CreateClipper(DirectDraw* dd, plat::HWND, plat::dd::Surface* p
 }
 
 // The platform keeps no separate desktop surface: message boxes show above the game's window.
-HRESULT DxSystem::FlipToGDISurface(DirectDraw* dd) {
-  return dd ? DD_OK : plat::dd::DDERR_INVALIDOBJECT;
-}
+HRESULT DxSystem::FlipToGDISurface(DirectDraw* dd) { return dd ? DD_OK : plat::dd::DDERR_INVALIDOBJECT; }
 
 void DxSystem::ReleaseSurface(plat::dd::Surface* surface) { plat::dd::release_surface(surface); }
 

@@ -32,7 +32,7 @@ class DirectDraw {
   GUID guid_;
   bool hasGuid_ = false;
   bool exclusive_ = false;
-  int driverIndex_ = 0;   // position in the platform's driver list
+  int driverIndex_ = 0;  // position in the platform's driver list
 };
 
 // Returns true to go on with the enumeration.

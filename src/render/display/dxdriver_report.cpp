@@ -47,11 +47,8 @@ void dx3DDriver::reportError(HRESULT code, int32_t kind, const char* text, const
       caption = caption_of("Windows Error:%ld", code);
       append_limited(message, windows_error_text(static_cast<uint32_t>(code)), kWindowsTextLimit);
       break;
-    case DXREPORT_CUSTOM:
-      caption = caption_of("Custom Error:%ld", code);
-      break;
-    default:
-      break;
+    case DXREPORT_CUSTOM: caption = caption_of("Custom Error:%ld", code); break;
+    default: break;
   }
   if (text && (!message.empty() || *text != 0)) {
     append_limited(message, "\n");

@@ -108,7 +108,7 @@ dx3DDriver::HRESULT dx3DDriver::flip() {
     src.bottom -= dst.bottom - front->height();
     dst.bottom = front->height();
   }
-  if (src.right <= src.left || src.bottom <= src.top) return DD_OK;   // nothing of the window is visible
+  if (src.right <= src.left || src.bottom <= src.top) return DD_OK;  // nothing of the window is visible
 
   HRESULT r = front->Blt(&dst, back, &src, plat::dd::DDBLT_WAIT);
   if (r == DDERR_SURFACELOST) {

@@ -5,21 +5,21 @@
 #include <cstring>
 
 #include "base/error_report.h"
-#include "core/game_clock.h"
 #include "base/globals.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "core/game_clock.h"
 #include "platform/d3d/d3d_types.h"
 #include "platform/d3d/device.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/thread.h"
 #include "platform/window/input.h"
 #include "render/display/cdisplay.h"
-#include "render/display/hooks.h"
 #include "render/display/display_fonts.h"
 #include "render/display/dxdriver.h"
-#include "render/primitives/render_target.h"
+#include "render/display/hooks.h"
 #include "render/display/screenshot.h"
+#include "render/primitives/render_target.h"
 
 std::atomic<uint32_t> renderOptions{0};
 
@@ -35,9 +35,7 @@ void set_bit(std::atomic<uint32_t>& word, uint32_t bit, bool on) {
     plat::flags_clear(word, bit);
 }
 
-bool d3d_passes_on() {
-  return d3dMode == 4 && (renderOptions.load() & (RO_FRAME_BUFFER | RO_NO_3D)) == 0;
-}
+bool d3d_passes_on() { return d3dMode == 4 && (renderOptions.load() & (RO_FRAME_BUFFER | RO_NO_3D)) == 0; }
 
 void apply_mode_toggles() {
   const uint32_t run = runFlags.load();

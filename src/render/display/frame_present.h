@@ -11,21 +11,21 @@
 // renderOptions bits.
 enum : uint32_t {
   RO_DEBUG_OVERLAY = 0x1,
-  RO_FRAME_BUFFER = 0x2,        // the view is drawn into the system-memory frame
-  RO_NO_3D = 0x4,               // no Direct3D passes
+  RO_FRAME_BUFFER = 0x2,  // the view is drawn into the system-memory frame
+  RO_NO_3D = 0x4,         // no Direct3D passes
   RO_FRAME_BUFFER_CHOICE = 0x20,
   RO_NO_3D_CHOICE = 0x40,
-  RO_OPTION_BIT3 = 0x8000,      // copy of settingsFlags bit 3
-  RO_OPTION_BIT2 = 0x10000,     // copy of settingsFlags bit 2
+  RO_OPTION_BIT3 = 0x8000,   // copy of settingsFlags bit 3
+  RO_OPTION_BIT2 = 0x10000,  // copy of settingsFlags bit 2
 };
 extern std::atomic<uint32_t> renderOptions;
 
 // runFlags bits of the frame.
 enum : uint32_t {
-  RUN_OPTION_BIT0 = 0x10,           // copy of settingsFlags bit 0
-  RUN_PROFILING = 0x100,            // timing bars
-  RUN_TOGGLE_RESOLUTION = 0x2000,   // 1024 x 768 <-> 800 x 600
-  RUN_TOGGLE_WINDOW = 0x4000,       // full screen <-> window
+  RUN_OPTION_BIT0 = 0x10,          // copy of settingsFlags bit 0
+  RUN_PROFILING = 0x100,           // timing bars
+  RUN_TOGGLE_RESOLUTION = 0x2000,  // 1024 x 768 <-> 800 x 600
+  RUN_TOGGLE_WINDOW = 0x4000,      // full screen <-> window
 };
 
 // Rows between the view's top and the game mouse's view position.

@@ -29,15 +29,32 @@ struct StandInWords {
 };
 StandInWords standIn;
 
-constexpr DisplayHooks kDefaults{
-    nothing,           exit_process,          no_profile_time,
-    nothing,           nothing,               no_level_heap,       no_progress,
-    nothing,           nothing,               no_view,             no_view,      no_light,
-    nothing,           nothing,
-    no_network_game,   no_chat,
-    &standIn.groundDirty, &standIn.viewModeWord, standIn.viewScroll, standIn.zoomExtent,
-    standIn.minimapSize,  standIn.minimapRect,
-    standIn.gameMouse,    standIn.viewMouse,     standIn.dragAnchor, &standIn.heldButtons};
+constexpr DisplayHooks kDefaults{nothing,
+                                 exit_process,
+                                 no_profile_time,
+                                 nothing,
+                                 nothing,
+                                 no_level_heap,
+                                 no_progress,
+                                 nothing,
+                                 nothing,
+                                 no_view,
+                                 no_view,
+                                 no_light,
+                                 nothing,
+                                 nothing,
+                                 no_network_game,
+                                 no_chat,
+                                 &standIn.groundDirty,
+                                 &standIn.viewModeWord,
+                                 standIn.viewScroll,
+                                 standIn.zoomExtent,
+                                 standIn.minimapSize,
+                                 standIn.minimapRect,
+                                 standIn.gameMouse,
+                                 standIn.viewMouse,
+                                 standIn.dragAnchor,
+                                 &standIn.heldButtons};
 
 }  // namespace
 

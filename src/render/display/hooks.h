@@ -16,13 +16,13 @@ struct DisplayHooks {
   int32_t (*profileTime)(int slot);  // milliseconds between a profiling slot's start and stop
 
   // Level data.
-  void (*createMapSurfaces)();       // the two map-sized work surfaces of a battle
-  void (*unloadLevel)();             // frees everything of the loaded level
-  bool (*levelHeapPresent)();        // true while the level heap exists
+  void (*createMapSurfaces)();  // the two map-sized work surfaces of a battle
+  void (*unloadLevel)();        // frees everything of the loaded level
+  bool (*levelHeapPresent)();   // true while the level heap exists
   void (*showLoadProgress)(const char* text, int mode);
 
   // Battle map rendering.
-  void (*loadModels)();              // the work of CDisplay::LoadModels
+  void (*loadModels)();  // the work of CDisplay::LoadModels
   // Deletes the 500 models, releases the shared material and the 1000 texture slots, and clears
   // the light-map pointer and the word copied from the level.
   void (*freeModels)();
@@ -31,8 +31,8 @@ struct DisplayHooks {
   plat::d3d::Light* (*sceneLight)();  // null while there is none
 
   // 3D engine and effects.
-  void (*releaseTextureCache)();     // CTextureCache::Release of the global cache
-  void (*initEffectColours)();       // rebuilds the effect colour ramps for pixelFormat565
+  void (*releaseTextureCache)();  // CTextureCache::Release of the global cache
+  void (*initEffectColours)();    // rebuilds the effect colour ramps for pixelFormat565
 
   // Multiplayer.
   bool (*networkGame)();                       // true while a network game runs
@@ -47,10 +47,10 @@ struct DisplayHooks {
   int32_t* minimapRect;    // left, top, right, bottom
 
   // The battle interface's mouse words (map pixels).
-  int32_t* gameMouse;      // x, y
-  int32_t* viewMouse;      // x, y relative to the view
-  int32_t* dragAnchor;     // x, y
-  int32_t* heldButtons;    // 0 while no button is held
+  int32_t* gameMouse;    // x, y
+  int32_t* viewMouse;    // x, y relative to the view
+  int32_t* dragAnchor;   // x, y
+  int32_t* heldButtons;  // 0 while no button is held
 };
 constexpr uint32_t VIEW_ZOOMED_OUT = 0x2;
 extern DisplayHooks displayHooks;

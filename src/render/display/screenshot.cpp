@@ -21,9 +21,7 @@ void ensure_dir(const char* path) {
 }
 
 // 5-6-5 to 5-5-5: red and the five high bits of green move down one bit, blue stays, bit 15 is 0.
-inline uint16_t to_555(uint16_t p) {
-  return static_cast<uint16_t>((((p & 0xFFE0u) >> 1) & 0x7FE0u) | (p & 0x001Fu));
-}
+inline uint16_t to_555(uint16_t p) { return static_cast<uint16_t>((((p & 0xFFE0u) >> 1) & 0x7FE0u) | (p & 0x001Fu)); }
 
 void put16(uint8_t* at, uint32_t v) {
   at[0] = static_cast<uint8_t>(v & 0xFF);
@@ -51,7 +49,7 @@ bool write_tga16(const char* path, const uint8_t* pixels, int32_t width, int32_t
   if (!f) return false;
 
   uint8_t header[kTgaHeaderBytes] = {};
-  header[2] = 2;   // uncompressed true colour
+  header[2] = 2;  // uncompressed true colour
   put16(header + 12, static_cast<uint32_t>(width));
   put16(header + 14, static_cast<uint32_t>(height));
   header[16] = 16;

@@ -9,7 +9,7 @@ extern int32_t movieNumber;
 extern int32_t movieFrame;
 
 constexpr int32_t kTgaHeaderBytes = 18;
-constexpr int32_t kTgaMaxWidth = 4096;   // from this width on nothing is written
+constexpr int32_t kTgaMaxWidth = 4096;  // from this width on nothing is written
 constexpr int32_t kMaxScreenshots = 100;
 
 // The start-up's choice: the first N from 0 to 99 whose folder "c:\movie%d" does not exist (99 when

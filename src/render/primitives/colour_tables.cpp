@@ -54,8 +54,7 @@ void build_colour_level_tables(int is565) {
     for (int b = 0; b < 32; ++b) {
       const int element = (g << 5) | b;
       for (int k = 0; k < kColourLevels; ++k) {
-        fadeGreenBlue[k][element] =
-            static_cast<uint16_t>((fade_level_value(g, k) << 5) | fade_level_value(b, k));
+        fadeGreenBlue[k][element] = static_cast<uint16_t>((fade_level_value(g, k) << 5) | fade_level_value(b, k));
       }
       for (int k = 0; k < kColourLevels; ++k) {
         glowGreenBlue[k][element] =
@@ -68,8 +67,7 @@ void build_colour_level_tables(int is565) {
     std::memcpy(&levelRed[k * kRedEntries], fadeRed[k], sizeof fadeRed[k]);
     std::memcpy(&levelRed[(kColourLevels + k) * kRedEntries], glowRed[k], sizeof glowRed[k]);
     std::memcpy(&levelGreenBlue[k * kGreenBlueEntries], fadeGreenBlue[k], sizeof fadeGreenBlue[k]);
-    std::memcpy(&levelGreenBlue[(kColourLevels + k) * kGreenBlueEntries], glowGreenBlue[k],
-                sizeof glowGreenBlue[k]);
+    std::memcpy(&levelGreenBlue[(kColourLevels + k) * kGreenBlueEntries], glowGreenBlue[k], sizeof glowGreenBlue[k]);
   }
 }
 

@@ -44,9 +44,7 @@ constexpr std::array<LineLoop, 17> kLineLoopTable = line_loop_table<Is565>(std::
 int clamp_level(int level) { return level < 0 ? 0 : (level > 16 ? 16 : level); }
 
 // a x b / c truncated toward zero, without overflow for any 32-bit coordinates.
-int64_t mul_div(int64_t a, int64_t b, int64_t c) {
-  return static_cast<int64_t>(static_cast<__int128>(a) * b / c);
-}
+int64_t mul_div(int64_t a, int64_t b, int64_t c) { return static_cast<int64_t>(static_cast<__int128>(a) * b / c); }
 
 struct ClipPoints {
   int64_t sx, sy, ex, ey;
@@ -118,9 +116,7 @@ LineLoop get_line_loop(int level, int format) {
   return format == 565 ? kLineLoopTable<true>[k] : kLineLoopTable<false>[k];
 }
 
-void select_line_format(int format) {
-  lineLoops = format == 565 ? kLineLoopTable<true> : kLineLoopTable<false>;
-}
+void select_line_format(int format) { lineLoops = format == 565 ? kLineLoopTable<true> : kLineLoopTable<false>; }
 
 void set_line_level(int level, uint16_t colour) {
   const int k = clamp_level(level);

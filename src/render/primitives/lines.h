@@ -19,12 +19,12 @@ void select_line_format(int format);
 // The line being drawn (one set, not re-entrant). Callers set the end points; draw_line fills the rest.
 struct LineState {
   int32_t startX, startY, endX, endY;
-  int32_t xStep;       // bytes: +2 or -2
-  int32_t yStep;       // bytes: plus or minus the target pitch
-  uint32_t fraction;   // minor-axis step per pixel, 16.16 with the low half all ones
-  int32_t yMajor;      // 1 when the line is y-major
-  int32_t length;      // pixels drawn
-  uint8_t* pixel;      // the start pixel in the render target
+  int32_t xStep;      // bytes: +2 or -2
+  int32_t yStep;      // bytes: plus or minus the target pitch
+  uint32_t fraction;  // minor-axis step per pixel, 16.16 with the low half all ones
+  int32_t yMajor;     // 1 when the line is y-major
+  int32_t length;     // pixels drawn
+  uint8_t* pixel;     // the start pixel in the render target
 };
 extern LineState lineState;
 

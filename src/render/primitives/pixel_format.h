@@ -19,12 +19,12 @@ extern int32_t pixelFormat565;
 // Indices into channelMasks. Each word holds its 16-bit mask in both halves, so that two pixels can
 // be handled in one 32-bit operation.
 enum ChannelMaskIndex : int {
-  CM_HALF = 0,        // clears the lowest bit of each channel
-  CM_QUARTER = 1,     // clears the two lowest bits
-  CM_EIGHTH = 2,      // clears the three lowest bits
-  CM_SIXTEENTH = 3,   // clears the four lowest bits
+  CM_HALF = 0,       // clears the lowest bit of each channel
+  CM_QUARTER = 1,    // clears the two lowest bits
+  CM_EIGHTH = 2,     // clears the three lowest bits
+  CM_SIXTEENTH = 3,  // clears the four lowest bits
   CM_RED = 4,
-  CM_GREEN = 5,       // also the colour key of keyed pictures and work surfaces
+  CM_GREEN = 5,  // also the colour key of keyed pictures and work surfaces
   CM_BLUE = 6,
   CM_GREEN_BLUE = 7,
   CM_COUNT = 8

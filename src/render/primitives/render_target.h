@@ -22,8 +22,8 @@ extern RenderTarget renderTarget;
 // The whole-target form: the clip is (0, 0, width, height).
 void set_render_target(uint8_t* pixels, int32_t pitch, int32_t width, int32_t height);
 // A target with a clip rectangle of its own (right and bottom exclusive).
-void set_render_target_clip(uint8_t* pixels, int32_t pitch, int32_t height, int32_t left, int32_t top,
-                            int32_t right, int32_t bottom);
+void set_render_target_clip(uint8_t* pixels, int32_t pitch, int32_t height, int32_t left, int32_t top, int32_t right,
+                            int32_t bottom);
 
 // The target pixel at (x, y); the caller has checked the clip.
 inline uint16_t* render_pixel(int32_t x, int32_t y) {

@@ -2,21 +2,21 @@
 
 #include <climits>
 
-#include "battle/troops/hex_geometry.h"
 #include "base/int_math.h"
+#include "battle/troops/hex_geometry.h"
 
 TEST(IntegerSqrt, RoundsToNearest) {
   struct Case {
     int x, root;
   };
-  const Case cases[] = {{-1, -1},   {INT_MIN, -1}, {0, 0},         {1, 1},          {2, 1},
-                        {3, 2},     {6, 2},        {7, 3},         {12, 3},         {13, 4},
-                        {25, 5},    {30, 5},       {31, 6},        {1 << 30, 32768}, {(1 << 30) - 1, 32768},
+  const Case cases[] = {{-1, -1},        {INT_MIN, -1}, {0, 0},  {1, 1},           {2, 1},
+                        {3, 2},          {6, 2},        {7, 3},  {12, 3},          {13, 4},
+                        {25, 5},         {30, 5},       {31, 6}, {1 << 30, 32768}, {(1 << 30) - 1, 32768},
                         {INT_MAX, 46341}};
   for (const Case& c : cases) EXPECT_EQ(integer_sqrt(c.x), c.root) << c.x;
   // Exhaustive over the range the troop and effect code use.
   for (int r = 1; r < 2000; ++r) {
-    EXPECT_EQ(integer_sqrt(r * r + r), r);       // just below (r + 0.5)^2
+    EXPECT_EQ(integer_sqrt(r * r + r), r);  // just below (r + 0.5)^2
     EXPECT_EQ(integer_sqrt(r * r + r + 1), r + 1);
   }
 }
@@ -37,11 +37,17 @@ TEST(HexGeometry, HexDirection) {
     int c1, r1, c2, r2, dir;
   };
   const Case cases[] = {
-      {10, 4, 10, 3, 0},  {10, 4, 11, 3, 1},  {10, 4, 10, 4, 2},  // the same cell
+      {10, 4, 10, 3, 0},
+      {10, 4, 11, 3, 1},
+      {10, 4, 10, 4, 2},  // the same cell
       // Slopes past the table: 90 with x2 > x1 is 1, with x2 < x1 is 0; 270 with x2 < x1 is 4,
       // with x2 > x1 is 3.
-      {10, 10, 11, 3, 1}, {10, 10, 10, 3, 0}, {10, 10, 10, 17, 4}, {10, 10, 11, 17, 3},
-      {10, 10, 10, 2, 0}, {10, 10, 10, 18, 3},  // straight up and down (dx = 0)
+      {10, 10, 11, 3, 1},
+      {10, 10, 10, 3, 0},
+      {10, 10, 10, 17, 4},
+      {10, 10, 11, 17, 3},
+      {10, 10, 10, 2, 0},
+      {10, 10, 10, 18, 3},  // straight up and down (dx = 0)
   };
   for (const Case& c : cases)
     EXPECT_EQ(hex_direction(c.c1, c.r1, c.c2, c.r2), c.dir) << c.c1 << "," << c.r1 << " -> " << c.c2 << "," << c.r2;
@@ -98,16 +104,21 @@ TEST(HexGeometry, AngleBetween) {
     int x1, y1, x2, y2, angle;
   };
   const Case cases[] = {
-      {0, 0, 10, 0, 0},   {0, 0, -10, 0, 180}, {0, 0, 0, -10, 90}, {0, 0, 0, 10, 270},
-      {0, 0, 10, -10, 45}, {0, 0, -10, -10, 135}, {0, 0, -10, 10, 225}, {0, 0, 10, 10, 315},
+      {0, 0, 10, 0, 0},
+      {0, 0, -10, 0, 180},
+      {0, 0, 0, -10, 90},
+      {0, 0, 0, 10, 270},
+      {0, 0, 10, -10, 45},
+      {0, 0, -10, -10, 135},
+      {0, 0, -10, 10, 225},
+      {0, 0, 10, 10, 315},
       // dy < 0 and |dy| * 16 < dx: 360, not 0
       {0, 0, 100, 1, 360},
       // slopes past the table
       {0, 0, 1, -50, 90},
       {0, 0, -1, 50, 270},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(angle_between(c.x1, c.y1, c.x2, c.y2), c.angle) << c.x2 << "," << c.y2;
+  for (const Case& c : cases) EXPECT_EQ(angle_between(c.x1, c.y1, c.x2, c.y2), c.angle) << c.x2 << "," << c.y2;
 }
 
 TEST(HexGeometry, DirectionFromVector) {
@@ -115,8 +126,8 @@ TEST(HexGeometry, DirectionFromVector) {
   struct Case {
     int x2, y2, dir;
   };
-  const Case cases[] = {{10, 0, 1}, {10, -10, 1}, {0, -10, 0}, {-10, -10, 5}, {-10, 0, 4},
-                        {-10, 10, 4}, {0, 10, 3}, {10, 10, 2}, {1, 50, 3}, {-1, -50, 0}};
+  const Case cases[] = {{10, 0, 1},   {10, -10, 1}, {0, -10, 0}, {-10, -10, 5}, {-10, 0, 4},
+                        {-10, 10, 4}, {0, 10, 3},   {10, 10, 2}, {1, 50, 3},    {-1, -50, 0}};
   for (const Case& c : cases) EXPECT_EQ(direction_from_vector(0, 0, c.x2, c.y2), c.dir) << c.x2 << "," << c.y2;
 }
 

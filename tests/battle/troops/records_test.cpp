@@ -108,18 +108,16 @@ TEST(TroopRecords, MapRecordFields) {
   check_writes<MapCell>({{8, {0xa0, 0x0f}, [](MapCell& c) { c.figureSlots[2] = 4000; }},
                          {10, {0xff}, [](MapCell& c) { c.terrain = -1; }}},
                         6);
-  check_writes<Complex>({{3, {0xe8, 0x03}, [](Complex& c) { c.maxHp = 1000; }},
-                         {14, {9}, [](Complex& c) { c.cover = 9; }}},
-                        7);
-  check_writes<MapObject>({{6, {0x01, 0x01}, [](MapObject& o) { o.next = 257; }},
-                           {8, {0xff, 0xff}, [](MapObject& o) { o.extra = -1; }}},
-                          8);
+  check_writes<Complex>(
+      {{3, {0xe8, 0x03}, [](Complex& c) { c.maxHp = 1000; }}, {14, {9}, [](Complex& c) { c.cover = 9; }}}, 7);
+  check_writes<MapObject>(
+      {{6, {0x01, 0x01}, [](MapObject& o) { o.next = 257; }}, {8, {0xff, 0xff}, [](MapObject& o) { o.extra = -1; }}},
+      8);
   check_writes<SpellEffect>({{1, {0x1f, 0x03}, [](SpellEffect& e) { e.effectTroop = 799; }},
                              {7, {0x01, 0, 0, 0x80}, [](SpellEffect& e) { e.effectStart = INT32_MIN + 1; }}},
                             9);
-  check_writes<ItemType>({{4, {0xfa, 0x00}, [](ItemType& i) { i.price = 250; }},
-                          {6, {0xfd}, [](ItemType& i) { i.melee = -3; }}},
-                         10);
+  check_writes<ItemType>(
+      {{4, {0xfa, 0x00}, [](ItemType& i) { i.price = 250; }}, {6, {0xfd}, [](ItemType& i) { i.melee = -3; }}}, 10);
 }
 
 TEST(TroopRecords, ReadsAtOddOffsetsAreLittleEndian) {
@@ -163,8 +161,8 @@ TEST(TroopRecords, PathIndexesStayInsideTheirArrays) {
     int figureLast;
   };
   const Case cases[] = {
-      {0, 0, 0},     {27, 27, 27}, {28, -1, 28}, {39, -1, 39}, {40, -1, -1},
-      {50, -1, -1},  {51, -1, -1},      {253, -1, -1}, {254, -1, -1}, {255, -1, -1},
+      {0, 0, 0},    {27, 27, 27}, {28, -1, 28},  {39, -1, 39},  {40, -1, -1},
+      {50, -1, -1}, {51, -1, -1}, {253, -1, -1}, {254, -1, -1}, {255, -1, -1},
   };
   for (const Case& c : cases) {
     TroopPath p{};
@@ -227,7 +225,7 @@ TEST_F(TroopAllocation, HeroFigureIs108BytesInMemory) {
   HeroFigure* h = hero_figure(kFigureSlots - 1);
   ASSERT_NE(h, nullptr);
   EXPECT_GE(plat::heap_block_size(levelHeap, h), size_t{kHeroFigureBytes});
-  h->anims2[9].raw = 0xffffffffu;   // the last bytes of the record are ours to write
+  h->anims2[9].raw = 0xffffffffu;  // the last bytes of the record are ours to write
   // A plain slot asked to hold a hero gets a new, larger record.
   ASSERT_EQ(alloc_figure(5, 0), 1);
   ASSERT_EQ(alloc_figure(5, 1), 1);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "battle/troops/map_tables.h"
-#include "battle/troops/troop_tables.h"
 #include "battle/troops/reset.h"
+#include "battle/troops/troop_tables.h"
 #include "support/testsupport.h"
 
 class TroopTablesTest : public ::testing::Test {

@@ -36,7 +36,7 @@ TEST_F(TroopGeometry, TroopCentre) {
   };
   const Case cases[] = {
       {{{5, 5}}, 5, 5},
-      {{{10, 4}, {14, 9}}, 10, 4},                    // two figures: the first member's cell
+      {{{10, 4}, {14, 9}}, 10, 4},  // two figures: the first member's cell
       {{{400, 300}, {402, 300}}, 400, 300},
       {{{2, 2}, {6, 2}, {2, 5}, {6, 5}}, 4, 3},
       {{{400, 300}, {405, 300}, {401, 303}}, 402, 301},  // beyond column and row 255
@@ -55,8 +55,8 @@ TEST_F(TroopGeometry, TroopCentre) {
 
 TEST_F(TroopGeometry, TroopCentreSkipsMissingMembersAndBadCounts) {
   Troop* t = make_troop(0, {{10, 10}, {20, 10}, {30, 12}}, 1);
-  t->figureList[1] = 4095;        // outside the accessible figures
-  t->figureCount = 250;           // from a damaged file: only the 20 list entries count
+  t->figureList[1] = 4095;  // outside the accessible figures
+  t->figureCount = 250;     // from a damaged file: only the 20 list entries count
   int col = -1, row = -1;
   troop_centre(0, &col, &row);
   EXPECT_EQ(col, 20);
@@ -100,7 +100,7 @@ TEST_F(TroopGeometry, CopyTroopOfAHeroCopies108Bytes) {
 TEST_F(TroopGeometry, CopyTroopOfARegiment) {
   Troop* src = make_troop(2, {{1, 1}, {2, 1}, {1, 2}}, 100);
   src->fullStrength = 4;
-  src->figureList[3] = 103;       // a dead member: not copied
+  src->figureList[3] = 103;  // a dead member: not copied
   // A copy slot left over from an earlier plan is reused; its old values are overwritten.
   ASSERT_EQ(alloc_figure(4001, 1), 1);
   figures[4001]->hp = 77;
@@ -149,7 +149,7 @@ TEST_F(TroopGeometry, CopyTroopCarriesEveryTroopByte) {
 
 TEST_F(TroopGeometry, CopyTroopRefusesBadSlotsAndStopsAtTheTableEnd) {
   make_troop(1, {{1, 1}, {2, 1}, {3, 1}}, 1);
-  EXPECT_EQ(copy_troop(0, 5, 4000), 0);           // empty source
+  EXPECT_EQ(copy_troop(0, 5, 4000), 0);  // empty source
   EXPECT_EQ(copy_troop(-1, 5, 4000), 0);
   EXPECT_EQ(copy_troop(1, kTroopSlots, 4000), 0);
   EXPECT_EQ(copy_troop(1, 1, 4000), 0);
@@ -164,11 +164,11 @@ TEST_F(TroopGeometry, Distances) {
   make_troop(0, {{0, 0}, {1, 0}}, 1);
   make_troop(1, {{3, 4}}, 3);
   EXPECT_EQ(troop_distance(0, 1), 5);
-  EXPECT_EQ(figure_distance(2, 3), 4);            // (1, 0) to (3, 4): 4.47
+  EXPECT_EQ(figure_distance(2, 3), 4);  // (1, 0) to (3, 4): 4.47
   EXPECT_EQ(figure_distance(1, 1), 0);
-  EXPECT_EQ(troop_distance(0, 9), 0);             // empty slot
+  EXPECT_EQ(troop_distance(0, 9), 0);  // empty slot
   EXPECT_EQ(figure_distance(1, 4091), 0);
-  figures[3]->troop = 9;                          // the figure's troop slot is empty
+  figures[3]->troop = 9;  // the figure's troop slot is empty
   EXPECT_EQ(figure_distance(2, 3), 0);
   EXPECT_EQ(figure_distance(3, 2), 0);
   figures[3]->troop = 1;

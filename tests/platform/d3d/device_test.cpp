@@ -24,29 +24,34 @@ TEST(Enumeration, OnlyTheSoftwareDeviceIsPresent) {
   }
   search.guid = IID_IDirect3DRGBDevice;
   ASSERT_EQ(f.d3d->FindDevice(&search, &result), D3D_OK);
-  EXPECT_EQ(result.hardware.devCaps, 0u);   // a software device
+  EXPECT_EQ(result.hardware.devCaps, 0u);  // a software device
   EXPECT_NE(result.software.triCaps.textureCaps, 0u);
 
   std::vector<PixelFormat> z;
-  f.d3d->EnumZBufferFormats(IID_IDirect3DRGBDevice, [](PixelFormat* pf, void* ctx) -> HRESULT {
-    static_cast<std::vector<PixelFormat>*>(ctx)->push_back(*pf);
-    return D3DENUMRET_OK;
-  }, &z);
+  f.d3d->EnumZBufferFormats(
+      IID_IDirect3DRGBDevice,
+      [](PixelFormat* pf, void* ctx) -> HRESULT {
+        static_cast<std::vector<PixelFormat>*>(ctx)->push_back(*pf);
+        return D3DENUMRET_OK;
+      },
+      &z);
   ASSERT_EQ(z.size(), 1u);
   EXPECT_EQ(z[0].flags, static_cast<uint32_t>(DDPF_ZBUFFER));
   EXPECT_EQ(z[0].bitCount, 16u);
 
   std::vector<PixelFormat> tex;
-  f.device->EnumTextureFormats([](PixelFormat* pf, void* ctx) -> HRESULT {
-    static_cast<std::vector<PixelFormat>*>(ctx)->push_back(*pf);
-    return D3DENUMRET_OK;
-  }, &tex);
+  f.device->EnumTextureFormats(
+      [](PixelFormat* pf, void* ctx) -> HRESULT {
+        static_cast<std::vector<PixelFormat>*>(ctx)->push_back(*pf);
+        return D3DENUMRET_OK;
+      },
+      &tex);
   ASSERT_EQ(tex.size(), 5u);
-  EXPECT_EQ(tex[0].aMask, 0xF000u);                            // ARGB4444
-  EXPECT_EQ(tex[1].rMask, 0xF800u);                            // RGB565
-  EXPECT_EQ(tex[2].aMask, 0x8000u);                            // ARGB1555
-  EXPECT_EQ(tex[3].rMask, 0x7C00u);                            // RGB555
-  EXPECT_TRUE(tex[4].flags & DDPF_PALETTEINDEXED8);            // 8-bit palettised
+  EXPECT_EQ(tex[0].aMask, 0xF000u);                  // ARGB4444
+  EXPECT_EQ(tex[1].rMask, 0xF800u);                  // RGB565
+  EXPECT_EQ(tex[2].aMask, 0x8000u);                  // ARGB1555
+  EXPECT_EQ(tex[3].rMask, 0x7C00u);                  // RGB555
+  EXPECT_TRUE(tex[4].flags & DDPF_PALETTEINDEXED8);  // 8-bit palettised
 }
 
 TEST(Textures, SizesUpTo256AnyShapeAndLockWithPitch) {
@@ -94,7 +99,7 @@ TEST(Scenes, IndexedDrawRejectsIndicesBeyondTheVertices) {
   f.device->BeginScene();
   EXPECT_EQ(f.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, q.data(), 4, bad, 6, 0),
             DDERR_INVALIDPARAMS);
-  EXPECT_EQ(f.px(0, 0), 0);   // nothing drawn, not even the good first triangle
+  EXPECT_EQ(f.px(0, 0), 0);  // nothing drawn, not even the good first triangle
   EXPECT_EQ(f.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, q.data(), 4, good, 6, 0), D3D_OK);
   f.device->EndScene();
   EXPECT_EQ(f.px(3, 3), 0xFFFF);
@@ -194,7 +199,7 @@ class LightingTest : public ::testing::Test {
 TEST_F(LightingTest, FacingTheLightIsBrighterThanFacingAway) {
   f.viewport->AddLight(light);
   uint16_t facing = centre(-1), away = centre(1);
-  EXPECT_GT(facing >> 11, 24);   // most of the diffuse light plus ambient
+  EXPECT_GT(facing >> 11, 24);  // most of the diffuse light plus ambient
   // Away from the light only ambient × material remains: 0.502 × 0.2 × 255 = 25.
   EXPECT_EQ(away, (3 << 11) | (6 << 5) | 3);
 }
@@ -213,7 +218,7 @@ TEST_F(LightingTest, MaterialAlphaReachesTheBlend) {
   f.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   f.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
   f.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  EXPECT_EQ(centre(-1), 0);   // fully transparent
+  EXPECT_EQ(centre(-1), 0);  // fully transparent
 }
 
 TEST_F(LightingTest, NearPlaneClipsATriangleReachingBehindTheCamera) {
@@ -222,7 +227,7 @@ TEST_F(LightingTest, NearPlaneClipsATriangleReachingBehindTheCamera) {
   D3DVERTEX v[3];
   v[0].x = -1, v[0].y = -1, v[0].z = 5;
   v[1].x = 1, v[1].y = -1, v[1].z = 5;
-  v[2].x = 0, v[2].y = 3, v[2].z = -5;   // behind the eye
+  v[2].x = 0, v[2].y = 3, v[2].z = -5;  // behind the eye
   f.device->BeginScene();
   EXPECT_EQ(f.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_VERTEX, v, 3, 0), D3D_OK);
   f.device->EndScene();

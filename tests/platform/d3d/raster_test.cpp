@@ -12,7 +12,7 @@ namespace {
 struct FillCase {
   const char* name;
   std::vector<D3DTLVERTEX> tri;
-  const char* expected;   // 6 × 6 picture
+  const char* expected;  // 6 × 6 picture
 };
 
 class FillRuleTest : public ::testing::TestWithParam<FillCase> {};
@@ -28,21 +28,23 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FillRuleTest,
     ::testing::Values(
         // Top and left edges own their pixel centres, the sloped right edge does not.
-        FillCase{"RightAngleTopLeft", {tl(0, 0), tl(4, 0), tl(0, 4)},
-                 "####..\n###...\n##....\n#.....\n......\n......\n"},
+        FillCase{
+            "RightAngleTopLeft", {tl(0, 0), tl(4, 0), tl(0, 4)}, "####..\n###...\n##....\n#.....\n......\n......\n"},
         // The same triangle turned: its sloped edge is now a left edge and owns its centres.
-        FillCase{"RightAngleBottomRight", {tl(4, 0), tl(4, 4), tl(0, 4)},
+        FillCase{"RightAngleBottomRight",
+                 {tl(4, 0), tl(4, 4), tl(0, 4)},
                  "......\n...#..\n..##..\n.###..\n......\n......\n"},
         // Half-pixel corners: only centres strictly inside.
-        FillCase{"HalfPixelCorners", {tl(0.5f, 0.5f), tl(4.5f, 0.5f), tl(0.5f, 4.5f)},
+        FillCase{"HalfPixelCorners",
+                 {tl(0.5f, 0.5f), tl(4.5f, 0.5f), tl(0.5f, 4.5f)},
                  "......\n.###..\n.##...\n.#....\n......\n......\n"},
         // Counter-clockwise order covers the same pixels.
-        FillCase{"EitherWinding", {tl(0, 0), tl(0, 4), tl(4, 0)},
-                 "####..\n###...\n##....\n#.....\n......\n......\n"},
+        FillCase{"EitherWinding", {tl(0, 0), tl(0, 4), tl(4, 0)}, "####..\n###...\n##....\n#.....\n......\n......\n"},
         // Too thin to hold a centre: nothing.
         FillCase{"Sliver", {tl(1.1f, 0), tl(1.9f, 0), tl(1.5f, 5)}, "......\n......\n......\n......\n......\n......\n"},
         // Reaching far outside the target: clipped, not wrapped; the edge x + y = 6 stays exact.
-        FillCase{"ClippedAtTheBorder", {tl(-30000, -30000), tl(30006, -30000), tl(-30000, 30006)},
+        FillCase{"ClippedAtTheBorder",
+                 {tl(-30000, -30000), tl(30006, -30000), tl(-30000, 30006)},
                  "######\n#####.\n####..\n###...\n##....\n#.....\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -91,7 +93,7 @@ TEST(SharedEdges, MeshLeavesNoGapAndDrawsNoPixelTwice) {
 struct BlendCase {
   const char* name;
   Format format;
-  uint32_t src, dst;   // blend factors (0: blending off)
+  uint32_t src, dst;  // blend factors (0: blending off)
   D3DCOLOR colour;
   uint16_t before, after;
 };

@@ -173,7 +173,7 @@ TEST_F(SurfaceTest, LocksNestAndLostSurfacesRefuseUntilRestored) {
   EXPECT_EQ(s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, 0), DDERR_SURFACELOST);
   ASSERT_EQ(s->Restore(), DD_OK);
   ASSERT_EQ(s->Lock(&a), DD_OK);
-  EXPECT_EQ(a.pixels, b.pixels);   // memory stays where it was
+  EXPECT_EQ(a.pixels, b.pixels);  // memory stays where it was
   s->Unlock();
 }
 

@@ -109,7 +109,7 @@ TEST_F(GdiTest, WordBreakFollowsWordByWordMeasurement) {
   EXPECT_EQ(h, static_cast<int>(expected.size()) * tm.tmHeight);
   EXPECT_EQ(r.bottom, 10 + h);
   EXPECT_LE(r.right, 10 + width);
-  EXPECT_TRUE(recorded_text_calls().empty());   // measuring draws and records nothing
+  EXPECT_TRUE(recorded_text_calls().empty());  // measuring draws and records nothing
   RECT all{0, 0, 320, 200};
   EXPECT_EQ(ink(all).right, 0);
 }
@@ -164,16 +164,16 @@ TEST_F(GdiTest, ClippingAndEllipsis) {
   const char* longWord = "Donaudampfschifffahrtsgesellschaft";
   RECT r{10, 10, 60, 60};
   DrawText(dc, longWord, -1, &r, DT_WORDBREAK);
-  EXPECT_LE(ink(RECT{0, 0, 320, 200}).right, 60);   // clipped to the rectangle
+  EXPECT_LE(ink(RECT{0, 0, 320, 200}).right, 60);  // clipped to the rectangle
   RECT all{0, 0, 320, 200};
   FillRect(dc, &all, RGB(255, 255, 255));
   DrawText(dc, longWord, -1, &r, DT_WORDBREAK | DT_NOCLIP | DT_END_ELLIPSIS);
   RECT box = ink(all);
-  EXPECT_LE(box.right, 60);                 // the ellipsis keeps it inside
+  EXPECT_LE(box.right, 60);  // the ellipsis keeps it inside
   EXPECT_GT(box.right - box.left, 20);
   FillRect(dc, &all, RGB(255, 255, 255));
   DrawText(dc, longWord, -1, &r, DT_SINGLELINE | DT_NOCLIP);
-  EXPECT_GT(ink(all).right, 100);           // no clip: it runs on
+  EXPECT_GT(ink(all).right, 100);  // no clip: it runs on
 }
 
 TEST_F(GdiTest, OpaqueBackgroundAndAlignmentSavedAndRestored) {
@@ -183,7 +183,7 @@ TEST_F(GdiTest, OpaqueBackgroundAndAlignmentSavedAndRestored) {
   uint32_t old = SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
   EXPECT_EQ(old, static_cast<uint32_t>(TA_LEFT | TA_TOP));
   TextOut(dc, 200, 100, "ab", 2);
-  EXPECT_EQ(px(198, 98), 0x001F);          // inside the cell, left of and above (200, 100)
+  EXPECT_EQ(px(198, 98), 0x001F);  // inside the cell, left of and above (200, 100)
   EXPECT_EQ(px(201, 98), 0xFFFF);
   EXPECT_EQ(SetTextAlign(dc, old), static_cast<uint32_t>(TA_RIGHT | TA_BOTTOM));
   EXPECT_EQ(GetTextAlign(dc), old);
@@ -200,7 +200,7 @@ TEST_F(GdiTest, RectanglesAndLines) {
   MoveToEx(dc, 30, 30, nullptr);
   LineTo(dc, 40, 35);
   EXPECT_EQ(px(30, 30), 0xF800);
-  EXPECT_EQ(px(40, 35), 0xFFFF);           // the end point is left out
+  EXPECT_EQ(px(40, 35), 0xFFFF);  // the end point is left out
   int n = 0;
   for (int x = 30; x <= 40; ++x)
     for (int y = 30; y <= 35; ++y) n += px(x, y) == 0xF800;
@@ -216,7 +216,7 @@ TEST_F(GdiTest, StretchDIBitsOfEachDepth) {
   } cases[] = {
       {24, BI_RGB, {0, 0, 255, 255, 0, 0, 0, 0}},
       {32, BI_RGB, {0, 0, 255, 0, 255, 0, 0, 0}},
-      {16, BI_RGB, {0x00, 0x7C, 0x1F, 0x00}},     // 5-5-5
+      {16, BI_RGB, {0x00, 0x7C, 0x1F, 0x00}},  // 5-5-5
       {16, BI_BITFIELDS, {0x00, 0xF8, 0x1F, 0x00}},
   };
   for (const auto& c : cases) {
@@ -243,8 +243,10 @@ std::vector<uint8_t> make_bmp(int bpp) {
   const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
   if (bpp <= 8) {
     for (auto& c : colours) pal.insert(pal.end(), {c[2], c[1], c[0], 0});
-    if (bpp == 4) rows = {0x23, 0, 0, 0, 0x01, 0, 0, 0};
-    else rows = {2, 3, 0, 0, 0, 1, 0, 0};
+    if (bpp == 4)
+      rows = {0x23, 0, 0, 0, 0x01, 0, 0, 0};
+    else
+      rows = {2, 3, 0, 0, 0, 1, 0, 0};
   } else {
     for (int row : {1, 0}) {
       for (int col = 0; col < 2; ++col) {
@@ -285,7 +287,7 @@ TEST_F(GdiTest, NumberedBitmapResourcesOfEachDepth) {
     EXPECT_EQ(bmp->colours().size(), number == 9103 ? 0u : 4u);
     uint8_t r, g, b;
     ASSERT_TRUE(bmp->pixel_rgb(1, 1, r, g, b));
-    EXPECT_EQ(r + g + b, 255 * 3) << number;   // white, bottom right
+    EXPECT_EQ(r + g + b, 255 * 3) << number;  // white, bottom right
     ASSERT_TRUE(BitBlt(dc, 50, 50, 2, 2, bmp, 0, 0));
     EXPECT_EQ(px(50, 50), 0xF800) << number;
     EXPECT_EQ(px(51, 50), 0x07E0) << number;
@@ -299,13 +301,13 @@ TEST_F(GdiTest, MalformedBitmapsAreRefused) {
   std::vector<uint8_t> good = make_bmp(8);
   Bitmap bmp;
   ASSERT_TRUE(parse_bitmap(good.data(), good.size(), bmp));
-  EXPECT_FALSE(parse_bitmap(good.data(), good.size() - 1, bmp));       // rows cut short
+  EXPECT_FALSE(parse_bitmap(good.data(), good.size() - 1, bmp));  // rows cut short
   std::vector<uint8_t> huge = good;
   uint32_t colours = 100000;
   std::memcpy(&huge[46], &colours, 4);
   EXPECT_FALSE(parse_bitmap(huge.data(), huge.size(), bmp));
   std::vector<uint8_t> rle = good;
-  rle[30] = 1;   // BI_RLE8
+  rle[30] = 1;  // BI_RLE8
   EXPECT_FALSE(parse_bitmap(rle.data(), rle.size(), bmp));
 }
 
@@ -316,7 +318,7 @@ TEST_F(GdiTest, FontFileAddedByPathIsFoundByItsFaceName) {
   EXPECT_EQ(AddFontResource(path.string()), 1);
   HFONT f = create_font("Liberation Mono", -12);
   EXPECT_EQ(font_file_family(f), "Liberation Mono");
-  EXPECT_FALSE(RemoveFontResource(path.string()));   // still used by a font
+  EXPECT_FALSE(RemoveFontResource(path.string()));  // still used by a font
   DeleteObject(f);
   EXPECT_TRUE(RemoveFontResource(path.string()));
   auto junk = home.write("junk.ttf", "not a font");

@@ -36,8 +36,8 @@ TEST(ImaAdpcm, HandComputedBlocks) {
 
 TEST(ImaAdpcm, BlockSizeSplitsTheDataAndAShortLastBlockCounts) {
   // Two blocks of 6 bytes and a last one of 5: 5 + 5 + 3 samples, each block restarting from its head.
-  const std::vector<uint8_t> data = {0x00, 0x00, 0, 0, 0x07, 0x70, 0x10, 0x00, 0, 0,
-                                     0x00, 0x00, 0x00, 0x00, 0, 0, 0x07};
+  const std::vector<uint8_t> data = {0x00, 0x00, 0,    0,    0x07, 0x70, 0x10, 0x00, 0,
+                                     0,    0x00, 0x00, 0x00, 0x00, 0,    0,    0x07};
   std::vector<int16_t> out;
   ASSERT_EQ(plat::ima_adpcm_decode(data.data(), data.size(), 6, out), 13u);
   EXPECT_EQ(out[5], 16);  // second block's head

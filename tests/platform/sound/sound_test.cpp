@@ -294,9 +294,9 @@ TEST_F(SilentSound, StreamsPlayPauseAndEnd) {
 
   std::vector<plat::SoundEvent::Kind> kinds;
   for (const auto& e : plat::sound_recorded()) kinds.push_back(e.kind);
-  const std::vector<plat::SoundEvent::Kind> want = {
-      plat::SoundEvent::kStreamOpen, plat::SoundEvent::kStreamStart, plat::SoundEvent::kStreamPause,
-      plat::SoundEvent::kStreamResume, plat::SoundEvent::kStreamClose};
+  const std::vector<plat::SoundEvent::Kind> want = {plat::SoundEvent::kStreamOpen, plat::SoundEvent::kStreamStart,
+                                                    plat::SoundEvent::kStreamPause, plat::SoundEvent::kStreamResume,
+                                                    plat::SoundEvent::kStreamClose};
   EXPECT_EQ(kinds, want);
 }
 

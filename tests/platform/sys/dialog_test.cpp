@@ -22,10 +22,10 @@ TEST(Cp1252, KnownCharacters) {
     const char* utf8;
   };
   const Case cases[] = {
-      {"\x80", "\xe2\x82\xac"},          // euro sign
+      {"\x80", "\xe2\x82\xac"},                  // euro sign
       {"\x84\x93", "\xe2\x80\x9e\xe2\x80\x9c"},  // German quotes
-      {"\x8a\x9f", "\xc5\xa0\xc5\xb8"},  // S with caron, Y with diaeresis
-      {"\x99", "\xe2\x84\xa2"},          // trade mark
+      {"\x8a\x9f", "\xc5\xa0\xc5\xb8"},          // S with caron, Y with diaeresis
+      {"\x99", "\xe2\x84\xa2"},                  // trade mark
       {"\xe4\xf6\xfc\xdf", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f"},
       {"\xa0\xff", "\xc2\xa0\xc3\xbf"},
       {"plain", "plain"},
@@ -42,11 +42,11 @@ TEST(Cp1252, OutsideTheCodePageOrBrokenUtf8BecomesQuestionMark) {
     const char* cp1252;
   };
   const Case cases[] = {
-      {"\xe4\xb8\xad", "?"},               // a CJK character
-      {"\xf0\x9f\x98\x80x", "?x"},         // an emoji
-      {"a\xc3", "a?"},                     // cut-off sequence
-      {"\x80z", "?z"},                     // stray continuation byte
-      {"\xc0\xaf", "??"},                  // overlong form
+      {"\xe4\xb8\xad", "?"},        // a CJK character
+      {"\xf0\x9f\x98\x80x", "?x"},  // an emoji
+      {"a\xc3", "a?"},              // cut-off sequence
+      {"\x80z", "?z"},              // stray continuation byte
+      {"\xc0\xaf", "??"},           // overlong form
   };
   for (const Case& c : cases) EXPECT_EQ(plat::utf8_to_cp1252(c.utf8), c.cp1252) << c.utf8;
 }
@@ -93,8 +93,7 @@ TEST(Dialogs, HeadlessBoxWritesToStandardErrorAndGivesTheDefault) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(plat::MessageBox("Datei fehlt: \xe4.gh2", "Fehler", plat::MB_OK), plat::IDOK);
   EXPECT_EQ(plat::MessageBox("Weiter?", "Frage", plat::MB_YESNO), plat::IDYES);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Fehler: Datei fehlt: \xc3\xa4.gh2\nFrage: Weiter?\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Fehler: Datei fehlt: \xc3\xa4.gh2\nFrage: Weiter?\n");
 }
 
 TEST(Dialogs, DebugOutputGoesToStandardErrorOnlyWithGh2Debug) {

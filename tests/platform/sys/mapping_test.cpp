@@ -83,10 +83,10 @@ TEST_F(MappingTest, WindowsAtOffsetsHoldTheFileBytes) {
 TEST_F(MappingTest, BadViewsFail) {
   plat::MappedFile* f = plat::mapping_open(path);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(plat::mapping_view(f, 0x1000, 10), nullptr);        // not on the granularity
-  EXPECT_EQ(plat::mapping_view(f, 0x30000, 124), nullptr);      // one byte past the end
+  EXPECT_EQ(plat::mapping_view(f, 0x1000, 10), nullptr);    // not on the granularity
+  EXPECT_EQ(plat::mapping_view(f, 0x30000, 124), nullptr);  // one byte past the end
   EXPECT_EQ(plat::mapping_view(f, 0, kFileSize + 1), nullptr);
-  EXPECT_EQ(plat::mapping_view(f, 0x40000, 0), nullptr);        // starts past the end
+  EXPECT_EQ(plat::mapping_view(f, 0x40000, 0), nullptr);  // starts past the end
   EXPECT_EQ(plat::mapping_view(nullptr, 0, 0), nullptr);
   plat::mapping_close(f);
 }

@@ -154,10 +154,7 @@ TEST_F(Paths, TextLinesEndWithCrLfOrLf) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb", {"a", "b"}},
-      {"a\r\n\r\nb\n", {"a", "", "b"}},
-      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}}, {"a\nb", {"a", "b"}}, {"a\r\n\r\nb\n", {"a", "", "b"}}, {"", {}},
       {"x\ry\n", {"x\ry"}},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,3 @@
-#include "platform/sys/last_error.h"
 #include "platform/sys/process.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/sys/last_error.h"
 #include "platform/sys/thread.h"
 #include "support/testsupport.h"
 
@@ -30,9 +30,9 @@ TEST(CommandLine, SplitsLikeTheRunTime) {
       {"c:\\dir\\prog.exe\t\"two words\" x", {"c:\\dir\\prog.exe", "two words", "x"}},
       {"p a\"b c\"d", {"p", "ab cd"}},
       {"p \"\"", {"p", ""}},
-      {"p a\\\"b", {"p", "a\"b"}},             // \" is a quote
-      {"p a\\\\\"b c\"", {"p", "a\\b c"}},     // \\" is a backslash, then a quote opens
-      {"p a\\\\\\\"b", {"p", "a\\\"b"}},       // \\\" is a backslash and a quote
+      {"p a\\\"b", {"p", "a\"b"}},                 // \" is a quote
+      {"p a\\\\\"b c\"", {"p", "a\\b c"}},         // \\" is a backslash, then a quote opens
+      {"p a\\\\\\\"b", {"p", "a\\\"b"}},           // \\\" is a backslash and a quote
       {"p c:\\dir\\ x", {"p", "c:\\dir\\", "x"}},  // backslashes before no quote stay
       {"p \"say \"\"hi\"\"\"", {"p", "say \"hi\""}},
       {"\"c:\\a b\\\" x", {"c:\\a b\\", "x"}},  // no escapes in the program name
@@ -50,8 +50,8 @@ TEST(LastError, PerThreadAndFromErrno) {
   EXPECT_EQ(seen, plat::ERROR_SUCCESS);
   EXPECT_EQ(plat::GetLastError(), plat::ERROR_ACCESS_DENIED);
 
-  const std::pair<int, uint32_t> cases[] = {{ENOENT, 2},  {ENOTDIR, 3}, {EACCES, 5},  {EPERM, 5},
-                                            {ENOMEM, 8},  {EEXIST, 183}, {EIO, 31},   {0, 0}};
+  const std::pair<int, uint32_t> cases[] = {{ENOENT, 2}, {ENOTDIR, 3},  {EACCES, 5}, {EPERM, 5},
+                                            {ENOMEM, 8}, {EEXIST, 183}, {EIO, 31},   {0, 0}};
   for (auto [err, code] : cases) {
     plat::set_last_error_from_errno(err);
     EXPECT_EQ(plat::GetLastError(), code) << err;
@@ -95,8 +95,8 @@ TEST_F(ProcessTest, GamePathArgumentsAndWorkingFolder) {
   install_child(home.drive_c() / "Spiele" / "GH2" / "Updater");
   fs::create_directories(home.drive_c() / "Spiele" / "Work");
   const fs::path out = home.path() / "args.txt";
-  plat::Process* p = plat::process_start("\"c:\\spiele\\gh2\\updater.exe\" args \"" + out.string() +
-                                         "\" \"zwei Worte\" a\\\"b");
+  plat::Process* p =
+      plat::process_start("\"c:\\spiele\\gh2\\updater.exe\" args \"" + out.string() + "\" \"zwei Worte\" a\\\"b");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(run_to_end(p), 0);
   EXPECT_EQ(read_all(out), "zwei Worte\na\"b\n");

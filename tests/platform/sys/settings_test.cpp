@@ -158,8 +158,8 @@ TEST_F(Settings, CorruptLinesAreSkipped) {
   uint32_t d = 0;
   EXPECT_TRUE(st::read_dword("key", "good", d));
   EXPECT_EQ(d, 42u);
-  for (const char* bad : {"orphan", "NoEquals", "BadDword", "BadString", "BadEscape", "BadHex",
-                          "BadType", "AfterUnclosed"})
+  for (const char* bad :
+       {"orphan", "NoEquals", "BadDword", "BadString", "BadEscape", "BadHex", "BadType", "AfterUnclosed"})
     EXPECT_FALSE(st::read_dword("Key", bad, d)) << bad;
   std::vector<uint8_t> b;
   st::ValueType type{};

@@ -1,4 +1,3 @@
-#include "platform/sys/last_error.h"
 #include "platform/sys/shm.h"
 
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/sys/last_error.h"
 #include "platform/sys/process.h"
 #include "platform/sys/thread.h"
 #include "support/testsupport.h"

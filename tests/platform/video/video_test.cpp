@@ -249,8 +249,7 @@ TEST_F(Video, CopiesAreCutAtThePitchAndTheHeight) {
     std::vector<uint8_t> small(40 * 10, 0xEE);
     EXPECT_EQ(plat::BinkCopyToBuffer(v, small.data(), 40, 10, at.x, at.y, plat::kVideoSurface555), 1);
     if (at.y < 10) {
-      expect_near(pixel(small, 40, static_cast<int>(at.x), 9), expect555(kColours[0]),
-                  plat::kVideoSurface555);
+      expect_near(pixel(small, 40, static_cast<int>(at.x), 9), expect555(kColours[0]), plat::kVideoSurface555);
     }
     if (at.y > 0) {
       EXPECT_EQ(pixel(small, 40, static_cast<int>(at.x), static_cast<int>(at.y) - 1), 0xEEEE);
@@ -291,13 +290,14 @@ TEST_F(Video, TruncatedAndCorruptFilesFailCleanly) {
     size_t overwriteAt;  // percent of the file; 100 for none
     uint8_t value;
   };
-  const Damage cases[] = {{90, 100, 0}, {75, 100, 0}, {50, 100, 0}, {20, 100, 0}, {5, 100, 0},
-                          {100, 30, 0xFF}, {100, 50, 0x00}, {100, 70, 0x5A}, {100, 85, 0xFF},
-                          {100, 95, 0x00}, {100, 2, 0xFF}, {100, 10, 0x7F}};
+  const Damage cases[] = {{90, 100, 0},    {75, 100, 0},    {50, 100, 0},    {20, 100, 0},
+                          {5, 100, 0},     {100, 30, 0xFF}, {100, 50, 0x00}, {100, 70, 0x5A},
+                          {100, 85, 0xFF}, {100, 95, 0x00}, {100, 2, 0xFF},  {100, 10, 0x7F}};
   const auto damaged = gh2test::scratch_dir() / "damaged.bik";
   for (const Damage& d : cases) {
     SCOPED_TRACE(::testing::Message() << d.keepPercent << "% kept, overwritten at " << d.overwriteAt);
-    std::vector<uint8_t> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() * d.keepPercent / 100));
+    std::vector<uint8_t> bytes(good.begin(),
+                               good.begin() + static_cast<std::ptrdiff_t>(good.size() * d.keepPercent / 100));
     if (d.overwriteAt < 100) {
       const size_t at = good.size() * d.overwriteAt / 100;
       for (size_t i = at; i < std::min(at + 64, bytes.size()); ++i) bytes[i] = d.value;
@@ -413,8 +413,8 @@ TEST_F(Video, AviFramesAreBottomUpBitmaps) {
     EXPECT_EQ(height, 48u);
     EXPECT_EQ(bitCount, bits);
     const size_t stride = (64u * static_cast<size_t>(bits / 8) + 3) & ~size_t{3};
-    const uint8_t* first = bmp + 40;                   // the picture's bottom row: black
-    const uint8_t* last = bmp + 40 + stride * 47;      // the picture's top row: blue
+    const uint8_t* first = bmp + 40;               // the picture's bottom row: black
+    const uint8_t* last = bmp + 40 + stride * 47;  // the picture's top row: blue
     if (bits == 16) {
       uint16_t bottom, top;
       std::memcpy(&bottom, first, 2);

@@ -1,8 +1,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -98,14 +98,14 @@ TEST_F(WindowTest, ProcedureRequestFromAnotherThreadIsInstalledByTheLoop) {
   std::atomic<int> nudges{0};
   std::thread requester([&] {
     request = 1;
-    while (request.load() != 0) {   // nudge until the loop has served the request
+    while (request.load() != 0) {  // nudge until the loop has served the request
       PostMessage(w, 1026, 0, 0);
       nudges.fetch_add(1);
       std::this_thread::yield();
     }
     PostMessage(w, WM_USER + 99, 0, 0);
   });
-  EXPECT_EQ(run_loop(&request), 7);   // the new procedure ends the loop
+  EXPECT_EQ(run_loop(&request), 7);  // the new procedure ends the loop
   requester.join();
   EXPECT_EQ(get_window_proc(w), other_proc);
   EXPECT_GE(nudges.load(), 1);
@@ -183,7 +183,7 @@ TEST_F(WindowTest, CloseDestroysTheWindowAndDestroyReachesTheProcedure) {
   MSG m;
   ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.message, static_cast<uint32_t>(WM_CLOSE));
-  DispatchMessage(&m);   // the default handling destroys the window
+  DispatchMessage(&m);  // the default handling destroys the window
   EXPECT_EQ(seen_of(WM_DESTROY, WM_DESTROY).size(), 1u);
   EXPECT_FALSE(is_window(w));
   EXPECT_FALSE(PostMessage(w, WM_USER, 0, 0));
@@ -191,7 +191,7 @@ TEST_F(WindowTest, CloseDestroysTheWindowAndDestroyReachesTheProcedure) {
 
 TEST_F(WindowTest, ScriptedInputBecomesMessagesAndSnapshot) {
   set_screen_size(1280, 1024);
-  HWND w = open(false, 1024, 768);   // framed, centred: client origin (128, 128)
+  HWND w = open(false, 1024, 768);  // framed, centred: client origin (128, 128)
   input_script({{ScriptEvent::MouseTo, 10, 20},
                 {ScriptEvent::Key, VK_SHIFT, 1},
                 {ScriptEvent::Button, 0, 1},
@@ -209,7 +209,7 @@ TEST_F(WindowTest, ScriptedInputBecomesMessagesAndSnapshot) {
   EXPECT_EQ(got[2].message, static_cast<uint32_t>(WM_LBUTTONDOWN));
   EXPECT_EQ(got[2].wParam, MK_LBUTTON | MK_SHIFT);
   EXPECT_EQ(got[3].wParam, static_cast<WPARAM>(VK_ESCAPE));
-  EXPECT_EQ(got[4].message, static_cast<uint32_t>(WM_CHAR));   // Esc also gives its character
+  EXPECT_EQ(got[4].message, static_cast<uint32_t>(WM_CHAR));  // Esc also gives its character
   EXPECT_EQ(got[4].wParam, 27u);
   EXPECT_EQ(got[5].wParam, 0xC4u);
   EXPECT_EQ(got[6].message, static_cast<uint32_t>(WM_KEYUP));
@@ -239,7 +239,7 @@ TEST_F(WindowTest, VirtualCursorReadsRelativeMotionAfterRecentring) {
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 522);
   EXPECT_EQ(p.y, 380);
-  input_script({{ScriptEvent::MouseBy, -5000, 0}});   // stays on the screen
+  input_script({{ScriptEvent::MouseBy, -5000, 0}});  // stays on the screen
   pump_events();
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 0);
@@ -259,13 +259,16 @@ TEST(KeyMap, SdlKeysGiveWindowsCodes) {
     int32_t key, scan;
     int vk;
   } cases[] = {
-      {SDLK_a, SDL_SCANCODE_A, 'A'},        {SDLK_7, SDL_SCANCODE_7, '7'},
-      {SDLK_F12, SDL_SCANCODE_F12, VK_F12}, {SDLK_KP_5, SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5},
+      {SDLK_a, SDL_SCANCODE_A, 'A'},
+      {SDLK_7, SDL_SCANCODE_7, '7'},
+      {SDLK_F12, SDL_SCANCODE_F12, VK_F12},
+      {SDLK_KP_5, SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5},
       {SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},
-      {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT}, {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, VK_SHIFT},
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT},
+      {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, VK_SHIFT},
       {SDLK_COMMA, SDL_SCANCODE_COMMA, VK_OEM_COMMA},
       {0xFC /* ü on a German layout */, SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
-      {SDLK_y, SDL_SCANCODE_Z, 'Y'},        // layout letters follow the keycode
+      {SDLK_y, SDL_SCANCODE_Z, 'Y'},  // layout letters follow the keycode
   };
   for (const auto& c : cases) EXPECT_EQ(vk_from_sdl(c.key, c.scan), c.vk) << c.key;
 }
@@ -287,7 +290,7 @@ TEST(RealBackEnd, OpensPresentsAndClosesWithoutADisplay) {
   EXPECT_TRUE(IsWindowVisible(w));
   std::vector<uint16_t> frame(800 * 600, 0xF800);
   present_submit(frame.data(), 800, 600, 1600, PresentFormat::Rgb565);
-  pump_events();   // uploads and shows the frame
+  pump_events();  // uploads and shows the frame
   PostMessage(w, WM_CLOSE, 0, 0);
   MSG m;
   ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // The sound code reads the archives that the holders have open.
 class SoundArchiveWiring : public gh2test::PlatformTest {
  protected:
@@ -33,10 +32,9 @@ TEST_F(SoundArchiveWiring, SoundArchiveIsSeenOnlyWhileOpenAndMapped) {
   SoundArchiveView view;
   EXPECT_FALSE(get_sound_archive(&view));
 
-  ASSERT_TRUE(testdata::write_archive(path("snd.dat"), path("snd.key"),
-                                      {{"S", std::vector<uint8_t>(30, 7), true},
-                                       {"S", std::vector<uint8_t>(12, 9), true}},
-                                      true));
+  ASSERT_TRUE(testdata::write_archive(
+      path("snd.dat"), path("snd.key"),
+      {{"S", std::vector<uint8_t>(30, 7), true}, {"S", std::vector<uint8_t>(12, 9), true}}, true));
   ASSERT_NE(open_lib(&soundLib, path("snd.dat").c_str(), path("snd.key").c_str(), 1), nullptr);
   ASSERT_TRUE(get_sound_archive(&view));
   EXPECT_EQ(view.entryCount, 2);
@@ -52,14 +50,12 @@ TEST_F(SoundArchiveWiring, SoundArchiveIsSeenOnlyWhileOpenAndMapped) {
 TEST_F(SoundArchiveWiring, UnitArchiveReadsGoToTheDataFile) {
   uint8_t buf[4] = {};
   EXPECT_EQ(coreHooks.unitArchiveRead(0, buf, sizeof buf), -1);
-  ASSERT_TRUE(testdata::write_archive(path("unit.dat"), path("unit.key"),
-                                      {{"", {1, 2, 3, 4, 5}, true}}, false));
+  ASSERT_TRUE(testdata::write_archive(path("unit.dat"), path("unit.key"), {{"", {1, 2, 3, 4, 5}, true}}, false));
   ASSERT_NE(open_lib(&unitLib, path("unit.dat").c_str(), path("unit.key").c_str(), 0), nullptr);
   EXPECT_EQ(coreHooks.unitArchiveRead(1, buf, sizeof buf), 4);
   EXPECT_EQ(buf[0], 2);
   EXPECT_EQ(buf[3], 5);
 }
-
 
 // Every byte of a synthetic data file tells its archive and its file offset, so a bank copied from
 // the wrong archive, block or offset shows.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "render/blit/rle_sprite.h"
 #include "render/blit/reset.h"
+#include "render/blit/rle_sprite.h"
 #include "render/primitives/reset.h"
 #include "support/testsupport.h"
 

@@ -41,7 +41,7 @@ TEST_P(ColourSpriteDrawers, RecolouredAndOverlayDifferOnlyInOpaqueRuns) {
   const uint16_t black = 0;
   const uint16_t quarterWhite = is565() ? 0x39e7 : 0x1ce7;
   const uint16_t halfWhite = is565() ? 0x7bef : 0x3def;
-  const uint16_t colour = is565() ? 0x07e0 : 0x03e0;           // pure green
+  const uint16_t colour = is565() ? 0x07e0 : 0x03e0;  // pure green
   const uint16_t shade3 = is565() ? 0x0200 : 0x0100;  // green at 4/16, rounded
   for (bool overlay : {false, true}) {
     SCOPED_TRACE(overlay ? "overlay" : "recoloured");
@@ -78,10 +78,7 @@ TEST_P(ColourSpriteDrawers, TintedLevels) {
     uint32_t level;
     uint16_t want565, want555;
   } cases[] = {
-      {8, 0x8000, 0x4000},
-      {16, 0xf800, 0x7c00},
-      {0, 0, 0},
-      {31, 0xf800, 0x7c00},  // past the range: as 16
+      {8, 0x8000, 0x4000}, {16, 0xf800, 0x7c00}, {0, 0, 0}, {31, 0xf800, 0x7c00},  // past the range: as 16
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);

@@ -7,8 +7,8 @@
 #include "blit_fixture.h"
 #include "random_sprites.h"
 #include "reference_drawer.h"
-#include "row_a_test_support.h"
 #include "render/primitives/render_target.h"
+#include "row_a_test_support.h"
 #include "sprite_builder.h"
 
 namespace blittest {
@@ -167,11 +167,9 @@ TEST_P(DefaultSpriteDrawer, BlockRunLevels) {
   FramedTarget t(8, 1);
   t.install();
   t.fill(white());
-  draw(0, 0,
-       SpriteBuilder(5, 1, 0, 0, 1)
-           .block({0x01, 0x0e, 0x1e, 0x47}, {0x10, 0x12, 0x14, 0x16})
-           .fill(1, 0x10, 15)
-           .bytes());
+  draw(
+      0, 0,
+      SpriteBuilder(5, 1, 0, 0, 1).block({0x01, 0x0e, 0x1e, 0x47}, {0x10, 0x12, 0x14, 0x16}).fill(1, 0x10, 15).bytes());
   EXPECT_EQ(t.at(0, 0), white());
   EXPECT_EQ(t.at(1, 0), c);
   EXPECT_EQ(t.at(2, 0), c);
@@ -189,8 +187,8 @@ TEST_P(DefaultSpriteDrawer, AgreesWithPlainReferenceOnRandomSprites) {
     const RandomDraw d = random_draw(rng, drawn);
     draw(d.x, d.y, sprite, static_cast<uint32_t>(rng()));
     reference_draw_default(d.reference(expected), is565(), d.x, d.y, sprite.data());
-    ASSERT_EQ(drawn.all(), expected.all()) << "clip " << d.left << "," << d.top << "," << d.right << "," << d.bottom
-                                           << " at " << d.x << "," << d.y;
+    ASSERT_EQ(drawn.all(), expected.all())
+        << "clip " << d.left << "," << d.top << "," << d.right << "," << d.bottom << " at " << d.x << "," << d.y;
   }
 }
 

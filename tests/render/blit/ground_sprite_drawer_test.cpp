@@ -68,9 +68,12 @@ TEST_P(GroundSpriteDrawer, QuarterBlendRunsBlendOverTheGround) {
     int count;
     int x;  // the clip is [0, 16)
   } cases[] = {
-      {"50 % fill", 0x24, 6, 2},          {"25 % fill of odd length", 0x21, 5, 2},
-      {"75 % fill", 0x28, 4, 2},          {"75 % fill cut at the left", 0x28, 4, -1},
-      {"opaque fill cut at the right", 0x2c, 5, 13}, {"no bit 5", 0x0c, 4, 2},
+      {"50 % fill", 0x24, 6, 2},
+      {"25 % fill of odd length", 0x21, 5, 2},
+      {"75 % fill", 0x28, 4, 2},
+      {"75 % fill cut at the left", 0x28, 4, -1},
+      {"opaque fill cut at the right", 0x2c, 5, 13},
+      {"no bit 5", 0x0c, 4, 2},
   };
   for (const Case& k : cases) {
     for (const bool literal : {false, true}) {

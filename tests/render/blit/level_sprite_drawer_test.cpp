@@ -163,8 +163,8 @@ TEST_P(LevelSpriteDrawer, AgreesWithPlainReferenceOnRandomSprites) {
     draw_level(x, y, sprite, upper | static_cast<uint32_t>(n));
     const ReferenceTarget ref{&expected.at(0, 0), 64 + 2 * FramedTarget::kGuard, left, top, right, bottom, false};
     reference_draw_level(ref, is565(), x, y, sprite.data(), n);
-    ASSERT_EQ(drawn.all(), expected.all()) << "n " << n << " clip " << left << "," << top << "," << right << ","
-                                           << bottom << " at " << x << "," << y;
+    ASSERT_EQ(drawn.all(), expected.all())
+        << "n " << n << " clip " << left << "," << top << "," << right << "," << bottom << " at " << x << "," << y;
   }
 }
 
@@ -206,15 +206,14 @@ TEST_P(LevelSpriteDrawer, QuarterBlendFillsAndLiteralsAgreeInBothPaths) {
     for (const uint8_t selector : {0x01, 0x04, 0x08, 0x0c}) {
       for (int count = 1; count <= 9; ++count) {
         for (const int x : {4, -2}) {
-          SCOPED_TRACE(testing::Message() << "param " << param << " selector " << int{selector} << " count "
-                                          << count << " at " << x);
+          SCOPED_TRACE(testing::Message()
+                       << "param " << param << " selector " << int{selector} << " count " << count << " at " << x);
           FramedTarget fill(16, 1, 11), literal(16, 1, 11);
           fill.install();
           draw_level_type2(x, 0, SpriteBuilder(count, 1, 0, 0, 3, 0x85).fill(count, 0x40, selector).bytes(), param);
           literal.install();
           draw_level_type2(
-              x, 0,
-              SpriteBuilder(count, 1, 0, 0, 3, 0x85).literal(selector, std::vector<uint8_t>(count, 0x40)).bytes(),
+              x, 0, SpriteBuilder(count, 1, 0, 0, 3, 0x85).literal(selector, std::vector<uint8_t>(count, 0x40)).bytes(),
               param);
           EXPECT_EQ(fill.all(), literal.all());
           if (lowered_code(selector, param) == 2 && count + x > 0) {
@@ -235,10 +234,8 @@ TEST_P(LevelSpriteDrawer, QuarterBlendFillsAndLiteralsAgreeInBothPaths) {
 TEST_P(LevelSpriteDrawer, QuarterBlendLiteral3FIsFourColourBytesInEveryPath) {
   set_colour(7, 2, 0x10, 0x1111);
   set_colour(7, 2, 0x20, 0x2222);
-  const std::vector<uint8_t> sprite = SpriteBuilder(7, 1, 0, 0, 7, 0x82)
-                                          .literal(0x3f, {0x10, 0x10, 0x10, 0x10})
-                                          .fill(3, 0x20, 0x0c)
-                                          .bytes();
+  const std::vector<uint8_t> sprite =
+      SpriteBuilder(7, 1, 0, 0, 7, 0x82).literal(0x3f, {0x10, 0x10, 0x10, 0x10}).fill(3, 0x20, 0x0c).bytes();
   for (const int x : {4, -4}) {
     SCOPED_TRACE(x);
     FramedTarget t(16, 1);
@@ -295,8 +292,8 @@ TEST_P(LevelSpriteDrawer, QuarterBlendAgreesWithPlainReferenceOnRandomSprites) {
     const ReferenceTarget ref{&expected.at(0, 0), 64 + 2 * FramedTarget::kGuard, left, 0, right, 40, false};
     reference_draw_quarter_blend(ref, nullptr, is565(), x, y, sprite.data(),
                                  [param](uint8_t s) { return lowered_code(s, param); });
-    ASSERT_EQ(drawn.all(), expected.all()) << "param " << param << " clip " << left << "," << right << " at " << x
-                                           << "," << y;
+    ASSERT_EQ(drawn.all(), expected.all())
+        << "param " << param << " clip " << left << "," << right << " at " << x << "," << y;
   }
 }
 

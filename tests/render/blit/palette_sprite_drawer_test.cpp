@@ -33,7 +33,11 @@ TEST_P(PaletteSpriteDrawer, WholePixelByteIndexesPaletteOfSelector) {
     FramedTarget t(8, 1);
     t.install();
     t.fill(0);
-    draw_with(drawer(), 0, 0, SpriteBuilder(3, 1, 0, 0, 9, kType1).literal(static_cast<uint8_t>(s), {200, 72}).fill(1, 200, static_cast<uint8_t>(s == 0 ? 15 : s)).bytes());
+    draw_with(drawer(), 0, 0,
+              SpriteBuilder(3, 1, 0, 0, 9, kType1)
+                  .literal(static_cast<uint8_t>(s), {200, 72})
+                  .fill(1, 200, static_cast<uint8_t>(s == 0 ? 15 : s))
+                  .bytes());
     EXPECT_EQ(t.at(0, 0), palette_colour(9, s, 200));
     EXPECT_EQ(t.at(1, 0), palette_colour(9, s, 72));
     EXPECT_EQ(t.at(2, 0), palette_colour(9, s == 0 ? 15 : s, 200));
@@ -90,7 +94,8 @@ TEST_P(PaletteSpriteDrawer, SelectorsAbove15DrawNothing) {
   FramedTarget t(8, 1);
   t.install();
   t.fill(0x1234);
-  draw_with(drawer(), 0, 0, SpriteBuilder(6, 1, 127, 0, 127, kType1).fill(3, 255, 16).literal(255, {255, 255, 255}).bytes());
+  draw_with(drawer(), 0, 0,
+            SpriteBuilder(6, 1, 127, 0, 127, kType1).fill(3, 255, 16).literal(255, {255, 255, 255}).bytes());
   for (int x = 0; x < 8; ++x) EXPECT_EQ(t.at(x, 0), 0x1234);
 }
 

@@ -46,8 +46,8 @@ TEST_P(QuarterBlendSpriteDrawer, WhiteAtEachBlendCode) {
                     .literal(c.selector, {0x31, 0x31, 0x31, 0x31, 0x31})
                     .skip(2)
                     .bytes());
-      const uint16_t want = under == 0 ? (is565() ? c.overBlack565 : c.overBlack555)
-                                       : (is565() ? c.overWhite565 : c.overWhite555);
+      const uint16_t want =
+          under == 0 ? (is565() ? c.overBlack565 : c.overBlack555) : (is565() ? c.overWhite565 : c.overWhite555);
       for (int x = 0; x < 10; ++x) EXPECT_EQ(t.at(x, 0), want) << "x " << x;
       EXPECT_EQ(t.at(10, 0), under);
     }

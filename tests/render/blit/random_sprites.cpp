@@ -22,15 +22,11 @@ SpriteBuilder one_sprite(std::mt19937& rng, int maxWidth, int maxHeight) {
       const int count = pick(rng, 1, pick(rng, 0, 1) ? (longest < 12 ? longest : 12) : longest);
       switch (pick(rng, 0, 9)) {
         case 0:
-        case 1:
-          s.skip(count);
-          break;
+        case 1: s.skip(count); break;
         case 2:
         case 3:
         case 4:
-        case 5:
-          s.fill(count, byte(rng), static_cast<uint8_t>(pick(rng, 1, 63)));
-          break;
+        case 5: s.fill(count, byte(rng), static_cast<uint8_t>(pick(rng, 1, 63))); break;
         case 6:
           if (left >= 4) {
             s.block({byte(rng), byte(rng), byte(rng), byte(rng)}, {byte(rng), byte(rng), byte(rng), byte(rng)});

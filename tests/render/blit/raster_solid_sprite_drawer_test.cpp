@@ -21,23 +21,23 @@ TEST_P(RasterSolidSpriteDrawer, DrawsSolidRunsInTheirSlicesAndLeavesTheRest) {
   set_colour(6, 8, 0x10, 0x0808);
   set_colour(6, 15, 0x10, 0x1515);
   const std::vector<uint8_t> sprite = SpriteBuilder(40, 1, 0, 0, 6)
-                                          .fill(2, 0x10, 16)                                // 0..1 drawn
-                                          .fill(2, 0x10, 14)                                // 2..3 left
-                                          .fill(2, 0x10, 7)                                 // 4..5 left
-                                          .fill(2, 0x10, 32)                                // 6..7 left
-                                          .fill(2, 0x10, 63)                                // 8..9 left
-                                          .literal(20, {0x10})                              // 10 slice 20
-                                          .literal(40, {0x10})                              // 11 slice 8
-                                          .literal(7, {0x10})                               // 12 slice 7
-                                          .literal(50, {0x10, 0x10})                        // 13..14 left
-                                          .block({0, 13, 14, 15}, {0x10, 0x10, 0x10, 0x10})  // 15..18
+                                          .fill(2, 0x10, 16)                                      // 0..1 drawn
+                                          .fill(2, 0x10, 14)                                      // 2..3 left
+                                          .fill(2, 0x10, 7)                                       // 4..5 left
+                                          .fill(2, 0x10, 32)                                      // 6..7 left
+                                          .fill(2, 0x10, 63)                                      // 8..9 left
+                                          .literal(20, {0x10})                                    // 10 slice 20
+                                          .literal(40, {0x10})                                    // 11 slice 8
+                                          .literal(7, {0x10})                                     // 12 slice 7
+                                          .literal(50, {0x10, 0x10})                              // 13..14 left
+                                          .block({0, 13, 14, 15}, {0x10, 0x10, 0x10, 0x10})       // 15..18
                                           .block({30, 47, 0x10, 0xf0}, {0x10, 0x10, 0x10, 0x10})  // 19..22
                                           .skip(17)
                                           .bytes();
   const uint16_t k = kBackground;
-  const uint16_t want[23] = {0x1616, 0x1616, k,      k,      k,      k,      k,      k,
-                             k,      k,      0x2020, 0x0808, colour(6, 7, 0x10), k, k,      k,
-                             k,      0x1515, 0x1515, 0x1515, 0x1515, k,      k};
+  const uint16_t want[23] = {
+      0x1616, 0x1616, k, k, k,      k,      k,      k,      k, k, 0x2020, 0x0808, colour(6, 7, 0x10),
+      k,      k,      k, k, 0x1515, 0x1515, 0x1515, 0x1515, k, k};
   for (int x : {0, -3}) {
     SCOPED_TRACE(x);
     FramedTarget t(44, 1);

@@ -85,7 +85,7 @@ TEST_P(RasterSpriteDrawer, SelectorClassesByKindAndPath) {
   for (const Group& g : groups) {
     for (const int s : g.selectors) {
       for (const bool literal : {false, true}) {
-        if (literal && s == 63) continue;   // a block run
+        if (literal && s == 63) continue;  // a block run
         if (!literal && s == 0) continue;  // a 3-byte code of selector 0 is a skip run
         for (const bool cut : {false, true}) {
           SCOPED_TRACE(testing::Message() << (literal ? "literal " : "fill ") << s << (cut ? " cut" : " uncut"));
@@ -134,8 +134,7 @@ TEST_P(RasterSpriteDrawer, ShortRasterFillsAdvanceByTheirCount) {
 // Uncut, a literal run of 8 pixels or more is solid; cut, it takes its selector's class.
 TEST_P(RasterSpriteDrawer, LongLiteralSolidOnlyWhenUncut) {
   for (int i = 0; i < 10; ++i) set_colour(1, 2, i, static_cast<uint16_t>(0x0100 + i));
-  const std::vector<uint8_t> sprite =
-      SpriteBuilder(10, 1, 0, 0, 1).literal(2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}).bytes();
+  const std::vector<uint8_t> sprite = SpriteBuilder(10, 1, 0, 0, 1).literal(2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}).bytes();
   FramedTarget t(32, 2);
   t.install(0, 0, 32, 2);
   t.fill(kUnder);
@@ -189,9 +188,8 @@ TEST_P(RasterSpriteDrawer, QuarterBlendCodesAsRasterOrSolid) {
     int clipLeft;
     std::vector<int> columns;
   } cases[] = {
-      {0x01, 0, {11, 13}},          {0x04, 0, {11, 13}},          {0x08, 0, {11, 13}},
-      {0x0c, 0, {10, 11, 12, 13}},  {0xfc, 0, {10, 11, 12, 13}},  {0x04, 1, {10, 12}},
-      {0x01, 1, {10, 12}},          {0x0f, 1, {10, 11, 12, 13}},
+      {0x01, 0, {11, 13}},         {0x04, 0, {11, 13}}, {0x08, 0, {11, 13}}, {0x0c, 0, {10, 11, 12, 13}},
+      {0xfc, 0, {10, 11, 12, 13}}, {0x04, 1, {10, 12}}, {0x01, 1, {10, 12}}, {0x0f, 1, {10, 11, 12, 13}},
   };
   set_colour(2, 7, 0x08, 0x3333);
   for (const Case& c : cases) {
@@ -201,8 +199,12 @@ TEST_P(RasterSpriteDrawer, QuarterBlendCodesAsRasterOrSolid) {
     t.fill(kUnder);
     // Fill at column 10, literal below it at row 21; the sprite starts at column 0.
     const std::vector<uint8_t> sprite = SpriteBuilder(14, 2, 0, 0, 2, kType2 | 7)
-                                            .row().skip(10).fill(4, 0x08, c.selector)
-                                            .row().skip(10).literal(c.selector, {8, 8, 8, 8})
+                                            .row()
+                                            .skip(10)
+                                            .fill(4, 0x08, c.selector)
+                                            .row()
+                                            .skip(10)
+                                            .literal(c.selector, {8, 8, 8, 8})
                                             .bytes();
     draw_with(blend_drawer(), 0, 20, sprite);
     EXPECT_EQ(written(t, 20, 0, 32), c.columns);

@@ -32,8 +32,7 @@ void reference_draw_default(const ReferenceTarget& t, bool is565, int x, int y, 
   walk_runs(t, x, y, sprite, true, [&f](const Placement& pl, int r, const Run& run) {
     const int sel = run.selector;
     switch (run.kind) {
-      case Run::skip:
-        return;
+      case Run::skip: return;
       case Run::block:
         for (int i = 0; i < 4; ++i) {
           const uint32_t c = colour_at(pl.bank, 15, run.bytes[4 + i]);

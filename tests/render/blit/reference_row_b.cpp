@@ -85,12 +85,9 @@ void reference_draw_shadowless_quarter_blend(const ReferenceTarget& t, int x, in
 void reference_draw_raster_solid(const ReferenceTarget& t, int x, int y, const uint8_t* sprite) {
   walk(t, x, y, sprite, true, [](const RunPixel& r, uint32_t d) -> uint32_t {
     switch (r.kind) {
-      case Kind::fill:
-        return r.selector == 15 || r.selector == 16 ? own_colour(r) : d;
-      case Kind::literal:
-        return r.selector < 48 ? own_colour(r) : d;
-      case Kind::block:
-        return (r.level & 15) >= 14 ? own_colour(r) : d;
+      case Kind::fill: return r.selector == 15 || r.selector == 16 ? own_colour(r) : d;
+      case Kind::literal: return r.selector < 48 ? own_colour(r) : d;
+      case Kind::block: return (r.level & 15) >= 14 ? own_colour(r) : d;
     }
     return d;
   });

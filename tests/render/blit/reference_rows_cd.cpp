@@ -16,8 +16,8 @@ struct Pixel {
 // onRun(placement, isLiteral, selector, colourByte, cut, pixel) for fill and literal runs,
 // onBlock(placement, i, levelAndColourBytes, pixel) for type 0 block runs.
 template <class OnRun, class OnBlock>
-void walk_pixels(const ReferenceTarget& t, const uint16_t* partner, int x, int y, const uint8_t* sprite,
-                 bool blockRuns, OnRun onRun, OnBlock onBlock) {
+void walk_pixels(const ReferenceTarget& t, const uint16_t* partner, int x, int y, const uint8_t* sprite, bool blockRuns,
+                 OnRun onRun, OnBlock onBlock) {
   walk_runs(t, x, y, sprite, blockRuns, [&](const Placement& pl, int r, const Run& run) {
     if (run.kind == Run::skip) return;
     for (int i = 0; i < run.count; ++i) {

@@ -31,14 +31,10 @@ uint32_t block_pixel(const Format& f, int level, uint32_t p, uint32_t c) {
 
 uint32_t quarter_blend_pixel(const Format& f, int code, uint32_t d, uint32_t c) {
   switch (code) {
-    case 0:
-      return quarter(f, c) + half(f, d) + quarter(f, d);
-    case 1:
-      return half(f, c) + half(f, d);
-    case 2:
-      return half(f, c) + quarter(f, c) + quarter(f, d);
-    default:
-      return c;
+    case 0: return quarter(f, c) + half(f, d) + quarter(f, d);
+    case 1: return half(f, c) + half(f, d);
+    case 2: return half(f, c) + quarter(f, c) + quarter(f, d);
+    default: return c;
   }
 }
 
@@ -50,7 +46,9 @@ uint16_t table_word(uint32_t at) {
   return static_cast<uint16_t>(table[at] | (hi << 8));
 }
 
-uint16_t colour_at(uint32_t bank, uint32_t slice, uint32_t byte) { return table_word(bank * 8192 + slice * 256 + byte); }
+uint16_t colour_at(uint32_t bank, uint32_t slice, uint32_t byte) {
+  return table_word(bank * 8192 + slice * 256 + byte);
+}
 
 Placement::Placement(const ReferenceTarget& target, int x, int y, const uint8_t* sprite)
     : t(target), s(sprite), width(read16(sprite)), height(read16(sprite + 2)),

@@ -48,7 +48,9 @@ std::vector<DrawerCase> drawer_cases(bool is565) {
        },
        true, any_param},
       {"raster solid", draw_raster_solid_sprite,
-       [](const ReferenceTarget& t, int x, int y, const uint8_t* s, uint32_t) { reference_draw_raster_solid(t, x, y, s); },
+       [](const ReferenceTarget& t, int x, int y, const uint8_t* s, uint32_t) {
+         reference_draw_raster_solid(t, x, y, s);
+       },
        false, any_param},
       {"recoloured", draw_sprite_recoloured,
        [is565](const ReferenceTarget& t, int x, int y, const uint8_t* s, uint32_t p) {
@@ -94,8 +96,8 @@ TEST_P(RowBAndColourDrawers, AgreeWithPlainReferencesOnRandomSprites) {
       const ReferenceTarget ref{&expected.at(0, 0), 64 + 2 * FramedTarget::kGuard, left, top, right, bottom,
                                 skipAppended};
       d.reference(ref, x, y, sprite.data(), param);
-      ASSERT_EQ(drawn.all(), expected.all()) << "clip " << left << "," << top << "," << right << "," << bottom
-                                             << " at " << x << "," << y << " param " << param;
+      ASSERT_EQ(drawn.all(), expected.all()) << "clip " << left << "," << top << "," << right << "," << bottom << " at "
+                                             << x << "," << y << " param " << param;
     }
   }
 }

@@ -172,8 +172,8 @@ TEST_P(ShadowLayerSpriteDrawer, AgreesWithPlainReferenceOnRandomSprites) {
     draw_shadow(x, y, sprite, ground);
     const ReferenceTarget ref{&expected.at(0, 0), 64 + 2 * FramedTarget::kGuard, left, top, right, bottom, false};
     reference_draw_shadow_layer(ref, &ground.at(0, 0), is565(), x, y, sprite.data());
-    ASSERT_EQ(drawn.all(), expected.all()) << "clip " << left << "," << top << "," << right << "," << bottom
-                                           << " at " << x << "," << y;
+    ASSERT_EQ(drawn.all(), expected.all())
+        << "clip " << left << "," << top << "," << right << "," << bottom << " at " << x << "," << y;
   }
 }
 
@@ -182,9 +182,15 @@ TEST_P(ShadowLayerSpriteDrawer, QuarterBlendDrawsSelectorsWithBit5) {
     uint8_t selector;
     int overBlack565, overWhite565, overBlack555;  // -1: untouched
   } cases[] = {
-      {0x20, 0x39e7, 0xefbd, 0x1ce7}, {0x24, 0x7bef, 0xf7de, 0x3def}, {0x28, 0xb5d6, 0xefbd, 0x5ad6},
-      {0x2c, 0xffff, 0xffff, 0x7fff}, {0x3f, 0xffff, 0xffff, 0x7fff}, {0xfc, 0xffff, 0xffff, 0x7fff},
-      {0x0c, -1, -1, -1},             {0x1c, -1, -1, -1},             {0x10, -1, -1, -1},
+      {0x20, 0x39e7, 0xefbd, 0x1ce7},
+      {0x24, 0x7bef, 0xf7de, 0x3def},
+      {0x28, 0xb5d6, 0xefbd, 0x5ad6},
+      {0x2c, 0xffff, 0xffff, 0x7fff},
+      {0x3f, 0xffff, 0xffff, 0x7fff},
+      {0xfc, 0xffff, 0xffff, 0x7fff},
+      {0x0c, -1, -1, -1},
+      {0x1c, -1, -1, -1},
+      {0x10, -1, -1, -1},
   };
   const uint16_t colourWhite = white();
   for (int b = 0; b < 8; ++b) set_colour(4, 9, 2 * b, colourWhite);
@@ -193,9 +199,9 @@ TEST_P(ShadowLayerSpriteDrawer, QuarterBlendDrawsSelectorsWithBit5) {
       for (const bool overWhite : {false, true}) {
         if (overWhite && !is565()) continue;
         for (const int x : {2, -1}) {  // uncut, and cut at the left edge
-          SCOPED_TRACE(testing::Message() << "selector 0x" << std::hex << int{c.selector} << std::dec
-                                          << (literal ? " literal" : " fill") << (overWhite ? " over white" : "")
-                                          << " at " << x);
+          SCOPED_TRACE(testing::Message()
+                       << "selector 0x" << std::hex << int{c.selector} << std::dec << (literal ? " literal" : " fill")
+                       << (overWhite ? " over white" : "") << " at " << x);
           const uint16_t below = overWhite ? colourWhite : 0;
           FramedTarget t(10, 1);
           t.fill(below);

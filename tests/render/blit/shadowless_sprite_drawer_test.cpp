@@ -22,8 +22,8 @@ class ShadowlessSpriteDrawer : public BlitTest {
   }
   void draw_quarter_blend(int x, int y, const std::vector<uint8_t>& bytes) {
     const ExactBytes exact(bytes);
-    (is565() ? draw_shadowless_quarter_blend_sprite_565 : draw_shadowless_quarter_blend_sprite_555)(
-        x, y, exact.sprite(), 0);
+    (is565() ? draw_shadowless_quarter_blend_sprite_565 : draw_shadowless_quarter_blend_sprite_555)(x, y,
+                                                                                                    exact.sprite(), 0);
   }
 };
 
@@ -127,8 +127,7 @@ TEST_P(ShadowlessSpriteDrawer, BlockRunPixelsByLevelByteAndPath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // A skip of 2 in front: cut at the left by 1, the block stays whole.
-    const std::vector<uint8_t> sprite =
-        SpriteBuilder(6, 1).skip(2).block(c.levels, {0x10, 0x12, 0x14, 0x16}).bytes();
+    const std::vector<uint8_t> sprite = SpriteBuilder(6, 1).skip(2).block(c.levels, {0x10, 0x12, 0x14, 0x16}).bytes();
     for (bool cut : {false, true}) {
       SCOPED_TRACE(cut ? "clipped-row path" : "unclipped rows");
       FramedTarget t(12, 2);
@@ -153,9 +152,9 @@ TEST_P(ShadowlessSpriteDrawer, QuarterBlendDrawsOnlyOpaqueRuns) {
     std::vector<uint8_t> run;
     bool drawn;
   } cases[] = {
-      {"fill 0x0c", {9, 0x21, 0x0c}, true},       {"fill 0xfc", {9, 0x21, 0xfc}, true},
-      {"fill 0x01", {9, 0x21, 0x01}, false},      {"fill 0x04", {9, 0x21, 0x04}, false},
-      {"fill 0x08", {9, 0x21, 0x08}, false},      {"fill 0x10", {9, 0x21, 0x10}, false},
+      {"fill 0x0c", {9, 0x21, 0x0c}, true},           {"fill 0xfc", {9, 0x21, 0xfc}, true},
+      {"fill 0x01", {9, 0x21, 0x01}, false},          {"fill 0x04", {9, 0x21, 0x04}, false},
+      {"fill 0x08", {9, 0x21, 0x08}, false},          {"fill 0x10", {9, 0x21, 0x10}, false},
       {"third byte 0 skips", {9, 0x21, 0x00}, false},
   };
   for (const Case& c : cases) {
@@ -164,7 +163,8 @@ TEST_P(ShadowlessSpriteDrawer, QuarterBlendDrawsOnlyOpaqueRuns) {
     t.install();
     t.fill(kBackground);
     // The run, then an opaque literal of selector 0x3f and count 4: four colour bytes.
-    draw_quarter_blend(1, 0, SpriteBuilder(13, 1, 0, 0, 4, 0x89).raw(c.run).literal(0x3f, {0x40, 0x42, 0x44, 0x46}).bytes());
+    draw_quarter_blend(1, 0,
+                       SpriteBuilder(13, 1, 0, 0, 4, 0x89).raw(c.run).literal(0x3f, {0x40, 0x42, 0x44, 0x46}).bytes());
     for (int x = 1; x < 10; ++x) EXPECT_EQ(t.at(x, 0), c.drawn ? 0x2468 : kBackground) << x;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(t.at(10 + i, 0), 0x0300 + i);
     EXPECT_EQ(t.at(0, 0), kBackground);

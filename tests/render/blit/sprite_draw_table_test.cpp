@@ -22,9 +22,15 @@ TEST(SpriteDrawTable, SlotFollowsTypeFormatAndRasterHalf) {
     uint8_t typeByte;
     int slot;
   } cases[] = {
-      {0, 0x00, 0},           {RF_565, 0x1f, 1},       {0, 0x40, 2},
-      {RF_565 | RF_MMX, 0x7f, 3}, {0, 0x80, 4},        {RF_565, 0x85, 5},
-      {0, 0xc0, 6},           {RF_SECOND_HALF, 0x00, 8}, {RF_565 | RF_SECOND_HALF | RF_3DNOW, 0xbf, 13},
+      {0, 0x00, 0},
+      {RF_565, 0x1f, 1},
+      {0, 0x40, 2},
+      {RF_565 | RF_MMX, 0x7f, 3},
+      {0, 0x80, 4},
+      {RF_565, 0x85, 5},
+      {0, 0xc0, 6},
+      {RF_SECOND_HALF, 0x00, 8},
+      {RF_565 | RF_SECOND_HALF | RF_3DNOW, 0xbf, 13},
       {RF_565 | RF_SECOND_HALF, 0xc0, 15},
   };
   for (const auto& c : cases) EXPECT_EQ(sprite_draw_slot(c.flags, c.typeByte), c.slot) << c.flags << " " << +c.typeByte;
@@ -56,23 +62,27 @@ TEST(SpriteDrawTable, EveryEntryIsItsRowsDrawer) {
     int base;
     SpriteDrawer slots[kSpriteDrawSlots];
   } rows[] = {
-      {"A", SDT_ROW_DEFAULT,
+      {"A",
+       SDT_ROW_DEFAULT,
        {&draw_default_sprite_555, &draw_default_sprite_565, palette555, palette565, &draw_quarter_blend_sprite_555,
         &draw_quarter_blend_sprite_565, none, none, &draw_raster_sprite_555, &draw_raster_sprite_565, palette555,
         palette565, rasterBlend555, rasterBlend565, none, none}},
-      {"B", SDT_ROW_SHADOWLESS,
+      {"B",
+       SDT_ROW_SHADOWLESS,
        {&draw_shadowless_sprite_555, &draw_shadowless_sprite_565, palette555, palette565,
         &draw_shadowless_quarter_blend_sprite_555, &draw_shadowless_quarter_blend_sprite_565, none, none, rasterSolid,
         rasterSolid, palette555, palette565, &draw_shadowless_quarter_blend_sprite_555,
         &draw_shadowless_quarter_blend_sprite_565, none, none}},
-      {"C", SDT_ROW_SHADOW_LAYER,
+      {"C",
+       SDT_ROW_SHADOW_LAYER,
        {&draw_shadow_layer_sprite, &draw_shadow_layer_sprite, palette555, palette565,
         &draw_shadow_layer_quarter_blend_sprite_555, &draw_shadow_layer_quarter_blend_sprite_565, none, none,
         rasterSolid, rasterSolid, palette555, palette565, rasterBlend555, rasterBlend565, none, none}},
-      {"D", SDT_ROW_LEVEL,
+      {"D",
+       SDT_ROW_LEVEL,
        {&draw_level_sprite, &draw_level_sprite, palette555, palette565, &draw_level_quarter_blend_sprite,
-        &draw_level_quarter_blend_sprite, none, none, rasterSolid, rasterSolid, palette555, palette565,
-        rasterBlend555, rasterBlend565, none, none}},
+        &draw_level_quarter_blend_sprite, none, none, rasterSolid, rasterSolid, palette555, palette565, rasterBlend555,
+        rasterBlend565, none, none}},
   };
   for (const Row& r : rows) {
     for (int slot = 0; slot < kSpriteDrawSlots; ++slot) {

@@ -70,9 +70,14 @@ TEST_P(SpriteWalkTest, RunsAcrossBothEdgesAreDrawnFromClipLeftToClipRight) {
 TEST_P(SpriteWalkTest, HiddenTopRowsAreSteppedOverByTheirLengths) {
   // Rows 0 and 1 carry bytes behind their runs that would decode as runs of other colours.
   const std::vector<uint8_t> sprite = SpriteBuilder(2, 3)
-                                          .row().fill(2, 0x02, 15).raw({0x82, 15, 0x04, 0x04})
-                                          .row().fill(2, 0x06, 15).raw({0x02, 0x08, 15})
-                                          .row().fill(2, 0x0a, 15)
+                                          .row()
+                                          .fill(2, 0x02, 15)
+                                          .raw({0x82, 15, 0x04, 0x04})
+                                          .row()
+                                          .fill(2, 0x06, 15)
+                                          .raw({0x02, 0x08, 15})
+                                          .row()
+                                          .fill(2, 0x0a, 15)
                                           .bytes();
   FramedTarget t(4, 6);
   t.install(0, 2, 4, 6);

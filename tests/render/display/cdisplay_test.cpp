@@ -36,7 +36,7 @@ TEST_F(CDisplayTest, ModeSetBuildsTheModeResources) {
   EXPECT_EQ(r[2], 800);
   EXPECT_EQ(r[3], 600);
 
-  EXPECT_EQ(d3dMode, 4);   // the software RGB device
+  EXPECT_EQ(d3dMode, 4);  // the software RGB device
   EXPECT_EQ(primitiveClip.right, 800);
   EXPECT_EQ(primitiveClip.bottom, 600);
   EXPECT_EQ(clientOriginX, 0);
@@ -152,7 +152,7 @@ TEST_F(CDisplayTest, NullWindowShutsDownAndEnds) {
 }
 
 TEST_F(CDisplayTest, ReleaseShutdownAndFreeTwiceAreHarmless) {
-  display.Shutdown();   // nothing allocated yet
+  display.Shutdown();  // nothing allocated yet
   display.FreeModels();
   ASSERT_EQ(create(800, 600, 1), 1);
   display.ReleaseDevice();

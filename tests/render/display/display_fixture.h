@@ -3,9 +3,9 @@
 #pragma once
 
 #include "base/globals.h"
+#include "base/reset.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
-#include "base/reset.h"
 #include "core/video_playback.h"
 #include "dxdriver_fixture.h"
 #include "platform/gdi/gdi.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/reset.h"
 #include "base/shared_flags.h"
 #include "platform/d3d/device.h"
 #include "platform/d3d/reset.h"
@@ -17,13 +18,12 @@
 #include "platform/window/reset.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
-#include "render/primitives/colour_tables.h"
 #include "render/display/dxdriver.h"
-#include "render/primitives/pixel_format.h"
-#include "support/testsupport.h"
-#include "base/reset.h"
 #include "render/display/reset.h"
+#include "render/primitives/colour_tables.h"
+#include "render/primitives/pixel_format.h"
 #include "render/primitives/reset.h"
+#include "support/testsupport.h"
 
 namespace dxtest {
 
@@ -31,7 +31,7 @@ using dxsys::HRESULT;
 using plat::d3d::GUID;
 
 struct FakeDriver {
-  std::optional<GUID> guid;   // none: the primary display driver
+  std::optional<GUID> guid;  // none: the primary display driver
   std::string description = "Primary Display Driver";
   std::string name = "display";
   uint32_t hwCaps = plat::dd::DDCAPS_3D;
@@ -63,18 +63,18 @@ inline plat::d3d::PixelFormat z_format(uint32_t bits, uint32_t flags = plat::d3d
 
 class FakeSystem : public dxsys::DxSystem {
  public:
-  std::vector<FakeDriver> drivers{FakeDriver{std::nullopt, "Primary Display Driver", "display",
-                                             plat::dd::DDCAPS_3D, plat::dd::DDCAPS_3D, game_modes(), true}};
-  std::map<std::string, HRESULT> fail;        // step name → the code it fails with
-  std::optional<std::vector<plat::d3d::PixelFormat>> zFormats;   // none: the platform's
-  std::vector<plat::d3d::PixelFormat> zCreated;                  // formats asked of CreateZBuffer
-  std::vector<std::optional<GUID>> ddCreated;                    // drivers of CreateDirectDraw
+  std::vector<FakeDriver> drivers{FakeDriver{std::nullopt, "Primary Display Driver", "display", plat::dd::DDCAPS_3D,
+                                             plat::dd::DDCAPS_3D, game_modes(), true}};
+  std::map<std::string, HRESULT> fail;                          // step name → the code it fails with
+  std::optional<std::vector<plat::d3d::PixelFormat>> zFormats;  // none: the platform's
+  std::vector<plat::d3d::PixelFormat> zCreated;                 // formats asked of CreateZBuffer
+  std::vector<std::optional<GUID>> ddCreated;                   // drivers of CreateDirectDraw
   int ddReleased = 0;
   int surfacesReleased = 0;
   int gdiFlips = 0;
   int lockCalls = 0;
   int restoreCalls = 0;
-  int restoreHeals = INT_MAX;   // the RestoreSurface call that really restores the surface
+  int restoreHeals = INT_MAX;  // the RestoreSurface call that really restores the surface
   std::vector<std::string> steps;
 
   HRESULT inject(const std::string& step) {
@@ -133,7 +133,7 @@ class FakeSystem : public dxsys::DxSystem {
   HRESULT CreateSurface(dxsys::DirectDraw* dd, const plat::dd::SurfaceDesc& desc, plat::dd::Surface** out) override {
     const char* kind = (desc.caps & plat::dd::DDSCAPS_PRIMARYSURFACE) ? "CreateSurface:primary"
                        : (desc.caps & plat::dd::DDSCAPS_SYSTEMMEMORY) ? "CreateSurface:offscreen"
-                                                                       : "CreateSurface:back";
+                                                                      : "CreateSurface:back";
     if (HRESULT r = inject(kind)) return r;
     return DxSystem::CreateSurface(dd, desc, out);
   }
@@ -163,7 +163,7 @@ class FakeSystem : public dxsys::DxSystem {
     return DxSystem::LockSurface(s, out);
   }
   HRESULT RestoreSurface(plat::dd::Surface* s) override {
-    if (++restoreCalls < restoreHeals) return plat::dd::DD_OK;   // claims success, stays lost
+    if (++restoreCalls < restoreHeals) return plat::dd::DD_OK;  // claims success, stays lost
     return DxSystem::RestoreSurface(s);
   }
   HRESULT CreateDirect3D(dxsys::DirectDraw* dd, plat::d3d::Direct3D** out) override {
@@ -225,7 +225,7 @@ class FakeSystem : public dxsys::DxSystem {
   }
 };
 
-constexpr uint32_t kGameModeFlags = 0x78;   // Direct3D, off-screen surface, back buffer, z-buffer
+constexpr uint32_t kGameModeFlags = 0x78;  // Direct3D, off-screen surface, back buffer, z-buffer
 
 class DriverTest : public gh2test::PlatformTest {
  protected:

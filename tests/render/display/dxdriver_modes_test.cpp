@@ -34,8 +34,8 @@ TEST_F(DeviceListTest, ListsDriversAndModesInPlatformOrder) {
 struct FilterCase {
   const char* name;
   uint32_t enumFlags;
-  int drivers;      // listed drivers
-  int firstModes;   // modes of the first listed driver
+  int drivers;     // listed drivers
+  int firstModes;  // modes of the first listed driver
 };
 
 class EnumFlagsTest : public DriverTest, public ::testing::WithParamInterface<FilterCase> {};
@@ -53,12 +53,11 @@ TEST_P(EnumFlagsTest, FiltersDriversAndModes) {
   EXPECT_EQ(dx3DDriver::ddDevList[0].modeanz, GetParam().firstModes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, EnumFlagsTest,
-    ::testing::Values(FilterCase{"Everything", 0, 3, 3}, FilterCase{"HardwareOnly", 0x1, 1, 3},
-                      FilterCase{"AnyThreeD", 0x8, 2, 3}, FilterCase{"NoNarrowModes", 0x2, 3, 2},
-                      FilterCase{"PaletteOnly", 0x4, 1, 1}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Flags, EnumFlagsTest,
+                         ::testing::Values(FilterCase{"Everything", 0, 3, 3}, FilterCase{"HardwareOnly", 0x1, 1, 3},
+                                           FilterCase{"AnyThreeD", 0x8, 2, 3}, FilterCase{"NoNarrowModes", 0x2, 3, 2},
+                                           FilterCase{"PaletteOnly", 0x4, 1, 1}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(DeviceListTest, SkipsDriversWithoutModesOrThatCannotBeCreatedAndStopsAtLimits) {
   std::vector<plat::dd::DisplayMode> many;
@@ -78,7 +77,7 @@ TEST_F(DeviceListTest, SkipsDriversWithoutModesOrThatCannotBeCreatedAndStopsAtLi
 TEST_F(DeviceListTest, TheListIsSharedAndDestroyingADriverEmptiesIt) {
   make();
   const size_t created = fake.ddCreated.size();
-  dx3DDriver second(0);   // the list exists: no new enumeration
+  dx3DDriver second(0);  // the list exists: no new enumeration
   EXPECT_EQ(fake.ddCreated.size(), created);
   driver.reset();
   EXPECT_EQ(dx3DDriver::ddDevListNum, 0);
@@ -91,13 +90,13 @@ TEST_F(DeviceListTest, TheListIsSharedAndDestroyingADriverEmptiesIt) {
 class ChoiceTest : public DriverTest {
  protected:
   void two_drivers(bool secondHasMode) {
-    fake.drivers.push_back(
-        FakeDriver{driver_guid(7), "Second", "second", 0, 0, secondHasMode ? game_modes() : std::vector{mode(1024, 768)}});
+    fake.drivers.push_back(FakeDriver{driver_guid(7), "Second", "second", 0, 0,
+                                      secondHasMode ? game_modes() : std::vector{mode(1024, 768)}});
   }
 };
 
 TEST_F(ChoiceTest, FullScreenAsksAndNoNeverUsesTheFirstDriver) {
-  two_drivers(false);   // only the first driver has 800 x 600
+  two_drivers(false);  // only the first driver has 800 x 600
   dx3DDriver& d = make();
   fake.ddCreated.clear();
   plat::dialog_script_answers({plat::IDNO});
@@ -121,7 +120,7 @@ TEST_F(ChoiceTest, AnswersPickTheDriver) {
   EXPECT_EQ(fake.ddCreated[0], driver_guid(7));
   EXPECT_EQ(d.getDDGuid(), driver_guid(7));
   ASSERT_EQ(d.chooseDevice(kGameModeFlags, 800, 600, 16, 1, hwnd), 1);
-  ASSERT_EQ(fake.ddCreated.size(), 2u);   // another driver: another DirectDraw object
+  ASSERT_EQ(fake.ddCreated.size(), 2u);  // another driver: another DirectDraw object
   EXPECT_FALSE(fake.ddCreated[1].has_value());
 }
 
@@ -152,7 +151,7 @@ TEST_F(ChoiceTest, ASecondModeSetReleasesTheSurfacesAndKeepsTheDirectDrawObject)
   dxsys::DirectDraw* dd = d.GetDirectDraw();
   fake.ddCreated.clear();
   ASSERT_EQ(d.chooseDevice(kGameModeFlags, 1024, 768, 16, 1, hwnd), 1);
-  EXPECT_EQ(fake.surfacesReleased, 2);   // primary (with its back buffer) and the off-screen surface
+  EXPECT_EQ(fake.surfacesReleased, 2);  // primary (with its back buffer) and the off-screen surface
   EXPECT_TRUE(fake.ddCreated.empty());
   EXPECT_EQ(d.GetDirectDraw(), dd);
   EXPECT_EQ(d.getBackBuffer()->width(), 1024);
@@ -238,8 +237,8 @@ TEST_P(ModeSetFailureTest, ReportsOnceAndLeavesTheDriverIdle) {
   auto boxes = plat::dialog_message_boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "DX Error:" + std::to_string(code));
-  EXPECT_EQ(boxes[0].text, std::string(find_dx_error(static_cast<uint32_t>(code))->text) +
-                               "\ndx3DDriver::setDirectDrawMode_id");
+  EXPECT_EQ(boxes[0].text,
+            std::string(find_dx_error(static_cast<uint32_t>(code))->text) + "\ndx3DDriver::setDirectDrawMode_id");
   EXPECT_EQ(boxes[0].flags, 0x50000u);
   // The box is shown before the release, on the desktop surface once a DirectDraw object exists.
   EXPECT_EQ(fake.gdiFlips, std::string(GetParam().step) == "CreateDirectDraw" ? 0 : 1);
@@ -249,20 +248,19 @@ TEST_P(ModeSetFailureTest, ReportsOnceAndLeavesTheDriverIdle) {
   EXPECT_EQ(fake.gdiFlips, flips);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, ModeSetFailureTest,
-    ::testing::Values(StepCase{"CreateDirectDraw", 1}, StepCase{"SetCooperativeLevel", 1},
-                      StepCase{"SetDisplayMode", 1}, StepCase{"CreateSurface:primary", 1},
-                      StepCase{"GetAttachedSurface", 1}, StepCase{"CreateSurface:offscreen", 1},
-                      StepCase{"CreateDirectDraw", 0}, StepCase{"SetCooperativeLevel", 0},
-                      StepCase{"CreateSurface:primary", 0}, StepCase{"GetPixelFormat", 0},
-                      StepCase{"CreateSurface:back", 0}, StepCase{"CreateClipper", 0},
-                      StepCase{"CreateSurface:offscreen", 0}),
-    [](const auto& info) {
-      std::string n = info.param.step;
-      n.erase(std::remove(n.begin(), n.end(), ':'), n.end());
-      return n + (info.param.fullScreen ? "FullScreen" : "Windowed");
-    });
+INSTANTIATE_TEST_SUITE_P(Steps, ModeSetFailureTest,
+                         ::testing::Values(StepCase{"CreateDirectDraw", 1}, StepCase{"SetCooperativeLevel", 1},
+                                           StepCase{"SetDisplayMode", 1}, StepCase{"CreateSurface:primary", 1},
+                                           StepCase{"GetAttachedSurface", 1}, StepCase{"CreateSurface:offscreen", 1},
+                                           StepCase{"CreateDirectDraw", 0}, StepCase{"SetCooperativeLevel", 0},
+                                           StepCase{"CreateSurface:primary", 0}, StepCase{"GetPixelFormat", 0},
+                                           StepCase{"CreateSurface:back", 0}, StepCase{"CreateClipper", 0},
+                                           StepCase{"CreateSurface:offscreen", 0}),
+                         [](const auto& info) {
+                           std::string n = info.param.step;
+                           n.erase(std::remove(n.begin(), n.end(), ':'), n.end());
+                           return n + (info.param.fullScreen ? "FullScreen" : "Windowed");
+                         });
 
 TEST_F(DriverTest, AModeThePlatformRefusesIsReportedAsInvalidMode) {
   fake.drivers[0].modes.push_back(mode(640, 480));
@@ -324,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ZBufferFailureTest, ::testing::Values("CreateZBu
 struct ZCase {
   const char* name;
   std::vector<plat::d3d::PixelFormat> offered;
-  int chosen;   // index into offered, −1: none
+  int chosen;  // index into offered, −1: none
 };
 
 class ZFormatTest : public DriverTest, public ::testing::WithParamInterface<ZCase> {};

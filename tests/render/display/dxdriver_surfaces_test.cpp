@@ -22,14 +22,14 @@ void put(plat::dd::Surface* s, int x, int y, uint16_t v) { std::memcpy(s->pixels
 class LockTest : public DriverTest {};
 
 TEST_F(LockTest, EveryLockOfAMissingSurfaceFailsCleanly) {
-  dx3DDriver& d = make();   // no mode: no surfaces
+  dx3DDriver& d = make();  // no mode: no surfaces
   LockInfo li;
   li.pitch = 77;
   EXPECT_EQ(d.lockBack(&li), -1);
   EXPECT_EQ(d.lockFront(&li), -1);
   EXPECT_EQ(d.lockOffscreen(&li), -1);
   EXPECT_EQ(d.lockSurface(nullptr, &li), -1);
-  EXPECT_EQ(li.pitch, 77);   // untouched
+  EXPECT_EQ(li.pitch, 77);  // untouched
   d.unlockBack();
   d.unlockFront();
   d.unlockOffscreen();
@@ -83,7 +83,7 @@ TEST_F(LockTest, TheLockOptionReleasesTheLockAtOnce) {
   ASSERT_EQ(d.lockOffscreen(&li), 0);
   EXPECT_EQ(li.pixels, d.getOffscreen()->pixels());
   EXPECT_EQ(d.getOffscreen()->lock_count(), 0);
-  d.unlockOffscreen();   // harmless
+  d.unlockOffscreen();  // harmless
   EXPECT_EQ(d.getOffscreen()->lock_count(), 0);
   plat::dd::Surface* s = nullptr;
   ASSERT_EQ(d.GetDirectDraw()->CreateSurface(plat::dd::SurfaceDesc{plat::dd::DDSCAPS_SYSTEMMEMORY, 64, 64}, &s), 0);
@@ -100,7 +100,7 @@ class FlipTest : public DriverTest {};
 TEST_F(FlipTest, WithoutABackBufferNothingIsPresented) {
   dx3DDriver& d = make();
   EXPECT_EQ(d.flip(), 0);
-  ASSERT_EQ(d.chooseDevice(0x10, 800, 600, 16, 1, hwnd), 1);   // no back buffer, no Direct3D
+  ASSERT_EQ(d.chooseDevice(0x10, 800, 600, 16, 1, hwnd), 1);  // no back buffer, no Direct3D
   EXPECT_EQ(d.getBackBuffer(), nullptr);
   EXPECT_EQ(d.flip(), 0);
 }
@@ -216,7 +216,7 @@ TEST_F(DrawTest, LineAlternatesDiagonalAndStraightSteps) {
   EXPECT_EQ(count(), 11);
   for (int x = 0; x <= 10; ++x) EXPECT_EQ(at(x, (x + 1) / 2), 0x7) << x;
   buffer.assign(buffer.size(), 0);
-  d.drawLine(-5, 3, 40, 3, 0x9);   // only the inside pixels
+  d.drawLine(-5, 3, 40, 3, 0x9);  // only the inside pixels
   EXPECT_EQ(count(), 32);
 }
 
@@ -225,8 +225,8 @@ TEST_F(DrawTest, SetPixelStaysInsideTheModeAndTheTarget) {
   dxDispDev = &d;
   d.setPixel(5, 6, 0x55);
   d.setPixel(-1, 0, 0x55);
-  d.setPixel(0, 16, 0x55);   // inside the mode, below the target
-  d.setPixel(40, 0, 0x55);   // inside the mode, right of the target
+  d.setPixel(0, 16, 0x55);  // inside the mode, below the target
+  d.setPixel(40, 0, 0x55);  // inside the mode, right of the target
   dxDispDev = nullptr;
   EXPECT_EQ(at(5, 6), 0x55);
   EXPECT_EQ(count(), 1);

@@ -13,9 +13,7 @@ namespace {
 
 class FrameTest : public DisplayTest {
  protected:
-  void open(int32_t width = 800, int32_t height = 600, int32_t full = 1) {
-    ASSERT_EQ(create(width, height, full), 1);
-  }
+  void open(int32_t width = 800, int32_t height = 600, int32_t full = 1) { ASSERT_EQ(create(width, height, full), 1); }
 };
 
 TEST_F(FrameTest, SoftwarePassesRelockAndReturnFalse) {
@@ -41,12 +39,12 @@ TEST_F(FrameTest, Direct3DPassUnlocksAndNestsWithoutEffect) {
   EXPECT_TRUE(begin_3d_pass());
   EXPECT_EQ(back->lock_count(), locked - 1);
   EXPECT_TRUE(plat::flags_test(runFlags, RF_3D_PASS));
-  EXPECT_TRUE(begin_3d_pass());   // nested: nothing happens
+  EXPECT_TRUE(begin_3d_pass());  // nested: nothing happens
   EXPECT_EQ(back->lock_count(), locked - 1);
   EXPECT_TRUE(end_3d_pass());
   EXPECT_EQ(back->lock_count(), locked);
   EXPECT_FALSE(plat::flags_test(runFlags, RF_3D_PASS));
-  EXPECT_TRUE(end_3d_pass());     // no pass open: nothing happens
+  EXPECT_TRUE(end_3d_pass());  // no pass open: nothing happens
   EXPECT_EQ(back->lock_count(), locked);
   dxDispDev->unlockBack();
 }
@@ -92,7 +90,7 @@ TEST_F(FrameTest, CursorOffsetMovesTheGameMouseAndReturnsToTheCentre) {
   EXPECT_EQ(p.x, 400);
   EXPECT_EQ(p.y, 300);
 
-  *displayHooks.heldButtons = 1;   // a held button keeps the drag anchor
+  *displayHooks.heldButtons = 1;  // a held button keeps the drag anchor
   plat::SetCursorPos(400, 290);
   render_frame();
   EXPECT_EQ(displayHooks.gameMouse[1], 390);
@@ -158,7 +156,7 @@ TEST_F(FrameTest, ZoomedOutViewCentresASmallMap) {
   displayHooks.drawBattleViewStub = [](int32_t, int32_t, int32_t, int32_t) { ++stubs; };
   *displayHooks.viewModeWord = VIEW_ZOOMED_OUT;
   int32_t* z = displayHooks.zoomExtent;
-  z[0] = 0, z[1] = 0, z[2] = 50, z[3] = 40;   // 400 x 280 pixels
+  z[0] = 0, z[1] = 0, z[2] = 50, z[3] = 40;  // 400 x 280 pixels
   displayHooks.gameMouse[0] = 5000;
   displayHooks.gameMouse[1] = -20;
   plat::SetCursorPos(400, 300);
@@ -220,8 +218,8 @@ TEST_F(FrameTest, CreatedSurfaceIsFilledWithItsKey) {
 
   plat::dd::PixelFormat pal = plat::dd::pixel_format_of(plat::dd::Format::Pal8);
   plat::dd::Surface* p8 = nullptr;
-  ASSERT_NE(create_surface(16, 2, plat::dd::DDSCAPS_SYSTEMMEMORY, DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT,
-                           &p8, &pal),
+  ASSERT_NE(create_surface(16, 2, plat::dd::DDSCAPS_SYSTEMMEMORY,
+                           DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT, &p8, &pal),
             nullptr);
   EXPECT_EQ(p8->GetPalette(), palette8);
   dxsys::dx_system().ReleaseSurface(s);

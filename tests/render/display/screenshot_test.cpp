@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/reset.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
-#include "render/primitives/pixel_format.h"
-#include "render/display/screenshot.h"
-#include "support/testsupport.h"
-#include "base/reset.h"
 #include "render/display/reset.h"
+#include "render/display/screenshot.h"
+#include "render/primitives/pixel_format.h"
 #include "render/primitives/reset.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ struct TgaImage {
   bool ok = false;
   int imageType = 0, width = 0, height = 0, depth = 0, descriptor = 0;
   size_t fileBytes = 0;
-  std::vector<uint16_t> pixels;   // row 0 is the top row
+  std::vector<uint16_t> pixels;  // row 0 is the top row
 };
 
 TgaImage read_tga(const std::filesystem::path& path) {
@@ -74,10 +74,10 @@ class ScreenshotTest : public gh2test::PlatformTest {
 
 TEST_F(ScreenshotTest, FullScreenFrameIsWrittenBottomUpAsFiveFiveFive) {
   std::vector<uint16_t> f = frame(1024, 768, 1024);
-  f[0] = 0xF800;        // top left: pure red
-  f[1] = 0x07E0;        // pure green
-  f[2] = 0xFFFF;        // white
-  f[767 * 1024] = 0x001F;   // bottom left: pure blue
+  f[0] = 0xF800;           // top left: pure red
+  f[1] = 0x07E0;           // pure green
+  f[2] = 0xFFFF;           // white
+  f[767 * 1024] = 0x001F;  // bottom left: pure blue
   uiFlags.store(UF_SCREENSHOT);
   capture_frame(reinterpret_cast<const uint8_t*>(f.data()), 2048);
 

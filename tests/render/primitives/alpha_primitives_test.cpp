@@ -1,11 +1,11 @@
 #include "render/primitives/alpha_primitives.h"
-#include "render/primitives/primitives_init.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "render/primitives/lines.h"
+#include "render/primitives/primitives_init.h"
 #include "render/primitives/reset.h"
 #include "support/testsupport.h"
 
@@ -45,7 +45,10 @@ class AlphaSpans : public ::testing::Test {
 };
 
 TEST_F(AlphaSpans, LevelsOverWhiteWithColourZero) {
-  struct Case { int level; uint16_t expected; } cases[] = {{8, 0x7BEF}, {1, 0x0861}, {15, 0xEF7D}, {0, 0x0000}, {16, 0xFFFF}};
+  struct Case {
+    int level;
+    uint16_t expected;
+  } cases[] = {{8, 0x7BEF}, {1, 0x0861}, {15, 0xEF7D}, {0, 0x0000}, {16, 0xFFFF}};
   for (const Case& c : cases) {
     uint16_t pixels[2] = {0xFFFF, 0xFFFF};
     get_span_fill(c.level, 565)(pixels, 2, 0);
@@ -66,9 +69,9 @@ TEST_F(AlphaSpans, EveryLevelBlendsEachChannelByItsTable) {
         for (int g = 0; g <= f.greenMax; g += 5) {
           for (int b = 0; b < 32; b += 2) {
             const uint16_t colour = pack(f, 1, 1, 1);  // small enough not to carry out of a channel
-            const uint16_t expected = k == 16 ? pack(f, r, g, b)
-                                              : static_cast<uint16_t>(pack(f, level_part(k, r), level_part(k, g),
-                                                                           level_part(k, b)) + colour);
+            const uint16_t expected =
+                k == 16 ? pack(f, r, g, b)
+                        : static_cast<uint16_t>(pack(f, level_part(k, r), level_part(k, g), level_part(k, b)) + colour);
             alignas(4) uint16_t pixels[4] = {pack(f, r, g, b), pack(f, r, g, b), pack(f, r, g, b), pack(f, r, g, b)};
             fill(pixels + 1, 1, colour);  // one pixel off the 4-byte boundary
             fill(pixels + 2, 2, colour);  // one pair

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "render/primitives/alpha_primitives.h"
-#include "render/primitives/primitives_init.h"
 #include "render/primitives/fog_span.h"
+#include "render/primitives/primitives_init.h"
 #include "render/primitives/render_target.h"
 #include "render/primitives/reset.h"
 #include "support/testsupport.h"

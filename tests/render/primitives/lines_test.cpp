@@ -124,10 +124,10 @@ TEST_F(LineTarget, ClipLineCases) {
       {-5, 3, 2000, 3, 1, 0, 3, 1023, 3},
       {2000, 3, -5, 3, 1, 1023, 3, 0, 3},
       {10, -50, 10, 5000, 1, 10, 0, 10, 767},
-      {-10, 5, -1, 700, 0, 0, 0, 0, 0},        // both left
-      {5, 800, 900, 768, 0, 0, 0, 0, 0},       // both below
-      {-10, 5, 5, -10, 0, 0, 0, 0, 0},         // passes outside the top-left corner
-      {1030, 760, 1000, 800, 0, 0, 0, 0, 0},   // passes outside the bottom-right corner
+      {-10, 5, -1, 700, 0, 0, 0, 0, 0},       // both left
+      {5, 800, 900, 768, 0, 0, 0, 0, 0},      // both below
+      {-10, 5, 5, -10, 0, 0, 0, 0, 0},        // passes outside the top-left corner
+      {1030, 760, 1000, 800, 0, 0, 0, 0, 0},  // passes outside the bottom-right corner
       {100, 100, 200, 300, 1, 100, 100, 200, 300},
   };
   for (const Case& c : cases) {
@@ -162,8 +162,8 @@ TEST_F(LineTarget, RandomLinesNeverWriteOutsideTheTarget) {
     line(x0, y0, x1, y1);
     if (clip_line()) {
       ASSERT_TRUE(lineState.startX >= 0 && lineState.startX < kWidth && lineState.startY >= 0 &&
-                  lineState.startY < kHeight && lineState.endX >= 0 && lineState.endX < kWidth &&
-                  lineState.endY >= 0 && lineState.endY < kHeight)
+                  lineState.startY < kHeight && lineState.endX >= 0 && lineState.endX < kWidth && lineState.endY >= 0 &&
+                  lineState.endY < kHeight)
           << x0 << "," << y0 << " " << x1 << "," << y1;
       draw_line();
     }

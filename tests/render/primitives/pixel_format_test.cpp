@@ -35,16 +35,25 @@ TEST_P(ColourFormatWords, DerivesAllWordsFromTheSurfaceMasks) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, ColourFormatWords,
     ::testing::Values(
-        MaskCase{"rgb565", 0xF800, 0x07E0, 0x001F, 1,
-                 {0xF7DEF7DE, 0xE79CE79C, 0xC718C718, 0x86108610, 0xF800F800, 0x07E007E0, 0x001F001F,
-                  0x07FF07FF}},
-        MaskCase{"rgb555", 0x7C00, 0x03E0, 0x001F, 0,
-                 {0x7BDE7BDE, 0x739C739C, 0x63186318, 0x42104210, 0x7C007C00, 0x03E003E0, 0x001F001F,
-                  0x03FF03FF}},
+        MaskCase{"rgb565",
+                 0xF800,
+                 0x07E0,
+                 0x001F,
+                 1,
+                 {0xF7DEF7DE, 0xE79CE79C, 0xC718C718, 0x86108610, 0xF800F800, 0x07E007E0, 0x001F001F, 0x07FF07FF}},
+        MaskCase{"rgb555",
+                 0x7C00,
+                 0x03E0,
+                 0x001F,
+                 0,
+                 {0x7BDE7BDE, 0x739C739C, 0x63186318, 0x42104210, 0x7C007C00, 0x03E003E0, 0x001F001F, 0x03FF03FF}},
         // Any red mask other than 0xF800 counts as 5-5-5; the channel masks are still the surface's.
-        MaskCase{"bgr565", 0x001F, 0x07E0, 0xF800, 0,
-                 {0x7BDE7BDE, 0x739C739C, 0x63186318, 0x42104210, 0x001F001F, 0x07E007E0, 0xF800F800,
-                  0xFFE0FFE0}}),
+        MaskCase{"bgr565",
+                 0x001F,
+                 0x07E0,
+                 0xF800,
+                 0,
+                 {0x7BDE7BDE, 0x739C739C, 0x63186318, 0x42104210, 0x001F001F, 0x07E007E0, 0xF800F800, 0xFFE0FFE0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColourFormatWordsHalfMask, HalvesEveryChannelOfTwoPixelsWithoutCarry) {

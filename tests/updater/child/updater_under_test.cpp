@@ -1,8 +1,8 @@
 // The updater program as the tests run it: the same update as the real program, with its pauses on
 // a clock that does not wait and the record in shared memory of the test's own name.
 //   updater_under_test SHM_NAME [WORDS...]   runs the update for the command line WORDS
-#include "platform/sys/clock.h"
 #include "platform/platform.h"
+#include "platform/sys/clock.h"
 #include "updater/updater.h"
 
 int main(int argc, char** argv) {
