@@ -15,6 +15,7 @@
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/reset.h"
+#include "support/colour_banks.h"
 #include "support/testsupport.h"
 #include "testdata/testdata.h"
 
@@ -57,14 +58,13 @@ TEST_F(SoundArchiveWiring, UnitArchiveReadsGoToTheDataFile) {
   EXPECT_EQ(buf[3], 5);
 }
 
-// Every byte of a synthetic data file tells its archive and its file offset, so a bank copied from
-// the wrong archive, block or offset shows.
-uint8_t pattern(uint8_t tag, uint64_t offset) {
-  return static_cast<uint8_t>(tag ^ (offset * 7) ^ (offset >> 9) ^ (offset >> 17));
-}
-
-constexpr uint8_t kArtTag = 0x11, kSfxTag = 0x22, kGrfTag = 0x33, kMenuTag = 0x44;
-constexpr uint8_t kUntouched = 0x5A;
+using gh2test::bank_source;
+using gh2test::kArtTag;
+using gh2test::kGrfTag;
+using gh2test::kMenuTag;
+using gh2test::kSfxTag;
+using gh2test::kUntouched;
+using gh2test::use_565;
 
 // How a holder is left before the loader runs.
 enum class Open { Closed, Mapped, FilesOnly, Missing, Empty };
@@ -103,7 +103,7 @@ class ColourBankWiring : public gh2test::PlatformTest {
       testdata::ArchiveImage image;
       if (how != Open::Empty) {
         image.data.resize(kColourBlockOffset555 + kPaletteBanksBytes);
-        for (uint64_t i = 0; i < image.data.size(); ++i) image.data[i] = pattern(tag, i);
+        for (uint64_t i = 0; i < image.data.size(); ++i) image.data[i] = gh2test::bank_pattern(tag, i);
         image.keys.push_back({0, static_cast<int32_t>(image.data.size())});
       }
       ASSERT_TRUE(testdata::write_archive(dat, key, image));
@@ -117,24 +117,6 @@ class ColourBankWiring : public gh2test::PlatformTest {
       ASSERT_EQ(lib->dataView, nullptr);
       ASSERT_EQ(lib->dataFile != nullptr, how != Open::Missing);
     }
-  }
-
-  static void use_565(bool on) { set_colour_format_words(on ? 0xF800 : 0x7C00, on ? 0x07E0 : 0x03E0, 0x001F); }
-
-  // The tag each bank came from, 0 for a bank left untouched, -1 for a mix or a wrong offset.
-  static int bank_source(uint32_t bank) {
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(paletteBanks) + bank * kPaletteBankBytes;
-    const uint64_t block = pixelFormat565 ? kColourBlockOffset565 : kColourBlockOffset555;
-    const uint64_t fileOffset = block + static_cast<uint64_t>(bank) * kPaletteBankBytes;
-    for (uint8_t tag : {kArtTag, kSfxTag, kGrfTag, kMenuTag}) {
-      bool all = true;
-      for (uint32_t i = 0; i < kPaletteBankBytes && all; ++i) all = bytes[i] == pattern(tag, fileOffset + i);
-      if (all) return tag;
-    }
-    for (uint32_t i = 0; i < kPaletteBankBytes; ++i) {
-      if (bytes[i] != kUntouched) return -1;
-    }
-    return 0;
   }
 };
 

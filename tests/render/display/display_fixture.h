@@ -3,7 +3,6 @@
 #pragma once
 
 #include "base/globals.h"
-#include "base/reset.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "core/video_playback.h"
@@ -21,27 +20,17 @@
 #include "render/primitives/alpha_primitives.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/render_target.h"
-#include "render/primitives/reset.h"
 
 namespace dxtest {
 
 class DisplayTest : public DriverTest {
  protected:
-  void SetUp() override {
-    DriverTest::SetUp();
-    reset_words();
-  }
+  // The display object goes before its fonts and before the driver fixture takes the window and
+  // the surfaces away; the driver fixture resets the colour tables and the shared words.
   void TearDown() override {
-    reset_words();
+    reset_display_state();
     plat::reset_gdi_state();
     DriverTest::TearDown();
-  }
-  // The display's libraries back to their start; the display object goes before the driver
-  // fixture takes the window and the surfaces away.
-  static void reset_words() {
-    reset_display_state();
-    reset_primitives_state();
-    reset_base_state();
   }
   // Creates the display at the given size (fullScreen 1 or 0).
   int create(int32_t width, int32_t height, int32_t full) {

@@ -10,15 +10,18 @@
 #include "render/primitives/hooks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/reset.h"
+#include "support/colour_banks.h"
 #include "support/testsupport.h"
 
 namespace {
 
-// Synthetic graphics data files: every byte tells its archive and its file offset, so a copy from
-// the wrong archive, block or offset shows.
-uint8_t pattern(uint8_t tag, uint64_t offset) {
-  return static_cast<uint8_t>(tag ^ (offset * 7) ^ (offset >> 9) ^ (offset >> 17));
-}
+using gh2test::bank_source;
+using gh2test::kArtTag;
+using gh2test::kGrfTag;
+using gh2test::kMenuTag;
+using gh2test::kSfxTag;
+using gh2test::kUntouched;
+using gh2test::use_565;
 
 struct FakeArchive {
   std::vector<uint8_t> data;
@@ -44,14 +47,11 @@ int64_t fake_read(const char* name, uint64_t offset, void* dst, uint64_t length)
   return static_cast<int64_t>(n);
 }
 
-constexpr uint8_t kArtTag = 0x11, kSfxTag = 0x22, kGrfTag = 0x33, kMenuTag = 0x44;
-constexpr uint8_t kUntouched = 0x5A;
-
 // A data file holding both colour blocks, shortened by `missing` bytes.
 void add_archive(const char* name, uint8_t tag, bool mapped, uint64_t missing = 0) {
   FakeArchive a;
   a.data.resize(kColourBlockOffset555 + kPaletteBanksBytes - missing);
-  for (uint64_t i = 0; i < a.data.size(); ++i) a.data[i] = pattern(tag, i);
+  for (uint64_t i = 0; i < a.data.size(); ++i) a.data[i] = gh2test::bank_pattern(tag, i);
   a.mapped = mapped;
   archives[name] = std::move(a);
 }
@@ -65,22 +65,6 @@ class PaletteBanks : public ::testing::Test {
   }
   void TearDown() override { archives.clear(); }
   gh2test::ResetState state{reset_primitives_state};
-  static void use_565(bool on) { set_colour_format_words(on ? 0xF800 : 0x7C00, on ? 0x07E0 : 0x03E0, 0x001F); }
-  static uint64_t block() { return pixelFormat565 ? kColourBlockOffset565 : kColourBlockOffset555; }
-  // The tag each bank came from, 0 for a bank left untouched, -1 for a mix or a wrong offset.
-  static int bank_source(uint32_t bank) {
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(paletteBanks) + bank * kPaletteBankBytes;
-    const uint64_t fileOffset = block() + static_cast<uint64_t>(bank) * kPaletteBankBytes;
-    for (uint8_t tag : {kArtTag, kSfxTag, kGrfTag, kMenuTag}) {
-      bool all = true;
-      for (uint32_t i = 0; i < kPaletteBankBytes && all; ++i) all = bytes[i] == pattern(tag, fileOffset + i);
-      if (all) return tag;
-    }
-    for (uint32_t i = 0; i < kPaletteBankBytes; ++i) {
-      if (bytes[i] != kUntouched) return -1;
-    }
-    return 0;
-  }
   static void expect_banks(int expectedResult, int (*sourceOf)(uint32_t bank)) {
     EXPECT_EQ(load_palette_banks(), expectedResult);
     for (uint32_t bank = 0; bank < kPaletteBankCount; ++bank) {
