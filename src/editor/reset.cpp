@@ -1,0 +1,18 @@
+#include "editor/reset.h"
+
+#include "editor/cell_marks.h"
+#include "editor/editor_document.h"
+#include "editor/editor_options.h"
+#include "editor/editor_paths.h"
+#include "editor/hooks.h"
+#include "editor/view_grid.h"
+
+void reset_editor_state() {
+  editorDoc.reset_startup();
+  clear_cell_marks();
+  clear_cell_redraw();
+  reset_view_grid();
+  reset_editor_paths();
+  reset_editor_options();
+  reset_editor_hooks();
+}
