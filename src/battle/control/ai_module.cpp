@@ -148,8 +148,8 @@ void CAiModule::ScanGoalTiles(int troop, bool own) {
     for (int col = row & 1; col < mapWidth; col += 2) {
       const int structure = cellAreas[row * mapWidth + col].complexRef & kComplexNone;
       if (structure == kComplexNone || goal_tile_value(structure, troop, own) == 0) continue;
-      const bool listed = std::any_of(list.begin(), list.end(),
-                                      [structure](const GoalTile& g) { return g.structure == structure; });
+      const bool listed =
+          std::any_of(list.begin(), list.end(), [structure](const GoalTile& g) { return g.structure == structure; });
       if (listed) continue;
       GoalTile g{};
       g.structure = static_cast<int16_t>(structure);

@@ -6,7 +6,9 @@ bool write_bytes(std::FILE* file, const void* data, size_t size) {
   return size == 0 || std::fwrite(data, 1, size, file) == size;
 }
 
-bool read_bytes(std::FILE* file, void* data, size_t size) { return size == 0 || std::fread(data, 1, size, file) == size; }
+bool read_bytes(std::FILE* file, void* data, size_t size) {
+  return size == 0 || std::fread(data, 1, size, file) == size;
+}
 
 bool read_block_tag(std::FILE* file, const char* tag, size_t length) {
   char read[16] = {};

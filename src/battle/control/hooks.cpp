@@ -13,8 +13,8 @@ int no_decision(CAiModule*, int) { return 0; }
 bool no_graphic(int, StructureGraphic*) { return false; }
 int no_definitions() { return 0; }
 
-constexpr ControlHooks kDefaults{no_referee, no,           no,          no,         no_chat,    no_send,
-                                 no_view,    no_map,       no_formation, no_decision, no_graphic, no_definitions};
+constexpr ControlHooks kDefaults{no_referee, no,     no,           no,          no_chat,    no_send,
+                                 no_view,    no_map, no_formation, no_decision, no_graphic, no_definitions};
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "battle/control/ai_module.h"
 #include "battle/control/hooks.h"
 #include "battle/control/realm_hostility.h"
 #include "battle/control/tile_properties.h"
@@ -14,7 +13,6 @@ CPlayerTable playerTable;
 namespace {
 
 bool player_index(int p) { return p >= 0 && p < kPlayerSlots; }
-bool computer_id(int id) { return id >= kFirstComputerId && id <= kLastComputerId; }
 
 }  // namespace
 
@@ -27,42 +25,10 @@ CPlayerTable::CPlayerTable() {
   ResetRelations();
 }
 
-CPlayerTable::~CPlayerTable() { Clear(); }
-
-void CPlayerTable::Clear() {
-  count = 0;
-  for (CAiModule*& module : aiModules) {
-    delete module;
-    module = nullptr;
-  }
-}
-
 void CPlayerTable::ResetRelations() {
   for (int i = 0; i < kPlayerSlots; ++i) {
     for (int j = 0; j < kPlayerSlots; ++j) relation[i][j] = i == j ? kRelationAllied : kRelationHostile;
   }
-}
-
-int CPlayerTable::AddPlayer(int value, int controllerId) {
-  if (count >= kPlayerSlots) return -2;
-  if (IndexOf(controllerId) >= 0) return -1;
-  const int p = count;
-  players[p] = {value, p, controllerId};
-  if (computer_id(controllerId) && !aiModules[p]) {
-    aiModules[p] = new CAiModule(p);
-    aiModules[p]->SetMode(aiMode[p]);
-  }
-  clear_player_loot(p);
-  ++count;
-  return p;
-}
-
-void CPlayerTable::RemovePlayer(int p) {
-  if (!player_index(p)) return;
-  delete aiModules[p];
-  aiModules[p] = nullptr;
-  players[p] = {};
-  if (p == count - 1) --count;
 }
 
 PlayerEntry* CPlayerTable::GetPlayer(int p) { return p >= 0 && p < count ? &players[p] : nullptr; }
@@ -84,9 +50,7 @@ void CPlayerTable::SetRelation(int i, int j, int r) {
   relation[i][j] = relation[j][i] = r;
 }
 
-int CPlayerTable::GetRelation(int i, int j) const {
-  return player_index(i) && player_index(j) ? relation[i][j] : 0;
-}
+int CPlayerTable::GetRelation(int i, int j) const { return player_index(i) && player_index(j) ? relation[i][j] : 0; }
 
 void CPlayerTable::SetRelationById(int idA, int idB, int r) {
   if (idA == idB) return;
@@ -120,22 +84,6 @@ bool CPlayerTable::IsHostileToId(int controllerId, int troop) const {
   return false;
 }
 
-void CPlayerTable::AssignTroop(int p, int troop) {
-  if (!player_index(p) || !troop_in_use(troop)) return;
-  Troop& t = *troops[troop];
-  t.owner = static_cast<uint8_t>(p);
-  t.controller = static_cast<uint8_t>(players[p].controllerId);
-  book_troop_items(p, t.items);
-  if (aiModules[p]) aiModules[p]->AddTroop(troop);
-}
-
-void CPlayerTable::ReleaseTroop(int p, int troop) {
-  if (!troop_in_use(troop)) return;
-  troops[troop]->controller = kNoOwner;
-  troops[troop]->owner = kNoOwner;
-  if (player_index(p) && aiModules[p]) aiModules[p]->RemoveTroop(troop);
-}
-
 void CPlayerTable::AssignSide(int p, int side) {
   if (!player_index(p)) return;
   for (int t = 0; t < kTroopSlots; ++t) {
@@ -166,13 +114,6 @@ bool CPlayerTable::OwnsTroop(int p, int troop) const { return troop_in_use(troop
 bool CPlayerTable::OwnsTroopById(int id, int troop) const {
   const int p = IndexOf(id);
   return p >= 0 && OwnsTroop(p, troop);
-}
-
-int CPlayerTable::RunTroopAi(int troop) {
-  if (!troop_alive_now(troop)) return 0;
-  const int owner = troops[troop]->owner;
-  if (!player_index(owner) || !aiModules[owner]) return 0;
-  return controlHooks.decideTroopAction(aiModules[owner], troop);
 }
 
 int CPlayerTable::DoorAccess(int side, int structure) const {

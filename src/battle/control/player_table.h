@@ -79,7 +79,6 @@ class CPlayerTable {
   int32_t count = 0;
   PlayerEntry players[kPlayerSlots] = {};
   int32_t relation[kPlayerSlots][kPlayerSlots];
-
 };
 
 extern CPlayerTable playerTable;

@@ -22,9 +22,9 @@ struct StoredEntry {
 };
 
 struct PlayerDataHeader {
-  char tag[kTagLength];                          // +0
-  les32 count;                                   // +10
-  StoredEntry players[kPlayerSlots];             // +14
+  char tag[kTagLength];                         // +0
+  les32 count;                                  // +10
+  StoredEntry players[kPlayerSlots];            // +14
   les32 relation[kPlayerSlots * kPlayerSlots];  // +62
 };
 static_assert(sizeof(PlayerDataHeader) == 126 && alignof(PlayerDataHeader) == 1);

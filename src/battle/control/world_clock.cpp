@@ -5,21 +5,21 @@
 
 #include "base/shared_flags.h"
 #include "battle/control/hooks.h"
-#include "battle/control/world_clock_weather.h"
+#include "battle/control/random_draw.h"
 #include "core/game_clock.h"
 
 CWorldClock worldClock;
 
 namespace {
 
-constexpr int kDayStart = 1536;    // 06:00
-constexpr int kDayEnd = 5120;      // 20:00
-constexpr int kDawnStart = 1280;   // the ramp runs over the 255 units after it
-constexpr int kDuskEnd = 5376;     // and over the 255 units before this one
-constexpr int kMaxPrecip = 1499;   // the most particles a setter asks for
+constexpr int kDayStart = 1536;   // 06:00
+constexpr int kDayEnd = 5120;     // 20:00
+constexpr int kDawnStart = 1280;  // the ramp runs over the 255 units after it
+constexpr int kDuskEnd = 5376;    // and over the 255 units before this one
+constexpr int kMaxPrecip = 1499;  // the most particles a setter asks for
 constexpr int kClockMessageTicks = 200;
 
-int tickRemainder = 0;         // game ticks not yet turned into a time unit (0..149)
+int tickRemainder = 0;          // game ticks not yet turned into a time unit (0..149)
 int lastClockMessageTicks = 0;  // game clock ticks when the host last sent the clock
 
 uint32_t repeat_byte(uint32_t v) { return (v & 0xff) * 0x01010101u; }
@@ -142,8 +142,7 @@ void CWorldClock::ApplyChange(const ClockChange& c) {
       wind.targetDirection = wind.baseDirection = c.value;
       wind.targetSpeed = wind.baseSpeed = c.value2;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -94,7 +94,7 @@ class CWorldClock {
   uint32_t weatherFlags;
   int32_t precipAmount;  // particles in use
   int32_t precipTarget, precipBase;
-  int32_t precipFalling;  // 0 rising, 1 falling
+  int32_t precipFalling;                     // 0 rising, 1 falling
   int32_t particleX[kPrecipParticles];       // screen x 0..1024
   int32_t particleHeight[kPrecipParticles];  // 384..768 above the ground
   int32_t particleY[kPrecipParticles];       // screen y 0..768
@@ -121,6 +121,10 @@ extern CWorldClock worldClock;
 
 // The terrain class under a screen pixel: 10 water, 255 no splash, 0 other (0 off the map).
 uint8_t screen_to_hex_terrain(int x, int y);
+
+// The weather's working state outside the object (accumulators of wind, precipitation and fog,
+// the ticks until their next change) back to its start: empty, 1000 ticks to every change.
+void reset_weather_accumulators();
 
 // The clock's state outside the object (tick remainder, weather accumulators, change intervals,
 // the time of the last clock message) back to its start values, and a freshly built object.

@@ -25,31 +25,31 @@ struct StoredChange {
 static_assert(sizeof(StoredChange) == 12 && alignof(StoredChange) == 1);
 
 struct HexGlobsBlock {
-  char tag[kTagLength];                   // +0
-  les32 timeOfDay;                        // +9
-  les32 daylight;                         // +13
-  le32 ambient;                           // +17
-  le32 shade;                             // +21
-  les32 fogDensity;                       // +25
-  les32 fogBase;                          // +29
-  le32 weatherFlags;                      // +33
-  les32 precipAmount;                     // +37
-  les32 precipTarget;                     // +41
-  les32 precipBase;                       // +45
-  les32 precipFalling;                    // +49
-  les32 particleX[kPrecipParticles];      // +53
+  char tag[kTagLength];                    // +0
+  les32 timeOfDay;                         // +9
+  les32 daylight;                          // +13
+  le32 ambient;                            // +17
+  le32 shade;                              // +21
+  les32 fogDensity;                        // +25
+  les32 fogBase;                           // +29
+  le32 weatherFlags;                       // +33
+  les32 precipAmount;                      // +37
+  les32 precipTarget;                      // +41
+  les32 precipBase;                        // +45
+  les32 precipFalling;                     // +49
+  les32 particleX[kPrecipParticles];       // +53
   les32 particleHeight[kPrecipParticles];  // +6053
-  les32 particleY[kPrecipParticles];      // +12053
+  les32 particleY[kPrecipParticles];       // +12053
   uint8_t particleKind[kPrecipParticles];  // +18053
-  les32 wind[7];                          // +19553
-  uint8_t windMode;                       // +19581
-  uint8_t precipMode;                     // +19582
-  uint8_t fogMode;                        // +19583
-  uint8_t reservedByte;                   // +19584
-  les16 queueCount;                       // +19585
-  StoredChange queue[kClockQueueSize];    // +19587
-  uint8_t reserved2[2];                   // +19707
-  uint8_t reserved[600];                  // +19709
+  les32 wind[7];                           // +19553
+  uint8_t windMode;                        // +19581
+  uint8_t precipMode;                      // +19582
+  uint8_t fogMode;                         // +19583
+  uint8_t reservedByte;                    // +19584
+  les16 queueCount;                        // +19585
+  StoredChange queue[kClockQueueSize];     // +19587
+  uint8_t reserved2[2];                    // +19707
+  uint8_t reserved[600];                   // +19709
 };
 static_assert(sizeof(HexGlobsBlock) == 20309 && alignof(HexGlobsBlock) == 1);
 static_assert(offsetof(HexGlobsBlock, timeOfDay) == 9 && offsetof(HexGlobsBlock, daylight) == 13);
@@ -66,8 +66,8 @@ static_assert(offsetof(HexGlobsBlock, queue) == 19587 && offsetof(HexGlobsBlock,
 static_assert(offsetof(HexGlobsBlock, reserved) == 19709);
 
 void wind_to_block(const WindRecord& w, les32* out) {
-  const int32_t v[7] = {w.direction, w.targetDirection, w.variability, w.speed,
-                        w.targetSpeed, w.baseDirection, w.baseSpeed};
+  const int32_t v[7] = {w.direction,   w.targetDirection, w.variability, w.speed,
+                        w.targetSpeed, w.baseDirection,   w.baseSpeed};
   for (int i = 0; i < 7; ++i) out[i] = v[i];
 }
 

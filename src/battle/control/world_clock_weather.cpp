@@ -1,8 +1,7 @@
 // Wind, precipitation and shade move a little with every batch of game ticks. In the varying
 // modes new targets are drawn around the base values at intervals of 2000..3000 ticks; the random
 // modes draw anywhere below the base and may calm down completely for 5000..8000 ticks.
-#include "battle/control/world_clock_weather.h"
-
+#include "battle/control/random_draw.h"
 #include "battle/control/world_clock.h"
 #include "platform/sys/crt_rand.h"
 
@@ -38,10 +37,6 @@ int approach(int value, int target, int step) {
 }
 
 }  // namespace
-
-int random_upto(int n) { return n > 0 ? plat::rand() % (n + 1) : 0; }
-
-int random_between(int lo, int hi) { return lo + random_upto(hi - lo); }
 
 void reset_weather_accumulators() {
   windSlowAcc = windTurnAcc = windChangeAcc = 0;
@@ -79,8 +74,8 @@ void CWorldClock::UpdateWind(int n) {
       windChangeAcc = 0;
     }
     if (w.direction == w.targetDirection) {
-      w.targetDirection = w.variability < 91 ? wrap_degrees(w.targetDirection + random_sign() * w.variability)
-                                             : random_upto(359);
+      w.targetDirection =
+          w.variability < 91 ? wrap_degrees(w.targetDirection + random_sign() * w.variability) : random_upto(359);
     }
     w.speed = approach(w.speed, w.targetSpeed, 1);
     if (w.speed == w.targetSpeed) {

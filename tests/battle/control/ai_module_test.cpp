@@ -30,8 +30,7 @@ class AiModuleTest : public ControlTest {
     return t;
   }
   // Structure `s` of `side` with AI value `value` on the given cells.
-  void structure(int s, int side, int value, int anchorCol, int anchorRow,
-                 const std::vector<std::pair<int, int>>& at) {
+  void structure(int s, int side, int value, int anchorCol, int anchorRow, const std::vector<std::pair<int, int>>& at) {
     Complex& c = structures[static_cast<size_t>(s)];
     c.complexSide = static_cast<uint8_t>(side);
     set_complex_ai_value(c, static_cast<uint8_t>(value));
@@ -90,12 +89,12 @@ TEST_F(AiModuleTest, TroopModesDecideHowTheStepTurnsThem) {
     bool awayFromGoal, awayFromOwnCentre;
   };
   const Case cases[] = {
-      {9, 0, true, false, false},   // the module's mode
+      {9, 0, true, false, false},     // the module's mode
       {9, 150, false, false, false},  // left alone
-      {9, 2, false, false, false},  // keeps its facing
-      {4, 0, true, true, false},    // module mode 4: turns away from the goal
-      {13, 0, true, false, true},   // module mode 13: away from the own centre
-      {4, 7, true, false, false},   // its own mode 7 faces the goal
+      {9, 2, false, false, false},    // keeps its facing
+      {4, 0, true, true, false},      // module mode 4: turns away from the goal
+      {13, 0, true, false, true},     // module mode 13: away from the own centre
+      {4, 7, true, false, false},     // its own mode 7 faces the goal
   };
   Troop* t = own_troop(3, {{5, 5}}, 1);
   own_troop(6, {{9, 20}}, 30);
@@ -148,10 +147,10 @@ TEST_F(AiModuleTest, GoalTilesListEachStructureOnceBySide) {
   make_structures(6);
   own_troop(3, {{5, 5}}, 1);
   structure(1, 4, 12, 2, 2, {{2, 2}, {4, 2}, {3, 3}});  // own side, three checkerboard cells
-  structure(2, 1, 44, 10, 8, {{10, 8}});              // other side
-  structure(3, 1, 0, 12, 8, {{12, 8}});               // AI value 0: ignored
-  structure(4, 1, 50, 14, 8, {{14, 8}});              // above 49: ignored
-  structure(5, 1, 9, 15, 8, {{15, 8}});               // off the checkerboard (odd column, even row)
+  structure(2, 1, 44, 10, 8, {{10, 8}});                // other side
+  structure(3, 1, 0, 12, 8, {{12, 8}});                 // AI value 0: ignored
+  structure(4, 1, 50, 14, 8, {{14, 8}});                // above 49: ignored
+  structure(5, 1, 9, 15, 8, {{15, 8}});                 // off the checkerboard (odd column, even row)
   module->ScanGoalTiles(3, true);
   module->ScanGoalTiles(3, false);
   ASSERT_EQ(module->ownTiles.size(), 1u);

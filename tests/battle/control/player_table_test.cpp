@@ -79,7 +79,7 @@ TEST_F(PlayerTable, HostilityOfTroops) {
   make_troop(1, 13, {{2, 2}}, 2)->owner = 0;  // same owner, hostile-to-all side
   make_troop(2, 4, {{3, 3}}, 3)->owner = 1;
   make_troop(3, 4, {{4, 4}}, 4)->owner = 2;
-  make_troop(4, 4, {{5, 5}}, 5);            // no owner
+  make_troop(4, 4, {{5, 5}}, 5);  // no owner
   make_troop(5, 13, {{6, 6}}, 6)->owner = 2;
 
   struct Case {
@@ -87,14 +87,14 @@ TEST_F(PlayerTable, HostilityOfTroops) {
     bool hostile;
   };
   const Case cases[] = {
-      {0, 1, false},    // one owner, even with side 13
-      {0, 2, true},     // relation 1
-      {0, 3, false},    // allied
-      {0, 4, false},    // an owner outside 0..3 has no relation
-      {4, 5, true},     // ... but side 13 still counts
-      {0, 5, true},     // side 13 beats the alliance
-      {0, 9, false},    // empty slot
-      {-1, 0, false},   // outside the table
+      {0, 1, false},   // one owner, even with side 13
+      {0, 2, true},    // relation 1
+      {0, 3, false},   // allied
+      {0, 4, false},   // an owner outside 0..3 has no relation
+      {4, 5, true},    // ... but side 13 still counts
+      {0, 5, true},    // side 13 beats the alliance
+      {0, 9, false},   // empty slot
+      {-1, 0, false},  // outside the table
       {0, 810, false},
   };
   for (const Case& c : cases) EXPECT_EQ(pt.IsHostile(c.a, c.b), c.hostile) << c.a << " vs " << c.b;

@@ -44,12 +44,10 @@ TEST_F(TileProperties, FillTheStructureAndMarkGatesForValues41To49) {
     bool gate;
   };
   const Case cases[] = {
-      {4214, 0, 36, 0, false},   // first occurrence wins over the later 33
-      {3209, 115, 41, 1, true},  // 41: first gate value
-      {3196, 115, 20, 1, false},
-      {4634, 50, 49, 3, true},   // the special gate
-      {3197, 115, 44, 1, true},
-      {4227, 0, 46, 0, true},
+      {4214, 0, 36, 0, false},                             // first occurrence wins over the later 33
+      {3209, 115, 41, 1, true},                            // 41: first gate value
+      {3196, 115, 20, 1, false}, {4634, 50, 49, 3, true},  // the special gate
+      {3197, 115, 44, 1, true},  {4227, 0, 46, 0, true},
   };
   make_structures(static_cast<int>(std::size(cases)));
   log.graphics.resize(std::size(cases));
