@@ -27,8 +27,8 @@ int CPlayerTable::AddPlayer(int value, int controllerId) {
   if (IndexOf(controllerId) >= 0) return -1;
   const int p = count;
   players[p] = {value, p, controllerId};
-  if (computer_id(controllerId) && !aiModules[p]) {
-    aiModules[p] = new CAiModule(p);
+  if (computer_id(controllerId)) {
+    if (!aiModules[p]) aiModules[p] = new CAiModule(p);
     aiModules[p]->SetMode(aiMode[p]);
   }
   clear_player_loot(p);

@@ -1,5 +1,6 @@
 #include "battle/control/reset.h"
 
+#include "battle/control/ai_pass.h"
 #include "battle/control/hooks.h"
 #include "battle/control/player_loot.h"
 #include "battle/control/player_table.h"
@@ -7,6 +8,7 @@
 #include "battle/control/world_clock.h"
 
 void reset_control_state() {
+  reset_ai_pass();
   reset_player_table();
   reset_player_loot();
   reset_realm_hostility();

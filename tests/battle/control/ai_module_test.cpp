@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "battle/control/ai_module.h"
+#include "battle/control/ai_pass.h"
 #include "battle/control/player_table.h"
 #include "battle/control/tile_properties.h"
 #include "battle/troops/hex_geometry.h"
@@ -195,4 +198,30 @@ TEST_F(AiModuleTest, RemoveTroopDropsTheFirstEntryOnly) {
   module->Clear();
   EXPECT_TRUE(module->troops.empty());
   EXPECT_EQ(module->player, 0);
+}
+
+TEST_F(AiModuleTest, ControllerIds2And3TakeTurnsAndId4NeverSteps) {
+  // Which module stepped in each of four passes: a stepped module's status becomes 1.
+  auto passes = [this]() {
+    std::string order;
+    for (int pass = 0; pass < 4; ++pass) {
+      for (CAiModule* m : playerTable.aiModules) {
+        if (m) m->status = 0;
+      }
+      step_ai_for_pass();
+      for (int p = 0; p < playerTable.count; ++p) {
+        CAiModule* m = playerTable.aiModules[p];
+        if (m && m->status == 1) order += std::to_string(playerTable.players[p].controllerId);
+      }
+      order += '.';
+    }
+    return order;
+  };
+  playerTable.AddPlayer(0, 3);
+  playerTable.AddPlayer(0, 4);
+  EXPECT_EQ(passes(), "2.3.2.3.");
+
+  reset_ai_pass();
+  playerTable.RemovePlayer(1);  // controller id 2 leaves
+  EXPECT_EQ(passes(), "3.3.3.3.");
 }
