@@ -1,0 +1,23 @@
+#include "battle/control/hooks.h"
+
+namespace {
+
+void no_referee(int, int, int) {}
+bool no() { return false; }
+void no_chat(int) {}
+void no_send(const ClockMessage&) {}
+void no_view(int32_t*, int32_t*) {}
+const uint8_t* no_map(int) { return nullptr; }
+int no_formation(int, int, int, int, int, int) { return -1; }
+int no_decision(CAiModule*, int) { return 0; }
+bool no_graphic(int, StructureGraphic*) { return false; }
+int no_definitions() { return 0; }
+
+constexpr ControlHooks kDefaults{no_referee, no,     no,           no,          no_chat,    no_send,
+                                 no_view,    no_map, no_formation, no_decision, no_graphic, no_definitions};
+
+}  // namespace
+
+ControlHooks controlHooks = kDefaults;
+
+void reset_control_hooks() { controlHooks = kDefaults; }

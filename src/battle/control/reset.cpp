@@ -1,0 +1,17 @@
+#include "battle/control/reset.h"
+
+#include "battle/control/ai_pass.h"
+#include "battle/control/hooks.h"
+#include "battle/control/player_loot.h"
+#include "battle/control/player_table.h"
+#include "battle/control/realm_hostility.h"
+#include "battle/control/world_clock.h"
+
+void reset_control_state() {
+  reset_ai_pass();
+  reset_player_table();
+  reset_player_loot();
+  reset_realm_hostility();
+  reset_world_clock();
+  reset_control_hooks();
+}
