@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/hooks.h"
+#include "battle/control/world_clock.h"
 #include "core/hooks.h"
 #include "core/sound_system.h"
 #include "data/ghlib.h"
@@ -24,6 +25,12 @@ bool sound_archive_view(SoundArchiveView* out) {
   out->entryCount = lib->entry_count();
   return true;
 }
+
+// ---- The world clock as the ambient sounds and the game clock see it ----
+
+void world_clock_advance(int ticks) { worldClock.Advance(ticks); }
+int world_clock_wind_strength() { return worldClock.GetWindStrength(); }
+int world_clock_hour() { return worldClock.GetHour(); }
 
 int64_t unit_archive_read(uint64_t offset, void* dst, uint64_t length) {
   return unitLib ? unitLib->read_data(offset, dst, length) : -1;
@@ -61,8 +68,10 @@ void wire_game_hooks() {
   coreHooks.soundArchiveView = sound_archive_view;
   coreHooks.unitArchiveRead = unit_archive_read;
   coreHooks.presentVideoFrame = present_video_frame;
-  // Not built yet: worldClockAdvance, ambientWindStrength, ambientHour (world clock);
-  // eventSoundTroop, cellTerrain (troops and map); viewScroll (battle view).
+  coreHooks.worldClockAdvance = world_clock_advance;
+  coreHooks.ambientWindStrength = world_clock_wind_strength;
+  coreHooks.ambientHour = world_clock_hour;
+  // Not built yet: eventSoundTroop, cellTerrain (troops and map); viewScroll (battle view).
 
   // Data: not built yet: showLoadProgress (core's progress bar), buildShockWarp (3D effects).
 

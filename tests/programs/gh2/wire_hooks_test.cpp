@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/control/reset.h"
+#include "battle/control/world_clock.h"
 #include "core/hooks.h"
 #include "core/reset.h"
 #include "core/sound_system.h"
@@ -202,3 +204,15 @@ TEST_F(ColourBankWiring, ClosingAHolderClosesItsArchiveForTheLoader) {
 }
 
 }  // namespace
+
+// The core's game clock and ambient sounds read the world clock.
+TEST(WorldClockWiring, CoreSeesTheWorldClock) {
+  gh2test::ResetState state{reset_core_state, reset_control_state};
+  wire_game_hooks();
+  worldClock.SetTimeOfDay(10, 30);
+  const int start = worldClock.timeOfDay;
+  coreHooks.worldClockAdvance(150);
+  EXPECT_EQ(worldClock.timeOfDay, start + 1);
+  EXPECT_EQ(coreHooks.ambientHour(), 10);
+  EXPECT_EQ(coreHooks.ambientWindStrength(), worldClock.GetWindStrength());
+}
