@@ -103,19 +103,10 @@ void scatter_troop(int troop, int col, int row, int count) {
 
 void mark_cells(int value, int col, int row, int mode, int count) {
   switch (mode) {
-    case MARK_COMPLEX_BITS:
-      for_disc(col, row, count, [&](int c, int r) { set_complex_bits(value, c, r); });
-      break;
-    case MARK_AREA_BITS:
-      for_disc(col, row, count, [&](int c, int r) { set_area_bits(value, c, r); });
-      break;
-    case MARK_REVEAL:
-      reveal_blob(col, row, count);
-      break;
-    case MARK_SCATTER:
-      scatter_troop(value, col, row, count);
-      break;
-    default:
-      break;
+    case MARK_COMPLEX_BITS: for_disc(col, row, count, [&](int c, int r) { set_complex_bits(value, c, r); }); break;
+    case MARK_AREA_BITS: for_disc(col, row, count, [&](int c, int r) { set_area_bits(value, c, r); }); break;
+    case MARK_REVEAL: reveal_blob(col, row, count); break;
+    case MARK_SCATTER: scatter_troop(value, col, row, count); break;
+    default: break;
   }
 }

@@ -61,8 +61,7 @@ void correct_facing(const Troop& t, int member, Figure& f) {
     const int offset = troopsHooks.karreeFacing(sizeClass, member);
     if (offset < 0) return;
     f.facing = static_cast<uint8_t>(troopsHooks.meleeTurn(f.facing, (offset + t.facing) % 6));
-  } else if (t.fullStrength == 1 ||
-             (t.formation != 0 && t.formation != kFormationHorde && f.facing != t.facing)) {
+  } else if (t.fullStrength == 1 || (t.formation != 0 && t.formation != kFormationHorde && f.facing != t.facing)) {
     f.facing = static_cast<uint8_t>(troopsHooks.meleeTurn(f.facing, t.facing));
   }
 }

@@ -12,8 +12,7 @@ void put16(uint8_t* out, int at, int value) { write_le16(out + at, static_cast<u
 
 }  // namespace
 
-void write_make_fire(uint8_t (&out)[kMakeFireBytes], int actor, int col, int row, int strength, int kind,
-                     int variant) {
+void write_make_fire(uint8_t (&out)[kMakeFireBytes], int actor, int col, int row, int strength, int kind, int variant) {
   std::memset(out, 0, sizeof out);
   put32(out, 0, actor);
   put32(out, 4, col);
@@ -23,8 +22,8 @@ void write_make_fire(uint8_t (&out)[kMakeFireBytes], int actor, int col, int row
   put32(out, 20, kind);
 }
 
-void write_add_hasch(uint8_t (&out)[kAddHaschBytes], int type, int p1, int p2, int p3, int graphic, int mode,
-                     int col, int row, int extra) {
+void write_add_hasch(uint8_t (&out)[kAddHaschBytes], int type, int p1, int p2, int p3, int graphic, int mode, int col,
+                     int row, int extra) {
   std::memset(out, 0, sizeof out);
   const int words[8] = {type, p1, p2, p3, graphic, mode, col, row};
   for (int i = 0; i < 8; ++i) put32(out, 4 * i, words[i]);

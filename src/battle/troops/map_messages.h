@@ -16,12 +16,11 @@ constexpr int kDelHaschBytes = 16;
 constexpr int kMakeKraterBytes = 12;
 
 // 0 actor, 4 column, 8 row, 12 strength, 16 u16 colour variant, 18 two spare bytes, 20 burn kind.
-void write_make_fire(uint8_t (&out)[kMakeFireBytes], int actor, int col, int row, int strength, int kind,
-                     int variant);
+void write_make_fire(uint8_t (&out)[kMakeFireBytes], int actor, int col, int row, int strength, int kind, int variant);
 // 0 type, 4/8/12 the three parameters, 16 graphic, 20 mode, 24 column, 28 row, 32 u16 extra,
 // 34 two spare bytes.
-void write_add_hasch(uint8_t (&out)[kAddHaschBytes], int type, int p1, int p2, int p3, int graphic, int mode,
-                     int col, int row, int extra);
+void write_add_hasch(uint8_t (&out)[kAddHaschBytes], int type, int p1, int p2, int p3, int graphic, int mode, int col,
+                     int row, int extra);
 // 0 column, 4 row, 8 object index (positive), 12 mode.
 void write_del_hasch(uint8_t (&out)[kDelHaschBytes], int col, int row, int index, int mode);
 // 0 actor, 4 column, 8 row.

@@ -37,9 +37,7 @@ bool is_engine_troop(int troop) {
     case 30:
     case 32:
     case 111:
-    case 112:
-      return true;
-    default:
-      return t->subClass == 31;
+    case 112: return true;
+    default: return t->subClass == 31;
   }
 }

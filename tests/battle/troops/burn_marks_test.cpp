@@ -151,7 +151,7 @@ TEST_F(Craters, ACraterWithinTwoStepsIsDeepenedInsteadOfMakingANewOne) {
   EXPECT_EQ(make_crater(kActorNone, 3, 4), near);  // two rows straight up: the second ring
   EXPECT_EQ(mapObjects[near].graphicId, 0x4704);
   EXPECT_TRUE(chain(3, 4).empty());
-  EXPECT_EQ(fakes.painted.size(), 7u);  // the centre and its neighbours were looked at first
+  EXPECT_EQ(fakes.painted.size(), 7u);          // the centre and its neighbours were looked at first
   EXPECT_GT(make_crater(kActorNone, 3, 7), 0);  // three rows away
 }
 

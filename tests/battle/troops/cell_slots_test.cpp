@@ -44,7 +44,7 @@ TEST_F(CellSlots, SteppingOutSkipsANeighbourWhoseSecondSlotIsTakenEvenWithItsFir
   make_map(5, 5);
   Figure* f = place(5, 1, 2, 2, 2);  // even row
   f->pixelX = -14;
-  place(20, 2, 2, 1, 1);   // direction 0: second slot taken, first free
+  place(20, 2, 2, 1, 1);    // direction 0: second slot taken, first free
   cell(3, 1).terrain = 24;  // direction 1: too costly
   fakes.terrainCost[24] = 25;
   ASSERT_EQ(step_out_of_cell(1, 5), 1);
@@ -93,7 +93,7 @@ TEST_F(CellSlots, CoverComesFromIntactStructuresAndBareWalls) {
   cell(0, 0).terrain = kWallTerrain;
   for (int c = 1; c <= 3; ++c) area(c, 0).complexRef = static_cast<uint16_t>(0x8000 | (c - 1));
   cell(1, 0).terrain = kWallTerrain;  // a structure's cover wins over its wall terrain
-  area(0, 1).complexRef = 7;           // a structure that does not exist
+  area(0, 1).complexRef = 7;          // a structure that does not exist
   EXPECT_EQ(cell_cover(index(0, 0)), 170);
   EXPECT_EQ(cell_cover(index(1, 0)), 90);
   EXPECT_EQ(cell_cover(index(2, 0)), 0);

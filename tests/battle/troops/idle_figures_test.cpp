@@ -20,7 +20,8 @@ class IdleFigures : public MapTest {
     std::vector<std::pair<int, int>> cells;
     for (const Place& p : places) cells.push_back({p.col, p.row});
     Troop* t = make_troop(slot, cells, first);
-    for (size_t i = 0; i < places.size(); ++i) place(first + static_cast<int>(i), slot, places[i].col, places[i].row, places[i].slot);
+    for (size_t i = 0; i < places.size(); ++i)
+      place(first + static_cast<int>(i), slot, places[i].col, places[i].row, places[i].slot);
     return t;
   }
 };
@@ -42,7 +43,7 @@ TEST_F(IdleFigures, SideFiguresSlideToTheirPlaceWithoutOvershooting) {
     int slot, fromX, fromY, step, toX, toY;
   };
   const Case cases[] = {
-      {1, 10, 0, 3, 13, 0}, {1, 13, 0, 3, 14, 0},  {1, 0, 0, 20, 14, 0}, {1, 20, -4, 3, 17, -1},
+      {1, 10, 0, 3, 13, 0}, {1, 13, 0, 3, 14, 0},   {1, 0, 0, 20, 14, 0}, {1, 20, -4, 3, 17, -1},
       {2, 0, 0, 5, -5, 0},  {2, -12, 0, 5, -14, 0}, {0, 7, -3, 5, 2, 0},  {0, -2, 9, 5, 0, 4},
   };
   for (const Case& c : cases) {
@@ -105,15 +106,15 @@ TEST_F(IdleFigures, FacingsTurnTowardTheTroopsOrTheSquaresSide) {
     int fullStrength, members, formation, troopFacing, figureFacing, mode, wanted;
   };
   const Case cases[] = {
-      {1, 1, 0, 4, 1, 1, 14},   // a single figure always turns
-      {8, 8, 8, 4, 1, 1, 14},   // a rank turns
-      {8, 8, 8, 4, 4, 1, 4},    // ... unless it looks the troop's way already
-      {8, 8, 1, 4, 1, 1, 1},    // a horde does not
-      {8, 8, 0, 4, 1, 1, 1},    // nor do pairs
-      {8, 8, 8, 4, 1, 0, 1},    // mode bit 0 clear: no turning
-      {8, 8, 2, 4, 1, 1, 11},   // square, size class 1: (offset 3 + facing 4) mod 6
-      {7, 5, 2, 4, 1, 1, 1},    // a square of five is skipped
-      {12, 7, 2, 4, 1, 1, 1},   // class 0 has no offset for member 5 in this fake
+      {1, 1, 0, 4, 1, 1, 14},  // a single figure always turns
+      {8, 8, 8, 4, 1, 1, 14},  // a rank turns
+      {8, 8, 8, 4, 4, 1, 4},   // ... unless it looks the troop's way already
+      {8, 8, 1, 4, 1, 1, 1},   // a horde does not
+      {8, 8, 0, 4, 1, 1, 1},   // nor do pairs
+      {8, 8, 8, 4, 1, 0, 1},   // mode bit 0 clear: no turning
+      {8, 8, 2, 4, 1, 1, 11},  // square, size class 1: (offset 3 + facing 4) mod 6
+      {7, 5, 2, 4, 1, 1, 1},   // a square of five is skipped
+      {12, 7, 2, 4, 1, 1, 1},  // class 0 has no offset for member 5 in this fake
   };
   for (const Case& c : cases) {
     make_map(8, 8);

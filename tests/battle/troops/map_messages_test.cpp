@@ -24,8 +24,8 @@ TEST(MapMessages, PayloadsAreLittleEndianWithZeroSpareBytes) {
   write_del_hasch(del, 5, 6, 0x0203, 1);
   write_make_krater(krater, -1, 7, 8);
   EXPECT_EQ(bytes_of(fire), (Bytes{12, 0, 0, 0, 2, 1, 0, 0, 4, 3, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0, 2, 0, 0, 0}));
-  EXPECT_EQ(bytes_of(add), (Bytes{19, 0, 0, 0, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 3, 0, 0, 0, 0xf8, 0x46, 0, 0,
-                                  2,  0, 0, 0, 40, 0, 0, 0, 0x50, 1, 0, 0, 0xfe, 0x7f, 0, 0}));
+  EXPECT_EQ(bytes_of(add), (Bytes{19, 0, 0, 0, 1, 0, 0,  0, 0xff, 0xff, 0xff, 0xff, 3, 0, 0,    0,    0xf8, 0x46,
+                                  0,  0, 2, 0, 0, 0, 40, 0, 0,    0,    0x50, 1,    0, 0, 0xfe, 0x7f, 0,    0}));
   EXPECT_EQ(bytes_of(del), (Bytes{5, 0, 0, 0, 6, 0, 0, 0, 3, 2, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(bytes_of(krater), (Bytes{0xff, 0xff, 0xff, 0xff, 7, 0, 0, 0, 8, 0, 0, 0}));
 }

@@ -116,9 +116,9 @@ TEST_F(MapObjects, RefusalsOffTheMapOnWaterAndForMissingDefinitions) {
   EXPECT_EQ(create(5, -1, 0), -1);
   EXPECT_EQ(create(5, 0, 4), -1);
   for (int type : {20, 22, 23}) EXPECT_EQ(create(type, 1, 1), -1) << type;
-  EXPECT_GT(create(21, 1, 1), 0);               // other types may lie on water
-  EXPECT_EQ(create(5, 2, 2, ~4575), 0);         // no definitions are known
-  EXPECT_GT(create(kObjFire, 2, 2, -3), 0);     // a fire's negative graphic is its strength
+  EXPECT_GT(create(21, 1, 1), 0);            // other types may lie on water
+  EXPECT_EQ(create(5, 2, 2, ~4575), 0);      // no definitions are known
+  EXPECT_GT(create(kObjFire, 2, 2, -3), 0);  // a fire's negative graphic is its strength
   troopsHooks.objectDefinitionIndex = [](int id) { return id == 4575 ? 12 : -1; };
   const int defined = create(5, 2, 2, ~4575);
   ASSERT_GT(defined, 0);
@@ -168,17 +168,13 @@ TEST_P(MapObjectsInANetworkGame, CreateAndRemoveFollowTheTypesRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, MapObjectsInANetworkGame,
-                         ::testing::Values(NetCase{19, false, true, true, true, true},
-                                           NetCase{17, false, true, true, true, false},
-                                           NetCase{37, true, true, true, true, false},
-                                           NetCase{5, false, true, false, true, false},
-                                           NetCase{32, false, true, false, false, false},
-                                           NetCase{32, true, true, false, true, true},
-                                           NetCase{20, false, false, false, false, false},
-                                           NetCase{22, false, false, false, false, false},
-                                           NetCase{23, false, false, false, false, false},
-                                           NetCase{22, true, true, true, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Types, MapObjectsInANetworkGame,
+    ::testing::Values(NetCase{19, false, true, true, true, true}, NetCase{17, false, true, true, true, false},
+                      NetCase{37, true, true, true, true, false}, NetCase{5, false, true, false, true, false},
+                      NetCase{32, false, true, false, false, false}, NetCase{32, true, true, false, true, true},
+                      NetCase{20, false, false, false, false, false}, NetCase{22, false, false, false, false, false},
+                      NetCase{23, false, false, false, false, false}, NetCase{22, true, true, true, true, true}));
 
 TEST_F(MapObjects, TheAddAndDelMessagesCarryTheCallsArguments) {
   make_map(4, 4);

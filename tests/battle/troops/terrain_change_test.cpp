@@ -28,8 +28,8 @@ class TerrainChange : public MapTest {
     return out;
   }
   int piece_count() const {
-    return static_cast<int>(std::count_if(objects_.begin(), objects_.end(),
-                                          [](const MapObject& o) { return o.type == kObjTransition; }));
+    return static_cast<int>(
+        std::count_if(objects_.begin(), objects_.end(), [](const MapObject& o) { return o.type == kObjTransition; }));
   }
 };
 
