@@ -1,5 +1,9 @@
 #include "battle/troops/cell_marks.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
 #include "battle/troops/cell_slots.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
@@ -17,12 +21,19 @@ namespace {
 
 constexpr int kImpassable = 25;
 
+// No ring around (col, row) beyond this radius touches the map; larger radii are cut to it.
+int radius_on_map(int count, int col, int row) {
+  const long long reach = static_cast<long long>(mapWidth) + mapHeight + std::llabs(col) + std::llabs(row);
+  return count < reach ? count : static_cast<int>(std::min<long long>(reach, INT_MAX));
+}
+
 // Calls visit(col, row) for the centre and every cell within `count` steps, as six sectors: for
 // each direction d and j = 1..count, the cell j steps in d and the count - 1 cells beyond it in
 // direction d + 2.
 template <class Visit>
 void for_disc(int col, int row, int count, Visit visit) {
   visit(col, row);
+  count = radius_on_map(count, col, row);
   for (int d = 0; d < 6; ++d) {
     int c = col, r = row;
     for (int j = 1; j <= count; ++j) {
@@ -57,7 +68,7 @@ void reveal_blob(int col, int row, int count) {
     if (cell && view[cell - mapCells] == 0) view[cell - mapCells] = static_cast<uint8_t>(value);
   };
   mark(col, row, count + 3);
-  for (int i = 1; i < count; ++i)
+  for (int i = 1; i < radius_on_map(count, col, row); ++i)
     for_ring(col, row, i, troopsHooks.random() % 6, [&](int c, int r) { mark(c, r, count - i + 2); });
 }
 
@@ -90,7 +101,7 @@ void scatter_troop(int troop, int col, int row, int count) {
     if (placed < total && place_figure(members[placed], c, r)) ++placed;
   };
   try_place(col, row);
-  for (int j = 0; j < count && placed < total; ++j) {
+  for (int j = 0; j < radius_on_map(count, col, row) && placed < total; ++j) {
     if (j == 0)
       try_place(col, row);
     else

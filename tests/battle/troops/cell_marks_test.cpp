@@ -44,6 +44,14 @@ TEST_F(CellMarks, ADiscAtTheLeftEdgeDoesNotWrapIntoTheRightEdge) {
   EXPECT_EQ(area(0, 3).complexRef, kComplexNone);
 }
 
+TEST_F(CellMarks, AHugeRadiusCoversTheWholeMapAndEnds) {
+  make_map(6, 5);
+  mark_cells(0x1000, 2, 2, MARK_AREA_BITS, 2000000000);
+  mark_cells(0x0400, -40, 70, MARK_COMPLEX_BITS, 2000000000);
+  EXPECT_EQ(cells_with_area_bits(*this, 6, 5).size(), 30u);
+  for (const CellArea& a : areas_) EXPECT_EQ(a.complexRef, kComplexNone | 0x0400);
+}
+
 TEST_F(CellMarks, ARevealedBlobFillsUnseenCellsByRing) {
   make_map(9, 9);
   fakes.viewMap.assign(81, 0);
