@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "battle/troops/map_messages.h"
 #include "battle/troops/map_objects.h"
 #include "map_fixture.h"
@@ -108,6 +111,22 @@ TEST_F(MapObjects, BrokenAndLoopingChainsEndTheWalkQuietly) {
   EXPECT_EQ(find_map_object(9, 0, 1), -1);
   remove_map_object(0, 1, 9000, kRemoveByIndex);
   EXPECT_EQ(mapObjects[a].type, 5);
+}
+
+TEST_F(MapObjects, ThreadsCreatingOnOneCellNeverShareASlotOrLoseALink) {
+  make_map(2, 2, 402);
+  const auto fill = [] {
+    for (int i = 0; i < 100; ++i) create_map_object(5, 0, 0, 0, 1, kCreateAlways, 1, 1, 0);
+  };
+  std::thread a(fill), b(fill), c(fill), d(fill);
+  a.join();
+  b.join();
+  c.join();
+  d.join();
+  std::vector<int> got = chain(1, 1);
+  ASSERT_EQ(got.size(), 400u);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(std::unique(got.begin(), got.end()), got.end());
 }
 
 TEST_F(MapObjects, RefusalsOffTheMapOnWaterAndForMissingDefinitions) {
