@@ -1,0 +1,43 @@
+#include "battle/troops/hooks.h"
+
+#include "platform/sys/crt_rand.h"
+
+namespace {
+
+int no() { return 0; }
+int no_send(int, const void*, int, int) { return 0; }
+int crt_random() { return plat::rand(); }
+int keep_state(int, int state, int) { return state; }
+int free_terrain(int) { return 0; }
+int free_step(int, int, int, int) { return 0; }
+uint8_t* no_view_map() { return nullptr; }
+void no_paint(int, int, uint16_t) {}
+void no_redraw() {}
+int no_turn(int facing, int) { return facing; }
+int no_offset(int, int) { return -1; }
+int no_definition(int) { return -1; }
+
+constexpr TroopsHooks kDefaults{
+    // Map objects, terrain and cell slots
+    .multiplayerOn = no,
+    .isHost = no,
+    .gamecomSend = no_send,
+    .gameSeconds = no,
+    .random = crt_random,
+    .setTroopState = keep_state,
+    .terrainStepCost = free_terrain,
+    .stepCost = free_step,
+    .localViewMap = no_view_map,
+    .paintCellColour = no_paint,
+    .pixelFormat565 = no,
+    .groundChanged = no_redraw,
+    .meleeTurn = no_turn,
+    .karreeFacing = no_offset,
+    .objectDefinitionIndex = no_definition,
+};
+
+}  // namespace
+
+TroopsHooks troopsHooks = kDefaults;
+
+void reset_troops_hooks() { troopsHooks = kDefaults; }
