@@ -52,9 +52,10 @@ bool warp_region(int32_t cx, int32_t cy, int32_t scale, WarpRegion& r) {
   return r.width > 0 && r.height > 0;
 }
 
-// A pixel's channels shifted right by `shift`, the bits that crossed into the next channel removed.
+// A pixel's channels shifted right by `shift`: the mask first clears the bits that would cross
+// into the next channel.
 uint16_t channel_part(uint16_t p, int shift, ChannelMaskIndex mask) {
-  return static_cast<uint16_t>((p >> shift) & channelMasks[mask]);
+  return static_cast<uint16_t>((p & channelMasks[mask] & 0xFFFF) >> shift);
 }
 uint16_t half(uint16_t p) { return channel_part(p, 1, CM_HALF); }
 uint16_t quarter(uint16_t p) { return channel_part(p, 2, CM_QUARTER); }
