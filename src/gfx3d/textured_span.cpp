@@ -66,9 +66,6 @@ void draw_textured_span(int32_t x, int32_t y, int32_t length, uint16_t colour) {
   const FillerClip clip = filler_clip();
   if (y < clip.top || y >= clip.bottom || left >= clip.right || left + count <= clip.left) return;
 
-  uint16_t colourAt[kFullLevel + 1];
-  for (int k = 0; k <= kFullLevel; ++k) colourAt[k] = level_colour(colour, k);
-
   TextureWalk walk(u0, v0, u1, v1);
   const int64_t advance = (static_cast<int64_t>(walk.steps) << 16) / count;
   // Pixels left of the clip only move the texture walk.
@@ -84,7 +81,7 @@ void draw_textured_span(int32_t x, int32_t y, int32_t length, uint16_t colour) {
     if (level > 0) {
       if (level > kFullLevel) level = kFullLevel;
       uint16_t& pixel = row[left + i];
-      pixel = static_cast<uint16_t>(level_colour(pixel, kFullLevel - level) + colourAt[level]);
+      pixel = static_cast<uint16_t>(level_colour(pixel, kFullLevel - level) + level_colour(colour, level));
     }
     fraction += advance;
     for (; fraction >= 0x10000; fraction -= 0x10000) walk.step();

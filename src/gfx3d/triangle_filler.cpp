@@ -5,8 +5,9 @@
 
 int fill_textured_triangle(int32_t x, int32_t y, int32_t cullSign, uint16_t colour, const int32_t xs[3],
                            const int32_t ys[3]) {
+  const auto at = [](const int32_t* v, int i) { return static_cast<int64_t>(v[i]); };
   const int64_t w =
-      static_cast<int64_t>(xs[1] - xs[0]) * (ys[2] - ys[1]) - static_cast<int64_t>(xs[2] - xs[1]) * (ys[1] - ys[0]);
+      (at(xs, 1) - at(xs, 0)) * (at(ys, 2) - at(ys, 1)) - (at(xs, 2) - at(xs, 1)) * (at(ys, 1) - at(ys, 0));
   if ((cullSign > 0 && w < 0) || (cullSign < 0 && w > 0)) return 0;
 
   int top = 0;
