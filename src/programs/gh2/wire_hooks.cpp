@@ -7,6 +7,8 @@
 #include "core/hooks.h"
 #include "core/sound_system.h"
 #include "data/ghlib.h"
+#include "data/hooks.h"
+#include "gfx3d/warp_builders.h"
 #include "render/display/cdisplay.h"
 #include "render/display/dxdriver.h"
 #include "render/primitives/hooks.h"
@@ -73,7 +75,9 @@ void wire_game_hooks() {
   coreHooks.ambientHour = world_clock_hour;
   // Not built yet: eventSoundTroop, cellTerrain (troops and map); viewScroll (battle view).
 
-  // Data: not built yet: showLoadProgress (core's progress bar), buildShockWarp (3D effects).
+  // Data: the start-up builds the 3D engine's shock warp. Not built yet: showLoadProgress (core's
+  // progress bar).
+  dataHooks.buildShockWarp = build_shock_warp;
 
   // 2D primitives: the colour banks come from the graphics archives.
   primitivesHooks.mappedArchiveData = mapped_archive_data;
