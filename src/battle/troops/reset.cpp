@@ -1,10 +1,20 @@
 #include "battle/troops/reset.h"
 
+#include "battle/troops/hooks.h"
 #include "battle/troops/map_tables.h"
+#include "battle/troops/path_queue.h"
+#include "battle/troops/path_search.h"
+#include "battle/troops/path_work_maps.h"
+#include "battle/troops/sight.h"
 #include "battle/troops/troop_tables.h"
 
 void reset_troops_state() {
   reset_troop_tables();
   reset_troop_effects();
   reset_map_tables();
+  reset_path_work_maps();
+  reset_path_search();
+  pathRequests.Clear();
+  reset_sight();
+  reset_troops_hooks();
 }
