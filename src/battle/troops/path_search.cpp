@@ -131,6 +131,10 @@ int flood(const PathSearch& s) {
         if (!on_map(col + hexNeighbours[row & 1][k].dx, row + hexNeighbours[row & 1][k].dy)) continue;
         count_stat(pathStatNeighbourTests);
         const int n = cell + delta[row & 1][k];
+        // A cell already reached with at least this budget stays as it is whatever the step costs
+        // (costs are never negative), so its cost need not be asked.
+        if (s.stamps[n] == s.stamp && budget <= pathDistanceMap[n] && (s.troopSearch || pathDistanceMap[n] != 0))
+          continue;
         const int c = s.troopSearch ? path_step_cost(n, cell, s.troop, s.figure) : step_cost(n, cell, s.troop, s.figure);
         if (c > kFigureCostLimit || c > budget) continue;
         if (s.troopSearch && !troop_footprint_can_step(s.troop, cell, col, row, k)) continue;
