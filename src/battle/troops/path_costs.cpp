@@ -142,8 +142,8 @@ bool troop_footprint_can_step(int troop, int cell, int col, int row, int directi
     if (!figure_at(member)) member = troop_member(*t, 0);
     if (path_step_cost(m, from, troop, member) < kImpassable) continue;
     const int kind = mapCells[m].terrain;
-    const bool fordable = kind >= TERRAIN_WATER_FORD && kind <= TERRAIN_WATER_DEEP &&
-                          terrain_cost(0, kind) <= kFigureCostLimit;
+    const bool fordable =
+        kind >= TERRAIN_WATER_FORD && kind <= TERRAIN_WATER_DEEP && terrain_cost(0, kind) <= kFigureCostLimit;
     if (!(onBridge && fordable)) return false;
   }
   return true;

@@ -30,9 +30,7 @@ uint8_t traceDirs[kTraceCapacity];
 
 bool on_map(int col, int row) { return col >= 0 && col < mapWidth && row >= 0 && row < mapHeight; }
 
-bool battle_stopping() {
-  return plat::flags_test(controlFlags, CF_STOP_BATTLE) && gameMode.load() == GM_BATTLE;
-}
+bool battle_stopping() { return plat::flags_test(controlFlags, CF_STOP_BATTLE) && gameMode.load() == GM_BATTLE; }
 
 FigureMotion* motion_of(int figure) {
   return figure > 0 && figure < kFigureSlots && figures[figure] ? figureMotions[figure] : nullptr;
@@ -135,7 +133,8 @@ int flood(const PathSearch& s) {
         // (costs are never negative), so its cost need not be asked.
         if (s.stamps[n] == s.stamp && budget <= pathDistanceMap[n] && (s.troopSearch || pathDistanceMap[n] != 0))
           continue;
-        const int c = s.troopSearch ? path_step_cost(n, cell, s.troop, s.figure) : step_cost(n, cell, s.troop, s.figure);
+        const int c =
+            s.troopSearch ? path_step_cost(n, cell, s.troop, s.figure) : step_cost(n, cell, s.troop, s.figure);
         if (c > kFigureCostLimit || c > budget) continue;
         if (s.troopSearch && !troop_footprint_can_step(s.troop, cell, col, row, k)) continue;
         const int left = budget - c;
@@ -150,7 +149,8 @@ int flood(const PathSearch& s) {
         if (!s.troopSearch && mapCells[n].terrain == TERRAIN_RAMP) nextFlags ^= FF_UPPER_LEVEL;
         if (nextCount == kFrontierEntries) return 0;
         const uint32_t wait = static_cast<uint32_t>(c + facingDistance[k][toward]);
-        next[nextCount++] = static_cast<uint32_t>(n) | wait << kWaitShift | static_cast<uint32_t>(nextFlags) << kFlagsShift;
+        next[nextCount++] =
+            static_cast<uint32_t>(n) | wait << kWaitShift | static_cast<uint32_t>(nextFlags) << kFlagsShift;
         if (n == s.target) return 1;
       }
     }

@@ -13,13 +13,7 @@
 
 #include <cstdint>
 
-enum : int {
-  PATH_MARK_ROUTE = 0x100,     // find the route, mark it with 255 in pathBackDirs, write no path
-  PATH_IGNORE_TARGET = 0x200,  // figures of other troops on the target cell do not refuse it
-};
-
-constexpr int kFrontierEntries = 16384;  // entries of each of the two frontier lists
-constexpr int kTroopPathLimit = 28;
+#include "battle/troops/path_search_types.h"
 
 int find_troop_path(int fromCol, int fromRow, int toCol, int toRow, int troop, int flags);
 int find_figure_path(int fromCol, int fromRow, int toCol, int toRow, int troop, int member, int flags);

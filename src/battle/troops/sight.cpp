@@ -52,15 +52,9 @@ void border_rays(const Viewer& v, int col, int row, int eye, int figureHeight, R
   auto ray = [&](int endCol, int endRow) {
     const int endHeight = elevation_at(endCol, endRow) + figureHeight;
     switch (kind) {
-      case RayKind::Ground:
-        trace_ground_sight(col, row, eye, endCol, endRow, v.map, v.troop);
-        break;
-      case RayKind::Low:
-        trace_low_sight(col, row, eye, endCol, endRow, endHeight, v.map, v.troop);
-        break;
-      case RayKind::High:
-        trace_high_sight(col, row, eye, endCol, endRow, endHeight, v.map, v.troop);
-        break;
+      case RayKind::Ground: trace_ground_sight(col, row, eye, endCol, endRow, v.map, v.troop); break;
+      case RayKind::Low: trace_low_sight(col, row, eye, endCol, endRow, endHeight, v.map, v.troop); break;
+      case RayKind::High: trace_high_sight(col, row, eye, endCol, endRow, endHeight, v.map, v.troop); break;
       case RayKind::Cave:
         trace_cave_sight(col, row, eye, endCol, endRow, endHeight, v.map, v.troop, kCaveSightRange);
         break;

@@ -93,7 +93,8 @@ struct StraightLine {
 
 SightArea sight_area() {
   SightArea a{std::max(0, playArea[PA_FIRST_COL].load()), std::max(0, playArea[PA_FIRST_ROW].load()),
-              std::min(mapWidth - 1, playArea[PA_LAST_COL].load()), std::min(mapHeight - 1, playArea[PA_LAST_ROW].load())};
+              std::min(mapWidth - 1, playArea[PA_LAST_COL].load()),
+              std::min(mapHeight - 1, playArea[PA_LAST_ROW].load())};
   return a;
 }
 
@@ -121,9 +122,7 @@ bool trace_ground_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int e
     switch (kind) {
       case TERRAIN_SOLID_WALL:
       case TERRAIN_CAVE:
-      case TERRAIN_CAVE_HARD:
-        mark = kSeen;
-        return false;
+      case TERRAIN_CAVE_HARD: mark = kSeen; return false;
       case TERRAIN_WALL:
         mark = kSeen;
         followingWall = true;
@@ -135,8 +134,7 @@ bool trace_ground_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int e
           return false;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     const int ground = elevation_at(col, row) * 16;
     if (ground >= line - 8) {
@@ -151,8 +149,7 @@ bool trace_ground_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int e
   return walk_ray(eyeCol, eyeRow, endCol, endRow, step, cell);
 }
 
-bool trace_low_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight, uint8_t* map,
-                     int) {
+bool trace_low_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight, uint8_t* map, int) {
   if (!map || !mapCells) return false;
   StraightLine s(eyeCol, eyeRow, eyeHeight, endCol, endRow, endHeight);
   int forest = kForestCells;
@@ -165,11 +162,11 @@ bool trace_low_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endR
     if (kind == TERRAIN_CAVE_HARD && s.inCave) return false;
     return !s.meets_ground(col, row);
   };
-  return walk_ray(eyeCol, eyeRow, endCol, endRow, [&](int i) { return s.advance(i); }, cell);
+  return walk_ray(
+      eyeCol, eyeRow, endCol, endRow, [&](int i) { return s.advance(i); }, cell);
 }
 
-bool trace_high_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight, uint8_t* map,
-                      int) {
+bool trace_high_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight, uint8_t* map, int) {
   if (!map || !mapCells) return false;
   StraightLine s(eyeCol, eyeRow, eyeHeight, endCol, endRow, endHeight);
   auto cell = [&](int col, int row, int) {
@@ -185,11 +182,12 @@ bool trace_high_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int end
     if (kind == TERRAIN_SOLID_WALL || (kind == TERRAIN_CAVE_HARD && s.inCave)) return false;
     return !s.meets_ground(col, row);
   };
-  return walk_ray(eyeCol, eyeRow, endCol, endRow, [&](int i) { return s.advance(i); }, cell);
+  return walk_ray(
+      eyeCol, eyeRow, endCol, endRow, [&](int i) { return s.advance(i); }, cell);
 }
 
-bool trace_cave_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight, uint8_t* map,
-                      int, int range) {
+bool trace_cave_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight, uint8_t* map, int,
+                      int range) {
   if (!map || !mapCells) return false;
   StraightLine s(eyeCol, eyeRow, eyeHeight, endCol, endRow, endHeight);
   if (on_map(eyeCol, eyeRow) && terrain_at(eyeCol, eyeRow) == TERRAIN_CAVE_NOGO) s.inCave = true;
@@ -214,7 +212,8 @@ bool trace_cave_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int end
     if (s.inCave && kind != TERRAIN_CAVE && kind != TERRAIN_CAVE_HARD && kind != TERRAIN_CAVE_NOGO) return false;
     return !s.meets_ground(col, row);
   };
-  return walk_ray(eyeCol, eyeRow, endCol, endRow, [&](int i) { return s.advance(i); }, cell);
+  return walk_ray(
+      eyeCol, eyeRow, endCol, endRow, [&](int i) { return s.advance(i); }, cell);
 }
 
 void mark_cell_ring(int cell, uint8_t* map, int row) {

@@ -16,18 +16,18 @@ extern const int32_t terrainCost[kTerrainCostRows][kTerrainKinds];
 
 // Terrain codes that the path search and sight treat specially.
 enum : int {
-  TERRAIN_FOREST = 6,        // WALD
-  TERRAIN_FOREST_NOGO = 7,   // WALD_NOGO
-  TERRAIN_WATER_FORD = 9,    // WASSER_FURT
-  TERRAIN_WATER_DEEP = 13,   // WASSER_TX
-  TERRAIN_CAVE_HARD = 18,    // HOELE_SCHWER
-  TERRAIN_WALL = 19,         // MAUER
-  TERRAIN_CAVE = 20,         // HOELE
-  TERRAIN_GATE = 21,         // TOR
-  TERRAIN_RAMP = 22,         // AUFAB
-  TERRAIN_SOLID_WALL = 24,   // WAND
-  TERRAIN_CAVE_NOGO = 25,    // HOELE_NOGO
-  TERRAIN_BRIDGE = 26,       // BRUECKE
+  TERRAIN_FOREST = 6,       // WALD
+  TERRAIN_FOREST_NOGO = 7,  // WALD_NOGO
+  TERRAIN_WATER_FORD = 9,   // WASSER_FURT
+  TERRAIN_WATER_DEEP = 13,  // WASSER_TX
+  TERRAIN_CAVE_HARD = 18,   // HOELE_SCHWER
+  TERRAIN_WALL = 19,        // MAUER
+  TERRAIN_CAVE = 20,        // HOELE
+  TERRAIN_GATE = 21,        // TOR
+  TERRAIN_RAMP = 22,        // AUFAB
+  TERRAIN_SOLID_WALL = 24,  // WAND
+  TERRAIN_CAVE_NOGO = 25,   // HOELE_NOGO
+  TERRAIN_BRIDGE = 26,      // BRUECKE
 };
 
 // The cost of a terrain code in a row, kImpassable for a code outside 0..99 or a row outside 0..4.

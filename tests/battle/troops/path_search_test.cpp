@@ -308,10 +308,10 @@ TEST_F(PathSearchTest, ASearchEndsWhenTheBattleIsStopped) {
 TEST_F(PathSearchTest, BadArgumentsAnswerNoRoute) {
   open_map(10, 6);
   place_troop(1, {{1, 1}, {2, 1}}, 10);
-  EXPECT_EQ(find_figure_path(1, 1, 8, 4, 3, 0, PATH_IGNORE_TARGET), 0);    // no such troop
-  EXPECT_EQ(find_figure_path(1, 1, 8, 4, 1, 5, PATH_IGNORE_TARGET), 0);    // no such member
-  EXPECT_EQ(find_figure_path(1, 1, 12, 4, 1, 0, PATH_IGNORE_TARGET), 0);   // target off the map
-  EXPECT_EQ(find_figure_path(-1, 1, 8, 4, 1, 0, PATH_IGNORE_TARGET), 0);   // start off the map
-  workMapCells = 0;                                                        // maps of another level
+  EXPECT_EQ(find_figure_path(1, 1, 8, 4, 3, 0, PATH_IGNORE_TARGET), 0);   // no such troop
+  EXPECT_EQ(find_figure_path(1, 1, 8, 4, 1, 5, PATH_IGNORE_TARGET), 0);   // no such member
+  EXPECT_EQ(find_figure_path(1, 1, 12, 4, 1, 0, PATH_IGNORE_TARGET), 0);  // target off the map
+  EXPECT_EQ(find_figure_path(-1, 1, 8, 4, 1, 0, PATH_IGNORE_TARGET), 0);  // start off the map
+  workMapCells = 0;                                                       // maps of another level
   EXPECT_EQ(find_figure_path(1, 1, 8, 4, 1, 0, PATH_IGNORE_TARGET), 0);
 }

@@ -252,8 +252,8 @@ TEST_F(SightTest, APassMarksATroopWhoseCountdownRanOutOrWhoseCellFaded) {
     int countdownAfter;  // -1: a fresh 40..60
   };
   const Case cases[] = {
-      {5, 70, 0, 1, true, -1},   {6, 70, 0, 1, false, 5}, {30, 4, 0, 1, true, -1}, {30, 5, 0, 2, false, 29},
-      {0, 0, 1, 1, false, 0},    {0, 0, 2, 1, false, 0},  {0, 0, 0, 5, false, 0},
+      {5, 70, 0, 1, true, -1}, {6, 70, 0, 1, false, 5}, {30, 4, 0, 1, true, -1}, {30, 5, 0, 2, false, 29},
+      {0, 0, 1, 1, false, 0},  {0, 0, 2, 1, false, 0},  {0, 0, 0, 5, false, 0},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
