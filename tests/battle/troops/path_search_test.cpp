@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/troops/path_costs.h"
@@ -314,4 +315,31 @@ TEST_F(PathSearchTest, BadArgumentsAnswerNoRoute) {
   EXPECT_EQ(find_figure_path(-1, 1, 8, 4, 1, 0, PATH_IGNORE_TARGET), 0);  // start off the map
   workMapCells = 0;                                                       // maps of another level
   EXPECT_EQ(find_figure_path(1, 1, 8, 4, 1, 0, PATH_IGNORE_TARGET), 0);
+}
+
+TEST_F(PathSearchTest, SearchesOnSeveralThreadsTakeTurns) {
+  load_map({
+      "....................",
+      "...####.............",
+      "......#.....FFF.....",
+      "..###.#.............",
+      "......#......####...",
+      "....................",
+  });
+  for (int slot = 1; slot <= 4; ++slot) place_troop(slot, {{0, slot}, {1, slot}}, 10 * slot);
+  std::vector<std::thread> searchers;
+  std::vector<int> results(4);
+  for (int slot = 1; slot <= 4; ++slot)
+    searchers.emplace_back([slot, &results] {
+      for (int i = 0; i < 50; ++i)
+        results[static_cast<size_t>(slot - 1)] +=
+            find_figure_path(1, slot, 18 - (i % 3), 5, slot, 1, PATH_IGNORE_TARGET);
+    });
+  for (std::thread& t : searchers) t.join();
+  for (int slot = 1; slot <= 4; ++slot) {
+    EXPECT_EQ(results[static_cast<size_t>(slot - 1)], 50) << slot;
+    const FigureMotion& m = motion(10 * slot + 1);
+    EXPECT_EQ(follow(1, slot, figure_dirs(m)),
+              std::make_pair(static_cast<int>(m.targetCol), static_cast<int>(m.targetRow)));
+  }
 }

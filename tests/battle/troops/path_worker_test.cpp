@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,27 @@ TEST(PathRequestQueue, FindsAPendingTroopAnywhereInTheRing) {
   EXPECT_TRUE(ring.IsPending(203));
   EXPECT_FALSE(ring.IsPending(105));
   EXPECT_EQ(ring.Count(), 7);
+}
+
+TEST(PathRequestQueue, PostersOnSeveralThreadsLoseNoRequest) {
+  CPathRequestQueue ring(1000);
+  constexpr int kPerThread = 2000;
+  std::vector<int> taken(4 * kPerThread, 0);
+  std::vector<std::thread> posters;
+  for (int t = 0; t < 4; ++t)
+    posters.emplace_back([&ring, t] {
+      for (int i = 0; i < kPerThread;)
+        if (ring.Push(0, 0, 1, 1, t * kPerThread + i, 0)) ++i;
+    });
+  PathRequest r{};
+  for (int got = 0; got < 4 * kPerThread;)
+    if (ring.Pop(&r)) {
+      ++taken[static_cast<size_t>(r.troop)];
+      ++got;
+    }
+  for (std::thread& t : posters) t.join();
+  for (size_t i = 0; i < taken.size(); ++i) ASSERT_EQ(taken[i], 1) << i;
+  EXPECT_EQ(ring.Count(), 0);
 }
 
 TEST_F(PathWorkerTest, ServesTenRequestsAPassAndLeavesTheRest) {
