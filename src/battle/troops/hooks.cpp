@@ -2,16 +2,17 @@
 
 namespace {
 
-// Path search and sight
 void no_microcode(int, int) {}
-int no_ticks() { return 0; }
-bool single_player() { return false; }
+int no() { return 0; }
 void no_send(int) {}
 int full_daylight() { return 5; }
-int no_shade() { return 0; }
 void no_decay(uint8_t*, uint32_t) {}
 
-constexpr TroopsHooks kDefaults{no_microcode, no_ticks, single_player, no_send, full_daylight, no_shade, no_decay};
+constexpr TroopsHooks kDefaults{
+    // Path search and sight
+    .runMicrocode = no_microcode, .passTicks = no, .multiplayerOn = no,      .sendForceUnitTo = no_send,
+    .daylight = full_daylight,    .shade = no,     .decayViewMap = no_decay,
+};
 
 }  // namespace
 

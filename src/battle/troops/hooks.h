@@ -1,20 +1,20 @@
 // What the troop library calls in the libraries above it: the event code interpreter, the world
-// clock, the network sender and the fading of the view maps. The game program wires every hook at
-// start-up; until then each does nothing and answers as a quiet day in a single-player game would.
+// clock, the network game and the fading of the view maps. The game program wires every hook at
+// start-up; until then each does nothing and answers as a quiet day of a single-player game would.
 #pragma once
 
 #include <cstdint>
 
 struct TroopsHooks {
   // Path search and sight
-  // Runs event code: with a troop index and the ticks of the current battle-loop pass it runs
-  // that troop's event code (run_microcode).
+  // Runs event code (run_microcode): with a troop index and the ticks of the current battle-loop
+  // pass it runs that troop's event code.
   void (*runMicrocode)(int owner, int argument);
   // Game ticks simulated by the current battle-loop pass (passTicks; default 0).
   int (*passTicks)();
-  // True while a network game runs (default false).
-  bool (*networkGame)();
-  // Sends a troop's positions, state and leader motion to the peers (FORCE_UNITTO).
+  // 1 while a network game runs (default 0).
+  int (*multiplayerOn)();
+  // Sends a troop's positions, state and leader motion to the peers (send_force_unitto).
   void (*sendForceUnitTo)(int troop);
   // The world clock's daylight level 1..5 (default 5, day) and weather shade 0..143 (default 0).
   int (*daylight)();

@@ -80,7 +80,7 @@ void run_path_worker() {
   int handled = 0;
   for (;;) {
     wait_for_orders();
-    if (serve(request, retries) && troopsHooks.networkGame()) {
+    if (serve(request, retries) && troopsHooks.multiplayerOn()) {
       const Troop* t = troops[request.troop];
       if (t && t->controller < 5) troopsHooks.sendForceUnitTo(request.troop);
     }

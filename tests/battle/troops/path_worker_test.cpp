@@ -27,7 +27,7 @@ class PathWorkerTest : public HexMapTest {
     calls = &calls_;
     troopsHooks.runMicrocode = [](int owner, int argument) { calls->microcode.push_back({owner, argument}); };
     troopsHooks.passTicks = [] { return 7; };
-    troopsHooks.networkGame = [] { return calls->network; };
+    troopsHooks.multiplayerOn = [] { return calls->network ? 1 : 0; };
     troopsHooks.sendForceUnitTo = [](int troop) { calls->forced.push_back(troop); };
   }
   void TearDown() override {
