@@ -16,6 +16,10 @@ void no_redraw() {}
 int no_turn(int facing, int) { return facing; }
 int no_offset(int, int) { return -1; }
 int no_definition(int) { return -1; }
+void no_microcode(int, int) {}
+void no_force_send(int) {}
+int full_daylight() { return 5; }
+void no_decay(uint8_t*, uint32_t) {}
 
 constexpr TroopsHooks kDefaults{
     // Map objects, terrain and cell slots
@@ -34,6 +38,13 @@ constexpr TroopsHooks kDefaults{
     .meleeTurn = no_turn,
     .karreeFacing = no_offset,
     .objectDefinitionIndex = no_definition,
+    // Path search and sight
+    .runMicrocode = no_microcode,
+    .passTicks = no,
+    .sendForceUnitTo = no_force_send,
+    .daylight = full_daylight,
+    .shade = no,
+    .decayViewMap = no_decay,
 };
 
 }  // namespace

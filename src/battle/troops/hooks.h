@@ -1,7 +1,8 @@
-// What the troop library calls in the libraries above it: the network game, the clock, troop
-// states, the battle view and the tables that later subsystems own. The game program wires every
-// hook at start-up; until then each does nothing and answers "none" (the random source answers
-// the platform's run-time generator).
+// What the troop library calls in the libraries above it: the network game, the clocks, troop
+// states, the event code interpreter, the world clock's light, the battle view and the tables that
+// later subsystems own. The game program wires every hook at start-up; until then each does nothing
+// and answers as a quiet day of a single-player game would (the random source answers the
+// platform's run-time generator).
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,22 @@ struct TroopsHooks {
   int (*karreeFacing)(int sizeClass, int member);
   // Index of the object definition with this id; -1 for none.
   int (*objectDefinitionIndex)(int id);
+
+  // Path search and sight
+  // Runs event code (run_microcode): with a troop index and the ticks of the current battle-loop
+  // pass it runs that troop's event code.
+  void (*runMicrocode)(int owner, int argument);
+  // Game ticks simulated by the current battle-loop pass (passTicks; default 0).
+  int (*passTicks)();
+  // Sends a troop's positions, state and leader motion to the peers (send_force_unitto).
+  void (*sendForceUnitTo)(int troop);
+  // The world clock's daylight level 1..5 (default 5, day) and weather shade 0..143 (default 0).
+  int (*daylight)();
+  int (*shade)();
+  // Lowers every non-zero byte of a view map by one (decay_view_map with the render flags).
+  void (*decayViewMap)(uint8_t* map, uint32_t byteCount);
 };
 extern TroopsHooks troopsHooks;
 
-// Every hook back to its default.
+// Every hook back to its do-nothing default.
 void reset_troops_hooks();

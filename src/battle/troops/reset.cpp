@@ -3,6 +3,10 @@
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_tables.h"
+#include "battle/troops/path_queue.h"
+#include "battle/troops/path_search.h"
+#include "battle/troops/path_work_maps.h"
+#include "battle/troops/sight.h"
 #include "battle/troops/terrain_change.h"
 #include "battle/troops/troop_tables.h"
 
@@ -12,5 +16,9 @@ void reset_troops_state() {
   reset_map_tables();
   reset_burn_marks();
   reset_transition_tables();
+  reset_path_work_maps();
+  reset_path_search();
+  pathRequests.Clear();
+  reset_sight();
   reset_troops_hooks();
 }

@@ -4,6 +4,10 @@
 
 #include "base/hooks.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/hooks.h"
+#include "battle/troops/path_costs.h"
+#include "battle/troops/sight.h"
+#include "battle/troops/terrain_costs.h"
 #include "core/hooks.h"
 #include "core/sound_system.h"
 #include "data/ghlib.h"
@@ -33,6 +37,14 @@ bool sound_archive_view(SoundArchiveView* out) {
 void world_clock_advance(int ticks) { worldClock.Advance(ticks); }
 int world_clock_wind_strength() { return worldClock.GetWindStrength(); }
 int world_clock_hour() { return worldClock.GetHour(); }
+
+int world_clock_daylight() { return worldClock.GetDaylight(); }
+int world_clock_shade() { return worldClock.GetShade(); }
+
+// ---- The troop library's own tables, reached through hooks that its map-object code declared ----
+
+int figure_terrain_cost(int terrain) { return terrain_cost(0, terrain); }
+uint8_t* local_view_map() { return visibilityMaps[0]; }
 
 int64_t unit_archive_read(uint64_t offset, void* dst, uint64_t length) {
   return unitLib ? unitLib->read_data(offset, dst, length) : -1;
@@ -74,6 +86,17 @@ void wire_game_hooks() {
   coreHooks.ambientWindStrength = world_clock_wind_strength;
   coreHooks.ambientHour = world_clock_hour;
   // Not built yet: eventSoundTroop, cellTerrain (troops and map); viewScroll (battle view).
+
+  // Troops: the world clock's light, their own cost tables and the local sight map.
+  troopsHooks.daylight = world_clock_daylight;
+  troopsHooks.shade = world_clock_shade;
+  troopsHooks.terrainStepCost = figure_terrain_cost;
+  troopsHooks.stepCost = step_cost;
+  troopsHooks.localViewMap = local_view_map;
+  // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
+  // passTicks (game clock and battle loop); setTroopState, meleeTurn, karreeFacing (troop states,
+  // melee, formations); runMicrocode (event code); objectDefinitionIndex (level data);
+  // paintCellColour, pixelFormat565, groundChanged, decayViewMap (battle view).
 
   // Data: the start-up builds the 3D engine's shock warp. Not built yet: showLoadProgress (core's
   // progress bar).

@@ -9,6 +9,10 @@
 
 #include "battle/control/reset.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/hooks.h"
+#include "battle/troops/reset.h"
+#include "battle/troops/sight.h"
+#include "battle/troops/terrain_costs.h"
 #include "core/hooks.h"
 #include "core/reset.h"
 #include "core/sound_system.h"
@@ -215,4 +219,17 @@ TEST(WorldClockWiring, CoreSeesTheWorldClock) {
   EXPECT_EQ(worldClock.timeOfDay, start + 1);
   EXPECT_EQ(coreHooks.ambientHour(), 10);
   EXPECT_EQ(coreHooks.ambientWindStrength(), worldClock.GetWindStrength());
+}
+
+// The troops read the world clock's light and their own cost tables through the wired hooks.
+TEST(TroopsWiring, TroopsSeeTheClocksLightAndTheirCostTables) {
+  gh2test::ResetState state{reset_troops_state, reset_control_state};
+  wire_game_hooks();
+  worldClock.SetTimeOfDay(0, 0);
+  worldClock.Advance(150);
+  EXPECT_EQ(troopsHooks.daylight(), worldClock.GetDaylight());
+  EXPECT_EQ(troopsHooks.shade(), worldClock.GetShade());
+  EXPECT_EQ(troopsHooks.terrainStepCost(TERRAIN_WALL), terrain_cost(0, TERRAIN_WALL));
+  EXPECT_EQ(troopsHooks.terrainStepCost(500), kImpassable);
+  EXPECT_EQ(troopsHooks.localViewMap(), visibilityMaps[0]);
 }

@@ -1,0 +1,1 @@
+gh2_bench(path_search DEPS gh2_troops)

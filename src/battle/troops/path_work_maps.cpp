@@ -1,0 +1,22 @@
+#include "battle/troops/path_work_maps.h"
+
+uint16_t* pathDistanceMap = nullptr;
+uint8_t* pathBackDirs = nullptr;
+uint8_t* pathVisitMap = nullptr;
+int workMapCells = 0;
+
+plat::CriticalSection pathSearchLock;
+
+std::atomic<int32_t> pathStatSearches{0};
+std::atomic<int32_t> pathStatNeighbourTests{0};
+std::atomic<int32_t> pathStatStepCosts{0};
+
+void reset_path_work_maps() {
+  pathDistanceMap = nullptr;
+  pathBackDirs = nullptr;
+  pathVisitMap = nullptr;
+  workMapCells = 0;
+  pathStatSearches.store(0);
+  pathStatNeighbourTests.store(0);
+  pathStatStepCosts.store(0);
+}

@@ -1,0 +1,227 @@
+#include "battle/troops/sight_rays.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/play_area.h"
+#include "battle/troops/hex_geometry.h"
+#include "battle/troops/map_tables.h"
+#include "battle/troops/terrain_costs.h"
+
+namespace {
+
+constexpr int kGroundLineLimit = 160;  // 1/16 units: a line this high sees over everything
+constexpr int kForestCells = 3;        // the third forest cell on a ray ends it
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// Walks the cells from (col, row) toward (endCol, endRow). Before each step `step(i)` may end the
+// ray; each cell the step enters is handed to `cell(col, row, i)`, which ends the ray by answering
+// false. A row move toward higher columns into an even row, or toward lower columns into an odd
+// row, tests the cell straight below or above first and then takes the column move. True when the
+// end cell was reached.
+template <class Step, class Cell>
+bool walk_ray(int col, int row, int endCol, int endRow, Step&& step, Cell&& cell) {
+  const SightArea area = sight_area();
+  const int dx = std::abs(endCol - col), dy = std::abs(endRow - row);
+  const int sx = sign(endCol - col), sy = sign(endRow - row);
+  const int n = std::max(dx, dy);
+  if (n == 0) return false;
+  int error = n / 2;
+  auto enter = [&](int c, int r, int i) { return area.contains(c, r) && cell(c, r, i); };
+  for (int i = 1; i <= n; ++i) {
+    if (!step(i)) return false;
+    if (error < dx) {
+      error += dy;
+      if (error < dx) {
+        col += sx;
+      } else {
+        error -= dx;
+        row += sy;
+        const bool twoCells = (sx > 0 && !(row & 1)) || (sx < 0 && (row & 1));
+        if (twoCells && !enter(col, row, i)) return false;
+        col += sx;
+      }
+    } else {
+      row += sy;
+      error -= dx;
+    }
+    if (!enter(col, row, i)) return false;
+  }
+  return col == endCol && row == endRow;
+}
+
+int index_of(int col, int row) { return row * mapWidth + col; }
+int terrain_at(int col, int row) { return mapCells[index_of(col, row)].terrain; }
+int elevation_at(int col, int row) { return mapCells[index_of(col, row)].elevation; }
+bool lit(int col, int row) { return cellAreas && (cellAreas[index_of(col, row)].areaBits & kLitBits) != 0; }
+bool is_cave(int kind) { return kind == TERRAIN_CAVE || kind == TERRAIN_CAVE_HARD; }
+bool on_map(int col, int row) { return col >= 0 && col < mapWidth && row >= 0 && row < mapHeight; }
+bool wall_at(int col, int row) { return on_map(col, row) && terrain_at(col, row) == TERRAIN_WALL; }
+
+// A ground ray that runs along a wall stops where another wall stands beside it on the viewer's
+// side: left or right of a ray that runs more in rows, above or below one that runs more in columns.
+bool wall_beside(int col, int row, int dx, int dy, int sx, int sy) {
+  if (dy > dx) return (sx >= 0 && wall_at(col - 1, row)) || (sx <= 0 && wall_at(col + 1, row));
+  return (sy >= 0 && wall_at(col, row - 1)) || (sy <= 0 && wall_at(col, row + 1));
+}
+
+// What the low, high and cave rays share: the line from the eye height to the end height in
+// 1/256 units and the viewer's standing.
+struct StraightLine {
+  int line;
+  int rise;
+  bool onWall;
+  bool inCave;
+  StraightLine(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight) {
+    const int n = std::max(std::abs(endCol - eyeCol), std::abs(endRow - eyeRow));
+    line = eyeHeight * 256;
+    rise = n ? (endHeight - eyeHeight) * 256 / n : 0;
+    const int own = on_map(eyeCol, eyeRow) ? terrain_at(eyeCol, eyeRow) : -1;
+    onWall = own == TERRAIN_WALL;
+    inCave = is_cave(own);
+  }
+  bool advance(int) {
+    line += rise;
+    return true;
+  }
+  // At or below the ground: the ray sees this cell and ends.
+  bool meets_ground(int col, int row) const { return line / 256 <= elevation_at(col, row); }
+};
+
+}  // namespace
+
+SightArea sight_area() {
+  SightArea a{std::max(0, playArea[PA_FIRST_COL].load()), std::max(0, playArea[PA_FIRST_ROW].load()),
+              std::min(mapWidth - 1, playArea[PA_LAST_COL].load()),
+              std::min(mapHeight - 1, playArea[PA_LAST_ROW].load())};
+  return a;
+}
+
+bool trace_ground_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, uint8_t* map, int) {
+  if (!map || !mapCells) return false;
+  const int dx = std::abs(endCol - eyeCol), dy = std::abs(endRow - eyeRow);
+  const int sx = sign(endCol - eyeCol), sy = sign(endRow - eyeRow);
+  const int eye16 = eyeHeight * 16;
+  int line = eye16;
+  int slope = (-16 - eyeHeight) * 16;  // steep enough that the first cell is always seen
+  int forest = kForestCells;
+  bool followingWall = false;
+  auto step = [&](int) {
+    line += slope;
+    return line <= kGroundLineLimit;
+  };
+  auto cell = [&](int col, int row, int i) {
+    const int kind = terrain_at(col, row);
+    uint8_t& mark = map[index_of(col, row)];
+    if (followingWall) {
+      if (kind != TERRAIN_WALL && kind != TERRAIN_GATE) return false;
+      mark = kSeen;
+      return !wall_beside(col, row, dx, dy, sx, sy);
+    }
+    switch (kind) {
+      case TERRAIN_SOLID_WALL:
+      case TERRAIN_CAVE:
+      case TERRAIN_CAVE_HARD: mark = kSeen; return false;
+      case TERRAIN_WALL:
+        mark = kSeen;
+        followingWall = true;
+        return !wall_beside(col, row, dx, dy, sx, sy);
+      case TERRAIN_FOREST:
+      case TERRAIN_FOREST_NOGO:
+        if (--forest == 0) {
+          mark = kSeen;
+          return false;
+        }
+        break;
+      default: break;
+    }
+    const int ground = elevation_at(col, row) * 16;
+    if (ground >= line - 8) {
+      mark = kSeen;
+      if (ground != line - 8) {
+        line = ground;
+        slope = (ground - eye16) / i;
+      }
+    }
+    return true;
+  };
+  return walk_ray(eyeCol, eyeRow, endCol, endRow, step, cell);
+}
+
+bool trace_low_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight, uint8_t* map, int) {
+  if (!map || !mapCells) return false;
+  StraightLine s(eyeCol, eyeRow, eyeHeight, endCol, endRow, endHeight);
+  int forest = kForestCells;
+  auto cell = [&](int col, int row, int) {
+    const int kind = terrain_at(col, row);
+    uint8_t& mark = map[index_of(col, row)];
+    mark = kSeen;  // every cell this ray reaches is seen; only whether it goes on differs
+    if (kind == TERRAIN_SOLID_WALL || (kind == TERRAIN_WALL && !s.onWall)) return false;
+    if (kind == TERRAIN_FOREST && --forest == 0) return false;
+    if (kind == TERRAIN_CAVE_HARD && s.inCave) return false;
+    return !s.meets_ground(col, row);
+  };
+  return walk_ray(
+      eyeCol, eyeRow, endCol, endRow, [&](int i) { return s.advance(i); }, cell);
+}
+
+bool trace_high_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight, uint8_t* map, int) {
+  if (!map || !mapCells) return false;
+  StraightLine s(eyeCol, eyeRow, eyeHeight, endCol, endRow, endHeight);
+  auto cell = [&](int col, int row, int) {
+    const int kind = terrain_at(col, row);
+    uint8_t& mark = map[index_of(col, row)];
+    if (kind == TERRAIN_FOREST || kind == TERRAIN_FOREST_NOGO) return true;
+    if (kind == TERRAIN_WALL) {
+      if (s.onWall) return true;
+      if (s.meets_ground(col, row)) mark = kSeen;
+      return false;
+    }
+    mark = kSeen;
+    if (kind == TERRAIN_SOLID_WALL || (kind == TERRAIN_CAVE_HARD && s.inCave)) return false;
+    return !s.meets_ground(col, row);
+  };
+  return walk_ray(
+      eyeCol, eyeRow, endCol, endRow, [&](int i) { return s.advance(i); }, cell);
+}
+
+bool trace_cave_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight, uint8_t* map, int,
+                      int range) {
+  if (!map || !mapCells) return false;
+  StraightLine s(eyeCol, eyeRow, eyeHeight, endCol, endRow, endHeight);
+  if (on_map(eyeCol, eyeRow) && terrain_at(eyeCol, eyeRow) == TERRAIN_CAVE_NOGO) s.inCave = true;
+  int forest = kForestCells;
+  bool inSolidWall = false;
+  auto cell = [&](int col, int row, int) {
+    const int kind = terrain_at(col, row);
+    uint8_t& mark = map[index_of(col, row)];
+    const bool isLit = lit(col, row);
+    const bool seen = --range >= 0 || isLit;  // past the range only lit cells are seen
+    // Lit cells inside solid rock are seen through it; the first other cell ends the ray.
+    if (kind == TERRAIN_SOLID_WALL) {
+      if (isLit) mark = kSeen;
+      inSolidWall = true;
+      return true;
+    }
+    if (inSolidWall) return false;
+    if (seen) mark = kSeen;
+    if (kind == TERRAIN_WALL && !s.onWall) return false;
+    if (kind == TERRAIN_FOREST && --forest == 0) return false;
+    if (kind == TERRAIN_CAVE_HARD && s.inCave) return false;
+    if (s.inCave && kind != TERRAIN_CAVE && kind != TERRAIN_CAVE_HARD && kind != TERRAIN_CAVE_NOGO) return false;
+    return !s.meets_ground(col, row);
+  };
+  return walk_ray(
+      eyeCol, eyeRow, endCol, endRow, [&](int i) { return s.advance(i); }, cell);
+}
+
+void mark_cell_ring(int cell, uint8_t* map, int row) {
+  if (!map || mapWidth <= 0 || cell < 0 || cell >= mapCellCount) return;
+  const int col = cell - row * mapWidth;
+  map[cell] = kSeen;
+  for (int k = 0; k < 6; ++k) {
+    const int c = col + hexNeighbours[row & 1][k].dx, r = row + hexNeighbours[row & 1][k].dy;
+    if (on_map(c, r)) map[index_of(c, r)] = kSeen;
+  }
+}
