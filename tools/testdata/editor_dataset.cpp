@@ -3,6 +3,7 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/settings.h"
 #include "testdata/editor_dataset_parts.h"
+#include "testdata/large_document.h"
 
 namespace testdata {
 
@@ -57,6 +58,11 @@ bool write_editor_dataset(const std::string& folder, const EditorDatasetOptions&
   return st::write_string(kGameKey, "GH2_GRF", game_path(folder, "grf")) &&
          st::write_string(kGameKey, "GH2_ART", game_path(folder, "art")) &&
          st::write_string(kGameKey, "GH2_SAVE", game_path(folder, "save"));
+}
+
+bool write_editor_sample(const std::string& folder) {
+  return write_editor_dataset(folder, {}) &&
+         write_map_document(game_path(folder, "map/Beispiel.map"), MapForm::current, make_sample_document());
 }
 
 }  // namespace testdata

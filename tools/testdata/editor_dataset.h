@@ -77,6 +77,10 @@ DatasetFiles build_editor_dataset(const EditorDatasetOptions& options);
 // its sub-folders; false when something cannot be written.
 bool write_editor_dataset(const std::string& folder, const EditorDatasetOptions& options);
 
+// The data set with the default options and the sample document "map/Beispiel.map" (current form),
+// for gh2_mktestdata; false when something cannot be written.
+bool write_editor_sample(const std::string& folder);
+
 // The colour of entry `index` (0..4095) of `bank` in a graphics archive's colour block; archive 0 is
 // "art_grf", 1 is "grf". The 5-6-5 block holds the same colour with green widened.
 constexpr uint16_t bank_colour555(int archive, int bank, int index) {

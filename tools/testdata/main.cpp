@@ -1,7 +1,6 @@
 // Writes an archive pair from files: gh2_mktestdata <out.dat> <out.key> [--noheads] [--tag TAG] file...
 // Each file becomes one entry, in the order given; "-" makes an index without an entry.
-// gh2_mktestdata editor <folder> writes the editor's data set there (its registry values go to the
-// settings store of GH2_HOME) and the sample document <folder>/map/Beispiel.map.
+// gh2_mktestdata editor <folder> writes the editor's data set and a sample document there.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,28 +8,12 @@
 
 #include "platform/sys/paths.h"
 #include "testdata/editor_dataset.h"
-#include "testdata/large_document.h"
 #include "testdata/testdata.h"
 
-namespace {
-
-int write_editor_data(const std::string& folder) {
-  if (!testdata::write_editor_dataset(folder, {}) ||
-      !testdata::write_map_document(folder + "/map/Beispiel.map", testdata::MapForm::current,
-                                    testdata::make_sample_document())) {
-    std::fprintf(stderr, "cannot write the editor data set into %s\n", folder.c_str());
-    return 1;
-  }
-  return 0;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "editor") == 0) return write_editor_data(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "editor") == 0) return testdata::write_editor_sample(argv[2]) ? 0 : 1;
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s out.dat out.key [--noheads] [--tag TAG] file...\n       %s editor folder\n",
-                 argv[0], argv[0]);
+    std::fprintf(stderr, "usage: %s out.dat out.key [--noheads] [--tag TAG] file...\n", argv[0]);
     return 2;
   }
   bool heads = true;

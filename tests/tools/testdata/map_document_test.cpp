@@ -60,6 +60,8 @@ TEST(MapDocument, TheThreeFormsDifferOnlyInTheHeaderAndTheCellRecordSize) {
     EXPECT_EQ(f->height, 30);
     EXPECT_EQ(f->tail, current.tail);
   }
+  walker::MapTail tail;
+  EXPECT_TRUE(walker::read_map_tail(current.tail, static_cast<int>(d.troops.size()), tail));
   EXPECT_EQ(current.cells[0].size(), 140u);
   EXPECT_EQ(slotless.cells[0].size(), 136u);
   EXPECT_EQ(oldest.cells[0].size(), 116u);
