@@ -52,6 +52,7 @@ constexpr int kEightDirectionUnit = 16;             // its animation has 8 direc
 constexpr int kTwoSlotUnit = 17;                    // figures with animation slots 0 and 1 in use
 constexpr int kSharedAnimationUnits[2] = {18, 19};  // the same positive animation id
 constexpr int kUnitWithBlankFigure = 20;            // its second figure is marked 255 and has no animation
+constexpr int kTwelveDirectionUnit = 21;            // its animation has 12 directions of one frame
 constexpr int kHeroUnit = 27;
 constexpr int kExtraUnitId = 501;  // "unit501.dat", loaded after the archive's types
 
@@ -63,7 +64,7 @@ constexpr int kDirectedEffect = 4;  // kind 31
 struct EditorDatasetOptions {
   uint32_t seed = 1;
   bool graphicsArchive = true;  // false: no "grf" pair (the registry value stays)
-  std::string missingFile;      // a file of the start folder left out, e.g. "KITypen.txt"
+  std::string missingFile;      // a file left out, by its DatasetFiles path, e.g. "KITypen.txt"
   enum class BadEntry { none, object, patch } badEntry = BadEntry::none;
   // one key entry one byte short: the object kPlainObjects[2] (447 bytes) or the tile
   // kFirstTerrainTile + 1 (787 bytes); the data files stay as they are

@@ -44,6 +44,7 @@ UnitDef unit_def(int i) {
   u.figures = u.hero ? 1 : i < 6 ? kKarreeSizes[i] : 1 + i % 6;
   u.slots = {{6, kSixDirectionFrames[i % 5], 100 + i}};
   if (i == ids::kEightDirectionUnit) u.slots = {{8, 3, 100 + i}};
+  if (i == ids::kTwelveDirectionUnit) u.slots = {{12, 1, 100 + i}};
   if (i == ids::kTwoSlotUnit) u.slots = {{6, 1, 100 + i}, {6, 4, 200 + i}};
   if (i == ids::kSharedAnimationUnits[0] || i == ids::kSharedAnimationUnits[1]) u.slots = {{6, 1, 900}};
   if (i == ids::kUnitWithBlankFigure) u.blankFigure = 1;

@@ -182,6 +182,12 @@ TEST_F(EditorDataset, UnitTypesIncludeLevelledAndHeroTypes) {
   ASSERT_GT(key.size(), static_cast<size_t>(ids::kHeroUnit));
   EXPECT_EQ(dat[static_cast<size_t>(key[ids::kHeroUnit].offset) + 163], 'q');  // the hero class letter
   EXPECT_EQ(dat[static_cast<size_t>(key[0].offset) + 170], 6);                 // a troop of six figures
+  // The first animation record's directions.
+  for (auto [type, directions] : {std::pair{0, 6}, {ids::kEightDirectionUnit, 8}, {ids::kTwelveDirectionUnit, 12}}) {
+    const auto at = static_cast<size_t>(key[static_cast<size_t>(type)].offset);
+    const size_t record = at + 511 + 68 * static_cast<size_t>(walker::s16(dat, at + 509)) + 2;
+    EXPECT_EQ(walker::s16(dat, record + 35), directions) << type;
+  }
 }
 
 TEST_F(EditorDataset, TheSameSeedGivesTheSameBytesAndAnotherSeedOtherSprites) {
