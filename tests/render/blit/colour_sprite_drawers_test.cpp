@@ -3,9 +3,12 @@
 #include "blit_fixture.h"
 #include "render/blit/recoloured_sprite_drawer.h"
 #include "render/blit/tinted_sprite_drawer.h"
-#include "sprite_builder.h"
+#include "testdata/sprite_encoder.h"
 
 namespace blittest {
+
+using testdata::SpriteBuilder;
+
 namespace {
 
 using ColourSpriteDrawers = BlitTest;

@@ -9,9 +9,12 @@
 #include "reference_drawer.h"
 #include "render/primitives/render_target.h"
 #include "row_a_test_support.h"
-#include "sprite_builder.h"
+#include "testdata/sprite_encoder.h"
 
 namespace blittest {
+
+using testdata::SpriteBuilder;
+
 namespace {
 
 using DefaultSpriteDrawer = BlitTest;

@@ -12,9 +12,12 @@
 #include "render/blit/shadow_layer_sprite_drawer.h"
 #include "render/blit/sprite_draw_table.h"
 #include "render/primitives/render_target.h"
-#include "sprite_builder.h"
+#include "testdata/sprite_encoder.h"
 
 namespace blittest {
+
+using testdata::SpriteBuilder;
+
 namespace {
 
 using GroundSpriteDrawer = BlitTest;

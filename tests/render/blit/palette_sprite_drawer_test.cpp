@@ -9,9 +9,12 @@
 #include "reference_row_a.h"
 #include "render/primitives/pixel_format.h"
 #include "row_a_test_support.h"
-#include "sprite_builder.h"
+#include "testdata/sprite_encoder.h"
 
 namespace blittest {
+
+using testdata::SpriteBuilder;
+
 namespace {
 
 constexpr int kType1 = 0x40;

@@ -8,9 +8,13 @@
 #include "random_typed_sprites.h"
 #include "reference_row_a.h"
 #include "row_a_test_support.h"
-#include "sprite_builder.h"
+#include "testdata/sprite_encoder.h"
 
 namespace blittest {
+
+using testdata::chain;
+using testdata::SpriteBuilder;
+
 namespace {
 
 constexpr int kType2 = 0x80;

@@ -1,8 +1,11 @@
 #include "random_typed_sprites.h"
 
-#include "sprite_builder.h"
+#include "testdata/sprite_encoder.h"
 
 namespace blittest {
+
+using testdata::chain;
+using testdata::SpriteBuilder;
 
 namespace {
 

@@ -6,9 +6,12 @@
 #include "render/blit/sprite_draw_table.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
-#include "sprite_builder.h"
+#include "testdata/sprite_encoder.h"
 
 namespace blittest {
+
+using testdata::SpriteBuilder;
+
 namespace {
 
 constexpr uint16_t kBackground = 0x2345;

@@ -10,9 +10,12 @@
 #include "reference_row_a.h"
 #include "render/blit/raster_quarter_blend_drawer.h"
 #include "row_a_test_support.h"
-#include "sprite_builder.h"
+#include "testdata/sprite_encoder.h"
 
 namespace blittest {
+
+using testdata::SpriteBuilder;
+
 namespace {
 
 constexpr int kType2 = 0x80;

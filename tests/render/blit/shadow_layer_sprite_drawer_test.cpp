@@ -9,9 +9,12 @@
 #include "random_typed_sprites.h"
 #include "reference_rows_cd.h"
 #include "render/primitives/render_target.h"
-#include "sprite_builder.h"
+#include "testdata/sprite_encoder.h"
 
 namespace blittest {
+
+using testdata::SpriteBuilder;
+
 namespace {
 
 class ShadowLayerSpriteDrawer : public BlitTest {

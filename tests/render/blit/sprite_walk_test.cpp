@@ -8,9 +8,13 @@
 #include "random_sprites.h"
 #include "render/blit/default_sprite_drawer.h"
 #include "render/primitives/render_target.h"
-#include "sprite_builder.h"
+#include "testdata/sprite_encoder.h"
 
 namespace blittest {
+
+using testdata::chain;
+using testdata::SpriteBuilder;
+
 namespace {
 
 using SpriteWalkTest = BlitTest;
