@@ -14,6 +14,8 @@ extern "C" {
 
 #include "platform/sound/mixer.h"
 #include "platform/sound/sound.h"
+#include "platform/sys/paths.h"
+#include "platform/testing/dialog_recorder.h"
 #include "platform/testing/sound_recorder.h"
 #include "support/testsupport.h"
 #include "testdata/media.h"
@@ -125,6 +127,9 @@ class Video : public ::testing::Test {
     make_video(path_);
   }
   void SetUp() override { plat::snd::set_mixer_backend(plat::snd::make_silent_mixer); }
+
+  // A copy of the test video whose sound track claims `rate` samples a second.
+  static std::string with_sound_rate(uint32_t rate);
 
   static std::string path_;
   gh2test::FakeClockScope clock;
@@ -337,6 +342,52 @@ TEST_F(Video, TruncatedAndCorruptFilesFailCleanly) {
   plat::BinkGetSummary(v, &summary);
   EXPECT_EQ(summary.hasSound, 1u);
   plat::BinkClose(v);
+  plat::video_set_sound_driver(nullptr);
+  plat::AIL_waveOutClose(driver);
+  plat::AIL_shutdown();
+}
+
+std::string Video::with_sound_rate(uint32_t rate) {
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(plat::read_file(path_, bytes));
+  // The sound stream's format chunk follows its "auds" header: tag, channels, then the rate.
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t auds = text.find("auds");
+  const size_t strf = auds == std::string::npos ? auds : text.find("strf", auds);
+  EXPECT_NE(strf, std::string::npos);
+  if (strf == std::string::npos) return {};
+  std::memcpy(&bytes[strf + 12], &rate, 4);
+  const uint32_t perSecond = rate * 2;
+  std::memcpy(&bytes[strf + 16], &perSecond, 4);
+  const std::string path = (gh2test::scratch_dir() / ("Rate" + std::to_string(rate) + ".bik")).string();
+  EXPECT_TRUE(plat::write_file(path, bytes.data(), bytes.size()));
+  return path;
+}
+
+TEST_F(Video, SoundTrackThatWouldDecodeTooLongIsLeftOut) {
+  gh2test::DialogRecorder dialogs;
+  plat::AIL_startup();
+  plat::HDIGDRIVER driver = nullptr;
+  ASSERT_EQ(plat::AIL_waveOutOpen(&driver, 22050, 16, 1), 0);
+  plat::video_set_sound_driver(driver);
+  struct Case {
+    uint32_t rate;
+    uint32_t hasSound;
+  };
+  // 8820 samples at 1 Hz would become about 370 MB at the device's rate; at 2205 Hz, 176 kB.
+  for (const Case c : {Case{1, 0}, Case{2205, 1}}) {
+    SCOPED_TRACE(c.rate);
+    plat::dialog_clear();
+    plat::HVIDEO v = plat::BinkOpen(with_sound_rate(c.rate).c_str(), 0);
+    ASSERT_NE(v, nullptr);
+    plat::VideoSummary summary;
+    plat::BinkGetSummary(v, &summary);
+    EXPECT_EQ(summary.hasSound, c.hasSound);
+    EXPECT_EQ(plat::BinkDoFrame(v), 1);  // the picture plays either way
+    plat::BinkClose(v);
+    const auto out = plat::dialog_debug_output();
+    EXPECT_EQ(out.empty(), c.hasSound == 1);
+  }
   plat::video_set_sound_driver(nullptr);
   plat::AIL_waveOutClose(driver);
   plat::AIL_shutdown();
