@@ -1,14 +1,17 @@
 // Writes an archive pair from files: gh2_mktestdata <out.dat> <out.key> [--noheads] [--tag TAG] file...
 // Each file becomes one entry, in the order given; "-" makes an index without an entry.
+// gh2_mktestdata fuzz-seeds <dir> writes the seeds of the fuzz targets.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/sys/paths.h"
+#include "testdata/fuzz_seeds.h"
 #include "testdata/testdata.h"
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "fuzz-seeds") == 0) return testdata::write_fuzz_seeds(argv[2]) ? 0 : 1;
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s out.dat out.key [--noheads] [--tag TAG] file...\n", argv[0]);
     return 2;
