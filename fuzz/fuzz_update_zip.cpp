@@ -11,20 +11,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every path under `root` lies inside one of the allowed folders (or is the archive).
+// Every path of the scratch folder lies inside one of the allowed folders, or on the way to them,
+// or is the archive. The folders lie a few levels down, so that names climbing out of them land
+// where this sees them.
 void check_nothing_escaped(const fs::path& root, const fs::path& archive) {
   const fs::path target = root / "game", backup = root / "backup";
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+  const auto inside = [](const fs::path& p, const fs::path& folder) {
+    const std::string s = p.string(), f = folder.string() + "/";
+    return s.compare(0, f.size(), f) == 0;
+  };
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(fuzz::scratch())) {
     const fs::path p = e.path();
-    if (p == archive || p == target || p == backup) continue;
-    const auto inside = [&p](const fs::path& folder) {
-      const std::string s = p.string(), f = folder.string() + "/";
-      return s.compare(0, f.size(), f) == 0;
-    };
-    if (!inside(target) && !inside(backup)) {
-      std::fprintf(stderr, "fuzz: the update wrote outside its folders: %s\n", p.c_str());
-      __builtin_trap();
-    }
+    const bool onTheWay = p == root || inside(root, p);
+    const bool allowed = p == target || p == backup || inside(p, target) || inside(p, backup);
+    if (p == archive || onTheWay || allowed) continue;
+    std::fprintf(stderr, "fuzz: the update wrote outside its folders: %s\n", p.c_str());
+    __builtin_trap();
   }
 }
 
@@ -33,10 +35,10 @@ void check_nothing_escaped(const fs::path& root, const fs::path& archive) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::init();
   fuzz::remove_scratch("upd");
-  const fs::path root = fs::path(fuzz::scratch()) / "upd";
-  const std::string archive = fuzz::write_scratch("upd/update.zip", data, size);
+  const fs::path root = fs::path(fuzz::scratch()) / "upd/one/two/three";
+  const std::string archive = fuzz::write_scratch("upd/one/two/three/update.zip", data, size);
   fs::create_directories(root / "game");
-  fuzz::write_scratch("upd/game/existing.txt", data, size < 16 ? size : 16);
+  fuzz::write_scratch("upd/one/two/three/game/existing.txt", data, size < 16 ? size : 16);
   for (bool keepPaths : {true, false}) {
     UnzipRun run;
     unzip_update(archive, nullptr, (root / "game").string(), keepPaths, (root / "backup").string(), run);
