@@ -1,6 +1,7 @@
 // Archives: a key file and a data file, opened mapped whole and with the files only; every entry
 // looked up, read, taken as a sprite and reached through windows.
 #include <algorithm>
+#include <cstdint>
 
 #include "data/ghlib.h"
 #include "data/lib_sprite.h"
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (pick == 1 && lib.entry_count() > 0 && parts[0].size() >= 8) {
         const KeyEntry e = read_key_entry(parts[0].data());
         w.offset = e.offset;
-        w.size = e.length + kLibHeadSize;
+        w.size = static_cast<int32_t>(std::min<int64_t>(int64_t{e.length} + kLibHeadSize, INT32_MAX));
       }
       if (!lib.map_lib(&w, heap) || !w.data) continue;
       through_window(lib, w);

@@ -24,6 +24,9 @@ constexpr int kMaxSide = 4096;
 // A sound track is converted in pieces of this many samples; one that decodes to more than
 // kMaxSoundTrackBytes is left out (about six minutes at 44.1 kHz in 16-bit stereo).
 constexpr int kSoundPieceSamples = 16384;
+// Sample rates of a sound track that are converted.
+constexpr int kMinSoundRate = 1000;
+constexpr int kMaxSoundRate = 384000;
 
 void quiet_ffmpeg() {
   static const bool done = [] {
@@ -207,6 +210,12 @@ std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, i
          avcodec_parameters_to_context(ctx, fmt->streams[stream]->codecpar) >= 0 &&
          avcodec_open2(ctx, codec, nullptr) >= 0;
   }
+  // A rate far outside what sound cards play would make the resampler spin out a mountain of
+  // samples from a few bytes: such a track is left out.
+  if (ok && (ctx->sample_rate < kMinSoundRate || ctx->sample_rate > kMaxSoundRate)) {
+    OutputDebugString("Video: the sound track's sample rate is out of range; the video plays without it");
+    ok = false;
+  }
   if (ok) {
     ok = swr_alloc_set_opts2(&swr, &outLayout, outFmt, rate, &ctx->ch_layout, ctx->sample_fmt, ctx->sample_rate, 0,
                              nullptr) >= 0 &&
@@ -220,15 +229,13 @@ std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, i
   // Converts `count` input samples (null input: the resampler's remains at the end) piece by
   // piece, so no call asks for more than a piece however the rates differ. False once the track
   // passes the limit.
+  std::vector<uint8_t> piece(static_cast<size_t>(kSoundPieceSamples) * static_cast<size_t>(frameBytes));
   auto convert = [&](const uint8_t** in, int count) {
     for (;;) {
-      const size_t at = out.size();
-      const size_t piece = static_cast<size_t>(kSoundPieceSamples) * static_cast<size_t>(frameBytes);
-      if (at + piece > kMaxSoundTrackBytes) return false;
-      out.resize(at + piece);
-      uint8_t* dst = out.data() + at;
+      uint8_t* dst = piece.data();
       const int n = swr_convert(swr, &dst, kSoundPieceSamples, in, count);
-      out.resize(at + static_cast<size_t>(n > 0 ? n : 0) * static_cast<size_t>(frameBytes));
+      if (n > 0) out.insert(out.end(), piece.data(), piece.data() + static_cast<size_t>(n) * frameBytes);
+      if (out.size() > kMaxSoundTrackBytes) return false;
       if (n < kSoundPieceSamples) return true;
       count = 0;  // the input left over waits in the resampler
     }
