@@ -50,6 +50,13 @@ constexpr int kBirdCallNight = 60222;
 
 bool battle_stopping() { return (controlFlags.load() & CF_STOP_BATTLE) != 0; }
 
+// A volume of the list, clamped to 0..127 as it is read: every later sum and product of volumes
+// then stays small.
+int32_t read_volume(const char* text) {
+  const long v = std::strtol(text, nullptr, 10);
+  return static_cast<int32_t>(std::clamp(v, 0L, 127L));
+}
+
 // Characters of one line of "Sounds.txt" as the script stream hands it out.
 constexpr int kSoundsLineLimit = 1023;
 
@@ -101,7 +108,7 @@ void parse_ambient_list(const char* text, int kind) {
       ambientSounds[free].data = view.data + offset + SOUND_ENTRY_HEAD;
       ambientSounds[free].size = length - SOUND_ENTRY_HEAD;
       ambientSounds[free].volume =
-          comma == std::string::npos ? AMBIENT_DEFAULT_VOLUME : std::atoi(part.c_str() + comma + 1);
+          comma == std::string::npos ? AMBIENT_DEFAULT_VOLUME : read_volume(part.c_str() + comma + 1);
       ++ambientCount[kind];
       while (free < MAX_AMBIENT_SOUNDS && ambientSounds[free].data) ++free;
     }

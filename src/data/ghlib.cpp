@@ -281,7 +281,7 @@ bool GHLibClass::key_entry(int index, KeyEntry* out) const {
   return true;
 }
 
-const uint8_t* GHLibClass::entry_payload(int index, const char* tag) const {
+const uint8_t* GHLibClass::entry_payload(int index, const char* tag, int32_t* length) const {
   KeyEntry e{};
   if (!dataView || !key_entry(index, &e)) return nullptr;
   // The whole entry, head and payload, must lie inside the data.
@@ -289,14 +289,17 @@ const uint8_t* GHLibClass::entry_payload(int index, const char* tag) const {
     return nullptr;
   const uint8_t* head = dataView + e.offset;
   if (!lib_tag_matches(head, tag)) return nullptr;
+  if (length) *length = e.length;
   return head + kLibHeadSize;
 }
 
-const uint8_t* GHLibClass::get_entry(int index, const char* tag) const { return entry_payload(index, tag); }
+const uint8_t* GHLibClass::get_entry(int index, const char* tag, int32_t* length) const {
+  return entry_payload(index, tag, length);
+}
 
 int32_t GHLibClass::get_entry_offset(int index, const char* tag) const {
   if (dataView) {
-    const uint8_t* p = entry_payload(index, tag);
+    const uint8_t* p = entry_payload(index, tag, nullptr);
     return p ? static_cast<int32_t>(p - dataView) : 0;
   }
   // A library with its files only open answers from the files.
@@ -309,7 +312,7 @@ int32_t GHLibClass::get_entry_offset(int index, const char* tag) const {
   return e.offset + kLibHeadSize;
 }
 
-const uint8_t* GHLibClass::get_entry_in(int index, const char* tag, const LibWindow* window) const {
+const uint8_t* GHLibClass::get_entry_in(int index, const char* tag, const LibWindow* window, int32_t* length) const {
   if (!window) return nullptr;
   KeyEntry e{};
   if (window->kind == LIB_WINDOW_UNIT_BLOCK) {
@@ -318,13 +321,14 @@ const uint8_t* GHLibClass::get_entry_in(int index, const char* tag, const LibWin
       return nullptr;
     e = read_key_entry(window->data + static_cast<size_t>(index) * 8);
   } else {
-    if (dataView) return get_entry(index, tag);
+    if (dataView) return get_entry(index, tag, length);
     if (!window->data || !key_entry(index, &e)) return nullptr;
   }
   const int64_t rel = static_cast<int64_t>(e.offset) - window->offset;
   if (e.offset < 0 || e.length < 0 || rel < 0 || rel + kLibHeadSize + e.length > window->size) return nullptr;
   const uint8_t* head = window->data + rel;
   if (!lib_tag_matches(head, tag)) return nullptr;
+  if (length) *length = e.length;
   return head + kLibHeadSize;
 }
 

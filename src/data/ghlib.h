@@ -87,13 +87,13 @@ class GHLibClass {
   bool map_lib(LibWindow* window, plat::Heap* heap);
 
   // The payload of an entry in the data view, or null for a bad index, offset or tag (a null tag
-  // skips the tag test).
-  const uint8_t* get_entry(int index, const char* tag = nullptr) const;
+  // skips the tag test). `length`, when given, receives the payload's bytes.
+  const uint8_t* get_entry(int index, const char* tag = nullptr, int32_t* length = nullptr) const;
   // The payload's file offset (entry offset + 10) under the same tests; 0 when they fail. A library
   // with its files only open answers from the files.
   int32_t get_entry_offset(int index, const char* tag = nullptr) const;
   // The payload of an entry reached through a window; null unless it lies wholly inside it.
-  const uint8_t* get_entry_in(int index, const char* tag, const LibWindow* window) const;
+  const uint8_t* get_entry_in(int index, const char* tag, const LibWindow* window, int32_t* length = nullptr) const;
   // Reads an entry with file reads into a new block of length + 10 bytes from the heap and returns
   // the block + 10 (the head lies before it). Null when the files are not open, the index or entry
   // is bad, the tag differs or the heap is exhausted. The caller frees result - 10.
@@ -121,7 +121,7 @@ class GHLibClass {
 
  private:
   bool key_entry(int index, KeyEntry* out) const;
-  const uint8_t* entry_payload(int index, const char* tag) const;
+  const uint8_t* entry_payload(int index, const char* tag, int32_t* length) const;
 };
 
 // A key entry read from memory at any alignment.

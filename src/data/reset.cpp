@@ -3,10 +3,12 @@
 #include "data/data_location.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
+#include "data/lib_sprite.h"
 #include "data/script_stream.h"
 
 void reset_data_state() {
   reset_lib_holders();
+  reset_lib_sprite_report();
   reset_script_loops();
   reset_script_folder();
   reset_data_location();

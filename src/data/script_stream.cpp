@@ -2,10 +2,12 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "base/error_report.h"
 #include "base/globals.h"
 #include "data/join_path.h"
 #include "platform/sound/sound.h"
@@ -30,16 +32,19 @@ bool starts_with_ci(const char* s, const char* prefix) { return strncasecmp(s, p
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// A decimal number of digits from s (saturating); *end after the last digit. 0 when no digit.
+// A decimal number of digits from s, saturating one past kScriptNumberMax; *end after the last
+// digit. 0 when no digit.
 int64_t read_number(const char* s, const char** end) {
   int64_t v = 0;
   while (is_digit(*s)) {
-    if (v < 1000000000) v = v * 10 + (*s - '0');
+    v = std::min<int64_t>(v * 10 + (*s - '0'), kScriptNumberMax + 1);
     ++s;
   }
   *end = s;
   return v;
 }
+
+void report_script_fault(const char* what) { report_error(0, ERROR_KIND_OWN | ERROR_DEBUG_ONLY, what); }
 
 // The folder of the program: the full path of "gh2.exe" in the current folder, cut after its last
 // separator, or after the separator of a "Debug" folder in it.
@@ -72,7 +77,13 @@ void open_loop(ScriptLoop& loop, const char* header, int32_t position) {
     if (*p != '-') break;
     n = read_number(p + 1, &p);
   }
+  // Counter, end and step within kScriptNumberMax keep every step inside 32 bits.
+  if (a > kScriptNumberMax || b > kScriptNumberMax || numbers[0] > kScriptNumberMax) {
+    report_script_fault("Script loop: a number of the header passes 999999999; no loop opened");
+    return;
+  }
   loop.start = position;
+  loop.passes = 0;
   loop.counter = static_cast<int32_t>(a);
   loop.end = static_cast<int32_t>(b);
   // A step of 0 would never reach the end: it counts as 1.
@@ -83,23 +94,27 @@ void open_loop(ScriptLoop& loop, const char* header, int32_t position) {
   loop.lastPass = 0;
 }
 
-// One pass of the loop ends; the position to go back to, or -1 to read on after the end line.
-int32_t end_loop_pass(ScriptLoop& loop) {
+// One pass of the loop ends; the position to go back to, or -1 to read on after the end line. The
+// pass counts for the other loop too while it is open, so loops inside loops stay bounded.
+int32_t end_loop_pass(ScriptLoop& loop, ScriptLoop& other) {
   if (loop.start < 0) return -1;
+  if (other.start >= 0 && other.passes < kMaxLoopPasses) ++other.passes;
   loop.counter += loop.step;
   if (loop.lastPass) {
     loop.start = -1;
     loop.lastPass = 0;
     return -1;
   }
-  if (loop.counter == loop.end) {
-    loop.lastPass = 1;
-    return loop.start;
-  }
   if ((loop.step > 0 && loop.counter > loop.end) || (loop.step < 0 && loop.counter < loop.end)) {
     loop.start = -1;
     return -1;
   }
+  if (++loop.passes >= kMaxLoopPasses) {
+    report_script_fault("Script loop: 10000 passes reached; the loop ends here");
+    loop.start = -1;
+    return -1;
+  }
+  if (loop.counter == loop.end) loop.lastPass = 1;
   return loop.start;
 }
 
@@ -385,10 +400,10 @@ bool CScriptStream::ReadLine(char* buffer, int32_t n) {
   } else if (starts_with_ci(buffer, "LOOP:")) {
     if (scriptLoop.start < 0) open_loop(scriptLoop, buffer, Tell());
   } else if (starts_with_ci(buffer, "LOOP2END")) {
-    const int32_t back = end_loop_pass(scriptLoop2);
+    const int32_t back = end_loop_pass(scriptLoop2, scriptLoop);
     if (back >= 0) Seek(back);
   } else if (starts_with_ci(buffer, "LOOP_END")) {
-    const int32_t back = end_loop_pass(scriptLoop);
+    const int32_t back = end_loop_pass(scriptLoop, scriptLoop2);
     if (back >= 0) Seek(back);
   }
 

@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 
+// Bounds of a loop: a header whose counter, end or step passes kScriptNumberMax opens no loop, and
+// a loop ends after kMaxLoopPasses passes, its own and those of the other loop while both are open;
+// both are reported to the debugger output.
+constexpr int64_t kScriptNumberMax = 999999999;
+constexpr int32_t kMaxLoopPasses = 10000;
+
 // The registers of one kind of loop ("LOOP:" or "LOOP2:"), shared by all streams.
 struct ScriptLoop {
   int32_t start = -1;  // stream position after the loop header; -1: no loop open
@@ -15,6 +21,7 @@ struct ScriptLoop {
   int32_t width = 0;
   char format[16] = {};  // the zero-padded number format built from the width
   uint8_t lastPass = 0;
+  int32_t passes = 0;  // passes ended since the loop opened
 };
 
 extern ScriptLoop scriptLoop;   // "LOOP:" .. "LOOP_END", substitutes '*'

@@ -73,6 +73,24 @@ TEST_F(AmbientSounds, SoundsTxtBuildsTheListByKind) {
   EXPECT_EQ(ambientSounds[1].data, nullptr);
 }
 
+TEST_F(AmbientSounds, VolumesAreClampedAsTheListIsRead) {
+  // A runaway loop in front ends at its pass limit, and the list is read on.
+  write_sounds(
+      "LOOP:0-2147483648\r\nLOOP_END\r\n"
+      "Wasser:60300,2147483647; 60301,-5; 60214,99999999999999999999; 60215,127\r\n");
+  load_ambient_sounds();
+  ASSERT_EQ(ambientCount[AMBIENT_WATER], 4);
+  const int expected[] = {127, 0, 127, 127};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ambientSounds[i].volume, expected[i]) << i;
+
+  // The loudest entry stays in range through the row volume and its start.
+  backgroundVolume = 127;
+  screenWidth = 1024;
+  ambientLevels[ROW_WATER] = 100000;
+  EXPECT_EQ(ambient_row_volume(0, ROW_WATER, -1), 127 * 127 >> 7);
+  EXPECT_EQ(ambient_row_volume(0, ROW_WATER, 127), 127 * 127 * 127 >> 14);
+}
+
 TEST_F(AmbientSounds, SoundsTxtIsTakenFromTheScriptFolders) {
   // A copy in the data search folders (here the root of drive C and the current folder's own
   // file) does not hide the one of the script folder.

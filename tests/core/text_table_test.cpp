@@ -107,6 +107,20 @@ TEST_F(TextTableTest, MissingKeyGivesBlindtext) {
   EXPECT_STREQ(unopened.GetText("A"), "Blindtext");
 }
 
+TEST_F(TextTableTest, RunawayLoopsEndAtTheirBoundsDuringALookup) {
+  // A missing key scans the whole table: loops whose numbers pass 32 bits or the pass limit end,
+  // and keys behind them are still found.
+  open(
+      "LOOP:0-2147483648\r\nLOOP_END\r\n"
+      "LOOP:0-999999999\r\nT*: ##loop##\r\nLOOP_END\r\n"
+      "LOOP:2147483647-2147483647\r\nLOOP_END\r\n"
+      "LAST: ##found##\r\n");
+  EXPECT_STREQ(table.LookupText("NOPE"), "Blindtext");
+  EXPECT_STREQ(table.LookupText("LAST"), "found");
+  EXPECT_STREQ(table.LookupText("T9999"), "loop");
+  EXPECT_STREQ(table.LookupText("T10000"), "Blindtext");
+}
+
 TEST_F(TextTableTest, TextOverSeveralLinesIsJoinedAndNotCached) {
   open("HELP:##Erste Zeile \r\nzweite\r\nEnde## rest\r\nNEXT:##n##\r\n");
   EXPECT_STREQ(table.LookupText("HELP"), "Erste ZeileZWEITEENDE");

@@ -11,6 +11,7 @@
 #include "data/match_keyword.h"
 #include "data/reset.h"
 #include "platform/sys/paths.h"
+#include "platform/testing/dialog_recorder.h"
 #include "support/testsupport.h"
 #include "testdata/testdata.h"
 
@@ -78,6 +79,45 @@ TEST_F(ScriptStreamTest, PreprocessesLoopsRangesJumpsAndCleanUp) {
     SCOPED_TRACE(c.name);
     reset_script_loops();
     EXPECT_EQ(run(testdata::script_text(c.script)), c.expected);
+  }
+}
+
+// Headers whose numbers pass the bound open no loop; a loop ends after its pass limit, counting
+// the passes of a loop inside it. Either is reported, and reading goes on.
+TEST_F(ScriptStreamTest, LoopsStayWithinTheirBoundsAndReportWhatPassesThem) {
+  struct Case {
+    const char* name;
+    Lines script;
+    size_t lines;       // lines handed out, the last one included
+    const char* first;  // the first of them
+    bool reported;
+  };
+  const Case cases[] = {
+      {"counter at the 32-bit limit", {"LOOP:2147483647-2147483647", "*", "LOOP_END", "after"}, 2, "*", true},
+      {"step of the 32-bit minimum", {"LOOP:1-0-2147483648", "*", "LOOP_END", "after"}, 2, "*", true},
+      {"end past the bound", {"LOOP:0-2147483648", "*", "LOOP_END", "after"}, 2, "*", true},
+      {"greatest step down", {"LOOP:999999999-0-999999999", "*", "LOOP_END", "after"}, 3, "999999999", false},
+      {"greatest step up", {"LOOP:0-999999999-999999999", "*", "LOOP_END", "after"}, 3, "0", false},
+      {"pass limit", {"LOOP:0-999999999", "*", "LOOP_END", "after"}, kMaxLoopPasses + 1, "0", true},
+      {"loop2 at the pass limit", {"LOOP2:1-10000", "#", "LOOP2END", "after"}, kMaxLoopPasses + 1, "1", false},
+      {"inner passes count for the outer loop",
+       {"LOOP2:1-9999", "LOOP:1-9999", "#*", "LOOP_END", "LOOP2END", "after"},
+       9999 + 1,
+       "11",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_script_loops();
+    plat::dialog_clear();
+    const Lines lines = run(testdata::script_text(c.script));
+    ASSERT_EQ(lines.size(), c.lines);
+    EXPECT_EQ(lines.front(), c.first);
+    EXPECT_EQ(lines.back(), "AFTER");
+    bool reported = false;
+    for (const std::string& text : plat::dialog_debug_output())
+      reported = reported || text.find("Script loop") != std::string::npos;
+    EXPECT_EQ(reported, c.reported);
   }
 }
 

@@ -1,6 +1,7 @@
 // Writes an archive pair from files: gh2_mktestdata <out.dat> <out.key> [--noheads] [--tag TAG] file...
 // Each file becomes one entry, in the order given; "-" makes an index without an entry.
 // gh2_mktestdata editor <folder> writes the editor's data set and a sample document there.
+// gh2_mktestdata fuzz-seeds <dir> writes the seeds of the fuzz targets.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,10 +9,12 @@
 
 #include "platform/sys/paths.h"
 #include "testdata/editor_dataset.h"
+#include "testdata/fuzz_seeds.h"
 #include "testdata/testdata.h"
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "editor") == 0) return testdata::write_editor_sample(argv[2]) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "fuzz-seeds") == 0) return testdata::write_fuzz_seeds(argv[2]) ? 0 : 1;
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s out.dat out.key [--noheads] [--tag TAG] file...\n", argv[0]);
     return 2;

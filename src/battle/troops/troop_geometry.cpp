@@ -75,14 +75,14 @@ int copy_troop(int source, int dest, int first) {
     // Hero records are copied whole; a copy slot that is still a plain record is renewed.
     const bool hero = f && f->classLetter == kHeroClassLetter;
     const int wanted = hero ? kHeroFigureBytes : kFigureBytes;
+    // The source is copied aside first: when the copy slot is the member's own slot, renewing it
+    // replaces the very record being copied.
+    const int bytes = f ? std::min(wanted, figure_record_size(from)) : 0;
+    uint8_t record[kHeroFigureBytes];
+    if (f) std::memcpy(record, f, static_cast<size_t>(bytes));
     if (figure_record_size(to) < kHeroFigureBytes && (!figures[to] || hero) && !alloc_figure(to, 1)) return 0;
     if (!f) continue;
-    if (figures[to] == f) {
-      figures[to]->troop = static_cast<int16_t>(dest);
-      continue;
-    }
-    const int bytes = std::min(wanted, figure_record_size(from));
-    std::memcpy(static_cast<void*>(figures[to]), f, static_cast<size_t>(bytes));
+    if (figures[to] != f) std::memcpy(static_cast<void*>(figures[to]), record, static_cast<size_t>(bytes));
     figures[to]->troop = static_cast<int16_t>(dest);
   }
   return 1;

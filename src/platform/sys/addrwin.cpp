@@ -11,7 +11,9 @@
 #include <mutex>
 #include <set>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "platform/sys/sanitizer.h"
+
+#if GH2_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #define GH2_HEAP_POISONING 1
 #endif

@@ -12,6 +12,8 @@ extern "C" {
 
 #include <cstring>
 
+#include "platform/sys/dialog.h"
+
 namespace plat::vid {
 namespace {
 
@@ -19,6 +21,12 @@ namespace {
 constexpr int64_t kMaxDecodeAhead = 48;
 // Sides above this are refused (no picture of the game comes near it).
 constexpr int kMaxSide = 4096;
+// A sound track is converted in pieces of this many samples; one that decodes to more than
+// kMaxSoundTrackBytes is left out (about six minutes at 44.1 kHz in 16-bit stereo).
+constexpr int kSoundPieceSamples = 16384;
+// Sample rates of a sound track that are converted.
+constexpr int kMinSoundRate = 1000;
+constexpr int kMaxSoundRate = 384000;
 
 void quiet_ffmpeg() {
   static const bool done = [] {
@@ -202,6 +210,12 @@ std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, i
          avcodec_parameters_to_context(ctx, fmt->streams[stream]->codecpar) >= 0 &&
          avcodec_open2(ctx, codec, nullptr) >= 0;
   }
+  // A rate far outside what sound cards play would make the resampler spin out a mountain of
+  // samples from a few bytes: such a track is left out.
+  if (ok && (ctx->sample_rate < kMinSoundRate || ctx->sample_rate > kMaxSoundRate)) {
+    OutputDebugString("Video: the sound track's sample rate is out of range; the video plays without it");
+    ok = false;
+  }
   if (ok) {
     ok = swr_alloc_set_opts2(&swr, &outLayout, outFmt, rate, &ctx->ch_layout, ctx->sample_fmt, ctx->sample_rate, 0,
                              nullptr) >= 0 &&
@@ -212,37 +226,44 @@ std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, i
   const AVSampleFormat inFmt = ok ? ctx->sample_fmt : AV_SAMPLE_FMT_NONE;
   const int inRate = ok ? ctx->sample_rate : 0;
   const int inChannels = ok ? ctx->ch_layout.nb_channels : 0;
+  // Converts `count` input samples (null input: the resampler's remains at the end) piece by
+  // piece, so no call asks for more than a piece however the rates differ. False once the track
+  // passes the limit.
+  std::vector<uint8_t> piece(static_cast<size_t>(kSoundPieceSamples) * static_cast<size_t>(frameBytes));
+  auto convert = [&](const uint8_t** in, int count) {
+    for (;;) {
+      uint8_t* dst = piece.data();
+      const int n = swr_convert(swr, &dst, kSoundPieceSamples, in, count);
+      if (n > 0) out.insert(out.end(), piece.data(), piece.data() + static_cast<size_t>(n) * frameBytes);
+      if (out.size() > kMaxSoundTrackBytes) return false;
+      if (n < kSoundPieceSamples) return true;
+      count = 0;  // the input left over waits in the resampler
+    }
+  };
+  bool tooLong = false;
   auto drain = [&](bool flush) {
-    while (avcodec_receive_frame(ctx, frame) == 0) {
+    while (!tooLong && avcodec_receive_frame(ctx, frame) == 0) {
       if (frame->format != inFmt || frame->sample_rate != inRate || frame->ch_layout.nb_channels != inChannels) {
         av_frame_unref(frame);
         continue;
       }
-      const int room = swr_get_out_samples(swr, frame->nb_samples);
-      const size_t at = out.size();
-      out.resize(at + static_cast<size_t>(room) * static_cast<size_t>(frameBytes));
-      uint8_t* dst = out.data() + at;
-      const int n = swr_convert(swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-      out.resize(at + static_cast<size_t>(n > 0 ? n : 0) * static_cast<size_t>(frameBytes));
+      tooLong = !convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     }
-    if (flush) {
-      const int room = swr_get_out_samples(swr, 0);
-      if (room > 0) {
-        const size_t at = out.size();
-        out.resize(at + static_cast<size_t>(room) * static_cast<size_t>(frameBytes));
-        uint8_t* dst = out.data() + at;
-        const int n = swr_convert(swr, &dst, room, nullptr, 0);
-        out.resize(at + static_cast<size_t>(n > 0 ? n : 0) * static_cast<size_t>(frameBytes));
-      }
-    }
+    if (flush && !tooLong) tooLong = !convert(nullptr, 0);
   };
   if (ok) {
-    while (av_read_frame(fmt, pkt) >= 0) {
+    while (!tooLong && av_read_frame(fmt, pkt) >= 0) {
       if (pkt->stream_index == stream && avcodec_send_packet(ctx, pkt) >= 0) drain(false);
       av_packet_unref(pkt);
     }
-    avcodec_send_packet(ctx, nullptr);
-    drain(true);
+    if (!tooLong) {
+      avcodec_send_packet(ctx, nullptr);
+      drain(true);
+    }
+  }
+  if (tooLong) {
+    OutputDebugString("Video: the sound track decodes to more than 64 MiB; the video plays without it");
+    std::vector<uint8_t>().swap(out);
   }
   swr_free(&swr);
   av_channel_layout_uninit(&outLayout);

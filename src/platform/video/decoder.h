@@ -61,7 +61,12 @@ class FrameDecoder {
   std::vector<uint8_t> bgra_;
 };
 
-// The whole sound track of a file converted to a device format; empty when there is none.
+// The most bytes of one converted sound track.
+constexpr size_t kMaxSoundTrackBytes = size_t{64} << 20;
+
+// The whole sound track of a file converted to a device format; empty when there is none, when its
+// sample rate lies outside 1000..384000 Hz or when it would take more than kMaxSoundTrackBytes (both
+// reported to the debugger output).
 std::vector<uint8_t> decode_sound_track(const std::string& hostPath, int rate, int bits, int channels);
 
 }  // namespace plat::vid

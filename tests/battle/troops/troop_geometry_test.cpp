@@ -147,6 +147,26 @@ TEST_F(TroopGeometry, CopyTroopCarriesEveryTroopByte) {
   EXPECT_EQ(figures[kCopyFigureBase + 1]->troop, kPlanningTroop);
 }
 
+TEST_F(TroopGeometry, CopyTroopOntoTheMembersOwnSlotsRenewsAPlainRecordWithTheHeroLetter) {
+  // The copy slots are the members' own: renewing slot 301 as a hero record replaces the plain
+  // record being copied, whose 68 bytes alone may be read.
+  make_troop(3, {{5, 5}, {6, 5}}, 300);
+  figures[301]->classLetter = kHeroClassLetter;
+  figures[301]->hp = 44;
+  figures[301]->anims[9].raw = 12345;
+
+  ASSERT_EQ(copy_troop(3, kPlanningTroop, 300), 1);
+  HeroFigure* renewed = hero_figure(301);
+  ASSERT_NE(renewed, nullptr);
+  EXPECT_EQ(renewed->base.hp, 44);
+  EXPECT_EQ(renewed->base.col, 6);
+  EXPECT_EQ(renewed->base.anims[9].raw, 12345u);
+  EXPECT_EQ(renewed->base.troop, kPlanningTroop);
+  for (const Addr32& a : renewed->anims2) EXPECT_EQ(a.raw, 0u);
+  EXPECT_EQ(figures[300]->troop, kPlanningTroop);
+  EXPECT_EQ(figures[300]->col, 5);
+}
+
 TEST_F(TroopGeometry, CopyTroopRefusesBadSlotsAndStopsAtTheTableEnd) {
   make_troop(1, {{1, 1}, {2, 1}, {3, 1}}, 1);
   EXPECT_EQ(copy_troop(0, 5, 4000), 0);  // empty source

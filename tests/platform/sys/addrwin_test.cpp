@@ -1,5 +1,7 @@
 #include "platform/sys/addrwin.h"
 
+#include "platform/sys/sanitizer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -240,7 +242,7 @@ TEST(PrivateHeap, DestroyReturnsRangesForReuse) {
   plat::window_free(guard);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if GH2_ADDRESS_SANITIZER
 TEST(PrivateHeapDeathTest, OverrunAndUseAfterFreeAreReported) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   Heap* heap = plat::heap_create();

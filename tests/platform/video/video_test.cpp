@@ -14,6 +14,8 @@ extern "C" {
 
 #include "platform/sound/mixer.h"
 #include "platform/sound/sound.h"
+#include "platform/sys/paths.h"
+#include "platform/testing/dialog_recorder.h"
 #include "platform/testing/sound_recorder.h"
 #include "support/testsupport.h"
 #include "testdata/media.h"
@@ -125,6 +127,9 @@ class Video : public ::testing::Test {
     make_video(path_);
   }
   void SetUp() override { plat::snd::set_mixer_backend(plat::snd::make_silent_mixer); }
+
+  // A copy of the video at `path` whose sound track claims `rate` samples a second.
+  static std::string with_sound_rate(const std::string& path, uint32_t rate);
 
   static std::string path_;
   gh2test::FakeClockScope clock;
@@ -337,6 +342,68 @@ TEST_F(Video, TruncatedAndCorruptFilesFailCleanly) {
   plat::BinkGetSummary(v, &summary);
   EXPECT_EQ(summary.hasSound, 1u);
   plat::BinkClose(v);
+  plat::video_set_sound_driver(nullptr);
+  plat::AIL_waveOutClose(driver);
+  plat::AIL_shutdown();
+}
+
+std::string Video::with_sound_rate(const std::string& path, uint32_t rate) {
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(plat::read_file(path, bytes));
+  // The sound stream's format chunk follows its "auds" header: tag, channels, then the rate.
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t auds = text.find("auds");
+  const size_t strf = auds == std::string::npos ? auds : text.find("strf", auds);
+  EXPECT_NE(strf, std::string::npos);
+  if (strf == std::string::npos) return {};
+  std::memcpy(&bytes[strf + 12], &rate, 4);
+  const uint32_t perSecond = rate * 2;
+  std::memcpy(&bytes[strf + 16], &perSecond, 4);
+  const std::string out = (gh2test::scratch_dir() / ("Rate" + std::to_string(rate) + ".bik")).string();
+  EXPECT_TRUE(plat::write_file(out, bytes.data(), bytes.size()));
+  return out;
+}
+
+TEST_F(Video, SoundTrackOutOfRangeOrTooLongIsLeftOut) {
+  // 400000 samples: at their own 22050 Hz about 3 MB on a 44.1 kHz stereo device; claiming 1000 Hz,
+  // about 70 MB, past the limit.
+  const std::string longPath = (gh2test::scratch_dir() / "LongSound.bik").string();
+  testdata::TestVideo video;
+  video.width = kW;
+  video.height = kH;
+  video.frames.assign(std::begin(kColours), std::end(kColours));
+  video.soundSamples = 400000;
+  ASSERT_TRUE(testdata::write_test_video(longPath, video));
+
+  gh2test::DialogRecorder dialogs;
+  plat::AIL_startup();
+  plat::HDIGDRIVER driver = nullptr;
+  ASSERT_EQ(plat::AIL_waveOutOpen(&driver, 44100, 16, 2), 0);
+  plat::video_set_sound_driver(driver);
+  struct Case {
+    const char* name;
+    std::string path;
+    uint32_t hasSound;
+  };
+  const Case cases[] = {
+      {"1 Hz", with_sound_rate(path_, 1), 0},
+      {"2205 Hz", with_sound_rate(path_, 2205), 1},
+      {"400000 Hz", with_sound_rate(path_, 400000), 0},
+      {"long track at its rate", longPath, 1},
+      {"long track claiming 1000 Hz", with_sound_rate(longPath, 1000), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::dialog_clear();
+    plat::HVIDEO v = plat::BinkOpen(c.path.c_str(), 0);
+    ASSERT_NE(v, nullptr);
+    plat::VideoSummary summary;
+    plat::BinkGetSummary(v, &summary);
+    EXPECT_EQ(summary.hasSound, c.hasSound);
+    EXPECT_EQ(plat::BinkDoFrame(v), 1);  // the picture plays either way
+    plat::BinkClose(v);
+    EXPECT_EQ(plat::dialog_debug_output().empty(), c.hasSound == 1);
+  }
   plat::video_set_sound_driver(nullptr);
   plat::AIL_waveOutClose(driver);
   plat::AIL_shutdown();

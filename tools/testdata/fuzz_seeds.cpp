@@ -1,0 +1,273 @@
+#include "testdata/fuzz_seeds.h"
+
+#include <jpeglib.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "platform/sys/paths.h"
+#include "testdata/media.h"
+#include "testdata/testdata.h"
+
+namespace testdata {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
+
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+void put16(Bytes& b, uint16_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(Bytes& b, uint32_t v) {
+  put16(b, static_cast<uint16_t>(v));
+  put16(b, static_cast<uint16_t>(v >> 16));
+}
+
+// Parts joined: each but the last behind its length.
+Bytes parts(const std::vector<Bytes>& list) {
+  Bytes out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i + 1 < list.size()) put32(out, static_cast<uint32_t>(list[i].size()));
+    out.insert(out.end(), list[i].begin(), list[i].end());
+  }
+  return out;
+}
+
+// A sprite of type 0: a fill, a literal, a skip and a block run in each row; `appended` adds a
+// second sprite behind it.
+Bytes sprite(uint16_t width, uint16_t height, bool appended) {
+  Bytes rows;
+  for (int r = 0; r < height; ++r) {
+    const Bytes runs = {3, 8, 1, 0x82, 2, 10, 12, 2, 0, 0, 0x84, 63, 1, 2, 3, 4, 20, 22, 24, 26};
+    put16(rows, static_cast<uint16_t>(runs.size()));
+    rows.insert(rows.end(), runs.begin(), runs.end());
+  }
+  Bytes b;
+  put16(b, width);
+  put16(b, height);
+  put16(b, 4);  // hot spot
+  put16(b, 2);
+  b.push_back(3);  // bank
+  b.push_back(0);  // type 0
+  put16(b, appended ? static_cast<uint16_t>(16 + rows.size()) : 0);
+  put32(b, 0);
+  b.insert(b.end(), rows.begin(), rows.end());
+  if (appended) {
+    const Bytes second = sprite(width, 2, false);
+    b.insert(b.end(), second.begin(), second.end());
+  }
+  return b;
+}
+
+// A sample entry of the sound archive: tag, rate and block size in its 18-byte head.
+Bytes sound_entry(uint32_t bytes) {
+  Bytes b = text("SND      ");
+  b.push_back(0);
+  put32(b, 22050);
+  put32(b, 512);
+  for (uint32_t i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(i * 37));
+  return b;
+}
+
+Bytes mp3_frames(int count) {
+  Bytes b;
+  for (int f = 0; f < count; ++f) {
+    const Bytes head = {0xFF, 0xFB, 0x90, 0x00};
+    b.insert(b.end(), head.begin(), head.end());
+    b.resize(b.size() + 413, 0);
+  }
+  return b;
+}
+
+Bytes jpeg(int width, int height, int components) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(width);
+  c.image_height = static_cast<JDIMENSION>(height);
+  c.input_components = components;
+  c.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 80, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  Bytes row(static_cast<size_t>(width * components));
+  for (int y = 0; y < height; ++y) {
+    for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<uint8_t>(i * 9 + y * 17);
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  Bytes b(out, out + size);
+  jpeg_destroy_compress(&c);
+  free(out);
+  return b;
+}
+
+// A BMP file: its header, `bits` per pixel, a colour table of `colours`, rows of pattern bytes.
+Bytes bmp(int width, int height, int bits, int colours, uint32_t compression) {
+  const int stride = ((width * bits + 31) / 32) * 4;
+  const uint32_t masks = compression == 3 ? 12 : 0;
+  const uint32_t offset = 14 + 40 + masks + static_cast<uint32_t>(colours) * 4;
+  Bytes b = text("BM");
+  put32(b, offset + static_cast<uint32_t>(stride * height));
+  put32(b, 0);
+  put32(b, offset);
+  put32(b, 40);
+  put32(b, static_cast<uint32_t>(width));
+  put32(b, static_cast<uint32_t>(height));
+  put16(b, 1);
+  put16(b, static_cast<uint16_t>(bits));
+  put32(b, compression);
+  put32(b, static_cast<uint32_t>(stride * height));
+  put32(b, 2835);
+  put32(b, 2835);
+  put32(b, static_cast<uint32_t>(colours));
+  put32(b, 0);
+  if (masks) {
+    put32(b, 0xF800);
+    put32(b, 0x07E0);
+    put32(b, 0x001F);
+  }
+  for (int i = 0; i < colours; ++i) put32(b, static_cast<uint32_t>(i * 0x010203));
+  for (int i = 0; i < stride * height; ++i) b.push_back(static_cast<uint8_t>(i * 13));
+  return b;
+}
+
+// A zip of the named entries, each holding its own name (one stored, the others deflated).
+Bytes zip_of(const std::vector<std::string>& names, const std::string& scratch) {
+  zipFile z = zipOpen(scratch.c_str(), APPEND_STATUS_CREATE);
+  if (!z) return {};
+  for (size_t i = 0; i < names.size(); ++i) {
+    zip_fileinfo info{};
+    info.tmz_date = {0, 30, 12, 14, 11, 2026};
+    zipOpenNewFileInZip(z, names[i].c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                        i == 0 ? 0 : Z_DEFAULT_COMPRESSION);
+    zipWriteInFileInZip(z, names[i].data(), static_cast<unsigned>(names[i].size()));
+    zipCloseFileInZip(z);
+  }
+  zipClose(z, nullptr);
+  Bytes b;
+  plat::read_file(scratch, b);
+  return b;
+}
+
+Bytes troop_seed() {
+  // Troops 1 and 2, members 10..12 (12 a hero) and 20.
+  Bytes troops;
+  for (int slot : {1, 2}) {
+    put16(troops, static_cast<uint16_t>(slot));
+    Bytes record(509, 0);
+    const std::string name = slot == 1 ? "Haufen" : "Held";
+    std::memcpy(record.data(), name.c_str(), name.size() + 1);
+    record[170] = slot == 1 ? 3 : 1;  // figure count
+    const std::vector<int> members = slot == 1 ? std::vector<int>{10, 11, 12} : std::vector<int>{20};
+    for (size_t i = 0; i < members.size(); ++i) record[237 + 2 * i] = static_cast<uint8_t>(members[i]);
+    troops.insert(troops.end(), record.begin(), record.end());
+  }
+  Bytes figures;
+  for (int n : {10, 11, 12, 20}) {
+    const bool hero = n == 12;
+    put16(figures, static_cast<uint16_t>(n));
+    figures.push_back(hero ? 1 : 0);
+    Bytes record(hero ? 108 : 68, 0);
+    record[0] = hero ? 'q' : 'a';
+    record[14] = n < 20 ? 1 : 2;           // troop
+    record[16] = static_cast<uint8_t>(n);  // column
+    record[18] = 5;                        // row
+    figures.insert(figures.end(), record.begin(), record.end());
+  }
+  Bytes ops;
+  for (uint16_t v : {2, 801, 4001, 1, 800, 10, 2, 5, 20, 1, 2, 11}) put16(ops, v);
+  return parts({ops, troops, figures});
+}
+
+}  // namespace
+
+bool write_fuzz_seeds(const std::string& dir) {
+  const std::string scratch = (fs::path(dir) / ".scratch").string();
+  std::error_code ec;
+  fs::create_directories(scratch, ec);
+  std::map<std::string, std::vector<Bytes>> seeds;
+
+  const ArchiveImage art = build_archive({{"GRAPHIC  ", sprite(8, 3, true)},
+                                          {"GRAPHIC  ", sprite(4, 2, false)},
+                                          {"", {}, false},
+                                          {"SND", sound_entry(40)}},
+                                         true);
+  seeds["fuzz_archive"] = {parts({key_bytes(art.keys), art.data})};
+
+  seeds["fuzz_script"] = {
+      text(script_text({"// units", "LOOP:1-3", "NAME*: \"Unit *\" *+10 */2", "LOOP_END", "LOOP2:5-1-2-3", "ROW#: 3~4",
+                        "LOOP2END", "JUMP:END", "skipped", "END here", "save=($SAVE)\\x.gh2"})),
+      text(script_text({"LOOP2:1-2", "LOOP:1-2", "#*", "LOOP_END", "LOOP2END", "a##Mixed## b", "\t\ttab"}, false))};
+
+  seeds["fuzz_text_table"] = {
+      text(lng_text({{"TITEL", "Die Schlacht"}, {"M1", "Erste Zeile"}, {"LANG", std::string(300, 'x')}})),
+      text("LOOP:1-4\r\nT*: ##Text *##\r\nLOOP_END\r\nMULTI: ##first\r\nsecond\r\nend##\r\n")};
+
+  const ArchiveImage sounds = build_archive({{"", sound_entry(64), true}, {"", sound_entry(32), true}}, false);
+  seeds["fuzz_sound_list"] = {
+      parts({text("Feuer:0,90; 1\r\nWind:1,40\r\nWasser:0\r\nWald:1\r\nWaldNacht:0,12\r\nLOOP:0-1\r\nHoele:*\r\n"
+                  "LOOP_END\r\n"),
+             key_bytes(sounds.keys), sounds.data})};
+
+  Bytes adpcm = {0, 0, 10, 0};
+  for (int i = 0; i < 60; ++i) adpcm.push_back(static_cast<uint8_t>(i * 29));
+  seeds["fuzz_samples"] = {parts({{64, 0, 0, 0}, wav_bytes(22050, 200)}), parts({{0, 2, 0, 0}, mp3_frames(3)}),
+                           parts({{32, 0, 0, 0}, adpcm})};
+
+  const Bytes drawAt = {20, 0, 10, 0, 0, 0, 0, 0, 255, 0, 127, 0, 0, 1, 31};
+  const Bytes cutAt = {2, 0, 0xFE, 0xFF, 8, 0, 4, 0, 40, 0, 60, 0, 1, 9, 5};
+  seeds["fuzz_sprite"] = {parts({drawAt, sprite(8, 5, true)}), parts({cutAt, sprite(12, 9, false)})};
+
+  seeds["fuzz_jpeg"] = {jpeg(16, 8, 3), jpeg(9, 5, 1)};
+  seeds["fuzz_bmp"] = {bmp(4, 3, 24, 0, 0), bmp(5, 2, 8, 4, 0), bmp(3, 3, 16, 0, 3), bmp(9, 2, 1, 2, 0)};
+
+  const std::string zipScratch = (fs::path(scratch) / "seed.zip").string();
+  seeds["fuzz_update_zip"] = {zip_of({"readme.txt", "data/levels/one.gh2", "Data\\two.txt"}, zipScratch)};
+  fs::remove(zipScratch, ec);
+  seeds["fuzz_update_zip"].push_back(zip_of({"ok.txt", "../outside.txt", "/abs.txt", "c:\\drive.txt"}, zipScratch));
+
+  TestVideo video;
+  video.width = 16;
+  video.height = 8;
+  video.frames = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+  video.soundSamples = 2205;
+  const std::string videoScratch = (fs::path(scratch) / "seed.avi").string();
+  Bytes videoBytes;
+  if (write_test_video(videoScratch, video)) plat::read_file(videoScratch, videoBytes);
+  seeds["fuzz_video"] = {videoBytes};
+
+  seeds["fuzz_troops"] = {troop_seed()};
+
+  bool ok = true;
+  for (const auto& [target, list] : seeds) {
+    const fs::path folder = fs::path(dir) / target;
+    fs::create_directories(folder, ec);
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].empty()) {
+        std::fprintf(stderr, "no seed %zu for %s\n", i, target.c_str());
+        ok = false;
+        continue;
+      }
+      ok = write_bytes((folder / ("seed_" + std::to_string(i))).string(), list[i]) && ok;
+    }
+  }
+  fs::remove_all(scratch, ec);
+  return ok;
+}
+
+}  // namespace testdata
