@@ -49,7 +49,7 @@ bool skip_to_dash(std::string_view text, size_t& i) {
 
 class Compiler {
  public:
-  Compiler(std::string_view text, std::vector<uint8_t>& code, uint16_t base)
+  Compiler(std::string_view text, std::vector<uint8_t>& code, int32_t base)
       : in_{text, 0}, code_(code), out_(code, kMaxMicrocodeSize), base_(base) {
     labels_.fill(-1);
   }
@@ -217,7 +217,7 @@ class Compiler {
         microcode_error("Label " + std::to_string(number) + " ist nicht definiert!");
         return false;
       }
-      const int32_t target = labels_[number] + base_;
+      const int64_t target = int64_t{labels_[number]} + base_;
       if (target > INT16_MAX) {
         microcode_error("Sprungziel " + std::to_string(target) + " liegt hinter 32767!");
         return false;
@@ -238,11 +238,11 @@ class Compiler {
 
 }  // namespace
 
-int compile_event_text(std::string_view text, std::vector<uint8_t>& code, uint16_t base) {
+int compile_event_text(std::string_view text, std::vector<uint8_t>& code, int32_t base) {
   return Compiler(text, code, base).run();
 }
 
-int compile_microcode(int32_t slot, std::string_view text, uint16_t base) {
+int compile_microcode(int32_t slot, std::string_view text, int32_t base) {
   if (slot < 0 || slot >= kEventSlots) return kCompileFailed;
   std::vector<uint8_t> code;
   const int result = compile_event_text(text, code, base);

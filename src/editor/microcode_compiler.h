@@ -28,6 +28,6 @@ enum CompileResult : int {
 
 // Compiles `text` into `code` (replacing it; terminating 0 included). Same results as
 // compile_microcode; `code` is undefined after a failure.
-int compile_event_text(std::string_view text, std::vector<uint8_t>& code, uint16_t base = 0);
+int compile_event_text(std::string_view text, std::vector<uint8_t>& code, int32_t base = 0);
 // Compiles `text` and stores the code in event slot `slot` (0..511) of the document.
-int compile_microcode(int32_t slot, std::string_view text, uint16_t base = 0);
+int compile_microcode(int32_t slot, std::string_view text, int32_t base = 0);

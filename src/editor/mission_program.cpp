@@ -77,9 +77,9 @@ void emit_info_texts(EventCodeWriter& out, int list, int p) {
 // The global microcode, compiled in the mission slot with its jumps aimed at where it is appended.
 void append_global_microcode(std::vector<uint8_t>& program) {
   const std::string& text = editorDoc.missionMicrocodeText;
-  const size_t base = program.size() - kLengthField;
-  if (text.empty() || base > INT16_MAX) return;
-  if (compile_microcode(kMissionEventSlot, text, static_cast<uint16_t>(base)) != kCompileStored) return;
+  if (text.empty()) return;
+  const auto base = static_cast<int32_t>(std::min<size_t>(program.size() - kLengthField, INT32_MAX));
+  if (compile_microcode(kMissionEventSlot, text, base) != kCompileStored) return;
   const std::vector<uint8_t>& code = editorDoc.events[kMissionEventSlot];
   program.insert(program.end(), code.begin(), code.end());
 }

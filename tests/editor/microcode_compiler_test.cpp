@@ -128,6 +128,15 @@ TEST_F(MicrocodeCompilerTest, CodeOfExactly8192BytesIsStored) {
   EXPECT_EQ(compile_microcode(kSlot, repeated("GOTO:1,2\n", 1638) + "FEUER\nFEUER"), kCompileFailed);
 }
 
+TEST_F(MicrocodeCompilerTest, LongLinesStayWhole) {
+  const std::string line(150, 'w');
+  Bytes code;
+  ASSERT_EQ(compile_event_text("TEXT_START:\n" + line + "\n\nFEUER", code), kCompileStored);
+  EXPECT_EQ(code, bytes({50, 152, 0}) + text(line + "\n") + bytes({0, 18, 0}));
+  ASSERT_EQ(compile_event_text("GOTO:" + std::string(120, ' ') + "1,2", code), kCompileStored);
+  EXPECT_EQ(code, bytes({1, 1, 0, 2, 0, 0}));
+}
+
 TEST_F(MicrocodeCompilerTest, NoSuchSlotStoresNothing) {
   EXPECT_EQ(compile_microcode(kEventSlots, "FEUER"), kCompileFailed);
   EXPECT_EQ(compile_microcode(-1, "FEUER"), kCompileFailed);

@@ -162,6 +162,17 @@ TEST_F(MissionProgramTest, LongTextsGrowTheProgramPast8192Bytes) {
   EXPECT_EQ(infoTexts, 192u);
 }
 
+TEST_F(MissionProgramTest, BehindLongTextsGlobalCodeIsAppendedWhileItsJumpsCanReachTheirLabels) {
+  for (auto& slot : editorDoc.victoryTexts) slot[0][0][0] = std::string(5000, 't');  // 40 KB of texts
+  const Bytes plain = build_code();
+  ASSERT_GT(plain.size(), 40000u);
+  editorDoc.missionMicrocodeText = "FEUER";
+  EXPECT_EQ(build_code(), Bytes(plain.begin(), plain.end() - 1) + bytes({18, 0, 0}));
+  editorDoc.missionMicrocodeText = "LABEL:1\nJUMP:1";
+  EXPECT_EQ(build_code(), plain);
+  EXPECT_EQ(shown_messages().size(), 1u);
+}
+
 TEST_F(MissionProgramTest, TheGlobalMicrocodeIsAppendedWithItsJumpsLandingOnTheirLabels) {
   editorDoc.missionMicrocodeText = "FEUER\nLABEL:3\nTEST:ZEIT>:2\nIF_JUMP:3";
   const Bytes code = build_code();
