@@ -39,7 +39,7 @@ void read_point(std::string_view text, size_t& i, int32_t& col, int32_t& row) {
   row = take_number(text, i);
 }
 
-// Moves i to the character after the next dash that separates two points, or to the end.
+// Moves i past the dash that separates two points; false when no dash follows.
 bool skip_to_dash(std::string_view text, size_t& i) {
   while (i < text.size() && text[i] == ' ') ++i;
   if (i >= text.size() || text[i] != '-') return false;
