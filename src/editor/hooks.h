@@ -1,7 +1,8 @@
 // What the editor library calls in the window layer above it: the message box that carries every
-// editor message and the file chooser behind the editor's file dialogs. The editor program wires
-// both to its windows; until then messages go to the platform's message box (so the dialog recorder
-// of tests sees them) and every file dialog is cancelled.
+// editor message, the file chooser behind the editor's file dialogs and the minimap's cell update.
+// The editor program wires them to its windows; until then messages go to the platform's message
+// box (so the dialog recorder of tests sees them), every file dialog is cancelled and the minimap
+// update does nothing.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,10 @@ struct EditorHooks {
   // Lets the user choose a file; `path` holds the caller's proposal on entry and the chosen path on
   // return. False when the user cancelled (path then unchanged).
   bool (*chooseFile)(const FileDialogRequest& request, std::string& path);
+  // Recolours one cell of the minimap after its events changed.
+  void (*updateMinimapCell)(int32_t col, int32_t row);
 };
 extern EditorHooks editorHooks;
 
-// Both hooks back to their defaults.
+// Every hook back to its default.
 void reset_editor_hooks();

@@ -4,6 +4,7 @@
 #include "editor/editor_document.h"
 #include "editor/editor_options.h"
 #include "editor/editor_paths.h"
+#include "editor/game_tables.h"
 #include "editor/hooks.h"
 #include "editor/view_grid.h"
 
@@ -14,5 +15,6 @@ void reset_editor_state() {
   reset_view_grid();
   reset_editor_paths();
   reset_editor_options();
+  reset_game_tables();
   reset_editor_hooks();
 }
