@@ -232,12 +232,11 @@ int64_t to_fixed(double v, double limit) {
 
 constexpr double kTexLimit = 1e9;  // texel units; far beyond any sane co-ordinate
 
-// The span shader of one triangle. The setup lives apart and goes to the shader by reference, so
-// the compiler need not reload the function pointer after every span.
+// The span shader of one triangle with its decoded state and colour.
 struct Shader {
   SpanFn fn;
-  const SpanSetup* setup;
-  void operator()(Run& run, uint16_t* dst, uint16_t* z, int count) const { fn(*setup, run, dst, z, count); }
+  const SpanSetup& setup;
+  void operator()(Run& run, uint16_t* dst, uint16_t* z, int count) const { fn(setup, run, dst, z, count); }
 };
 
 // The exact texture co-ordinates under perspective at an offset from the first vertex.
@@ -270,21 +269,31 @@ inline void draw_perspective_row(const Shader& shade, const Planes& pl, Run& run
   }
 }
 
-// Pixels xl..xr of row y.
-inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& pl, int64_t y, int64_t xl, int64_t xr) {
+// The steps along a row, the same for every row of a triangle: depth, colours and (without
+// perspective) texture co-ordinates.
+inline Run row_steps(const Planes& pl) {
+  Run step;
+  step.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
+  if (!pl.constColour)
+    for (int c = 0; c < 4; ++c) step.dc[c] = static_cast<int32_t>(to_fixed(pl.colour[c].dx, 512.0));
+  if (pl.textured && !pl.perspective) {
+    step.du = to_fixed(pl.u.dx, kTexLimit);
+    step.dv = to_fixed(pl.v.dx, kTexLimit);
+  }
+  return step;
+}
+
+// Pixels xl..xr of row y; steps holds the row steps of the triangle.
+inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& pl, const Run& steps, int64_t y,
+                     int64_t xl, int64_t xr) {
   const int x0 = static_cast<int>(xl);
   const int count = static_cast<int>(xr - xl + 1);
   const double fx = static_cast<double>(x0), fy = static_cast<double>(y);
   const double ox = fx - pl.x0, oy = fy - pl.y0;
-  Run run;
+  Run run = steps;
   run.z = to_fixed(std::clamp(pl.z.at(ox, oy), 0.0, 1.0) * 65535.0, 1e6);
-  run.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
-  if (!pl.constColour) {
-    for (int c = 0; c < 4; ++c) {
-      run.c[c] = static_cast<int32_t>(to_fixed(pl.colour[c].at(ox, oy), 512.0));
-      run.dc[c] = static_cast<int32_t>(to_fixed(pl.colour[c].dx, 512.0));
-    }
-  }
+  if (!pl.constColour)
+    for (int c = 0; c < 4; ++c) run.c[c] = static_cast<int32_t>(to_fixed(pl.colour[c].at(ox, oy), 512.0));
   uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + x0;
   uint16_t* zrow = t.z ? t.z + y * t.zPitch + x0 : nullptr;
   if (pl.perspective) {
@@ -294,29 +303,27 @@ inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& p
   if (pl.textured) {
     run.u = to_fixed(pl.u.at(ox, oy), kTexLimit);
     run.v = to_fixed(pl.v.at(ox, oy), kTexLimit);
-    run.du = to_fixed(pl.u.dx, kTexLimit);
-    run.dv = to_fixed(pl.v.dx, kTexLimit);
   }
   shade(run, dst, zrow, count);
 }
 
 // One triangle inside the guard band: snapped and culled, then drawn row by row.
-void fill_triangle(const RasterTarget& t, const RasterState& s, const RVertex* v, int cull) {
+void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
+  const RasterTarget& t = pass.target;
   Snapped p;
   if (!snap_and_cull(v, cull, p)) return;
   const Edges e = setup_edges(p);
   int64_t rowFirst, rowLast;
   if (!row_range(e, t, rowFirst, rowLast)) return;
-  const Planes pl = setup_planes(s, v, p);
-  SpanSetup ss;
-  ss.state = &s;
-  ss.target = &t;
+  const Planes pl = setup_planes(pass.span.state, v, p);
+  const Run steps = row_steps(pl);
+  SpanSetup ss = pass.span;
   ss.constColour = pl.constColour;
   ss.colour = vertex_argb(v[0]);
-  const Shader shade{select_span(s, t.rgb565), &ss};
+  const Shader shade{pass.shader, ss};
   for (int64_t y = rowFirst; y <= rowLast; ++y) {
     int64_t xl, xr;
-    if (row_bounds(e, t, y, xl, xr)) draw_row(t, shade, pl, y, xl, xr);
+    if (row_bounds(e, t, y, xl, xr)) draw_row(t, shade, pl, steps, y, xl, xr);
   }
 }
 
@@ -328,8 +335,16 @@ uint16_t pack_colour(D3DCOLOR argb, bool rgb565) {
   return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 
-void draw_triangle(const RasterTarget& t, const RasterState& s, const RVertex& v0, const RVertex& v1, const RVertex& v2,
-                   int cull) {
+RasterPass prepare_raster(const RasterTarget& t, const RasterState& s) {
+  RasterPass p;
+  p.target = t;
+  p.span = make_span_setup(s);
+  p.shader = select_span(s, t.rgb565);
+  return p;
+}
+
+void draw_triangle(const RasterPass& pass, const RVertex& v0, const RVertex& v1, const RVertex& v2, int cull) {
+  const RasterTarget& t = pass.target;
   if (!t.pixels || t.clipLeft >= t.clipRight || t.clipTop >= t.clipBottom) return;
   if (!finite_vertex(v0) || !finite_vertex(v1) || !finite_vertex(v2)) return;
   RVertex tri[3] = {v0, v1, v2};
@@ -337,7 +352,7 @@ void draw_triangle(const RasterTarget& t, const RasterState& s, const RVertex& v
   for (const RVertex& v : tri)
     if (std::fabs(v.x) > kGuard || std::fabs(v.y) > kGuard) inside = false;
   if (inside) {
-    fill_triangle(t, s, tri, cull);
+    fill_triangle(pass, tri, cull);
     return;
   }
   // Far outside: clip to the guard band, keeping the winding, and draw the polygon as a fan.
@@ -350,20 +365,20 @@ void draw_triangle(const RasterTarget& t, const RasterState& s, const RVertex& v
   n = clip_side(b, n, a, false, -1.0f, kGuard);
   for (int i = 1; i + 1 < n; ++i) {
     RVertex f[3] = {a[0], a[i], a[i + 1]};
-    fill_triangle(t, s, f, cull);
+    fill_triangle(pass, f, cull);
   }
 }
 
-void draw_line(const RasterTarget& t, const RasterState& s, const RVertex& v0, const RVertex& v1) {
+void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
+  const RasterTarget& t = pass.target;
+  const RasterState& s = pass.span.state;
   if (!t.pixels || !finite_vertex(v0) || !finite_vertex(v1)) return;
   double dx = static_cast<double>(v1.x) - v0.x, dy = static_cast<double>(v1.y) - v0.y;
   double len = std::max(std::fabs(dx), std::fabs(dy));
   if (len < 0.5 || len > 1e5) return;
   int steps = static_cast<int>(std::lround(len));
-  SpanSetup ss;
-  ss.state = &s;
-  ss.target = &t;
-  SpanFn fn = select_span(s, t.rgb565);
+  SpanSetup ss = pass.span;
+  const SpanFn fn = pass.shader;
   const double tw = s.tex.width, th = s.tex.height;
   for (int i = 0; i < steps; ++i) {
     float f = static_cast<float>(i) / static_cast<float>(steps);
