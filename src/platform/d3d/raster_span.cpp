@@ -115,7 +115,7 @@ inline uint16_t blend_pixel(uint32_t src, uint16_t dst) {
 }
 
 template <bool k565, BlendMode B, Filter F>
-void shade_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int count) {
+void shade_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int count, int /*room*/) {
   const RasterState& s = ss.state;
   const bool zTest = s.zTest && zp != nullptr;
   const bool zWrite = zTest && s.zWrite;
@@ -226,19 +226,33 @@ inline bool depth_fits_16(int64_t z, int64_t dz, int64_t last) {
 }
 
 template <bool k565, BlendMode B, Filter F, bool kFastWrap, bool kAvx2>
-void vector_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int count) {
+void vector_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int count, int room) {
   const int64_t last = count - 1;
   if (!(ss.state.zTest && zp))
     zp = nullptr;
   else if (!depth_fits_16(r.z, r.dz, last))
-    return shade_run<k565, B, F>(ss, r, dst, zp, count);
+    return shade_run<k565, B, F>(ss, r, dst, zp, count, room);
   if constexpr (F != Filter::None && !kFastWrap) {
-    if (!fits_32(r.u, r.du, last) || !fits_32(r.v, r.dv, last)) return shade_run<k565, B, F>(ss, r, dst, zp, count);
+    if (!fits_32(r.u, r.du, last) || !fits_32(r.v, r.dv, last))
+      return shade_run<k565, B, F>(ss, r, dst, zp, count, room);
   }
+  const bool depth = zp != nullptr, gouraud = !ss.constColour;
 #if D3D_HAVE_AVX2_PATH
-  if constexpr (kAvx2) return vec_avx2::simd_span<k565, B, F, kFastWrap>(ss, r, dst, zp, count);
+  if constexpr (kAvx2) {
+    using namespace vec_avx2;
+    if (depth)
+      return gouraud ? simd_span<k565, B, F, kFastWrap, true, true>(ss, r, dst, zp, count, room)
+                     : simd_span<k565, B, F, kFastWrap, true, false>(ss, r, dst, zp, count, room);
+    return gouraud ? simd_span<k565, B, F, kFastWrap, false, true>(ss, r, dst, zp, count, room)
+                   : simd_span<k565, B, F, kFastWrap, false, false>(ss, r, dst, zp, count, room);
+  }
 #endif
-  vec_base::simd_span<k565, B, F, kFastWrap>(ss, r, dst, zp, count);
+  using namespace vec_base;
+  if (depth)
+    return gouraud ? simd_span<k565, B, F, kFastWrap, true, true>(ss, r, dst, zp, count, room)
+                   : simd_span<k565, B, F, kFastWrap, true, false>(ss, r, dst, zp, count, room);
+  return gouraud ? simd_span<k565, B, F, kFastWrap, false, true>(ss, r, dst, zp, count, room)
+                 : simd_span<k565, B, F, kFastWrap, false, false>(ss, r, dst, zp, count, room);
 }
 
 template <bool k565, BlendMode B, Filter F, bool kAvx2>

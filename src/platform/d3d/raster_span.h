@@ -40,7 +40,10 @@ struct SpanSetup {
 // The constants of a render state; the colour stays white until the triangle sets it.
 SpanSetup make_span_setup(const RasterState& s);
 
-using SpanFn = void (*)(const SpanSetup&, Run&, uint16_t* dst, uint16_t* z, int count);
+// Draws count pixels from dst (z: the depth row at the same place, or null). room: how many
+// pixels right of the span lie inside the clip; a vector shader may load them and store them back
+// unchanged, so that a short span still moves whole vectors.
+using SpanFn = void (*)(const SpanSetup&, Run&, uint16_t* dst, uint16_t* z, int count, int room);
 // The fastest shader this CPU runs.
 SpanFn select_span(const RasterState& s, bool rgb565);
 

@@ -123,7 +123,9 @@ TEST(VectorSpans, MatchTheScalarReferenceBitForBit) {
       run.z = static_cast<int64_t>(rnd(65536)) << 16 | rnd(65536);
       run.dz = trial % 5 == 4 ? (int64_t{1} << 32) - 1 : static_cast<int64_t>(rnd(1 << 24)) - (1 << 23);
       const int count = 1 + static_cast<int>(rnd(45));
-      std::vector<uint16_t> dst(static_cast<size_t>(count)), zbuf(static_cast<size_t>(count));
+      // Pixels right of the span that a shader may borrow: they must come back unchanged.
+      const int room = static_cast<int>(rnd(12));
+      std::vector<uint16_t> dst(static_cast<size_t>(count + room)), zbuf(dst.size());
       for (auto& p : dst) p = static_cast<uint16_t>(rng());
       // Stored depths near the span's so that every order occurs, equality included.
       for (size_t i = 0; i < zbuf.size(); ++i) {
@@ -132,14 +134,14 @@ TEST(VectorSpans, MatchTheScalarReferenceBitForBit) {
       }
       std::vector<uint16_t> expect = dst, expectZ = zbuf;
       plat::d3d::Run expectRun = run;
-      select_span(s, k.rgb565, SpanIsa::Scalar)(ss, expectRun, expect.data(), expectZ.data(), count);
+      select_span(s, k.rgb565, SpanIsa::Scalar)(ss, expectRun, expect.data(), expectZ.data(), count, room);
       for (SpanIsa isa : sets) {
         SCOPED_TRACE(isa == SpanIsa::Avx2 ? "avx2" : "vector");
         std::vector<uint16_t> got = dst, gotZ = zbuf;
         plat::d3d::Run gotRun = run;
-        select_span(s, k.rgb565, isa)(ss, gotRun, got.data(), gotZ.data(), count);
-        ASSERT_EQ(got, expect) << "trial " << trial << " count " << count;
-        ASSERT_EQ(gotZ, expectZ) << "trial " << trial << " count " << count;
+        select_span(s, k.rgb565, isa)(ss, gotRun, got.data(), gotZ.data(), count, room);
+        ASSERT_EQ(got, expect) << "trial " << trial << " count " << count << " room " << room;
+        ASSERT_EQ(gotZ, expectZ) << "trial " << trial << " count " << count << " room " << room;
         EXPECT_EQ(gotRun.u, expectRun.u);
         EXPECT_EQ(gotRun.v, expectRun.v);
         EXPECT_EQ(gotRun.z, expectRun.z);
