@@ -238,7 +238,9 @@ void vector_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int co
   }
   const bool depth = zp != nullptr, gouraud = !ss.constColour;
 #if D3D_HAVE_AVX2_PATH
-  if constexpr (kAvx2) {
+  // Spans of four pixels or fewer (most rows of a small triangle) fill half an AVX2 vector at
+  // best; the four-lane shaders do them with half the work.
+  if (kAvx2 && count > 4) {
     using namespace vec_avx2;
     if (depth)
       return gouraud ? simd_span<k565, B, F, kFastWrap, true, true>(ss, r, dst, zp, count, room)
