@@ -236,25 +236,12 @@ void vector_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int co
     if (!fits_32(r.u, r.du, last) || !fits_32(r.v, r.dv, last))
       return shade_run<k565, B, F>(ss, r, dst, zp, count, room);
   }
-  const bool depth = zp != nullptr, gouraud = !ss.constColour;
 #if D3D_HAVE_AVX2_PATH
   // Spans of four pixels or fewer (most rows of a small triangle) fill half an AVX2 vector at
   // best; the four-lane shaders do them with half the work.
-  if (kAvx2 && count > 4) {
-    using namespace vec_avx2;
-    if (depth)
-      return gouraud ? simd_span<k565, B, F, kFastWrap, true, true>(ss, r, dst, zp, count, room)
-                     : simd_span<k565, B, F, kFastWrap, true, false>(ss, r, dst, zp, count, room);
-    return gouraud ? simd_span<k565, B, F, kFastWrap, false, true>(ss, r, dst, zp, count, room)
-                   : simd_span<k565, B, F, kFastWrap, false, false>(ss, r, dst, zp, count, room);
-  }
+  if (kAvx2 && count > 4) return vec_avx2::run_span<k565, B, F, kFastWrap>(ss, r, dst, zp, count, room);
 #endif
-  using namespace vec_base;
-  if (depth)
-    return gouraud ? simd_span<k565, B, F, kFastWrap, true, true>(ss, r, dst, zp, count, room)
-                   : simd_span<k565, B, F, kFastWrap, true, false>(ss, r, dst, zp, count, room);
-  return gouraud ? simd_span<k565, B, F, kFastWrap, false, true>(ss, r, dst, zp, count, room)
-                 : simd_span<k565, B, F, kFastWrap, false, false>(ss, r, dst, zp, count, room);
+  vec_base::run_span<k565, B, F, kFastWrap>(ss, r, dst, zp, count, room);
 }
 
 template <bool k565, BlendMode B, Filter F, bool kAvx2>
