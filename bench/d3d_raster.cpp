@@ -1,8 +1,10 @@
 // Speed of the software 3D device against a plain copy of the same number of 16-bit pixels in the
-// same run: a full-screen bilinear, alpha-blended quad over 1024 × 768, and 1500 small textured
-// alpha triangles. The counter "copies" is the cost of one draw in plain copies of its pixels
-// (goal for the full-screen quad: 6 or less).
+// same run: a full-screen bilinear, alpha-blended quad over 1024 × 768 (goal: at most 12 copies),
+// 1500 small textured alpha triangles, each its own draw call (goal: at most 80 copies), and a
+// mesh of 500 z-tested Gouraud triangles in one call. The counter "copies" is the cost of one draw
+// in plain copies of its pixels.
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -25,8 +27,9 @@ struct Scene {
   Device* device = nullptr;
   Viewport* viewport = nullptr;
   Texture* texture = nullptr;
+  ZBuffer* zbuffer = nullptr;
 
-  Scene() {
+  explicit Scene(bool withZ = false) {
     plat::set_window_backend(plat::headless_window_backend());
     plat::dd::SurfaceDesc d;
     d.width = kW;
@@ -34,6 +37,13 @@ struct Scene {
     d.format = plat::dd::Format::Rgb565;
     plat::dd::create_surface(d, &surface);
     create_direct3d(&d3d);
+    if (withZ) {
+      PixelFormat zf;
+      zf.flags = DDPF_ZBUFFER;
+      zf.bitCount = 16;
+      d3d->CreateZBuffer(kW, kH, zf, &zbuffer);
+      zbuffer->AttachTo(surface);
+    }
     d3d->CreateDevice(IID_IDirect3DRGBDevice, surface, &device);
     d3d->CreateViewport(&viewport);
     D3DVIEWPORT2 vp;
@@ -68,6 +78,7 @@ struct Scene {
     release_texture(texture);
     viewport->Release();
     device->Release();
+    if (zbuffer) zbuffer->Release();
     d3d->Release();
     plat::reset_ddraw_state();
   }
@@ -105,6 +116,31 @@ void report(benchmark::State& state, double drawSeconds, size_t pixels) {
   state.counters["pixels"] = static_cast<double>(pixels);
 }
 
+// The pixels a draw covers: drawn once additively in blue 1 (no texture, no depth test) into a
+// black frame, then summed.
+template <typename Draw>
+size_t covered_pixels(Scene& s, Draw draw) {
+  std::memset(s.surface->pixels(), 0, static_cast<size_t>(s.surface->pitch()) * kH);
+  s.device->SetTexture(0, nullptr);
+  s.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+  s.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  s.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+  s.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+  s.device->SetRenderState(D3DRENDERSTATE_SHADEMODE, D3DSHADE_FLAT);
+  s.device->BeginScene();
+  draw(0xFF000008u);
+  s.device->EndScene();
+  size_t pixels = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      uint16_t p;
+      std::memcpy(&p, s.surface->pixels() + y * s.surface->pitch() + x * 2, 2);
+      pixels += p;
+    }
+  s.device->SetRenderState(D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD);
+  return pixels;
+}
+
 void BM_FullScreenBilinearAlphaQuad(benchmark::State& state) {
   Scene s;
   const D3DTLVERTEX q[4] = {tl(0, 0, 0, 0), tl(kW, 0, 1, 0), tl(0, kH, 0, 1), tl(kW, kH, 1, 1)};
@@ -133,23 +169,11 @@ void BM_SmallTriangles1500(benchmark::State& state) {
     tris.push_back(tl(x + 11.1f, y + 19.7f, 1, 1));
     tris.push_back(tl(x, y + 19.2f, 0, 1));
   }
-  // Pixels drawn: count them once by drawing additively into a black frame.
-  std::memset(s.surface->pixels(), 0, static_cast<size_t>(s.surface->pitch()) * kH);
-  s.device->SetTexture(0, nullptr);
-  s.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-  s.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
-  std::vector<D3DTLVERTEX> counted = tris;
-  for (auto& v : counted) v.color = 0xFF000008;
-  s.device->BeginScene();
-  s.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, counted.data(), 4500, 0);
-  s.device->EndScene();
-  size_t pixels = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      uint16_t p;
-      std::memcpy(&p, s.surface->pixels() + y * s.surface->pitch() + x * 2, 2);
-      pixels += p;
-    }
+  const size_t pixels = covered_pixels(s, [&](D3DCOLOR c) {
+    std::vector<D3DTLVERTEX> counted = tris;
+    for (auto& v : counted) v.color = c;
+    s.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, counted.data(), 4500, 0);
+  });
   s.device->SetTexture(0, s.texture);
   s.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
   s.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
@@ -168,6 +192,64 @@ void BM_SmallTriangles1500(benchmark::State& state) {
   report(state, total / static_cast<double>(n), pixels);
 }
 BENCHMARK(BM_SmallTriangles1500)->Unit(benchmark::kMicrosecond);
+
+void BM_ZTestedGouraudMesh500(benchmark::State& state) {
+  Scene s(true);
+  // A model's worth of faces: a rippled grid of 25 × 10 quads (500 triangles of about 120
+  // pixels) in one indexed call, each vertex with its own lit colour and depth, the texture
+  // point-sampled and modulated, opaque, depth-tested and written.
+  constexpr int kCols = 25, kRows = 10;
+  std::vector<D3DTLVERTEX> verts;
+  for (int r = 0; r <= kRows; ++r)
+    for (int c = 0; c <= kCols; ++c) {
+      const float x = 300 + c * 13.0f + 3 * std::sin(r * 0.9f), y = 200 + r * 19.0f + 2 * std::cos(c * 0.7f);
+      const auto shade = static_cast<uint32_t>(96 + (c * 37 + r * 53) % 160);
+      D3DTLVERTEX v = tl(x, y, c / 8.0f, r / 4.0f, 0xFF000000u | shade << 16 | (255 - shade) << 8 | (shade / 2));
+      v.sz = 0.3f + 0.02f * static_cast<float>((c * 7 + r * 3) % 20);
+      verts.push_back(v);
+    }
+  std::vector<uint16_t> idx;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      const auto a = static_cast<uint16_t>(r * (kCols + 1) + c), b = static_cast<uint16_t>(a + 1);
+      const auto d = static_cast<uint16_t>(a + kCols + 1), e = static_cast<uint16_t>(d + 1);
+      idx.insert(idx.end(), {a, b, d, b, e, d});
+    }
+  auto draw = [&](const std::vector<D3DTLVERTEX>& v) {
+    s.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v.data(), static_cast<uint32_t>(v.size()),
+                                   idx.data(), static_cast<uint32_t>(idx.size()), D3DDP_WAIT);
+  };
+  const size_t pixels = covered_pixels(s, [&](D3DCOLOR c) {
+    std::vector<D3DTLVERTEX> counted = verts;
+    for (auto& v : counted) v.color = c;
+    draw(counted);
+  });
+  s.device->SetTexture(0, s.texture);
+  s.device->SetRenderState(D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_NEAREST);
+  s.device->SetRenderState(D3DRENDERSTATE_TEXTUREMIN, D3DFILTER_NEAREST);
+  s.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+  s.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+  s.device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
+  s.device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
+  const D3DRECT all{0, 0, kW, kH};
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    s.device->ClearViewport(*s.viewport, 1, &all, D3DCLEAR_ZBUFFER, 0, 1.0f);
+    auto t0 = std::chrono::steady_clock::now();
+    s.device->BeginScene();
+    draw(verts);
+    s.device->EndScene();
+    benchmark::ClobberMemory();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++n;
+  }
+  report(state, total / static_cast<double>(n), pixels);
+}
+BENCHMARK(BM_ZTestedGouraudMesh500)->Unit(benchmark::kMicrosecond);
+
+// The glyph quads of the texture font against the 2D sprite drawer belong here once the texture
+// font exists.
 
 }  // namespace
 

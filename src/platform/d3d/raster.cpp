@@ -16,25 +16,24 @@ int64_t floor_div(int64_t a, int64_t b) {  // b > 0
 }
 int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
 
-// ceil(a / b) for b > 0 from a floating estimate (inv = 1 / b), corrected to the exact value.
+// ceil(a / b) for b > 0 from a floating estimate (inv = 1 / b), corrected to the exact value. The
+// truncated estimate mostly lies one below, so that step is taken without a branch; the loops
+// are for the rare rest.
 inline int64_t ceil_div_est(int64_t a, int64_t b, double inv) {
   int64_t q = static_cast<int64_t>(static_cast<double>(a) * inv);
+  q += q * b < a;
   while (q * b < a) ++q;
   while ((q - 1) * b >= a) --q;
   return q;
 }
 
 // std::llround for finite values below 2^62 without the library call: truncation, then the
-// exactly computed fraction decides.
+// exactly computed fraction decides (without branches: the fractions of a row are random).
 inline int64_t round_half_away(double v) {
   if (!(std::fabs(v) < 0x1p62)) return std::llround(v);
-  int64_t i = static_cast<int64_t>(v);
-  double f = v - static_cast<double>(i);
-  if (f >= 0.5)
-    ++i;
-  else if (f <= -0.5)
-    --i;
-  return i;
+  const int64_t i = static_cast<int64_t>(v);
+  const double f = v - static_cast<double>(i);
+  return i + static_cast<int64_t>(f >= 0.5) - static_cast<int64_t>(f <= -0.5);
 }
 
 bool finite_vertex(const RVertex& v) {
@@ -137,23 +136,63 @@ inline bool row_range(const Edges& e, const RasterTarget& t, int64_t& first, int
   return first <= last;
 }
 
-// Columns xl..xr of row y whose centres lie inside all three edges and the clip; false when none.
-// Each edge bounds the row on one side at the exact ceiling of a division, without dividing.
-inline bool row_bounds(const Edges& e, const RasterTarget& t, int64_t y, int64_t& xl, int64_t& xr) {
-  xl = t.clipLeft;
-  xr = t.clipRight - 1;
-  for (int i = 0; i < 3; ++i) {
-    int64_t K = e.B[i] * 16 * y + e.C[i];
-    if (e.A[i] > 0) {
-      xl = std::max(xl, ceil_div_est(-K, 16 * e.A[i], e.inv[i]));
-    } else if (e.A[i] < 0) {
-      xr = std::min(xr, -ceil_div_est(-K, -16 * e.A[i], e.inv[i]));
-    } else if (K < 0) {
-      return false;  // the row lies beyond a horizontal edge
+// Columns xl..xr of each row whose centres lie inside all three edges and the clip, walked row by
+// row. Edge i bounds row y on one side at ceil(n / D) with n = −(16·B·y + C) and D = 16·|A| (a
+// left edge from below, a right edge, negated, from above). Each such bound is kept exactly as
+// n = q·D − r with 0 ≤ r < D, so a row costs an add and a carry per edge instead of a division.
+class RowWalk {
+ public:
+  RowWalk(const Edges& e, const RasterTarget& t, int64_t y)
+      : e_(e), clipLeft_(t.clipLeft), clipRight_(t.clipRight - 1) {
+    for (int i = 0; i < 3; ++i) {
+      if (e.A[i] == 0) continue;
+      const int64_t n = -(e.B[i] * 16 * y + e.C[i]), step = -16 * e.B[i];
+      Bound& b = bound_[i];
+      b.D = 16 * (e.A[i] > 0 ? e.A[i] : -e.A[i]);
+      b.q = ceil_div_est(n, b.D, e.inv[i]);
+      b.r = b.q * b.D - n;
+      b.dq = floor_div(step, b.D);
+      b.dr = step - b.dq * b.D;
+    }
+    y_ = y;
+  }
+
+  // The columns of the current row; false when it has none.
+  bool bounds(int64_t& xl, int64_t& xr) const {
+    xl = clipLeft_;
+    xr = clipRight_;
+    for (int i = 0; i < 3; ++i) {
+      if (e_.A[i] > 0)
+        xl = std::max(xl, bound_[i].q);
+      else if (e_.A[i] < 0)
+        xr = std::min(xr, -bound_[i].q);
+      else if (e_.B[i] * 16 * y_ + e_.C[i] < 0)
+        return false;  // the row lies beyond a horizontal edge
+    }
+    return xl <= xr;
+  }
+
+  void next_row() {
+    ++y_;
+    for (Bound& b : bound_) {
+      b.q += b.dq;
+      b.r -= b.dr;
+      const int64_t borrow = b.r < 0;  // without a branch: the carries of a slope follow no pattern
+      b.r += b.D & -borrow;
+      b.q += borrow;
     }
   }
-  return xl <= xr;
-}
+
+ private:
+  struct Bound {
+    int64_t q = 0, r = 0, D = 1;  // n = q·D − r
+    int64_t dq = 0, dr = 0;       // a row adds dq·D + dr to n
+  };
+  const Edges& e_;
+  const int64_t clipLeft_, clipRight_;
+  int64_t y_ = 0;
+  Bound bound_[3];
+};
 
 // One attribute as a plane over the screen: its value c at the first vertex and its gradients.
 struct Plane {
@@ -232,12 +271,13 @@ int64_t to_fixed(double v, double limit) {
 
 constexpr double kTexLimit = 1e9;  // texel units; far beyond any sane co-ordinate
 
-// The span shader of one triangle. The setup lives apart and goes to the shader by reference, so
-// the compiler need not reload the function pointer after every span.
+// The span shader of one triangle with its decoded state and colour.
 struct Shader {
   SpanFn fn;
-  const SpanSetup* setup;
-  void operator()(Run& run, uint16_t* dst, uint16_t* z, int count) const { fn(*setup, run, dst, z, count); }
+  const SpanSetup& setup;
+  void operator()(Run& run, uint16_t* dst, uint16_t* z, int count, int room) const {
+    fn(setup, run, dst, z, count, room);
+  }
 };
 
 // The exact texture co-ordinates under perspective at an offset from the first vertex.
@@ -251,7 +291,7 @@ inline void perspective_uv(const Planes& pl, double ox, double oy, double& u, do
 // A perspective row as sub-spans of up to 16 pixels: exact co-ordinates at their ends, linear in
 // between.
 inline void draw_perspective_row(const Shader& shade, const Planes& pl, Run& run, double fx, double fy, uint16_t* dst,
-                                 uint16_t* zrow, int count) {
+                                 uint16_t* zrow, int count, int room) {
   const double oy = fy - pl.y0;
   double u0, v0;
   perspective_uv(pl, fx - pl.x0, oy, u0, v0);
@@ -263,60 +303,70 @@ inline void draw_perspective_row(const Shader& shade, const Planes& pl, Run& run
     run.v = to_fixed(v0, kTexLimit);
     run.du = to_fixed((u1 - u0) / n, kTexLimit);
     run.dv = to_fixed((v1 - v0) / n, kTexLimit);
-    shade(run, dst + done, zrow ? zrow + done : nullptr, n);
+    shade(run, dst + done, zrow ? zrow + done : nullptr, n, room + count - done - n);
     done += n;
     u0 = u1;
     v0 = v1;
   }
 }
 
-// Pixels xl..xr of row y.
-inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& pl, int64_t y, int64_t xl, int64_t xr) {
+// The steps along a row, the same for every row of a triangle: depth, colours and (without
+// perspective) texture co-ordinates.
+inline Run row_steps(const Planes& pl) {
+  Run step;
+  step.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
+  if (!pl.constColour)
+    for (int c = 0; c < 4; ++c) step.dc[c] = static_cast<int32_t>(to_fixed(pl.colour[c].dx, 512.0));
+  if (pl.textured && !pl.perspective) {
+    step.du = to_fixed(pl.u.dx, kTexLimit);
+    step.dv = to_fixed(pl.v.dx, kTexLimit);
+  }
+  return step;
+}
+
+// Pixels xl..xr of row y; steps holds the row steps of the triangle.
+inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& pl, const Run& steps, int64_t y,
+                     int64_t xl, int64_t xr) {
   const int x0 = static_cast<int>(xl);
   const int count = static_cast<int>(xr - xl + 1);
+  const int room = static_cast<int>(t.clipRight - 1 - xr);
   const double fx = static_cast<double>(x0), fy = static_cast<double>(y);
   const double ox = fx - pl.x0, oy = fy - pl.y0;
-  Run run;
+  Run run = steps;
   run.z = to_fixed(std::clamp(pl.z.at(ox, oy), 0.0, 1.0) * 65535.0, 1e6);
-  run.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
-  if (!pl.constColour) {
-    for (int c = 0; c < 4; ++c) {
-      run.c[c] = static_cast<int32_t>(to_fixed(pl.colour[c].at(ox, oy), 512.0));
-      run.dc[c] = static_cast<int32_t>(to_fixed(pl.colour[c].dx, 512.0));
-    }
-  }
+  if (!pl.constColour)
+    for (int c = 0; c < 4; ++c) run.c[c] = static_cast<int32_t>(to_fixed(pl.colour[c].at(ox, oy), 512.0));
   uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + x0;
   uint16_t* zrow = t.z ? t.z + y * t.zPitch + x0 : nullptr;
   if (pl.perspective) {
-    draw_perspective_row(shade, pl, run, fx, fy, dst, zrow, count);
+    draw_perspective_row(shade, pl, run, fx, fy, dst, zrow, count, room);
     return;
   }
   if (pl.textured) {
     run.u = to_fixed(pl.u.at(ox, oy), kTexLimit);
     run.v = to_fixed(pl.v.at(ox, oy), kTexLimit);
-    run.du = to_fixed(pl.u.dx, kTexLimit);
-    run.dv = to_fixed(pl.v.dx, kTexLimit);
   }
-  shade(run, dst, zrow, count);
+  shade(run, dst, zrow, count, room);
 }
 
 // One triangle inside the guard band: snapped and culled, then drawn row by row.
-void fill_triangle(const RasterTarget& t, const RasterState& s, const RVertex* v, int cull) {
+void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
+  const RasterTarget& t = pass.target;
   Snapped p;
   if (!snap_and_cull(v, cull, p)) return;
   const Edges e = setup_edges(p);
   int64_t rowFirst, rowLast;
   if (!row_range(e, t, rowFirst, rowLast)) return;
-  const Planes pl = setup_planes(s, v, p);
-  SpanSetup ss;
-  ss.state = &s;
-  ss.target = &t;
+  const Planes pl = setup_planes(pass.span.state, v, p);
+  const Run steps = row_steps(pl);
+  SpanSetup ss = pass.span;
   ss.constColour = pl.constColour;
   ss.colour = vertex_argb(v[0]);
-  const Shader shade{select_span(s, t.rgb565), &ss};
-  for (int64_t y = rowFirst; y <= rowLast; ++y) {
+  const Shader shade{pass.shader, ss};
+  RowWalk rows(e, t, rowFirst);
+  for (int64_t y = rowFirst; y <= rowLast; ++y, rows.next_row()) {
     int64_t xl, xr;
-    if (row_bounds(e, t, y, xl, xr)) draw_row(t, shade, pl, y, xl, xr);
+    if (rows.bounds(xl, xr)) draw_row(t, shade, pl, steps, y, xl, xr);
   }
 }
 
@@ -328,8 +378,16 @@ uint16_t pack_colour(D3DCOLOR argb, bool rgb565) {
   return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 
-void draw_triangle(const RasterTarget& t, const RasterState& s, const RVertex& v0, const RVertex& v1, const RVertex& v2,
-                   int cull) {
+RasterPass prepare_raster(const RasterTarget& t, const RasterState& s) {
+  RasterPass p;
+  p.target = t;
+  p.span = make_span_setup(s);
+  p.shader = select_span(s, t.rgb565);
+  return p;
+}
+
+void draw_triangle(const RasterPass& pass, const RVertex& v0, const RVertex& v1, const RVertex& v2, int cull) {
+  const RasterTarget& t = pass.target;
   if (!t.pixels || t.clipLeft >= t.clipRight || t.clipTop >= t.clipBottom) return;
   if (!finite_vertex(v0) || !finite_vertex(v1) || !finite_vertex(v2)) return;
   RVertex tri[3] = {v0, v1, v2};
@@ -337,7 +395,7 @@ void draw_triangle(const RasterTarget& t, const RasterState& s, const RVertex& v
   for (const RVertex& v : tri)
     if (std::fabs(v.x) > kGuard || std::fabs(v.y) > kGuard) inside = false;
   if (inside) {
-    fill_triangle(t, s, tri, cull);
+    fill_triangle(pass, tri, cull);
     return;
   }
   // Far outside: clip to the guard band, keeping the winding, and draw the polygon as a fan.
@@ -350,20 +408,20 @@ void draw_triangle(const RasterTarget& t, const RasterState& s, const RVertex& v
   n = clip_side(b, n, a, false, -1.0f, kGuard);
   for (int i = 1; i + 1 < n; ++i) {
     RVertex f[3] = {a[0], a[i], a[i + 1]};
-    fill_triangle(t, s, f, cull);
+    fill_triangle(pass, f, cull);
   }
 }
 
-void draw_line(const RasterTarget& t, const RasterState& s, const RVertex& v0, const RVertex& v1) {
+void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
+  const RasterTarget& t = pass.target;
+  const RasterState& s = pass.span.state;
   if (!t.pixels || !finite_vertex(v0) || !finite_vertex(v1)) return;
   double dx = static_cast<double>(v1.x) - v0.x, dy = static_cast<double>(v1.y) - v0.y;
   double len = std::max(std::fabs(dx), std::fabs(dy));
   if (len < 0.5 || len > 1e5) return;
   int steps = static_cast<int>(std::lround(len));
-  SpanSetup ss;
-  ss.state = &s;
-  ss.target = &t;
-  SpanFn fn = select_span(s, t.rgb565);
+  SpanSetup ss = pass.span;
+  const SpanFn fn = pass.shader;
   const double tw = s.tex.width, th = s.tex.height;
   for (int i = 0; i < steps; ++i) {
     float f = static_cast<float>(i) / static_cast<float>(steps);
@@ -382,7 +440,7 @@ void draw_line(const RasterTarget& t, const RasterState& s, const RVertex& v0, c
     }
     uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + py * t.pitch) + px;
     uint16_t* zp = t.z ? t.z + py * t.zPitch + px : nullptr;
-    fn(ss, run, dst, zp, 1);
+    fn(ss, run, dst, zp, 1, static_cast<int>(t.clipRight - 1 - px));
   }
 }
 

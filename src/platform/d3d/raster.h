@@ -14,15 +14,24 @@
 
 #include <cstdint>
 
+#include "platform/d3d/raster_span.h"
 #include "platform/d3d/raster_types.h"
 
 namespace plat::d3d {
 
+// A render state made ready for one target: the state decoded and its span shader chosen. The
+// device prepares one when its state changes and draws every primitive after that with it.
+struct RasterPass {
+  RasterTarget target;
+  SpanSetup span;
+  SpanFn shader = nullptr;
+};
+RasterPass prepare_raster(const RasterTarget& t, const RasterState& s);
+
 // Cull: 0 none, +1 drops clockwise (on screen) triangles, −1 drops counter-clockwise ones.
-void draw_triangle(const RasterTarget& t, const RasterState& s, const RVertex& v0, const RVertex& v1, const RVertex& v2,
-                   int cull);
+void draw_triangle(const RasterPass& p, const RVertex& v0, const RVertex& v1, const RVertex& v2, int cull);
 // A line from v0 to v1 without its last pixel.
-void draw_line(const RasterTarget& t, const RasterState& s, const RVertex& v0, const RVertex& v1);
+void draw_line(const RasterPass& p, const RVertex& v0, const RVertex& v1);
 
 // Helpers shared with clears and tests.
 uint16_t pack_colour(D3DCOLOR argb, bool rgb565);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
@@ -116,8 +115,8 @@ inline uint16_t blend_pixel(uint32_t src, uint16_t dst) {
 }
 
 template <bool k565, BlendMode B, Filter F>
-void shade_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int count) {
-  const RasterState& s = *ss.state;
+void shade_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int count, int /*room*/) {
+  const RasterState& s = ss.state;
   const bool zTest = s.zTest && zp != nullptr;
   const bool zWrite = zTest && s.zWrite;
   const uint32_t zFunc = s.zFunc;
@@ -213,30 +212,36 @@ namespace vec_avx2 {
 #pragma GCC pop_options
 #endif
 
-// The vector shaders need 32-bit texel co-ordinates unless both axes wrap a power of two (then
-// the low bits suffice), no z test and one colour for the span; other spans take shade_run.
+// The vector shaders keep texel co-ordinates and depth in 32-bit lanes: texel co-ordinates must
+// stay within 32 bits unless both axes wrap a power of two (then the low bits suffice), and a
+// z-tested span must keep its depth inside 0..65535 from end to end (then all of it is). The rare
+// spans beyond that take the scalar reference.
+inline bool fits_32(int64_t c, int64_t d, int64_t last) {
+  const int64_t e = c + last * d;
+  return std::min(c, e) - 0x8000 >= INT32_MIN && std::max(c, e) <= INT32_MAX;
+}
+inline bool depth_fits_16(int64_t z, int64_t dz, int64_t last) {
+  const int64_t e = z + last * dz;
+  return std::min(z, e) >= 0 && std::max(z, e) <= 0xFFFFFFFFll;
+}
+
 template <bool k565, BlendMode B, Filter F, bool kFastWrap, bool kAvx2>
-void vector_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int count) {
-  const RasterState& s = *ss.state;
-  bool scalar = (s.zTest && zp) || !ss.constColour;
-  if (!kFastWrap && !scalar) {
-    const int64_t last = count - 1;
-    for (const auto& [c, d] : {std::pair{r.u, r.du}, std::pair{r.v, r.dv}}) {
-      const int64_t e = c + last * d;
-      if (std::min(c, e) - 0x8000 < INT32_MIN || std::max(c, e) > INT32_MAX) scalar = true;
-    }
-  }
-  if (scalar) {
-    shade_run<k565, B, F>(ss, r, dst, zp, count);
-    return;
+void vector_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int count, int room) {
+  const int64_t last = count - 1;
+  if (!(ss.state.zTest && zp))
+    zp = nullptr;
+  else if (!depth_fits_16(r.z, r.dz, last))
+    return shade_run<k565, B, F>(ss, r, dst, zp, count, room);
+  if constexpr (F != Filter::None && !kFastWrap) {
+    if (!fits_32(r.u, r.du, last) || !fits_32(r.v, r.dv, last))
+      return shade_run<k565, B, F>(ss, r, dst, zp, count, room);
   }
 #if D3D_HAVE_AVX2_PATH
-  if constexpr (kAvx2) {
-    vec_avx2::simd_span<k565, B, F, kFastWrap>(ss, r, dst, count);
-    return;
-  }
+  // Spans of four pixels or fewer (most rows of a small triangle) fill half an AVX2 vector at
+  // best; the four-lane shaders do them with half the work.
+  if (kAvx2 && count > 4) return vec_avx2::run_span<k565, B, F, kFastWrap>(ss, r, dst, zp, count, room);
 #endif
-  vec_base::simd_span<k565, B, F, kFastWrap>(ss, r, dst, count);
+  vec_base::run_span<k565, B, F, kFastWrap>(ss, r, dst, zp, count, room);
 }
 
 template <bool k565, BlendMode B, Filter F, bool kAvx2>
@@ -248,9 +253,13 @@ SpanFn pick_vector(const RasterState& s) {
 
 template <bool k565, BlendMode B>
 SpanFn pick_filter(const RasterState& s, SpanIsa isa) {
-  if (!s.tex.texels) return &shade_run<k565, B, Filter::None>;
-  if (isa == SpanIsa::Scalar)
+  if (isa == SpanIsa::Scalar) {
+    if (!s.tex.texels) return &shade_run<k565, B, Filter::None>;
     return s.bilinear ? &shade_run<k565, B, Filter::Bilinear> : &shade_run<k565, B, Filter::Point>;
+  }
+  if (!s.tex.texels)
+    return isa == SpanIsa::Avx2 ? &vector_run<k565, B, Filter::None, false, true>
+                                : &vector_run<k565, B, Filter::None, false, false>;
   if (isa == SpanIsa::Avx2)
     return s.bilinear ? pick_vector<k565, B, Filter::Bilinear, true>(s) : pick_vector<k565, B, Filter::Point, true>(s);
   return s.bilinear ? pick_vector<k565, B, Filter::Bilinear, false>(s) : pick_vector<k565, B, Filter::Point, false>(s);
@@ -274,6 +283,36 @@ SpanIsa best_isa() {
 }
 
 }  // namespace
+
+SpanSetup make_span_setup(const RasterState& s) {
+  SpanSetup ss;
+  ss.state = s;
+  auto axis = [](int32_t size, bool wrap) {
+    TexAxis a;
+    a.size = std::max(size, 1);
+    a.wrap = wrap;
+    a.pow2Wrap = wrap && (a.size & (a.size - 1)) == 0;
+    a.mask = a.size - 1;
+    while ((1 << a.shift) < a.size) ++a.shift;
+    a.inv = 1.0f / static_cast<float>(a.size);
+    a.bias = a.size * ((70000 + a.size - 1) / a.size);
+    return a;
+  };
+  ss.u = axis(s.tex.width, s.wrapU);
+  ss.v = axis(s.tex.height, s.wrapV);
+  ss.zLess = ss.zEqual = ss.zGreater = true;  // D3DCMP_ALWAYS and unknown functions
+  switch (s.zFunc) {
+    case D3DCMP_NEVER: ss.zLess = ss.zEqual = ss.zGreater = false; break;
+    case D3DCMP_LESS: ss.zEqual = ss.zGreater = false; break;
+    case D3DCMP_EQUAL: ss.zLess = ss.zGreater = false; break;
+    case D3DCMP_LESSEQUAL: ss.zGreater = false; break;
+    case D3DCMP_GREATER: ss.zLess = ss.zEqual = false; break;
+    case D3DCMP_NOTEQUAL: ss.zEqual = false; break;
+    case D3DCMP_GREATEREQUAL: ss.zLess = false; break;
+    default: break;
+  }
+  return ss;
+}
 
 bool span_isa_available(SpanIsa isa) { return isa != SpanIsa::Avx2 || best_isa() == SpanIsa::Avx2; }
 

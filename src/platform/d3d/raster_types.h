@@ -15,6 +15,7 @@ struct RasterTarget {
   int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;  // right and bottom exclusive
   uint16_t* z = nullptr;                                             // null: no z-buffer
   int32_t zPitch = 0;                                                // in z values
+  bool operator==(const RasterTarget&) const = default;
 };
 
 enum class BlendMode : uint8_t { Opaque, Add, Alpha };
@@ -32,6 +33,7 @@ struct RasterState {
   bool wrapU = true, wrapV = true;
   bool colorKey = false;  // skip pixels whose nearest texel is keyed
   bool flat = false;      // the first vertex's colour for the whole triangle
+  bool operator==(const RasterState&) const = default;
 };
 
 // Colours are 0..255 floats; z 0..1; u, v in texture units (1.0 spans the texture).

@@ -360,6 +360,18 @@ class SoftDevice final : public Device {
     return s;
   }
 
+  // The prepared pass of the current target and state: decoded again only when either changed
+  // since the last primitive (a texture's view changes with its texels or key).
+  const RasterPass& raster_pass(const VertexLayout& layout) {
+    const RasterTarget target = raster_target(current_);
+    const RasterState state = raster_state(layout);
+    if (!passValid_ || !(target == pass_.target) || !(state == pass_.span.state)) {
+      pass_ = prepare_raster(target, state);
+      passValid_ = true;
+    }
+    return pass_;
+  }
+
   // Lit colour of a model-space vertex (world-space lighting with the current material).
   void light_vertex(const float* p, const float* n, ClipVertex* out) const {
     const Material* m = material_from_handle(ls_[D3DLIGHTSTATE_MATERIAL]);
@@ -457,8 +469,7 @@ class SoftDevice final : public Device {
     if (!layout.transformed && !current_) return D3DERR_NOCURRENTVIEWPORT;
 
     const auto* base = static_cast<const uint8_t*>(vertices);
-    const RasterTarget target = raster_target(current_);
-    const RasterState state = raster_state(layout);
+    const RasterPass& pass = raster_pass(layout);
     const uint32_t cullMode = rs_[D3DRENDERSTATE_CULLMODE];
     const int cull = cullMode == D3DCULL_CW ? 1 : cullMode == D3DCULL_CCW ? -1 : 0;
 
@@ -507,7 +518,7 @@ class SoftDevice final : public Device {
 
     if (type == D3DPT_LINELIST || type == D3DPT_LINESTRIP) {
       uint32_t step = type == D3DPT_LINELIST ? 2 : 1;
-      for (uint32_t i = 0; i + 1 < count; i += step) emit_line(target, state, layout, index(i), index(i + 1));
+      for (uint32_t i = 0; i + 1 < count; i += step) emit_line(pass, layout, index(i), index(i + 1));
       return D3D_OK;
     }
     for (uint32_t i = 0; i + 2 < count;) {
@@ -526,17 +537,14 @@ class SoftDevice final : public Device {
         a = index(0), b = index(i + 1), c = index(i + 2);
         i += 1;
       }
-      emit_triangle(target, state, layout, a, b, c, cull);
+      emit_triangle(pass, layout, a, b, c, cull);
     }
     return D3D_OK;
   }
 
-  void emit_triangle(const RasterTarget& t, const RasterState& s, const VertexLayout& layout, uint32_t a, uint32_t b,
-                     uint32_t c, int cull) {
+  void emit_triangle(const RasterPass& pass, const VertexLayout& layout, uint32_t a, uint32_t b, uint32_t c, int cull) {
     if (layout.transformed) {
-      RasterState st = s;
-      if (s.flat) st.flat = true;
-      draw_triangle(t, st, screenScratch_[a], screenScratch_[b], screenScratch_[c], cull);
+      draw_triangle(pass, screenScratch_[a], screenScratch_[b], screenScratch_[c], cull);
       return;
     }
     // Clip at the near plane (z ≥ 0) and behind the eye, then draw the polygon as a fan.
@@ -559,12 +567,12 @@ class SoftDevice final : public Device {
       if (out[i].w <= 1e-6f) return;
       sv[i] = to_screen(out[i], vp);
     }
-    for (int i = 1; i + 1 < n; ++i) draw_triangle(t, s, sv[0], sv[i], sv[i + 1], cull);
+    for (int i = 1; i + 1 < n; ++i) draw_triangle(pass, sv[0], sv[i], sv[i + 1], cull);
   }
 
-  void emit_line(const RasterTarget& t, const RasterState& s, const VertexLayout& layout, uint32_t a, uint32_t b) {
+  void emit_line(const RasterPass& pass, const VertexLayout& layout, uint32_t a, uint32_t b) {
     if (layout.transformed) {
-      draw_line(t, s, screenScratch_[a], screenScratch_[b]);
+      draw_line(pass, screenScratch_[a], screenScratch_[b]);
       return;
     }
     ClipVertex p = clipScratch_[a], q = clipScratch_[b];
@@ -573,7 +581,7 @@ class SoftDevice final : public Device {
     if (q.z < 0) q = lerp_clip(q, p, q.z / (q.z - p.z));
     if (p.w <= 1e-6f || q.w <= 1e-6f) return;
     const D3DVIEWPORT2& vp = current_->data();
-    draw_line(t, s, to_screen(p, vp), to_screen(q, vp));
+    draw_line(pass, to_screen(p, vp), to_screen(q, vp));
   }
 
   plat::dd::Surface* target_ = nullptr;
@@ -588,6 +596,8 @@ class SoftDevice final : public Device {
   Viewport* current_ = nullptr;
   std::vector<ClipVertex> clipScratch_;
   std::vector<RVertex> screenScratch_;
+  RasterPass pass_;
+  bool passValid_ = false;
 };
 
 }  // namespace

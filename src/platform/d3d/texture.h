@@ -33,6 +33,7 @@ struct TexelView {
   const uint8_t* keyed = nullptr;    // 1 where the texel matches the colour key; null without key
   int32_t width = 0;
   int32_t height = 0;
+  bool operator==(const TexelView&) const = default;
 };
 
 class Texture {

@@ -1,5 +1,8 @@
-// The vector span shaders against the scalar reference: the same pixels and the same interpolants
-// afterwards, for every kind they serve, on random textures, destinations and co-ordinates.
+// The vector span shaders against the scalar reference: the same pixels, the same z values and the
+// same interpolants afterwards, for every kind of span (untextured, point or bilinear texels; one
+// colour or Gouraud colours; with or without the depth test), on random textures, destinations,
+// depths and co-ordinates.
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,23 +15,33 @@ using namespace plat::d3d;
 
 namespace {
 
+enum class Depth { Off, TestAndWrite, TestOnly };
+
 struct Kind {
   bool rgb565;
   BlendMode blend;
+  bool textured;
   bool bilinear;
   int width, height;
   bool wrapU, wrapV;
   bool key;
   Source colour, alpha;
+  bool gouraud;
+  Depth depth;
 };
 
 std::string describe(const Kind& k) {
   static const char* blends[] = {"Opaque", "Add", "Alpha"};
   static const char* sources[] = {"Diffuse", "Texture", "Modulate"};
-  return std::string(k.rgb565 ? "565 " : "555 ") + blends[static_cast<int>(k.blend)] +
-         (k.bilinear ? " bilinear " : " point ") + std::to_string(k.width) + "x" + std::to_string(k.height) +
+  static const char* depths[] = {"", " z", " z-no-write"};
+  std::string s = std::string(k.rgb565 ? "565 " : "555 ") + blends[static_cast<int>(k.blend)];
+  if (k.textured)
+    s += (k.bilinear ? " bilinear " : " point ") + std::to_string(k.width) + "x" + std::to_string(k.height) +
          (k.wrapU ? " wrapU" : " clampU") + (k.wrapV ? " wrapV" : " clampV") + (k.key ? " key " : " ") +
          sources[static_cast<int>(k.colour)] + "/" + sources[static_cast<int>(k.alpha)];
+  else
+    s += " untextured";
+  return s + (k.gouraud ? " gouraud" : " one-colour") + depths[static_cast<int>(k.depth)];
 }
 
 std::vector<Kind> kinds() {
@@ -41,11 +54,17 @@ std::vector<Kind> kinds() {
                            {Source::Texture, Source::Diffuse}};
   for (bool f565 : {true, false})
     for (BlendMode b : {BlendMode::Opaque, BlendMode::Add, BlendMode::Alpha})
-      for (bool bil : {false, true})
-        for (const auto& sz : sizes)
-          for (const auto& ad : addr)
-            for (bool key : {false, true})
-              for (const auto& cs : src) out.push_back({f565, b, bil, sz[0], sz[1], ad[0], ad[1], key, cs[0], cs[1]});
+      for (bool gouraud : {false, true})
+        for (Depth depth : {Depth::Off, Depth::TestAndWrite, Depth::TestOnly}) {
+          out.push_back(
+              {f565, b, false, false, 0, 0, true, true, false, Source::Diffuse, Source::Diffuse, gouraud, depth});
+          for (bool bil : {false, true})
+            for (const auto& sz : sizes)
+              for (const auto& ad : addr)
+                for (bool key : {false, true})
+                  for (const auto& cs : src)
+                    out.push_back({f565, b, true, bil, sz[0], sz[1], ad[0], ad[1], key, cs[0], cs[1], gouraud, depth});
+        }
   return out;
 }
 
@@ -62,28 +81,32 @@ TEST(VectorSpans, MatchTheScalarReferenceBitForBit) {
     std::vector<uint8_t> keyed(n);
     for (size_t i = 0; i < n; ++i) {
       keyed[i] = k.key && rnd(5) == 0;
-      texels[i] = keyed[i] ? 0u : static_cast<uint32_t>(rng());
+      // Keyed texels are transparent black in a keyed view; some others are too.
+      texels[i] = keyed[i] || rnd(9) == 0 ? 0u : static_cast<uint32_t>(rng());
     }
-    RasterTarget target;
     RasterState s;
     s.blend = k.blend;
     s.colour = k.colour;
     s.alpha = k.alpha;
-    s.tex.texels = texels.data();
-    s.tex.keyed = k.key ? keyed.data() : nullptr;
-    s.tex.width = k.width;
-    s.tex.height = k.height;
+    if (k.textured) {
+      s.tex.texels = texels.data();
+      s.tex.keyed = k.key ? keyed.data() : nullptr;
+      s.tex.width = k.width;
+      s.tex.height = k.height;
+    }
     s.bilinear = k.bilinear;
     s.wrapU = k.wrapU;
     s.wrapV = k.wrapV;
     s.colorKey = k.key;
-    const SpanFn reference = select_span(s, k.rgb565, SpanIsa::Scalar);
-    for (int trial = 0; trial < 12; ++trial) {
-      SpanSetup ss;
-      ss.state = &s;
-      ss.target = &target;
+    s.zTest = k.depth != Depth::Off;
+    s.zWrite = k.depth == Depth::TestAndWrite;
+    for (int trial = 0; trial < 18; ++trial) {
+      // Every z function (0 is none of them and passes, as D3DCMP_ALWAYS does).
+      s.zFunc = static_cast<uint32_t>(trial % 9);
+      SpanSetup ss = make_span_setup(s);
       // Mostly one colour a span, now and then white (the texel passes unchanged).
       ss.colour = trial % 3 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
+      ss.constColour = !k.gouraud;
       plat::d3d::Run run;
       // Co-ordinates around the texture, far outside it, and beyond 32 bits.
       const int64_t scale = trial % 4 == 3 ? (int64_t{1} << 40) : trial % 4 == 2 ? (int64_t{1} << 24) : 1 << 18;
@@ -91,23 +114,38 @@ TEST(VectorSpans, MatchTheScalarReferenceBitForBit) {
       run.v = static_cast<int64_t>(rng() % (2 * scale)) - scale;
       run.du = static_cast<int64_t>(rnd(1 << 18)) - (1 << 17);
       run.dv = trial % 2 ? 0 : static_cast<int64_t>(rnd(1 << 17)) - (1 << 16);
-      run.z = rnd(1 << 20);
-      run.dz = rnd(1 << 10);
+      // Colours a little beyond 0..255 at either end (clamped per pixel).
+      for (int c = 0; c < 4; ++c) {
+        run.c[c] = static_cast<int32_t>(rnd(300 << 16)) - (20 << 16);
+        run.dc[c] = static_cast<int32_t>(rnd(40 << 16)) - (20 << 16);
+      }
+      // Depths inside 0..65535, and now and then leaving it within the span.
+      run.z = static_cast<int64_t>(rnd(65536)) << 16 | rnd(65536);
+      run.dz = trial % 5 == 4 ? (int64_t{1} << 32) - 1 : static_cast<int64_t>(rnd(1 << 24)) - (1 << 23);
       const int count = 1 + static_cast<int>(rnd(45));
-      std::vector<uint16_t> dst(static_cast<size_t>(count));
+      // Pixels right of the span that a shader may borrow: they must come back unchanged.
+      const int room = static_cast<int>(rnd(12));
+      std::vector<uint16_t> dst(static_cast<size_t>(count + room)), zbuf(dst.size());
       for (auto& p : dst) p = static_cast<uint16_t>(rng());
-      std::vector<uint16_t> expect = dst;
+      // Stored depths near the span's so that every order occurs, equality included.
+      for (size_t i = 0; i < zbuf.size(); ++i) {
+        const int64_t here = (run.z + static_cast<int64_t>(i) * run.dz) >> 16;
+        zbuf[i] = static_cast<uint16_t>(std::clamp<int64_t>(here + static_cast<int64_t>(rnd(5)) - 2, 0, 65535));
+      }
+      std::vector<uint16_t> expect = dst, expectZ = zbuf;
       plat::d3d::Run expectRun = run;
-      reference(ss, expectRun, expect.data(), nullptr, count);
+      select_span(s, k.rgb565, SpanIsa::Scalar)(ss, expectRun, expect.data(), expectZ.data(), count, room);
       for (SpanIsa isa : sets) {
         SCOPED_TRACE(isa == SpanIsa::Avx2 ? "avx2" : "vector");
-        std::vector<uint16_t> got = dst;
+        std::vector<uint16_t> got = dst, gotZ = zbuf;
         plat::d3d::Run gotRun = run;
-        select_span(s, k.rgb565, isa)(ss, gotRun, got.data(), nullptr, count);
-        ASSERT_EQ(got, expect) << "trial " << trial << " count " << count;
+        select_span(s, k.rgb565, isa)(ss, gotRun, got.data(), gotZ.data(), count, room);
+        ASSERT_EQ(got, expect) << "trial " << trial << " count " << count << " room " << room;
+        ASSERT_EQ(gotZ, expectZ) << "trial " << trial << " count " << count << " room " << room;
         EXPECT_EQ(gotRun.u, expectRun.u);
         EXPECT_EQ(gotRun.v, expectRun.v);
         EXPECT_EQ(gotRun.z, expectRun.z);
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(gotRun.c[c], expectRun.c[c]);
       }
     }
   }
