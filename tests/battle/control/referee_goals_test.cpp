@@ -192,3 +192,25 @@ TEST_F(Referee, GoalProgressShowsTimeGoalsAsSevenSteps) {
   EXPECT_EQ(items[2].step, 1);
   EXPECT_FALSE(referee.ListGoalProgress(1, items)) << "no such player";
 }
+
+TEST_F(Referee, ACarryGoalFollowsItsCarrierInAndOutOfTheArea) {
+  add_players(2);
+  Troop* carrier = owned_troop(1, 0, 1);
+  Troop* other = owned_troop(2, 0, 1);
+  carrier->items[2] = 0x80 | 9;  // used up: the low seven bits still name the item
+  other->items[0] = 9;
+  referee.AddGoal(0, 0, G_CARRY_ITEM, 9, 1 << 3);
+  referee.AddGoal(0, 0, G_CARRY_ITEM, 9, 1 << 3);
+  RefereeGoal* goals = referee.data.P_Ziele[0];
+
+  referee.HandleEvent(RE_CARRIER_MOVED, 1, 1 << 3 | 1 << 4);
+  EXPECT_EQ(referee.data.doneMask[0], 0) << "the area bits must be equal";
+  referee.HandleEvent(RE_CARRIER_MOVED, 1, 1 << 3);
+  EXPECT_EQ(referee.data.doneMask[0], 0x1) << "one goal per event";
+  EXPECT_EQ(goals[0].param2, 1);
+  referee.HandleEvent(RE_CARRIER_MOVED, 2, 1 << 4);
+  EXPECT_TRUE(met(0, 0)) << "another troop leaving does not take the goal";
+  referee.HandleEvent(RE_CARRIER_MOVED, 1, 0);
+  EXPECT_FALSE(met(0, 0));
+  EXPECT_EQ(goals[0].param2, 0xffff);
+}
