@@ -2,7 +2,6 @@
 
 namespace {
 
-void no_referee(int, int, int) {}
 bool no() { return false; }
 void no_chat(int) {}
 void no_send(const ClockMessage&) {}
@@ -12,9 +11,14 @@ int no_formation(int, int, int, int, int, int) { return -1; }
 int no_decision(CAiModule*, int) { return 0; }
 bool no_graphic(int, StructureGraphic*) { return false; }
 int no_definitions() { return 0; }
+void no_result(bool) {}
+void no_count(int, int, int, int, int) {}
+void no_block(const void*, int) {}
+void no_withdraw(int) {}
 
-constexpr ControlHooks kDefaults{no_referee, no,     no,           no,          no_chat,    no_send,
-                                 no_view,    no_map, no_formation, no_decision, no_graphic, no_definitions};
+constexpr ControlHooks kDefaults{no,     no,           no_chat,     no_send,    no_view,
+                                 no_map, no_formation, no_decision, no_graphic, no_definitions,
+                                 no,     no_result,    no_count,    no_block,   no_withdraw};
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// What the battle-control library calls in the libraries above it: the referee, the network
+// What the battle-control library calls in the libraries above it: the campaign, the network
 // game, the battle view, the level's structure definitions, the troops' sight maps, formations and
 // the per-troop AI decisions. The game program wires every hook at start-up; until then each does
 // nothing and answers "none".
@@ -26,10 +26,6 @@ struct StructureGraphic {
 };
 
 struct ControlHooks {
-  // The referee's event entry (event 0..11, troop or -1, argument).
-  void (*refereeHandleEvent)(int event, int troop, int argument);
-  // Whether the referee keeps time goals.
-  bool (*refereeTimeGoals)();
   // Whether a network game runs, and whether this machine is its host.
   bool (*networkGame)();
   bool (*networkHost)();
@@ -49,6 +45,17 @@ struct ControlHooks {
   bool (*structureGraphic)(int complex, StructureGraphic* out);
   // Number of the level's loaded object definitions.
   int (*objectDefinitionCount)();
+  // Referee
+  // Whether a campaign runs (`CCampaign::IsActive`).
+  bool (*campaignActive)();
+  // Stores whether player 0 won the battle (`CCampaign::SetBattleResult`).
+  void (*campaignSetBattleResult)(bool won);
+  // Books a figure killed by `killer` for the campaign (`CCampaign::CountTroop`).
+  void (*campaignCountTroop)(int killer, int troop, int figure, int loss, int category);
+  // Sends the decided goal block to the peers ("SPIEL_BEENDET").
+  void (*sendSpielBeendet)(const void* block, int size);
+  // Tells the peers that a troop leaves the battlefield ("RUNTER_NEHMEN").
+  void (*sendRunterNehmen)(int troop);
 };
 extern ControlHooks controlHooks;
 

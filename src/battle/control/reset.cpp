@@ -1,6 +1,7 @@
 #include "battle/control/reset.h"
 
 #include "battle/control/ai_pass.h"
+#include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/control/player_loot.h"
 #include "battle/control/player_table.h"
@@ -10,6 +11,7 @@
 void reset_control_state() {
   reset_ai_pass();
   reset_player_table();
+  reset_referee();
   reset_player_loot();
   reset_realm_hostility();
   reset_world_clock();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/shared_flags.h"
+#include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/control/random_draw.h"
 #include "core/game_clock.h"
@@ -78,10 +79,10 @@ void CWorldClock::Advance(int n) {
   UpdatePrecipitation(n);
   UpdateShade(n);
 
-  if (controlHooks.refereeTimeGoals()) {
+  if (timeGoalsOn) {
     const int step = (timeOfDay % 256) >> 2;
     if (step != hourStep) {
-      controlHooks.refereeHandleEvent(4, -1, 0);
+      referee.HandleEvent(RE_CLOCK, -1, 0);
       hourStep = static_cast<uint16_t>(step);
     }
   }

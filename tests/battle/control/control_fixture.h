@@ -22,15 +22,10 @@ struct HookLog {
   struct Formation {
     int troop, formation, facing, col, row;
   };
-  struct Event {
-    int event, troop, argument;
-  };
   std::vector<Formation> formations;
-  std::vector<Event> refereeEvents;
   std::vector<ClockMessage> clockMessages;
   std::vector<int> chatAges;
   std::vector<int> decisions;
-  bool timeGoals = false;
   bool network = false;
   bool host = false;
   int32_t scrollX = 0, scrollY = 0;
@@ -58,8 +53,6 @@ class ControlTest : public ::testing::Test {
   }
 
   static void install_recording_hooks() {
-    controlHooks.refereeHandleEvent = [](int e, int t, int a) { log_->refereeEvents.push_back({e, t, a}); };
-    controlHooks.refereeTimeGoals = [] { return log_->timeGoals; };
     controlHooks.networkGame = [] { return log_->network; };
     controlHooks.networkHost = [] { return log_->host; };
     controlHooks.ageChatLog = [](int n) { log_->chatAges.push_back(n); };

@@ -2,6 +2,8 @@
 
 #include "base/reset.h"
 #include "base/shared_flags.h"
+#include "battle/control/gh2_schiri.h"
+#include "battle/control/player_table.h"
 #include "battle/control/world_clock.h"
 #include "control_fixture.h"
 #include "core/game_clock.h"
@@ -228,17 +230,23 @@ TEST_F(WorldClock, TheWindTurnsTowardItsTargetAndStaysOnTheCompass) {
 }
 
 TEST_F(WorldClock, TheRefereeHearsOfEveryFourthUnitWhileItKeepsTimeGoals) {
+  // An "enter the area" stay in progress records the clock second of each clock event.
+  gh2test::ResetState base{reset_base_state};
+  gameMode = GM_BATTLE;
+  playerTable.AddPlayer(1, kControllerLocal);
+  referee.AddGoal(0, 0, G_ENTER_AREA, 1, 30000);
+  RefereeGoal& stay = referee.data.P_Ziele[0][0];
+  stay.param2 = 1;
+  timeGoalsOn = 0;
+  gameClock.SetCounters(100, 0, 0, 0);
   clock.SetTimeOfDay(10, 0);
   for (int i = 0; i < 8; ++i) clock.Advance(kTicksPerUnit);
-  EXPECT_TRUE(log.refereeEvents.empty());
+  EXPECT_EQ(stay.param4, 0) << "no time goals, no clock events";
 
-  log.timeGoals = true;
+  timeGoalsOn = 1;
   clock.SetTimeOfDay(10, 0);
   for (int i = 0; i < 8; ++i) clock.Advance(kTicksPerUnit);
-  ASSERT_EQ(log.refereeEvents.size(), 2u);
-  EXPECT_EQ(log.refereeEvents[0].event, 4);
-  EXPECT_EQ(log.refereeEvents[0].troop, -1);
-  EXPECT_EQ(log.refereeEvents[0].argument, 0);
+  EXPECT_EQ(stay.param4, 100);
   EXPECT_EQ(clock.hourStep, 2);
 }
 
