@@ -20,8 +20,8 @@ struct BattleSpec {
   int width = 128;
   int height = 128;
   uint32_t seed = 1;
-  int stillTiles = 12;      // graphic ids 1..stillTiles
-  int animatedTiles = 3;    // the ids after them
+  int stillTiles = 12;    // graphic ids 1..stillTiles
+  int animatedTiles = 3;  // the ids after them
   int animatedFrames = 4;
   int animatedPerMille = 40;  // cells that get an animated tile
   int seenPercent = 70;       // cells marked seen in each visibility map

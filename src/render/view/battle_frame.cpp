@@ -27,10 +27,10 @@ namespace {
 struct Frame {
   int32_t scrollX, scrollY;
   int32_t viewWidth, viewHeight;
-  int32_t dirty;           // the frame's redraw word after the decision
-  uint8_t* framePixels;    // the target render_view set up
+  int32_t dirty;         // the frame's redraw word after the decision
+  uint8_t* framePixels;  // the target render_view set up
   int32_t framePitch;
-  bool cached;             // the passes drew into the ground cache
+  bool cached;  // the passes drew into the ground cache
 };
 Frame frame;
 
@@ -74,9 +74,8 @@ void open_frame() {
 // Step 13: the redraw decision, and the ground cache as the target of the cell pass.
 void aim_at_ground() {
   const bool cacheReady = offscreenBlockExists == 1 && groundCache != nullptr;
-  const RedrawDecision d =
-      decide_ground_redraw({frame.dirty, cacheReady, lastScrollX, lastScrollY, frame.scrollX, frame.scrollY,
-                            frame.viewWidth, frame.viewHeight});
+  const RedrawDecision d = decide_ground_redraw({frame.dirty, cacheReady, lastScrollX, lastScrollY, frame.scrollX,
+                                                 frame.scrollY, frame.viewWidth, frame.viewHeight});
   frame.dirty = d.dirty;
   redrawBands = d.bands;
 

@@ -23,7 +23,8 @@ void draw_tile_clipped(const RleSprite* sprite, int32_t left, int32_t top, const
   const Clip saved{t.clipLeft, t.clipTop, t.clipRight, t.clipBottom};
   t.clipLeft = clip.left, t.clipTop = clip.top, t.clipRight = clip.right, t.clipBottom = clip.bottom;
   // The drawer subtracts the hot spot; adding it puts the top-left corner at (left, top).
-  sprite_drawer(SDT_ROW_DEFAULT, *sprite)(left + sprite_hot_x(*sprite), top + sprite_hot_y(*sprite), sprite, spriteParam);
+  sprite_drawer(SDT_ROW_DEFAULT, *sprite)(left + sprite_hot_x(*sprite), top + sprite_hot_y(*sprite), sprite,
+                                          spriteParam);
   t.clipLeft = saved.left, t.clipTop = saved.top, t.clipRight = saved.right, t.clipBottom = saved.bottom;
 }
 

@@ -34,7 +34,8 @@ extern int32_t drawListCell[kDrawListCapacity];
 extern const RleSprite* drawListSprite[kDrawListCapacity];  // chosen by the first pass, else null
 
 // Appends an entry; false (nothing stored) when the list is full.
-bool add_draw_entry(int16_t kind, int16_t graphic, int16_t object, int32_t x, int32_t y, int col, int row, int32_t cell);
+bool add_draw_entry(int16_t kind, int16_t graphic, int16_t object, int32_t x, int32_t y, int col, int row,
+                    int32_t cell);
 
 // Three roles in turn within a frame: flat queue of the cell pass (all eight columns), queue of
 // screen sprites (type, aux, id, x, y), covered figures of the frame end.
@@ -72,13 +73,13 @@ enum : int32_t { GD_NONE = 0, GD_REDRAW = 1, GD_REDRAW_ALL = 2 };
 extern int32_t groundDirty;
 
 // Rebuilt every frame.
-extern const char* hoverText;        // null: no text
-extern int32_t currentEntry;         // the drawList entry being drawn, -1 outside the passes
-extern const uint8_t* viewMap;       // the visibility map the frame draws with
-extern uint32_t ambientColour;       // the world clock's, taken at the frame start
+extern const char* hoverText;   // null: no text
+extern int32_t currentEntry;    // the drawList entry being drawn, -1 outside the passes
+extern const uint8_t* viewMap;  // the visibility map the frame draws with
+extern uint32_t ambientColour;  // the world clock's, taken at the frame start
 extern uint16_t deployMaskLocal, deployMaskOther;
 extern int32_t ambienceCounters[kAmbienceCounters];
-extern int32_t frameStep;            // the game clock's step count at the frame start
+extern int32_t frameStep;  // the game clock's step count at the frame start
 
 // The lists empty, the words at their start values, the request word 0.
 void reset_frame_state();

@@ -12,8 +12,8 @@
 #include <cstdint>
 
 struct RedrawBands {
-  int32_t xLo, xHi;  // anchor x band
-  int32_t yLo, yHi;  // anchor y band
+  int32_t xLo, xHi;                  // anchor x band
+  int32_t yLo, yHi;                  // anchor y band
   int32_t left, top, right, bottom;  // the strips' edges
   bool in_band(int32_t x, int32_t y) const { return (y >= yLo && y <= yHi) || (x >= xLo && x <= xHi); }
 };
@@ -21,19 +21,19 @@ extern RedrawBands redrawBands;
 
 // What the decision needs of the frame.
 struct RedrawInput {
-  int32_t request;             // the taken groundDirty word
-  bool cacheReady;             // groundCacheReady
-  int32_t lastX, lastY;        // lastScrollX, lastScrollY
+  int32_t request;       // the taken groundDirty word
+  bool cacheReady;       // groundCacheReady
+  int32_t lastX, lastY;  // lastScrollX, lastScrollY
   int32_t scrollX, scrollY;
   int32_t viewWidth, viewHeight;
 };
 
 struct RedrawDecision {
-  int32_t dirty;       // the frame's dirty word after the decision (0 none, 1 or 2 redraw)
+  int32_t dirty;  // the frame's dirty word after the decision (0 none, 1 or 2 redraw)
   RedrawBands bands;
-  bool scroll;         // the cache is shifted by (dx, dy)
-  int direction;       // scroll_render_buffer's direction, 0..3
-  int32_t dx, dy;      // scroll - last
+  bool scroll;     // the cache is shifted by (dx, dy)
+  int direction;   // scroll_render_buffer's direction, 0..3
+  int32_t dx, dy;  // scroll - last
 };
 
 RedrawDecision decide_ground_redraw(const RedrawInput& in);

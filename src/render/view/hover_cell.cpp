@@ -27,9 +27,7 @@ HoverCell hover_cell_at(int32_t mouseX, int32_t mouseY, int32_t width, int32_t h
   return {clamp_index(col, width), clamp_index(row, height)};
 }
 
-bool order_kind_keeps_hover(int32_t kind) {
-  return kind == 0 || kind == 5 || kind == 25 || kind == 27 || kind == 28;
-}
+bool order_kind_keeps_hover(int32_t kind) { return kind == 0 || kind == 5 || kind == 25 || kind == 27 || kind == 28; }
 
 void update_hover_words(int32_t mouseX, int32_t mouseY) {
   const HoverCell c = hover_cell_at(mouseX, mouseY, mapWidth, mapHeight);

@@ -10,13 +10,9 @@ std::atomic<int32_t> leftButtonHeld{0};
 uint16_t standInDeployMask[kDeployPlayers];
 uint16_t standInPlayerWord[kDeployPlayers];
 
-uint16_t GetDeployMask(int player) {
-  return player >= 0 && player < kDeployPlayers ? standInDeployMask[player] : 0;
-}
+uint16_t GetDeployMask(int player) { return player >= 0 && player < kDeployPlayers ? standInDeployMask[player] : 0; }
 
-uint16_t GetPlayerWord(int player) {
-  return player >= 0 && player < kDeployPlayers ? standInPlayerWord[player] : 0;
-}
+uint16_t GetPlayerWord(int player) { return player >= 0 && player < kDeployPlayers ? standInPlayerWord[player] : 0; }
 
 void reset_view_inputs() {
   fogOfWar = 0;

@@ -11,10 +11,10 @@
 
 // fogOfWar bits.
 enum : uint32_t {
-  FOG_MINIMAP_ALL = 0x1,   // the minimap shows every cell
-  FOG_OFF = 0x2,           // every cell counts as seen
-  FOG_OTHER_SIDES = 0x4,   // draw with the other sides' visibility map
-  FOG_ALL_OBJECTS = 0x8,   // every object counts as seen
+  FOG_MINIMAP_ALL = 0x1,  // the minimap shows every cell
+  FOG_OFF = 0x2,          // every cell counts as seen
+  FOG_OTHER_SIDES = 0x4,  // draw with the other sides' visibility map
+  FOG_ALL_OBJECTS = 0x8,  // every object counts as seen
 };
 extern std::atomic<uint32_t> fogOfWar;
 

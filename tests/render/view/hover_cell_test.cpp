@@ -14,14 +14,14 @@ TEST(HoverCellAt, FollowsTheRowParityTruncatesAndClamps) {
   };
   // Band b = (y + 34) / 34; row = b - 8; column = (x + 34 - k) / 42 - 7 with k 21 for odd b, 42 for even.
   const Case cases[] = {
-      {410, 272, 3, 1},    // b 9 odd: (410 + 13) / 42 - 7 = 3
-      {410, 306, 2, 2},    // b 10 even: (410 - 8) / 42 - 7 = 2
-      {428, 306, 3, 2},    // (428 - 8) / 42 = 10
-      {410, 305, 3, 1},    // 339 / 34 = 9: still the odd row
-      {-500, 300, 0, 1},   // left of the map: column 0
-      {300, -500, 0, 0},   // above the map: row 0 (negative quotients truncate toward zero)
-      {-20, -40, 0, 0},    // (-6) / 34 = 0, not -1
-      {99999, 99999, 9, 7}, // clamped to size - 1
+      {410, 272, 3, 1},      // b 9 odd: (410 + 13) / 42 - 7 = 3
+      {410, 306, 2, 2},      // b 10 even: (410 - 8) / 42 - 7 = 2
+      {428, 306, 3, 2},      // (428 - 8) / 42 = 10
+      {410, 305, 3, 1},      // 339 / 34 = 9: still the odd row
+      {-500, 300, 0, 1},     // left of the map: column 0
+      {300, -500, 0, 0},     // above the map: row 0 (negative quotients truncate toward zero)
+      {-20, -40, 0, 0},      // (-6) / 34 = 0, not -1
+      {99999, 99999, 9, 7},  // clamped to size - 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);

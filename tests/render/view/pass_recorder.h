@@ -12,8 +12,8 @@ namespace viewtest {
 struct PassRecorder {
   std::vector<std::string> steps;  // every step but the per-cell one, in call order
   int cellsCollected = 0;
-  int32_t offeredOrder = 0;         // what choose_hover_order returns
-  int queuedSprites = 0;            // screen sprites draw_first_pass queues
+  int32_t offeredOrder = 0;           // what choose_hover_order returns
+  int queuedSprites = 0;              // screen sprites draw_first_pass queues
   std::function<void()> atFirstCell;  // runs at the first collected cell of a frame
   std::function<void()> atFrameEnd;   // runs inside draw_frame_end
 };

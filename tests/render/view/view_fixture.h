@@ -23,8 +23,8 @@ namespace viewtest {
 
 class ViewTest : public ::testing::Test {
  protected:
-  gh2test::ResetState state{reset_view_state,     reset_troops_state, reset_control_state, reset_core_state,
-                            reset_primitives_state, reset_base_state, reset_frame_present, reset_pass_recorder};
+  gh2test::ResetState state{reset_view_state,       reset_troops_state, reset_control_state, reset_core_state,
+                            reset_primitives_state, reset_base_state,   reset_frame_present, reset_pass_recorder};
 
   // A battle without animated tiles unless asked, so that every ground pixel comes from a still tile.
   void open(battlegen::HarnessMode mode = {}, int animatedPerMille = 0) {
