@@ -15,8 +15,10 @@
 #include "gfx3d/warp_builders.h"
 #include "render/display/cdisplay.h"
 #include "render/display/dxdriver.h"
+#include "render/display/hooks.h"
 #include "render/primitives/hooks.h"
 #include "render/primitives/palette_banks.h"
+#include "render/view/battle_frame.h"
 
 namespace {
 
@@ -106,9 +108,12 @@ void wire_game_hooks() {
   primitivesHooks.mappedArchiveData = mapped_archive_data;
   primitivesHooks.readArchiveData = read_archive_data;
 
-  // Display: not built yet: shutdownGame, exitProcess and profileTime (core start-up);
+  // Display: the battle view draws the frame.
+  displayHooks.drawBattleView = draw_battle_view;
+  displayHooks.drawBattleViewStub = draw_battle_view_stub;
+  // Not built yet: shutdownGame, exitProcess and profileTime (core start-up);
   // createMapSurfaces, unloadLevel, levelHeapPresent, showLoadProgress (level data); loadModels,
-  // freeModels, drawBattleView, drawBattleViewStub, sceneLight and the view words (battle view);
+  // freeModels, sceneLight and the view words (battle view);
   // releaseTextureCache, initEffectColours (3D engine); networkGame, drawBattleChat (network);
   // the mouse words (battle interface).
 }

@@ -1,0 +1,1 @@
+gh2_bench(battle_frame DEPS gh2_battlegen gh2_view gh2_view_pending)

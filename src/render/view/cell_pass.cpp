@@ -1,0 +1,90 @@
+#include "render/view/cell_pass.h"
+
+#include "base/screen_mode.h"
+#include "battle/troops/map_tables.h"
+#include "render/blit/sprite_draw_table.h"
+#include "render/primitives/render_target.h"
+#include "render/view/frame_passes.h"
+#include "render/view/frame_state.h"
+#include "render/view/ground_redraw.h"
+#include "render/view/map_graphics.h"
+
+namespace {
+
+constexpr int32_t kColPitch = 42, kRowPitch = 34, kOddShift = 21;
+constexpr int32_t kTileRise = 42;  // a tile's top-left corner lies this far above its anchor
+
+struct Clip {
+  int32_t left, top, right, bottom;
+};
+
+void draw_tile_clipped(const RleSprite* sprite, int32_t left, int32_t top, const Clip& clip) {
+  RenderTarget& t = renderTarget;
+  const Clip saved{t.clipLeft, t.clipTop, t.clipRight, t.clipBottom};
+  t.clipLeft = clip.left, t.clipTop = clip.top, t.clipRight = clip.right, t.clipBottom = clip.bottom;
+  // The drawer subtracts the hot spot; adding it puts the top-left corner at (left, top).
+  sprite_drawer(SDT_ROW_DEFAULT, *sprite)(left + sprite_hot_x(*sprite), top + sprite_hot_y(*sprite), sprite,
+                                          spriteParam);
+  t.clipLeft = saved.left, t.clipTop = saved.top, t.clipRight = saved.right, t.clipBottom = saved.bottom;
+}
+
+// A still tile: once per strip that it meets.
+void draw_still_tile(const RleSprite* sprite, int32_t left, int32_t top) {
+  const RedrawBands& b = redrawBands;
+  const int32_t right = left + sprite_width(*sprite), bottom = top + sprite_height(*sprite);
+  if (b.left != b.right && left < b.right && right > b.left)
+    draw_tile_clipped(sprite, left, top, {b.left, 0, b.right, screenHeight});
+  if (b.top != b.bottom && top < b.bottom && bottom > b.top)
+    draw_tile_clipped(sprite, left, top, {0, b.top, screenWidth, b.bottom});
+}
+
+int animated_frame(const MapGraphic& g, int32_t col, int32_t row) {
+  if (g.phase >= 0) return (g.phase + frameStep) % g.frameCount;
+  if ((g.phase & MG_STILL_PHASE) == MG_STILL_PHASE) return 0;
+  const int32_t slot = ~static_cast<int32_t>(g.phase);
+  const int32_t counter = slot != 0 ? cell_animation_frame(slot, col, row) : -1;
+  return counter >= 0 ? counter % g.frameCount : 0;
+}
+
+// Draws the cell's ground tile; true when the tile is animated.
+bool draw_ground_tile(const MapCell& cell, int32_t col, int32_t row, int32_t x, int32_t y, bool inBand) {
+  const int32_t id = cell.graphic & 0x7FFF;
+  if (mapGraphics == nullptr || id >= mapGraphicCount) return false;
+  const MapGraphic& g = mapGraphics[id];
+  if (g.frameCount >= 2) {
+    if (const RleSprite* s = map_graphic_frame(g, animated_frame(g, col, row)))
+      draw_tile_clipped(s, x, y - kTileRise, {0, 0, screenWidth, screenHeight});
+    return true;
+  }
+  if (g.frameCount == 1 && inBand) {
+    if (const RleSprite* s = map_graphic_frame(g, 0)) draw_still_tile(s, x, y - kTileRise);
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t cell_anchor_x(int32_t col, int32_t row, int32_t scrollX) {
+  return kColPitch * col - kOddShift * (row % 2 != 0 ? 1 : 0) + 306 - scrollX;
+}
+
+int32_t cell_anchor_y(int32_t row, int32_t scrollY) { return kRowPitch * row + 236 - scrollY; }
+
+void run_cell_pass(int32_t scrollX, int32_t scrollY, int32_t viewWidth, int32_t viewHeight) {
+  const int32_t x0 = -(scrollX % kColPitch) - 2;
+  int32_t row = scrollY / kRowPitch - 10;
+  for (int32_t y = -(scrollY % kRowPitch) - 104; y < viewHeight + 350; y += kRowPitch, ++row) {
+    if (row < 0 || row >= mapHeight) continue;
+    const int32_t shift = row % 2 != 0 ? kOddShift : 0;
+    const int32_t n = (viewWidth + kColPitch - (x0 - shift - 112)) / kColPitch + 4;
+    int32_t col = scrollX / kColPitch + n - 10;
+    for (int32_t x = x0 - shift - 112 + kColPitch * n; x >= -420; x -= kColPitch, --col) {
+      if (col < 0 || col >= mapWidth) continue;
+      const bool inBand = redrawBands.in_band(x, y);
+      const bool onScreen = y > -34 && y < viewHeight + 42 && x > -42 && x < viewWidth + 42;
+      bool animated = false;
+      if (onScreen) animated = draw_ground_tile(mapCells[row * mapWidth + col], col, row, x, y, inBand);
+      collect_cell(col, row, x, y, inBand, animated);
+    }
+  }
+}

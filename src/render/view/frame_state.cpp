@@ -1,0 +1,63 @@
+#include "render/view/frame_state.h"
+
+#include <algorithm>
+#include <iterator>
+
+DrawList drawList;
+uint16_t drawListCol[kDrawListCapacity];
+uint16_t drawListRow[kDrawListCapacity];
+int32_t drawListCell[kDrawListCapacity];
+const RleSprite* drawListSprite[kDrawListCapacity];
+FlatSpriteQueue flatSpriteQueue;
+DrawListRefs lateList;
+DrawListRefs topList;
+
+int32_t hoverCol, hoverRow;
+int32_t orderTargetCol, orderTargetRow;
+int32_t lastActionKind;
+int16_t lastScrollX = kNoLastScroll, lastScrollY = kNoLastScroll;
+int32_t groundDirty;
+
+const char* hoverText;
+int32_t currentEntry = -1;
+const uint8_t* viewMap;
+uint32_t ambientColour;
+uint16_t deployMaskLocal, deployMaskOther;
+int32_t ambienceCounters[kAmbienceCounters];
+int32_t frameStep;
+
+bool add_draw_entry(int16_t kind, int16_t graphic, int16_t object, int32_t x, int32_t y, int col, int row,
+                    int32_t cell) {
+  const int i = drawList.count;
+  if (i >= kDrawListCapacity) return false;
+  drawList.kind[i] = kind;
+  drawList.graphic[i] = graphic;
+  drawList.object[i] = object;
+  drawList.x[i] = static_cast<int16_t>(x);
+  drawList.y[i] = static_cast<int16_t>(y);
+  drawListCol[i] = static_cast<uint16_t>(col & 0xFF);
+  drawListRow[i] = static_cast<uint16_t>(row & 0xFF);
+  drawListCell[i] = cell;
+  drawListSprite[i] = nullptr;
+  drawList.count = static_cast<int16_t>(i + 1);
+  return true;
+}
+
+void reset_frame_state() {
+  drawList.count = 0;
+  flatSpriteQueue.count = 0;
+  lateList.count = 0;
+  topList.count = 0;
+  hoverCol = hoverRow = 0;
+  orderTargetCol = orderTargetRow = 0;
+  lastActionKind = 0;
+  lastScrollX = lastScrollY = kNoLastScroll;
+  groundDirty = GD_NONE;
+  hoverText = nullptr;
+  currentEntry = -1;
+  viewMap = nullptr;
+  ambientColour = 0;
+  deployMaskLocal = deployMaskOther = 0;
+  std::fill(std::begin(ambienceCounters), std::end(ambienceCounters), 0);
+  frameStep = 0;
+}

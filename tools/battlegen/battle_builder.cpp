@@ -1,0 +1,97 @@
+#include "battlegen/battle_builder.h"
+
+#include "battle/troops/map_tables.h"
+#include "battle/troops/sight.h"
+#include "render/primitives/palette_banks.h"
+#include "render/primitives/pixel_format.h"
+#include "testdata/sprite_encoder.h"
+
+namespace battlegen {
+
+namespace {
+
+// A small generator of our own, so that a battle does not depend on the C run time's state.
+struct Lcg {
+  uint32_t state;
+  uint32_t next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+  int below(int n) { return n > 0 ? static_cast<int>(next() % static_cast<uint32_t>(n)) : 0; }
+};
+
+const RleSprite* sprite_of(const std::vector<uint8_t>& bytes) { return as_sprite(bytes.data()); }
+
+}  // namespace
+
+GeneratedBattle::GeneratedBattle(const BattleSpec& spec) : spec_(spec) {
+  Lcg rng{spec.seed};
+  const int cellCount = spec.width * spec.height;
+  const int graphicCount = 1 + spec.stillTiles + spec.animatedTiles;
+
+  // Pictures first: the table's records point into them, so they never move afterwards.
+  auto tile = [&](uint32_t seed) {
+    testdata::SpriteSpec s;
+    s.width = s.height = kTileSize;
+    s.bank = rng.below(kTileBanks);
+    sprites_.push_back(testdata::patterned_sprite(s, seed));
+  };
+  for (int i = 0; i < spec.stillTiles; ++i) tile(rng.next());
+  for (int i = 0; i < spec.animatedTiles * spec.animatedFrames; ++i) tile(rng.next());
+
+  graphics_.assign(graphicCount, MapGraphic{});
+  for (int i = 0; i < spec.stillTiles; ++i) graphics_[1 + i] = {1, 0, 0, sprite_of(sprites_[i]), 0, 0};
+  frames_.resize(spec.animatedTiles);
+  for (int a = 0; a < spec.animatedTiles; ++a) {
+    for (int f = 0; f < spec.animatedFrames; ++f)
+      frames_[a].push_back(sprite_of(sprites_[spec.stillTiles + a * spec.animatedFrames + f]));
+    MapGraphic& g = graphics_[1 + spec.stillTiles + a];
+    g = {static_cast<uint8_t>(spec.animatedFrames), 0, 0, frames_[a].data(), 0, static_cast<int16_t>(a)};
+  }
+
+  cells_.assign(cellCount, MapCell{});
+  areas_.assign(cellCount, CellArea{});
+  for (int i = 0; i < cellCount; ++i) {
+    MapCell& c = cells_[i];
+    const bool animated = spec.animatedTiles > 0 && rng.below(1000) < spec.animatedPerMille;
+    const int id = animated ? 1 + spec.stillTiles + rng.below(spec.animatedTiles) : 1 + rng.below(spec.stillTiles);
+    c.graphic = static_cast<uint16_t>(spec.stillTiles > 0 || animated ? id : 0);
+    c.terrain = static_cast<int8_t>(rng.below(30));
+    areas_[i].areaBits = static_cast<uint16_t>(1u << rng.below(13));
+    areas_[i].complexRef = 0x1FFF;
+  }
+  for (auto& v : views_) {
+    v.resize(cellCount);
+    for (uint8_t& b : v) b = rng.below(100) < spec.seenPercent ? static_cast<uint8_t>(1 + rng.below(255)) : 0;
+  }
+
+  mapCells = cells_.data();
+  cellAreas = areas_.data();
+  mapWidth = spec.width;
+  mapHeight = spec.height;
+  mapCellCount = cellCount;
+  visibilityMaps[0] = views_[0].data();
+  visibilityMaps[1] = views_[1].data();
+  mapGraphics = graphics_.data();
+  mapGraphicCount = graphicCount;
+  fill_colour_banks();
+}
+
+GeneratedBattle::~GeneratedBattle() {
+  reset_map_tables();
+  visibilityMaps[0] = visibilityMaps[1] = nullptr;
+  reset_map_graphics();
+}
+
+void GeneratedBattle::fill_colour_banks() const {
+  Lcg rng{spec_.seed ^ 0x9E3779B9u};
+  const uint16_t mask = pixelFormat565 ? 0xFFFF : 0x7FFF;
+  for (uint32_t i = 0; i < kTileBanks * kPaletteBankBytes / 2; ++i)
+    paletteBanks[i] = static_cast<uint16_t>(rng.next() & mask);
+}
+
+void GeneratedBattle::set_ground(int col, int row, int graphicId) {
+  cells_[static_cast<size_t>(row) * spec_.width + col].graphic = static_cast<uint16_t>(graphicId);
+}
+
+}  // namespace battlegen
