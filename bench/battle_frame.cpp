@@ -4,6 +4,8 @@
 // redraw. The summary gives each as a multiple of the plain copy's time (below 1: cheaper).
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -99,30 +101,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  double median(const std::string& name) {
-    std::vector<double>& v = samples_[name];
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-  }
+  double median(const std::string& name) { return gh2bench::median(samples_[name]); }
   std::map<std::string, std::vector<double>> samples_;
 };
 
 }  // namespace
 
-// Repetitions in random order, so that a busy machine slows the copy and the frames alike.
 int main(int argc, char** argv) {
-  std::vector<char*> args{argv[0]};
-  char repetitions[] = "--benchmark_repetitions=7";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char minTime[] = "--benchmark_min_time=0.1";
-  args.insert(args.end(), {repetitions, interleave, minTime});
-  args.insert(args.end(), argv + 1, argv + argc);
-  argc = static_cast<int>(args.size());
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return gh2bench::run_interleaved(argc, argv, 7, reporter);
 }

@@ -19,6 +19,7 @@
 #include "render/primitives/hooks.h"
 #include "render/primitives/palette_banks.h"
 #include "render/view/battle_frame.h"
+#include "render/view/frame_state.h"
 
 namespace {
 
@@ -108,12 +109,13 @@ void wire_game_hooks() {
   primitivesHooks.mappedArchiveData = mapped_archive_data;
   primitivesHooks.readArchiveData = read_archive_data;
 
-  // Display: the battle view draws the frame.
+  // Display: the battle view draws the frame and owns the ground redraw request.
   displayHooks.drawBattleView = draw_battle_view;
   displayHooks.drawBattleViewStub = draw_battle_view_stub;
+  displayHooks.groundDirty = &groundDirty;
   // Not built yet: shutdownGame, exitProcess and profileTime (core start-up);
   // createMapSurfaces, unloadLevel, levelHeapPresent, showLoadProgress (level data); loadModels,
-  // freeModels, sceneLight and the view words (battle view);
+  // freeModels, sceneLight and the other view words (battle view);
   // releaseTextureCache, initEffectColours (3D engine); networkGame, drawBattleChat (network);
   // the mouse words (battle interface).
 }

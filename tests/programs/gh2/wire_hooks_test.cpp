@@ -18,9 +18,12 @@
 #include "core/sound_system.h"
 #include "data/ghlib.h"
 #include "data/reset.h"
+#include "render/display/hooks.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/reset.h"
+#include "render/view/battle_frame.h"
+#include "render/view/frame_state.h"
 #include "support/colour_banks.h"
 #include "support/testsupport.h"
 #include "testdata/testdata.h"
@@ -232,4 +235,11 @@ TEST(TroopsWiring, TroopsSeeTheClocksLightAndTheirCostTables) {
   EXPECT_EQ(troopsHooks.terrainStepCost(TERRAIN_WALL), terrain_cost(0, TERRAIN_WALL));
   EXPECT_EQ(troopsHooks.terrainStepCost(500), kImpassable);
   EXPECT_EQ(troopsHooks.localViewMap(), visibilityMaps[0]);
+}
+
+// A redraw request of the display (a mode change) reaches the battle view's own word.
+TEST(ViewWiring, DisplayRequestsReachTheBattleView) {
+  wire_game_hooks();
+  EXPECT_EQ(displayHooks.groundDirty, &groundDirty);
+  EXPECT_EQ(displayHooks.drawBattleView, &draw_battle_view);
 }
