@@ -28,9 +28,9 @@ int melee_bonus(int troop) {
   const Troop* t = troop_at(troop);
   if (!t) return 0;
   int bonus = t->meleeBonus;
-  for (uint8_t stored : t->items) {
-    const int item = (stored & 0x7f) - 1;
-    if (stored != 0 && item >= 1 && item < kItemTypes - 1 && itemTypes[item].bonus > 0) bonus += itemTypes[item].bonus;
+  for (int slot = 0; slot < kTroopItemSlots; ++slot) {
+    const int item = troop_item(troop, slot);
+    if (item >= 0 && itemTypes[item].bonus > 0) bonus += itemTypes[item].bonus;
   }
   return bonus;
 }

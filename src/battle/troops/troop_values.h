@@ -9,7 +9,7 @@ constexpr int kRainThreshold = 251;  // precipitation from which long ranges shr
 // Melee item value plus size when the troop has a melee item, else its own melee (5 when 0); plus
 // the values of effects 8 and 68; doubled by troop flag 0x40.
 int effective_melee(int troop);
-// Own melee bonus plus the positive bonuses of all valid items (used or not allowed ones count).
+// Own melee bonus plus the positive bonuses of all valid items, allowed to the troop or not.
 int melee_bonus(int troop);
 // Armour plus item armour, halved by troop flag 0x40.
 int effective_armour(int troop);
