@@ -85,8 +85,8 @@ void add_troop_effect(int /*caller*/, int troop, int kind, int sub, int duration
     for (int e = 0; e < kTroopEffectSlots && entry < 0 && freeRef >= 0; ++e)
       if (troopEffects[e].effectId == 0) entry = e;
     if (entry < 0) return;
-    t->effectRefs[freeRef] = static_cast<uint32_t>(kind & 0xf) << 28 | static_cast<uint32_t>(sub & 0xf) << 24 |
-                             static_cast<uint32_t>(entry);
+    t->effectRefs[freeRef] =
+        static_cast<uint32_t>(kind & 0xf) << 28 | static_cast<uint32_t>(sub & 0xf) << 24 | static_cast<uint32_t>(entry);
     troopEffects[entry].effectId = static_cast<uint8_t>(id);
   }
   SpellEffect& e = troopEffects[entry];

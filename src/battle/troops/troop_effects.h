@@ -7,11 +7,11 @@
 #include <cstdint>
 
 constexpr int kTroopEffectRefs = 5;
-constexpr int kEffectFlying = 21;          // the troop flies (figure flag 0x40)
+constexpr int kEffectFlying = 21;  // the troop flies (figure flag 0x40)
 constexpr int kEffectFireProtection = 101;
-constexpr int kEffectSpeed = 131;           // its end lowers speed by 5 and speed2 by 8
+constexpr int kEffectSpeed = 131;  // its end lowers speed by 5 and speed2 by 8
 constexpr uint8_t kFigureFlagEffectFlying = 0x40;
-constexpr int kEffectEndSound = 54016;      // played when the flying effect ends
+constexpr int kEffectEndSound = 54016;  // played when the flying effect ends
 
 inline int effect_id(int kind, int sub) { return (kind << 4 | sub) & 0xff; }
 

@@ -87,11 +87,8 @@ void enter_state(int troop, Troop& t, int oldState, int state, int actor) {
       for (int i = 0; i < troop_full_strength(t); ++i)
         if (Figure* f = member(t, i)) f->animFrame = 0;
       break;
-    case B_FLUCHT_2:
-      push_order_history(troop);
-      break;
-    default:
-      break;
+    case B_FLUCHT_2: push_order_history(troop); break;
+    default: break;
   }
 }
 

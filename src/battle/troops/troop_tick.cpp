@@ -144,58 +144,27 @@ void landing_tick(int troop, Troop& t) {
 void dispatch(int troop, Troop& t, int ticks, int now) {
   switch (t.state) {
     case B_NIX:
-    case B_HALTEN:
-      idle_tick(troop, t, ticks, now);
-      break;
+    case B_HALTEN: idle_tick(troop, t, ticks, now); break;
     case B_BEWEGEN:
     case B_FORM:
-    case B_ATTACK:
-      march_tick(troop, t, ticks, -1, now);
-      break;
+    case B_ATTACK: march_tick(troop, t, ticks, -1, now); break;
     case B_LAUFEN:
-    case B_FLUCHT_2:
-      march_tick(troop, t, ticks, -2, now);
-      break;
-    case B_KAMPF:
-      melee_fight_tick(troop, ticks);
-      break;
-    case B_FERNKAMP:
-      ranged_fight_tick(troop, ticks);
-      break;
-    case B_MAGIE:
-      cast_tick(troop, t);
-      break;
-    case B_START:
-      take_off_tick(troop, t);
-      break;
-    case B_LANDE:
-      landing_tick(troop, t);
-      break;
-    case B_BESCHUSS:
-      shelling_tick(troop, ticks);
-      break;
-    case B_MOVEUNIT:
-      t.state = B_BEWEGEN;
-      break;
-    case B_FASTUNIT:
-      t.state = B_LAUFEN;
-      break;
-    case B_ROTUNIT:
-      wheel_troop_tick(troop, ticks);
-      break;
-    case B_SMT_MOVE:
-      smt_move_tick(troop, ticks);
-      break;
-    case B_SMT_GO:
-      smt_go_tick(troop, ticks);
-      break;
+    case B_FLUCHT_2: march_tick(troop, t, ticks, -2, now); break;
+    case B_KAMPF: melee_fight_tick(troop, ticks); break;
+    case B_FERNKAMP: ranged_fight_tick(troop, ticks); break;
+    case B_MAGIE: cast_tick(troop, t); break;
+    case B_START: take_off_tick(troop, t); break;
+    case B_LANDE: landing_tick(troop, t); break;
+    case B_BESCHUSS: shelling_tick(troop, ticks); break;
+    case B_MOVEUNIT: t.state = B_BEWEGEN; break;
+    case B_FASTUNIT: t.state = B_LAUFEN; break;
+    case B_ROTUNIT: wheel_troop_tick(troop, ticks); break;
+    case B_SMT_MOVE: smt_move_tick(troop, ticks); break;
+    case B_SMT_GO: smt_go_tick(troop, ticks); break;
     case B_FOLLOW_U:
     case B_FOLLOW_A:
-    case B_UNITATTACK:
-      t.state = B_ATTACK;
-      break;
-    default:
-      break;
+    case B_UNITATTACK: t.state = B_ATTACK; break;
+    default: break;
   }
 }
 

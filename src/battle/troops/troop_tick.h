@@ -12,14 +12,14 @@
 
 #include <cstdint>
 
-constexpr int kTakeOffStep = 6;   // altitude gained or lost a pass
+constexpr int kTakeOffStep = 6;  // altitude gained or lost a pass
 constexpr int kLandedAltitude = 10;
 constexpr int kClassStructureAttacker = 112;
 constexpr int kClassWallClimber = 111;
 
-extern int upkeepTicks;           // ticks toward the next 20-tick upkeep step (0..19 between passes)
-extern uint16_t troopPassCount;   // passes so far (wraps)
-extern int scriptMovesThisPass;   // move orders issued by troop event code in this pass
+extern int upkeepTicks;          // ticks toward the next 20-tick upkeep step (0..19 between passes)
+extern uint16_t troopPassCount;  // passes so far (wraps)
+extern int scriptMovesThisPass;  // move orders issued by troop event code in this pass
 
 // One pass of the troop tick.
 void update_troops(int ticks);

@@ -68,8 +68,9 @@ Burn burn_figure(int troop, Troop& t, int figure, Figure& f, FigureMotion& m, in
   troopsHooks.damageFigure(-1, figure, damage);
   if (f.hp <= 0 || (t.weatherSensitive && f.hp * 5 <= t.hitPoints * 4)) {
     if (t.weatherSensitive)
-      troopsHooks.spawnAnimationEffect(-1, f.col * kCellPixelWidth + kViewOffsetX, f.row * kRowPixelHeight + kViewOffsetY,
-                                       kFireAnimKind, kFireAnimFrames, kFireAnimAlpha, 0);
+      troopsHooks.spawnAnimationEffect(-1, f.col * kCellPixelWidth + kViewOffsetX,
+                                       f.row * kRowPixelHeight + kViewOffsetY, kFireAnimKind, kFireAnimFrames,
+                                       kFireAnimAlpha, 0);
     troopsHooks.killFigure(-1, figure, -1);
     return Burn::kDied;
   }
@@ -141,20 +142,14 @@ uint16_t troop_minimap_colour(int side) {
   const uint16_t green = rgb565 ? 0x07E0 : 0x03E0;
   const uint16_t blue = 0x001F;
   switch (side) {
-    case 1:
-      return red;
-    case 3:
-      return red | green;
-    case 4:
-      return green;
+    case 1: return red;
+    case 3: return red | green;
+    case 4: return green;
     case 2:
     case 8:
-    case 9:
-      return red | blue;
-    case 0:
-      return green | blue;
-    default:
-      return 0;
+    case 9: return red | blue;
+    case 0: return green | blue;
+    default: return 0;
   }
 }
 

@@ -10,8 +10,8 @@
 #include "map_fixture.h"
 
 struct TickFakes {
-  std::vector<std::string> calls;  // "circle 3", "cast 3", "flee 3", "slots 5 0", "force 3", ...
-  std::vector<int> killed;         // figures
+  std::vector<std::string> calls;            // "circle 3", "cast 3", "flee 3", "slots 5 0", "force 3", ...
+  std::vector<int> killed;                   // figures
   std::vector<std::pair<int, int>> damaged;  // figure, damage
   std::vector<PaintedCell> minimap;
   int frame = 0;

@@ -95,8 +95,8 @@ TEST_F(TroopStates, TheOrderHistoryKeepsFourAndShiftsTheOldestOut) {
     push_order_history(3);
   }
   EXPECT_EQ(t->orderHistoryCount, kOrderHistoryMax);
-  const uint8_t expected[20] = {B_FASTUNIT, 0, 0, 0, B_LAUFEN, 0, 0, 0, B_FLUCHT_2, 0, 0, 0,
-                                B_MAGIE,    0x34, 0x12, 0, B_FERNKAMP, 0x34, 0x12, 0};
+  const uint8_t expected[20] = {B_FASTUNIT, 0, 0,       0,    B_LAUFEN, 0, 0,          0,    B_FLUCHT_2, 0,
+                                0,          0, B_MAGIE, 0x34, 0x12,     0, B_FERNKAMP, 0x34, 0x12,       0};
   EXPECT_EQ(0, memcmp(t->orderHistory, expected, 20));
   t->state = B_NIX;
   push_order_history(3);
