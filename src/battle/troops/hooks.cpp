@@ -65,6 +65,7 @@ constexpr TroopsHooks kDefaults{
     .playEventSound = no_sound,
     .precipitation = no,
     .mayUseItem = allowed,
+    .profileSlot = no_pair,
 };
 
 }  // namespace

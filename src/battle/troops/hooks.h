@@ -79,6 +79,8 @@ struct TroopsHooks {
   int (*precipitation)();
   // 1 when the troop may use the item (`may_use_item`; default 1).
   int (*mayUseItem)(int troop, int item);
+  // Starts (start 1) or stops (0) the game clock's profile timer of a slot.
+  void (*profileSlot)(int slot, int start);
 };
 extern TroopsHooks troopsHooks;
 

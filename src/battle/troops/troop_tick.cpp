@@ -1,5 +1,6 @@
 #include "battle/troops/troop_tick.h"
 
+#include "base/shared_flags.h"
 #include "base/world_lock.h"
 #include "battle/troops/cell_slots.h"
 #include "battle/troops/hex_geometry.h"
@@ -22,7 +23,8 @@ int scriptMovesThisPass = 0;
 
 namespace {
 
-constexpr uint32_t kNoAnimTable = 10000;  // anims values below this hold no table
+constexpr uint32_t kRunFlagProfile = 0x100;  // runFlags: time the troop tick
+constexpr uint32_t kNoAnimTable = 10000;     // anims values below this hold no table
 constexpr int kStructureDestroyed = 4;
 constexpr int kHighestStructureClass = 47;
 
@@ -75,15 +77,15 @@ void idle_tick(int troop, Troop& t, int ticks, int now) {
   Figure* leader = figure_at(troop_member(t, 0));
   if (leader && (leader->figureFlags & FF_FLYING_HIGH) && !(has_anim1(*leader) && t.fullStrength <= 1)) {
     troopsHooks.startCircleRun(troop);
-  } else if (leader && mapCells && t.troopClass == kClassStructureAttacker) {
+  } else if (t.troopClass == kClassStructureAttacker) {
     int col = 0, row = 0;
-    const int dir = find_structure_cell(*leader, false, &col, &row);
+    const int dir = leader && mapCells ? find_structure_cell(*leader, false, &col, &row) : -1;
     if (dir >= 0) {
       aim_at(t, *leader, col, row, dir);
       set_troop_state(troop, B_KAMPF, -1);
     }
-  } else if (leader && mapCells && t.troopClass == kClassWallClimber) {
-    if (has_anim1(*leader)) climb_wall(t, *leader);
+  } else if (t.troopClass == kClassWallClimber) {
+    if (leader && mapCells && has_anim1(*leader)) climb_wall(t, *leader);
   } else {
     for (int i = 0; i < troop_figure_count(t); ++i) idle_figure_tick(1, troop, i, -1, ticks);
   }
@@ -175,6 +177,8 @@ void update_troops(int ticks) {
   pathStatSearches = 0;
   pathStatNeighbourTests = 0;
   pathStatStepCosts = 0;
+  const bool profiling = (runFlags.load() & kRunFlagProfile) != 0;
+  if (profiling) troopsHooks.profileSlot(0, 1);
   scriptMovesThisPass = 0;
   const int frame = troopsHooks.frameCount();
   upkeepTicks += ticks;
@@ -190,6 +194,7 @@ void update_troops(int ticks) {
   }
 
   troopsHooks.tickEffectSlots(ticks, troopPassCount);
+  if (profiling) troopsHooks.profileSlot(0, 0);
   ++troopPassCount;
   while (upkeepTicks > kUpkeepStep - 1) upkeepTicks -= kUpkeepStep;
 }

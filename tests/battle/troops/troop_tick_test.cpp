@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/shared_flags.h"
 #include "battle/troops/path_costs.h"
 #include "battle/troops/terrain_costs.h"
 #include "battle/troops/troop_effects.h"
@@ -176,6 +177,19 @@ TEST_F(TroopTick, UpkeepStepsCarryTheRemainderAndSkippedTroopsGetNone) {
   EXPECT_EQ(off->itemCooldown[0], 9);
   EXPECT_EQ(troopPassCount, 2);
   EXPECT_EQ(tick.minimapCopies, 2);
+}
+
+TEST_F(TroopTick, AProfiledPassIsTimedAroundTheEffectSlots) {
+  troopsHooks.profileSlot = [](int slot, int start) {
+    tick.calls.push_back("profile " + std::to_string(slot) + (start ? " start" : " stop"));
+  };
+  update_troops(3);
+  EXPECT_EQ(tick.calls, (std::vector<std::string>{"slots 3 0"}));
+  tick.calls.clear();
+  runFlags.fetch_or(0x100);
+  update_troops(3);
+  runFlags.fetch_and(~0x100u);
+  EXPECT_EQ(tick.calls, (std::vector<std::string>{"profile 0 start", "slots 3 1", "profile 0 stop"}));
 }
 
 class Stamina : public TickTest {
