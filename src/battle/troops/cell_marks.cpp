@@ -9,6 +9,7 @@
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
+#include "battle/troops/troop_state.h"
 #include "battle/troops/troop_tables.h"
 
 void hex_step(int* col, int* row, int dir) {
@@ -107,7 +108,7 @@ void scatter_troop(int troop, int col, int row, int count) {
     else
       for_ring(col, row, j, troopsHooks.random() % 6, try_place);
   }
-  if (total > 0 && placed == total) troopsHooks.setTroopState(troop, B_NIX, troop);
+  if (total > 0 && placed == total) set_troop_state(troop, B_NIX, troop);
 }
 
 }  // namespace

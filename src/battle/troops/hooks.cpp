@@ -7,7 +7,12 @@ namespace {
 int no() { return 0; }
 int no_send(int, const void*, int, int) { return 0; }
 int crt_random() { return plat::rand(); }
-int keep_state(int, int state, int) { return state; }
+void no_troop(int) {}
+void no_pair(int, int) {}
+void no_triple(int, int, int) {}
+void no_effect(int, int, int, int, int, int, int) {}
+void no_sound(int, int, int, int, int, int, int) {}
+int allowed(int, int) { return 1; }
 int free_terrain(int) { return 0; }
 int free_step(int, int, int, int) { return 0; }
 uint8_t* no_view_map() { return nullptr; }
@@ -28,7 +33,6 @@ constexpr TroopsHooks kDefaults{
     .gamecomSend = no_send,
     .gameSeconds = no,
     .random = crt_random,
-    .setTroopState = keep_state,
     .terrainStepCost = free_terrain,
     .stepCost = free_step,
     .localViewMap = no_view_map,
@@ -45,6 +49,23 @@ constexpr TroopsHooks kDefaults{
     .daylight = full_daylight,
     .shade = no,
     .decayViewMap = no_decay,
+    // Troop tick, states and effects
+    .frameCount = no,
+    .clockSteps = no,
+    .copyTroopMinimap = no_redraw,
+    .paintTroopMinimap = no_paint,
+    .tickEffectSlots = no_pair,
+    .startCircleRun = no_troop,
+    .magicAttackStep = no_troop,
+    .groupAttackLeaderTarget = no_pair,
+    .damageFigure = no_triple,
+    .killFigure = no_triple,
+    .spawnAnimationEffect = no_effect,
+    .fleeFromFire = no_troop,
+    .playEventSound = no_sound,
+    .precipitation = no,
+    .mayUseItem = allowed,
+    .profileSlot = no_pair,
 };
 
 }  // namespace

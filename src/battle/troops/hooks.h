@@ -18,8 +18,6 @@ struct TroopsHooks {
   int (*gameSeconds)();
   // A die roll 0..32767 on the calling thread.
   int (*random)();
-  // Sets a troop's state with its side effects (`set_troop_state`); the state afterwards.
-  int (*setTroopState)(int troop, int state, int actor);
   // Step cost of a figure onto a terrain (row 0 of `terrainCost`; 25 and above impassable).
   int (*terrainStepCost)(int terrain);
   // Step cost of `figure` of `troop` from one cell onto another (the figure search's `step_cost`).
@@ -52,6 +50,37 @@ struct TroopsHooks {
   int (*shade)();
   // Lowers every non-zero byte of a view map by one (decay_view_map with the render flags).
   void (*decayViewMap)(uint8_t* map, uint32_t byteCount);
+
+  // Troop tick, states and effects
+  // The game clock's frame count and its 20-steps.
+  int (*frameCount)();
+  int (*clockSteps)();
+  // Copies the terrain minimap into the minimap with troops (start of every pass).
+  void (*copyTroopMinimap)();
+  // Paints one cell of the minimap with troops (`mapSurfacePixels`).
+  void (*paintTroopMinimap)(int col, int row, uint16_t colour);
+  // Runs the effect slots for a pass (`tick_effect_slots`).
+  void (*tickEffectSlots)(int ticks, int passCount);
+  // An idle flying troop circles (`start_circle_run`); one step of a troop's casting.
+  void (*startCircleRun)(int troop);
+  void (*magicAttackStep)(int troop);
+  // The other members of a troop's battle group join the leader's attack.
+  void (*groupAttackLeaderTarget)(int troop, int leader);
+  // Damages a figure (`damage_figure`); kills one (`kill_figure`, troop -1: the figure's own).
+  void (*damageFigure)(int actor, int figure, int damage);
+  void (*killFigure)(int troop, int figure, int killer);
+  // Shows an animation effect at a pixel position (`spawn_animation_effect`).
+  void (*spawnAnimationEffect)(int actor, int x, int y, int kind, int frames, int alpha, int flags);
+  // A burning troop runs away from the fire (`flee_from_fire`).
+  void (*fleeFromFire)(int troop);
+  // Plays an event sound at a cell (`play_event_sound`).
+  void (*playEventSound)(int col, int row, int cell, int kind, int troop, int sound, int value);
+  // The weather's precipitation (default 0, dry).
+  int (*precipitation)();
+  // 1 when the troop may use the item (`may_use_item`; default 1).
+  int (*mayUseItem)(int troop, int item);
+  // Starts (start 1) or stops (0) the game clock's profile timer of a slot.
+  void (*profileSlot)(int slot, int start);
 };
 extern TroopsHooks troopsHooks;
 

@@ -9,6 +9,7 @@
 #include "battle/troops/sight.h"
 #include "battle/troops/terrain_change.h"
 #include "battle/troops/troop_tables.h"
+#include "battle/troops/troop_tick.h"
 
 void reset_troops_state() {
   reset_troop_tables();
@@ -20,5 +21,6 @@ void reset_troops_state() {
   reset_path_search();
   pathRequests.Clear();
   reset_sight();
+  reset_troop_tick();
   reset_troops_hooks();
 }

@@ -8,6 +8,7 @@
 #include "battle/troops/path_costs.h"
 #include "battle/troops/sight.h"
 #include "battle/troops/terrain_costs.h"
+#include "core/event_sound.h"
 #include "core/hooks.h"
 #include "core/sound_system.h"
 #include "data/ghlib.h"
@@ -43,6 +44,7 @@ int world_clock_hour() { return worldClock.GetHour(); }
 
 int world_clock_daylight() { return worldClock.GetDaylight(); }
 int world_clock_shade() { return worldClock.GetShade(); }
+int world_clock_precipitation() { return worldClock.GetPrecipitation(); }
 
 // ---- The troop library's own tables, reached through hooks that its map-object code declared ----
 
@@ -96,10 +98,15 @@ void wire_game_hooks() {
   troopsHooks.terrainStepCost = figure_terrain_cost;
   troopsHooks.stepCost = step_cost;
   troopsHooks.localViewMap = local_view_map;
+  troopsHooks.precipitation = world_clock_precipitation;
+  troopsHooks.playEventSound = play_event_sound;
   // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
-  // passTicks (game clock and battle loop); setTroopState, meleeTurn, karreeFacing (troop states,
-  // melee, formations); runMicrocode (event code); objectDefinitionIndex (level data);
-  // paintCellColour, pixelFormat565, groundChanged, decayViewMap (battle view).
+  // passTicks, frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
+  // meleeTurn, karreeFacing, damageFigure, killFigure, fleeFromFire, startCircleRun,
+  // magicAttackStep, groupAttackLeaderTarget, mayUseItem (melee, damage, formations, battle
+  // control); tickEffectSlots, spawnAnimationEffect (effect slots); runMicrocode (event code);
+  // objectDefinitionIndex (level data); paintCellColour, copyTroopMinimap, paintTroopMinimap,
+  // pixelFormat565, groundChanged, decayViewMap (battle view).
 
   // Data: the start-up builds the 3D engine's shock warp. Not built yet: showLoadProgress (core's
   // progress bar).

@@ -83,6 +83,7 @@ class Scatter : public MapTest {
     std::vector<std::pair<int, int>> cells(static_cast<size_t>(members), {0, 0});
     Troop* t = make_troop(3, cells, 10);
     for (int i = 0; i < members; ++i) figures[10 + i]->cell = -1;  // aboard, on no cell
+    t->state = kStateAboardTransport;
     return t;
   }
 };
@@ -99,10 +100,8 @@ TEST_F(Scatter, FiguresFillTheCentreThenTheRingsAndTheTroopFallsIdle) {
   EXPECT_EQ(figures[12]->col, 4);
   EXPECT_EQ(figures[12]->row, 3);
   EXPECT_EQ(figures[12]->cell, index(4, 3));
-  ASSERT_EQ(fakes.states.size(), 1u);
-  EXPECT_EQ(fakes.states[0].troop, 3);
-  EXPECT_EQ(fakes.states[0].state, B_NIX);
-  EXPECT_EQ(fakes.states[0].actor, 3);
+  EXPECT_EQ(troops[3]->state, B_NIX);
+  EXPECT_TRUE(fakes.sent.empty());  // single player: nothing to mirror
 }
 
 TEST_F(Scatter, FiguresWithoutAPlaceStayWhereTheyWereAndTheStateIsKept) {
@@ -120,7 +119,7 @@ TEST_F(Scatter, FiguresWithoutAPlaceStayWhereTheyWereAndTheStateIsKept) {
   EXPECT_EQ(figures[12]->col, 4);
   EXPECT_EQ(figures[12]->row, 4);
   EXPECT_EQ(figures[12]->cell, -1);
-  EXPECT_TRUE(fakes.states.empty());
+  EXPECT_EQ(troops[3]->state, kStateAboardTransport);
 }
 
 }  // namespace

@@ -20,11 +20,6 @@ int fake_random() {
   fakes.rolls.pop_front();
   return roll;
 }
-int fake_set_state(int troop, int state, int actor) {
-  fakes.states.push_back({troop, state, actor});
-  if (troop >= 0 && troop < kTroopSlots && troops[troop]) troops[troop]->state = static_cast<uint8_t>(state);
-  return state;
-}
 int fake_terrain_cost(int terrain) {
   return terrain >= 0 && terrain < static_cast<int>(fakes.terrainCost.size()) ? fakes.terrainCost[terrain] : 99;
 }
@@ -44,7 +39,6 @@ void MapTest::SetUp() {
   troopsHooks.gamecomSend = fake_send;
   troopsHooks.gameSeconds = fake_seconds;
   troopsHooks.random = fake_random;
-  troopsHooks.setTroopState = fake_set_state;
   troopsHooks.terrainStepCost = fake_terrain_cost;
   troopsHooks.stepCost = fake_step_cost;
   troopsHooks.localViewMap = fake_view_map;

@@ -1,6 +1,6 @@
 // A small hex map (cells, area words, structures, map objects) over the troop tables, and
-// recording fakes for the troop hooks: sent messages, scripted dice, the network role, the clock,
-// painted minimap cells and state changes. Everything is put back when the test ends.
+// recording fakes for the troop hooks: sent messages, scripted dice, the network role, the clock and
+// painted minimap cells. Everything is put back when the test ends.
 #pragma once
 
 #include <deque>
@@ -21,15 +21,10 @@ struct PaintedCell {
   uint16_t colour;
 };
 
-struct StateChange {
-  int troop, state, actor;
-};
-
 // What the fakes record and answer; cleared at the start of every test.
 struct HookFakes {
   std::vector<SentMessage> sent;
   std::vector<PaintedCell> painted;
-  std::vector<StateChange> states;
   std::deque<int> rolls;  // scripted dice; 0 once used up
   int multiplayer = 0;
   int host = 0;

@@ -1,0 +1,3 @@
+#include "base/world_lock.h"
+
+std::recursive_mutex worldLock;
