@@ -5,7 +5,7 @@
 #include "battle/control/hooks.h"
 #include "battle/control/player_table.h"
 #include "battle/troops/cell_slots.h"
-#include "battle/troops/hooks.h"
+#include "battle/troops/troop_state.h"
 
 void withdraw_troop(int troop) {
   if (controlHooks.networkGame()) {
@@ -19,7 +19,7 @@ void withdraw_troop(int troop) {
   if (!troop_alive_now(troop) || troop >= kTroopSlots) return;
   Troop& t = *troops[troop];
   t.mapFlags |= kTroopWithdrawn;
-  troopsHooks.setTroopState(troop, B_NIX, -1);
+  set_troop_state(troop, B_NIX, -1);
   for (int m = 0; m < kMaxTroopFigures; ++m) {
     const int f = t.figureList[m];
     if (f <= 0 || f >= kFigureSlots || !figures[f]) continue;
