@@ -125,8 +125,7 @@ int load_border_tables() {
   int dropped = 0;
   const bool ok = load_table({"KchBorder.txt", tileAdjacency, tileAdjacencyStart, kTileLibNumbers}, dropped) &&
                   load_table({"ObjBorder.txt", objectAdjacency, objectAdjacencyStart, kObjectLibNumbers}, dropped);
-  if (dropped > 0)
-    plat::OutputDebugString("border tables: " + std::to_string(dropped) + " lines or groups dropped\n");
+  if (dropped > 0) plat::OutputDebugString("border tables: " + std::to_string(dropped) + " lines or groups dropped\n");
   return ok ? 1 : 0;
 }
 

@@ -77,13 +77,9 @@ int map_game_archives() {
   if (map_archive(artArchive, artFolder, "art_grf") != MapResult::ok) return 0;
   if (noGraphicsArchive == 1) return 1;
   switch (map_archive(grfArchive, graphicsFolder, "grf")) {
-    case MapResult::ok:
-      return 1;
-    case MapResult::noMemory:
-      noGraphicsArchive = 1;
-      return 1;
-    case MapResult::missing:
-      break;
+    case MapResult::ok: return 1;
+    case MapResult::noMemory: noGraphicsArchive = 1; return 1;
+    case MapResult::missing: break;
   }
   unmap_game_archives();
   return 0;

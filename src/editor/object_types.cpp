@@ -1,8 +1,8 @@
 #include "editor/object_types.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <string>
 
 #include "editor/editor_paths.h"

@@ -64,7 +64,8 @@ void add_unnamed_view(PaletteViews& views, std::vector<int32_t> members) {
   views.members.push_back(std::move(members));
 }
 
-bool write_views(const char* file, const PaletteViews& views, bool everyView, const std::function<long(int32_t)>& number) {
+bool write_views(const char* file, const PaletteViews& views, bool everyView,
+                 const std::function<long(int32_t)>& number) {
   std::string text;
   char buf[160];
   for (int v = 1; v <= views.count && v < views.total(); ++v) {
@@ -124,7 +125,8 @@ int load_tile_views() {
   std::vector<int32_t> rest;
   for (int lib = 0; lib < kTileLibNumbers; ++lib) {
     const int32_t e = tileByLibNumber[lib];
-    if (e >= 0 && tileViewOfLibNumber[static_cast<size_t>(lib)] == 0 && tileElements[static_cast<size_t>(e)].setSlot == 0)
+    if (e >= 0 && tileViewOfLibNumber[static_cast<size_t>(lib)] == 0 &&
+        tileElements[static_cast<size_t>(e)].setSlot == 0)
       rest.push_back(e);
   }
   add_unnamed_view(tileViews, std::move(rest));

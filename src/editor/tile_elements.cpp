@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "editor/game_archives.h"
 #include "editor/editor_paths.h"
+#include "editor/game_archives.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/dialog.h"
 #include "platform/sys/paths.h"

@@ -61,8 +61,7 @@ int32_t element_of(int32_t lib) { return lib >= 0 && lib < kTileLibNumbers ? til
 // The number of further pieces that follow element e in the table.
 int further_pieces(int32_t e) {
   int n = 0;
-  while (e + 1 + n < tileElementCount && (tileElements[static_cast<size_t>(e + 1 + n)].pieceFlags & kFurtherPiece))
-    ++n;
+  while (e + 1 + n < tileElementCount && (tileElements[static_cast<size_t>(e + 1 + n)].pieceFlags & kFurtherPiece)) ++n;
   return n;
 }
 

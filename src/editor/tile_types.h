@@ -15,7 +15,7 @@ constexpr int kTerrainTypeSlots = 50;
 extern int32_t terrainTypeCount;
 extern char terrainTypeNames[kTerrainTypeSlots][50];
 extern char terrainShortNames[kTerrainTypeSlots][20];
-extern int32_t terrainColours[kTerrainTypeSlots];  // 0x00RRGGBB
+extern int32_t terrainColours[kTerrainTypeSlots];   // 0x00RRGGBB
 extern int32_t terrainWalkable[kTerrainTypeSlots];  // 0: troops cannot stand on it
 
 struct TileType {

@@ -38,12 +38,9 @@ int unit_view_kind(int directions, int frames) {
       if (frames == 3) return 4;
       if (frames <= 6) return 5;
       return frames <= 12 ? 11 : 0;
-    case 12:
-      return frames <= 6 ? 13 : frames <= 12 ? 14 : 0;
-    case 8:
-      return frames <= 12 ? 10 : 0;
-    default:
-      return 0;
+    case 12: return frames <= 6 ? 13 : frames <= 12 ? 14 : 0;
+    case 8: return frames <= 12 ? 10 : 0;
+    default: return 0;
   }
 }
 
@@ -56,8 +53,8 @@ const RleSprite* unit_sprite_address(int64_t number, const UnitGraphics& graphic
 void clear_unit_view_cache() { viewCache.clear(); }
 
 void decode_unit_view(int figure, int slot, const uint8_t* record, const UnitGraphics& graphics) {
-  if (figure < 0 || static_cast<size_t>(figure) >= figureViews.size() || slot < 0 ||
-      slot >= kFigureAnimationSlots || !record)
+  if (figure < 0 || static_cast<size_t>(figure) >= figureViews.size() || slot < 0 || slot >= kFigureAnimationSlots ||
+      !record)
     return;
   const UnitView*& target = figureViews[static_cast<size_t>(figure)][static_cast<size_t>(slot)];
   const int16_t directions = field16(record, kDirectionsAt);

@@ -19,8 +19,8 @@ constexpr int kUnitViewSprites = 8 * 12;
 constexpr int kMaxUnitGraphic = 150000;
 
 struct UnitView {
-  uint8_t kind;        // 2, 3, 4, 5, 11, 13, 14: six sprites, one per direction; 10: 8 x 12
-  uint8_t frameCount;  // as stored
+  uint8_t kind;                                // 2, 3, 4, 5, 11, 13, 14: six sprites, one per direction; 10: 8 x 12
+  uint8_t frameCount;                          // as stored
   const RleSprite* sprites[kUnitViewSprites];  // null: no sprite
 };
 

@@ -18,21 +18,29 @@ namespace {
 namespace ids = testdata::ids;
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kStepTexts = {
-    "Speicher allockieren...", "Pfade holen...",           "Fonts...",
-    "nochmal Mem...",          "Libs mappen...",           "Objekte laden...",
-    "Objektinfo laden...",     "Objektansichten laden...", "Einheiten laden...",
-    "Einheitenansichten laden...", "Kacheln laden...",     "Kachelinfo laden...",
-    "Kachelansichten laden...", "Info laden...",           "Rest..."};
+const std::vector<std::string> kStepTexts = {"Speicher allockieren...",
+                                             "Pfade holen...",
+                                             "Fonts...",
+                                             "nochmal Mem...",
+                                             "Libs mappen...",
+                                             "Objekte laden...",
+                                             "Objektinfo laden...",
+                                             "Objektansichten laden...",
+                                             "Einheiten laden...",
+                                             "Einheitenansichten laden...",
+                                             "Kacheln laden...",
+                                             "Kachelinfo laden...",
+                                             "Kachelansichten laden...",
+                                             "Info laden...",
+                                             "Rest..."};
 
 class EditorData : public EditorDataTest {
  protected:
   int load() {
     steps.clear();
     units.clear();
-    return load_editor_data([this](const std::string& text) {
-      (text.find(": ") == std::string::npos ? steps : units).push_back(text);
-    });
+    return load_editor_data(
+        [this](const std::string& text) { (text.find(": ") == std::string::npos ? steps : units).push_back(text); });
   }
   gh2test::ResetState primitives{reset_primitives_state};
   std::vector<std::string> steps, units;

@@ -48,8 +48,8 @@ TEST_F(TextTables, ViewFilesGiveNamedViewsMenusAndTheRest) {
   EXPECT_EQ(tileViews.count, 3);
   EXPECT_EQ(tileViews.total(), 5);
   EXPECT_EQ(tileViews.names[1], "Boden_Gel\344nde");
-  EXPECT_EQ(libs_of_tile_view(2), (std::vector<int32_t>{ids::kThreePieceTile, ids::kAnimatedTile,
-                                                        ids::kPreviewTileA, ids::kPreviewTileB}));
+  EXPECT_EQ(libs_of_tile_view(2),
+            (std::vector<int32_t>{ids::kThreePieceTile, ids::kAnimatedTile, ids::kPreviewTileA, ids::kPreviewTileB}));
   EXPECT_EQ(tileViews.members[0].size(), tileViewAll.size() + 1);  // the member line before the first view
   ASSERT_EQ(tileViews.menu.groups.size(), 2u);
   EXPECT_EQ(tileViews.menu.groups[0].title, "Boden");
@@ -80,7 +80,8 @@ TEST_F(TextTables, ViewFilesGiveNamedViewsMenusAndTheRest) {
 
 TEST_F(TextTables, ViewFilesStopAtTheTwoHundredthNameAndWriteBack) {
   std::string text = "n Armee_Alle\r\n0\r\n";
-  for (int v = 2; v <= 250; ++v) text += "n Gruppe" + std::to_string(v % 3) + "_Sicht " + std::to_string(v) + "\r\n1\r\n";
+  for (int v = 2; v <= 250; ++v)
+    text += "n Gruppe" + std::to_string(v % 3) + "_Sicht " + std::to_string(v) + "\r\n1\r\n";
   write("EhtView.txt", text);
   ASSERT_EQ(load_unit_views(), 1);
   EXPECT_EQ(unitViews.count, 199);
@@ -139,7 +140,8 @@ TEST_F(TextTables, NineEntriesOfEachPassATenthFailsTheStep) {
 }
 
 TEST_F(TextTables, FourTileSetsEffectsAndAiTypes) {
-  write("4erInfo.txt", "3000;0;Fluss schmal\r\n3100;1;Fluss breit\r\n3200;2;Stra\337e\r\n50;3;falsch\r\n24990;0;zu weit\r\n");
+  write("4erInfo.txt",
+        "3000;0;Fluss schmal\r\n3100;1;Fluss breit\r\n3200;2;Stra\337e\r\n50;3;falsch\r\n24990;0;zu weit\r\n");
   ASSERT_EQ(load_four_tile_info(), 1);
   ASSERT_EQ(fourTileSets.size(), 3u);
   EXPECT_EQ(fourTileSets[2].candidateCount, 5);

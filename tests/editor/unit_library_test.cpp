@@ -1,7 +1,7 @@
 // The unit types of the "new_unit" archive and of the extra unit files, with the figures' views.
+#include "editor/unit_library.h"
 #include "editor/editor_options.h"
 #include "editor/game_archives.h"
-#include "editor/unit_library.h"
 #include "editor/unit_views.h"
 #include "editor_data_fixture.h"
 
@@ -26,9 +26,9 @@ TEST(UnitViewKind, FollowsDirectionsAndFrames) {
   struct Case {
     int directions, frames, kind;
   };
-  for (Case c : {Case{6, 1, 2}, {6, 2, 3}, {6, 0, 3}, {6, -1, 3}, {6, 3, 4}, {6, 4, 5}, {6, 6, 5}, {6, 7, 11},
-                 {6, 12, 11}, {6, 13, 0}, {12, 1, 13}, {12, 6, 13}, {12, 7, 14}, {12, 12, 14}, {12, 13, 0},
-                 {8, 3, 10}, {8, 12, 10}, {8, 13, 0}, {0, 1, 0}, {4, 1, 0}, {7, 1, 0}})
+  for (Case c : {Case{6, 1, 2}, {6, 2, 3},   {6, 0, 3},   {6, -1, 3},  {6, 3, 4},   {6, 4, 5},   {6, 6, 5},
+                 {6, 7, 11},    {6, 12, 11}, {6, 13, 0},  {12, 1, 13}, {12, 6, 13}, {12, 7, 14}, {12, 12, 14},
+                 {12, 13, 0},   {8, 3, 10},  {8, 12, 10}, {8, 13, 0},  {0, 1, 0},   {4, 1, 0},   {7, 1, 0}})
     EXPECT_EQ(unit_view_kind(c.directions, c.frames), c.kind) << c.directions << " " << c.frames;
 }
 
