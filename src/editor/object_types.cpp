@@ -94,7 +94,7 @@ int build_object_info() {
   std::vector<uint8_t> bytes;
   if (!plat::read_file(kObjectInfoName, bytes)) return 0;
   const size_t n = std::min(bytes.size(), objectTypes.size() * sizeof(ObjectType));
-  std::memcpy(objectTypes.data(), bytes.data(), n);
+  if (n > 0) std::memcpy(objectTypes.data(), bytes.data(), n);
   complete_loaded_types();
   return 1;
 }

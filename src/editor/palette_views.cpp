@@ -1,5 +1,6 @@
 #include "editor/palette_views.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -104,6 +105,8 @@ void report_dropped(const char* what, int dropped) {
 
 int load_tile_views() {
   tileViewOfLibNumber.assign(kTileLibNumbers, 0);
+  for (auto& row : tileSets)  // the members that an earlier reading added
+    std::fill(row + kTileSetMembersAt, row + kTileSetRowSize, int16_t{0});
   int dropped = 0;
   const bool read = read_views(kTileViewFile, tileViews, tileViewAll, [&dropped](long lib, int v) {
     if (lib < 0 || lib >= kTileLibNumbers || tileByLibNumber[lib] < 0) return;

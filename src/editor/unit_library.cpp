@@ -93,7 +93,9 @@ void decode_all(const std::vector<PendingRecord>& records, const UnitGraphics& g
 void accept_type(Loader& l, const LoadProgress& progress, const char* format) {
   unitViewAll.push_back(l.nextType);
   char text[128];
-  std::snprintf(text, sizeof text, format, unitTypes[static_cast<size_t>(l.nextType)].name);
+  const Troop& t = unitTypes[static_cast<size_t>(l.nextType)];
+  const std::string name(t.name, strnlen(t.name, sizeof t.name));  // the stored name need not end
+  std::snprintf(text, sizeof text, format, name.c_str());
   if (progress) progress(text);
   ++l.nextType;
   ++unitTypeCount;
