@@ -26,5 +26,10 @@ extern int32_t sfxInfoCount;
 extern AiTypeName aiTypeNames[kAiTypeNameSlots];
 extern int32_t aiTypeNameCount;
 
+// "SfxInfo.txt" (lines "name;value;kind;graphic;item id") and "KITypen.txt" ("name;AI mode") from
+// the start folder; lines beyond a table's slots are dropped. 0 when the file is missing.
+int load_sfx_info();
+int load_ai_types();
+
 // Both tables empty.
 void reset_game_tables();

@@ -1,6 +1,7 @@
 #include "editor/reset.h"
 
 #include "editor/cell_marks.h"
+#include "editor/editor_data.h"
 #include "editor/editor_document.h"
 #include "editor/editor_options.h"
 #include "editor/editor_paths.h"
@@ -15,6 +16,6 @@ void reset_editor_state() {
   reset_view_grid();
   reset_editor_paths();
   reset_editor_options();
-  reset_game_tables();
+  free_editor_data();
   reset_editor_hooks();
 }

@@ -11,7 +11,9 @@
 #include <map>
 #include <vector>
 
+#include "battle/troops/troop_records.h"
 #include "platform/sys/paths.h"
+#include "testdata/editor_formats.h"
 #include "testdata/media.h"
 #include "testdata/testdata.h"
 
@@ -194,6 +196,77 @@ Bytes troop_seed() {
   return parts({ops, troops, figures});
 }
 
+template <class Record>
+Bytes record_bytes(const Record& r) {
+  const auto* p = reinterpret_cast<const uint8_t*>(&r);
+  return Bytes(p, p + sizeof r);
+}
+
+// One unit type: a troop of one figure whose slot 0 names a six-direction animation of graphic 0.
+Bytes editor_unit() {
+  Troop t{};
+  std::strcpy(t.name, "Speer");
+  t.figureCount = 1;
+  Figure f{};
+  f.classLetter = 'a';
+  f.anims[0].raw = 1;
+  fmt::AnimationRecord a{};
+  a.directions = 6;
+  a.animationId = 7;
+  a.frameCounts[0] = 1;
+  Bytes out = record_bytes(t);
+  put16(out, 1);
+  const Bytes figure = record_bytes(f), anim = record_bytes(a);
+  out.insert(out.end(), figure.begin(), figure.end());
+  put16(out, 0);
+  out.insert(out.end(), anim.begin(), anim.end());
+  return out;
+}
+
+// The editor's archives: "art_grf" with a chained and a plain sprite, one tile of two pieces, one
+// object, one unit type, an extra unit with its own graphics block.
+Bytes editor_archives_seed() {
+  const ArchiveImage art = build_archive({{"GRAPHIC  ", sprite(8, 3, true)}, {"GRAPHIC  ", sprite(4, 2, false)}}, true);
+  fmt::PatchEntry patch{};
+  patch.libNumber = 10;
+  patch.frameCount = 2;
+  patch.frames[1] = 1;
+  patch.setWord = 1u << 16 | 1u;
+  fmt::ObjectEntry object{};
+  object.libNumber = 500;
+  object.frameCount = 1;
+  object.frames[0] = 1;
+  const ArchiveImage patches = build_archive({{"", record_bytes(patch), true}}, false);
+  const ArchiveImage objects = build_archive({{"", record_bytes(object), true}}, false);
+  const ArchiveImage units = build_archive({{"", editor_unit(), true}}, false);
+  Bytes extra = editor_unit();
+  extra.resize(extra.size() + fmt::kExtraUnitGapBytes);
+  const Bytes graphic = sprite(4, 2, false);
+  put32(extra, static_cast<uint32_t>(extra.size() + 8));
+  put32(extra, static_cast<uint32_t>(graphic.size()));
+  extra.insert(extra.end(), {'G', 'R', 'A', 'P', 'H', 'I', 'C', ' ', ' ', 0});
+  extra.insert(extra.end(), graphic.begin(), graphic.end());
+  return parts({key_bytes(art.keys), art.data, key_bytes(patches.keys), patches.data, key_bytes(objects.keys),
+                objects.data, key_bytes(units.keys), units.data, extra});
+}
+
+// The editor's text tables (one text for all) and its two record files.
+Bytes editor_tables_seed() {
+  const Bytes tables = text(
+      "n Boden_Gras\r\n10\r\n10 Wi1 12r 11 // Rand\r\n11 Wi2 12l\r\n3000;1;Fluss\r\n"
+      "Feuer;10;1;2;-1\r\nNormal;0\r\nGras;Gr;60;160;40;1\r\n");
+  Bytes tileInfo;
+  for (uint32_t lib : {10u, 11u}) {
+    put32(tileInfo, lib);
+    put32(tileInfo, 0x00020103);
+    put32(tileInfo, 0);
+    tileInfo.insert(tileInfo.end(), {4, 1, 0, 0, 0xFF});
+  }
+  Bytes objectInfo(2 * sizeof(fmt::ObjectTypeRecord), 0);
+  objectInfo[sizeof(fmt::ObjectTypeRecord) + 1912] = 1;
+  return parts({tables, tileInfo, objectInfo});
+}
+
 }  // namespace
 
 bool write_fuzz_seeds(const std::string& dir) {
@@ -252,6 +325,8 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_video"] = {videoBytes};
 
   seeds["fuzz_troops"] = {troop_seed()};
+  seeds["fuzz_editor_archives"] = {editor_archives_seed()};
+  seeds["fuzz_editor_tables"] = {editor_tables_seed()};
 
   bool ok = true;
   for (const auto& [target, list] : seeds) {
