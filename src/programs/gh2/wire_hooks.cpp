@@ -12,9 +12,11 @@
 #include "core/sound_system.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
+#include "gfx3d/texture_cache.h"
 #include "gfx3d/warp_builders.h"
 #include "render/display/cdisplay.h"
 #include "render/display/dxdriver.h"
+#include "render/display/hooks.h"
 #include "render/primitives/hooks.h"
 #include "render/primitives/palette_banks.h"
 
@@ -106,9 +108,11 @@ void wire_game_hooks() {
   primitivesHooks.mappedArchiveData = mapped_archive_data;
   primitivesHooks.readArchiveData = read_archive_data;
 
+  // Display: the 3D engine's sprite texture cache is released with the models.
+  displayHooks.releaseTextureCache = release_texture_cache;
   // Display: not built yet: shutdownGame, exitProcess and profileTime (core start-up);
   // createMapSurfaces, unloadLevel, levelHeapPresent, showLoadProgress (level data); loadModels,
   // freeModels, drawBattleView, drawBattleViewStub, sceneLight and the view words (battle view);
-  // releaseTextureCache, initEffectColours (3D engine); networkGame, drawBattleChat (network);
+  // initEffectColours (3D engine); networkGame, drawBattleChat (network);
   // the mouse words (battle interface).
 }
