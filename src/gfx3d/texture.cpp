@@ -1,5 +1,6 @@
 #include "gfx3d/texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/error_report.h"
@@ -107,10 +108,15 @@ void copy_indexed(const plat::gdi::Bitmap& bm, const plat::dd::PaletteEntry* pal
 }  // namespace
 
 void find_texture_format(plat::d3d::Device* device, uint32_t depth, PixelFormat* format) {
-  if (!device || !format) return;
+  if (!format) return;
   FormatChoice choice{depth, *format, *format};
   choice.chosen.bitCount = 0;
-  device->EnumTextureFormats(choose_format, &choice);
+  if (device) {
+    device->EnumTextureFormats(choose_format, &choice);
+  } else {  // no device yet: the formats every software device offers
+    for (PixelFormat f : plat::d3d::texture_formats())
+      if (choose_format(&f, &choice) != plat::d3d::D3DENUMRET_OK) break;
+  }
   if (choice.chosen.bitCount != 0) *format = choice.chosen;
 }
 
