@@ -80,9 +80,9 @@ void copy_indexed(const plat::gdi::Bitmap& bm, const plat::dd::PaletteEntry* pal
   if (f.bitCount <= 8) {
     uint8_t table[256];
     for (int i = 0; i < 256; ++i)
-      table[i] = palettised(f) ? static_cast<uint8_t>(i)
-                               : static_cast<uint8_t>((pal[i].red & 0xE0) | ((pal[i].green & 0xE0) >> 3) |
-                                                      (pal[i].blue >> 6));
+      table[i] = palettised(f)
+                     ? static_cast<uint8_t>(i)
+                     : static_cast<uint8_t>((pal[i].red & 0xE0) | ((pal[i].green & 0xE0) >> 3) | (pal[i].blue >> 6));
     if (stride == lk.pitch && w == bm.width() && h == bm.height()) {
       const size_t n = static_cast<size_t>(h) * lk.pitch;
       for (size_t i = 0; i < n; ++i) lk.pixels[i] = table[bm.bits[i]];
@@ -96,8 +96,9 @@ void copy_indexed(const plat::gdi::Bitmap& bm, const plat::dd::PaletteEntry* pal
   uint16_t table[256];
   for (int i = 0; i < 256; ++i) {
     const plat::dd::PaletteEntry& e = pal[i];
-    table[i] = f.rMask == 0xF800 ? static_cast<uint16_t>(((e.red & 0xF8) << 8) | ((e.green & 0xFC) << 3) | (e.blue >> 3))
-                                 : static_cast<uint16_t>(((e.red & 0xF8) << 7) | ((e.green & 0xF8) << 2) | (e.blue >> 3));
+    table[i] = f.rMask == 0xF800
+                   ? static_cast<uint16_t>(((e.red & 0xF8) << 8) | ((e.green & 0xFC) << 3) | (e.blue >> 3))
+                   : static_cast<uint16_t>(((e.red & 0xF8) << 7) | ((e.green & 0xF8) << 2) | (e.blue >> 3));
   }
   for (int32_t y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<uint16_t*>(lk.pixels + static_cast<size_t>(y) * lk.pitch);
@@ -219,8 +220,8 @@ HRESULT blit_bitmap_to_surface(const plat::gdi::Bitmap* bitmap, Texture* surface
     const int32_t stride = bitmap->stride();
     for (int32_t y = 0; y < h; ++y) {
       const int32_t src = bitmap->top_down() ? y : bitmap->height() - 1 - y;
-      std::memcpy(lk.pixels + static_cast<size_t>(y) * lk.pitch, bitmap->bits.data() + static_cast<size_t>(src) * stride,
-                  static_cast<size_t>(w));
+      std::memcpy(lk.pixels + static_cast<size_t>(y) * lk.pitch,
+                  bitmap->bits.data() + static_cast<size_t>(src) * stride, static_cast<size_t>(w));
     }
   }
   surface->Unlock();

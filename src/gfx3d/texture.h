@@ -38,8 +38,7 @@ class CTexture {
                  int32_t key, uint32_t keyHigh);
   // 0 on success or when no bitmap of that name exists (the holder is then unchanged), else the
   // error code of the step that failed. The name is a resource name or number, or a file name.
-  HRESULT LoadBitmap(dxsys::DirectDraw* dd, plat::d3d::Device* device, const char* name, int32_t key,
-                     uint32_t keyHigh);
+  HRESULT LoadBitmap(dxsys::DirectDraw* dd, plat::d3d::Device* device, const char* name, int32_t key, uint32_t keyHigh);
   // Copies the bitmap into the surface (8-bit bitmaps through the palette, others pixel by pixel);
   // always 0.
   HRESULT CopyBitmap(const plat::gdi::Bitmap* bitmap, const plat::dd::PaletteEntry* entries);

@@ -90,7 +90,7 @@ TEST_F(TextureCacheTest, AMemberLoadsOnceAndLaterRequestsHitWithoutReloading) {
   EXPECT_EQ(e / 128, 5);
   EXPECT_EQ(textureCache.lastUse[e], gameClock.GetFrameCount());
 
-  scribble(t);  // a reload would overwrite it
+  scribble(t);                                               // a reload would overwrite it
   EXPECT_EQ(textureCache.GetTexture(2, &size, nullptr), t);  // recent hit
   textureCache.recent[0] = -1;
   EXPECT_EQ(textureCache.GetTexture(2, nullptr, &sizes), t);  // table hit
@@ -130,7 +130,7 @@ TEST_F(TextureCacheTest, IdZeroFindsAFreeEntryAndMissingOrBrokenMembersGiveNone)
   broken[1].payload = testdata::texture_member(8, 16, 0, 0, std::vector<uint16_t>(8 * 16));  // taller than wide
   broken[2].tag = kTexture4444Tag;
   broken[2].payload = testdata::texture_member(16, 16, 0, 0, std::vector<uint16_t>(16 * 16 - 1));  // short
-  broken[3].payload = testdata::texture_member(8, 8, 0, 0, std::vector<uint16_t>(64));  // "GRAPHIC" head
+  broken[3].payload = testdata::texture_member(8, 8, 0, 0, std::vector<uint16_t>(64));             // "GRAPHIC" head
   // Requests before the archive is open give none.
   textureCache.Init();
   EXPECT_EQ(textureCache.GetTexture(1, nullptr, nullptr), nullptr);

@@ -21,7 +21,8 @@ TEST(TextureLoadRules, SidesChannelsAndCacheNames) {
 
   const struct {
     uint32_t c, n;
-  } channels[] = {{0x00, 0}, {0x07, 0}, {0x08, 1}, {0x17, 1}, {0x18, 2}, {0xE8, 15}, {0xF7, 15}, {0xF8, 15}, {0xFF, 15}};
+  } channels[] = {{0x00, 0},  {0x07, 0},  {0x08, 1},  {0x17, 1}, {0x18, 2},
+                  {0xE8, 15}, {0xF7, 15}, {0xF8, 15}, {0xFF, 15}};
   for (const auto& c : channels) EXPECT_EQ(nibble_of(c.c), c.n) << c.c;
   EXPECT_EQ(texel_4444(0xFF18E807, false), 0xF2F0);
   EXPECT_EQ(texel_4444(0xFF000000, true), 0x5000);
@@ -72,7 +73,7 @@ class LoadTexture : public gh2test::PlatformTest {
 TEST_F(LoadTexture, APictureIsCentredUprightInTheNextPowerOfTwo) {
   TestTga t = solid(100, 50, 0xFFFFFFFF);
   for (int x = 0; x < 100; ++x) {
-    t.pixels[x] = 0xFF0000FF;            // file row 0: the bottom row, blue
+    t.pixels[x] = 0xFF0000FF;             // file row 0: the bottom row, blue
     t.pixels[49 * 100 + x] = 0xFFFF0000;  // the top row, red
   }
   ASSERT_TRUE(testdata::write_tga("c:\\tex\\wide.tga", t));
@@ -107,7 +108,7 @@ TEST_F(LoadTexture, RunLengthRowsDecodeLikeTheirUncompressedTwin) {
 
 TEST_F(LoadTexture, ARunPastTheRowEndIsDroppedAndTheNextRowStartsWithTheNextPacket) {
   std::vector<uint8_t> f = testdata::tga_header(3, 2, 24, true);
-  const uint8_t packets[] = {0x83, 0xFF, 0x00, 0x00,                          // 4 blue; the row holds 3
+  const uint8_t packets[] = {0x83, 0xFF, 0x00, 0x00,                           // 4 blue; the row holds 3
                              0x00, 0x00, 0xFF, 0x00, 0x81, 0x00, 0x00, 0xFF};  // green, then 2 red
   f.insert(f.end(), std::begin(packets), std::end(packets));
   ASSERT_TRUE(testdata::write_bytes("c:\\tex\\cut.tga", f));

@@ -136,8 +136,7 @@ TEST_F(TextureHolder, LoadBitmapConvertsAn8BitBitmapTo565AndKeysOnTheLowByteOfIt
   c1.rgbGreen = 0x34;
   c1.rgbBlue = 0x56;
   ASSERT_TRUE(testdata::write_bytes("c:\\pics\\key.bmp", bmp8(6, 2, {black, c1})));
-  ASSERT_EQ(tex.LoadBitmap(nullptr, nullptr, "c:\\pics\\key.bmp", kKeyFromFirstByte, 0x1234),
-            0);
+  ASSERT_EQ(tex.LoadBitmap(nullptr, nullptr, "c:\\pics\\key.bmp", kKeyFromFirstByte, 0x1234), 0);
   ASSERT_NE(tex.GetTexture(), nullptr);
   EXPECT_EQ(tex.surface->format(), TexFormat::Rgb565);  // the 4-4-4-4 format is skipped: it has alpha
   plat::d3d::TextureLock lk;
