@@ -18,6 +18,11 @@
 #include "core/sound_system.h"
 #include "data/ghlib.h"
 #include "data/reset.h"
+#include "gfx3d/reset.h"
+#include "gfx3d/texture_cache.h"
+#include "platform/d3d/reset.h"
+#include "render/display/hooks.h"
+#include "render/display/reset.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/reset.h"
@@ -232,4 +237,16 @@ TEST(TroopsWiring, TroopsSeeTheClocksLightAndTheirCostTables) {
   EXPECT_EQ(troopsHooks.terrainStepCost(TERRAIN_WALL), terrain_cost(0, TERRAIN_WALL));
   EXPECT_EQ(troopsHooks.terrainStepCost(500), kImpassable);
   EXPECT_EQ(troopsHooks.localViewMap(), visibilityMaps[0]);
+}
+
+// The display releases the 3D engine's sprite texture cache with the models.
+TEST(DisplayWiring, ReleasingTheModelsEmptiesTheTextureCache) {
+  gh2test::ResetState state{reset_display_state, reset_gfx3d_state, plat::reset_d3d_state};
+  wire_game_hooks();
+  textureCache.Init();
+  ASSERT_NE(textureCache.entries[0].GetTexture(), nullptr);
+  textureCache.id[5] = 9;
+  displayHooks.releaseTextureCache();
+  EXPECT_EQ(textureCache.entries[0].GetTexture(), nullptr);
+  EXPECT_EQ(textureCache.id[5], 0);
 }
