@@ -5,6 +5,8 @@
 #include "gfx3d/filler_texture.h"
 #include "gfx3d/projection.h"
 #include "gfx3d/sin_tables.h"
+#include "gfx3d/texture.h"
+#include "gfx3d/texture_cache.h"
 #include "gfx3d/warp_frames.h"
 
 void reset_gfx3d_state() {
@@ -14,4 +16,6 @@ void reset_gfx3d_state() {
   reset_edge_walkers();
   reset_bolt_path();
   reset_warp_frames();
+  textureCache.Release();
+  reset_texture_slots();
 }

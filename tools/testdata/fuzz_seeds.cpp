@@ -16,6 +16,7 @@
 #include "testdata/editor_formats.h"
 #include "testdata/media.h"
 #include "testdata/testdata.h"
+#include "testdata/texture_files.h"
 
 namespace testdata {
 namespace {
@@ -327,6 +328,24 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_troops"] = {troop_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};
+
+  TestTga tga;
+  tga.width = 5;
+  tga.height = 3;
+  tga.pixels = {1, 1, 1, 2, 3, 4, 4, 5, 6, 7, 8, 8, 8, 8, 9};
+  Bytes raw{0}, rle{0}, deep{0}, cache{1, 4, 0, 4, 0}, member{2};
+  const Bytes rawTga = tga_bytes(tga);
+  raw.insert(raw.end(), rawTga.begin(), rawTga.end());
+  tga.runLength = true;
+  const Bytes rleTga = tga_bytes(tga);
+  rle.insert(rle.end(), rleTga.begin(), rleTga.end());
+  tga.depth = 32;
+  const Bytes deepTga = tga_bytes(tga);
+  deep.insert(deep.end(), deepTga.begin(), deepTga.end());
+  cache.resize(5 + 4 * 4 * 2, 0x5A);
+  const Bytes memberBytes = texture_member(8, 4, 3, -2, std::vector<uint16_t>(32, 0xF123));
+  member.insert(member.end(), memberBytes.begin(), memberBytes.end());
+  seeds["fuzz_texture"] = {raw, rle, deep, cache, member};
 
   bool ok = true;
   for (const auto& [target, list] : seeds) {

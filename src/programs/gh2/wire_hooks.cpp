@@ -13,6 +13,7 @@
 #include "core/sound_system.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
+#include "gfx3d/texture_cache.h"
 #include "gfx3d/warp_builders.h"
 #include "render/display/cdisplay.h"
 #include "render/display/dxdriver.h"
@@ -120,9 +121,11 @@ void wire_game_hooks() {
   displayHooks.drawBattleView = draw_battle_view;
   displayHooks.drawBattleViewStub = draw_battle_view_stub;
   displayHooks.groundDirty = &groundDirty;
+  // The 3D engine's sprite texture cache is released with the models.
+  displayHooks.releaseTextureCache = release_texture_cache;
   // Not built yet: shutdownGame, exitProcess and profileTime (core start-up);
   // createMapSurfaces, unloadLevel, levelHeapPresent, showLoadProgress (level data); loadModels,
   // freeModels, sceneLight and the other view words (battle view);
-  // releaseTextureCache, initEffectColours (3D engine); networkGame, drawBattleChat (network);
+  // initEffectColours (3D engine); networkGame, drawBattleChat (network);
   // the mouse words (battle interface).
 }

@@ -18,7 +18,11 @@
 #include "core/sound_system.h"
 #include "data/ghlib.h"
 #include "data/reset.h"
+#include "gfx3d/reset.h"
+#include "gfx3d/texture_cache.h"
+#include "platform/d3d/reset.h"
 #include "render/display/hooks.h"
+#include "render/display/reset.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/reset.h"
@@ -242,4 +246,16 @@ TEST(ViewWiring, DisplayRequestsReachTheBattleView) {
   wire_game_hooks();
   EXPECT_EQ(displayHooks.groundDirty, &groundDirty);
   EXPECT_EQ(displayHooks.drawBattleView, &draw_battle_view);
+}
+
+// The display releases the 3D engine's sprite texture cache with the models.
+TEST(DisplayWiring, ReleasingTheModelsEmptiesTheTextureCache) {
+  gh2test::ResetState state{reset_display_state, reset_gfx3d_state, plat::reset_d3d_state};
+  wire_game_hooks();
+  textureCache.Init();
+  ASSERT_NE(textureCache.entries[0].GetTexture(), nullptr);
+  textureCache.id[5] = 9;
+  displayHooks.releaseTextureCache();
+  EXPECT_EQ(textureCache.entries[0].GetTexture(), nullptr);
+  EXPECT_EQ(textureCache.id[5], 0);
 }
