@@ -24,7 +24,7 @@ constexpr int32_t kX = 1200, kY = 1100;
 
 struct Scene {
   battlegen::FrameHarness harness;
-  battlegen::GeneratedBattle battle{battlegen::BattleSpec{}};
+  battlegen::GeneratedBattle battle{battlegen::BattleRecipe{}};
   Scene() {
     groundDirty = GD_REDRAW_ALL;
     harness.draw(kX, kY);

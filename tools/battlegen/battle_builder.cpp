@@ -24,51 +24,52 @@ const RleSprite* sprite_of(const std::vector<uint8_t>& bytes) { return as_sprite
 
 }  // namespace
 
-GeneratedBattle::GeneratedBattle(const BattleSpec& spec) : spec_(spec) {
-  Lcg rng{spec.seed};
-  const int cellCount = spec.width * spec.height;
-  const int graphicCount = 1 + spec.stillTiles + spec.animatedTiles;
+GeneratedBattle::GeneratedBattle(const BattleRecipe& recipe) : recipe_(recipe) {
+  Lcg rng{recipe.seed};
+  const int cellCount = recipe.width * recipe.height;
+  const int graphicCount = 1 + recipe.stillTiles + recipe.animatedTiles;
 
   // Pictures first: the table's records point into them, so they never move afterwards.
   auto tile = [&](uint32_t seed) {
-    testdata::SpriteSpec s;
+    testdata::SpriteShape s;
     s.width = s.height = kTileSize;
     s.bank = rng.below(kTileBanks);
     sprites_.push_back(testdata::patterned_sprite(s, seed));
   };
-  for (int i = 0; i < spec.stillTiles; ++i) tile(rng.next());
-  for (int i = 0; i < spec.animatedTiles * spec.animatedFrames; ++i) tile(rng.next());
+  for (int i = 0; i < recipe.stillTiles; ++i) tile(rng.next());
+  for (int i = 0; i < recipe.animatedTiles * recipe.animatedFrames; ++i) tile(rng.next());
 
   graphics_.assign(graphicCount, MapGraphic{});
-  for (int i = 0; i < spec.stillTiles; ++i) graphics_[1 + i] = {1, 0, 0, sprite_of(sprites_[i]), 0, 0};
-  frames_.resize(spec.animatedTiles);
-  for (int a = 0; a < spec.animatedTiles; ++a) {
-    for (int f = 0; f < spec.animatedFrames; ++f)
-      frames_[a].push_back(sprite_of(sprites_[spec.stillTiles + a * spec.animatedFrames + f]));
-    MapGraphic& g = graphics_[1 + spec.stillTiles + a];
-    g = {static_cast<uint8_t>(spec.animatedFrames), 0, 0, frames_[a].data(), 0, static_cast<int16_t>(a)};
+  for (int i = 0; i < recipe.stillTiles; ++i) graphics_[1 + i] = {1, 0, 0, sprite_of(sprites_[i]), 0, 0};
+  frames_.resize(recipe.animatedTiles);
+  for (int a = 0; a < recipe.animatedTiles; ++a) {
+    for (int f = 0; f < recipe.animatedFrames; ++f)
+      frames_[a].push_back(sprite_of(sprites_[recipe.stillTiles + a * recipe.animatedFrames + f]));
+    MapGraphic& g = graphics_[1 + recipe.stillTiles + a];
+    g = {static_cast<uint8_t>(recipe.animatedFrames), 0, 0, frames_[a].data(), 0, static_cast<int16_t>(a)};
   }
 
   cells_.assign(cellCount, MapCell{});
   areas_.assign(cellCount, CellArea{});
   for (int i = 0; i < cellCount; ++i) {
     MapCell& c = cells_[i];
-    const bool animated = spec.animatedTiles > 0 && rng.below(1000) < spec.animatedPerMille;
-    const int id = animated ? 1 + spec.stillTiles + rng.below(spec.animatedTiles) : 1 + rng.below(spec.stillTiles);
-    c.graphic = static_cast<uint16_t>(spec.stillTiles > 0 || animated ? id : 0);
+    const bool animated = recipe.animatedTiles > 0 && rng.below(1000) < recipe.animatedPerMille;
+    const int id =
+        animated ? 1 + recipe.stillTiles + rng.below(recipe.animatedTiles) : 1 + rng.below(recipe.stillTiles);
+    c.graphic = static_cast<uint16_t>(recipe.stillTiles > 0 || animated ? id : 0);
     c.terrain = static_cast<int8_t>(rng.below(30));
     areas_[i].areaBits = static_cast<uint16_t>(1u << rng.below(13));
     areas_[i].complexRef = 0x1FFF;
   }
   for (auto& v : views_) {
     v.resize(cellCount);
-    for (uint8_t& b : v) b = rng.below(100) < spec.seenPercent ? static_cast<uint8_t>(1 + rng.below(255)) : 0;
+    for (uint8_t& b : v) b = rng.below(100) < recipe.seenPercent ? static_cast<uint8_t>(1 + rng.below(255)) : 0;
   }
 
   mapCells = cells_.data();
   cellAreas = areas_.data();
-  mapWidth = spec.width;
-  mapHeight = spec.height;
+  mapWidth = recipe.width;
+  mapHeight = recipe.height;
   mapCellCount = cellCount;
   visibilityMaps[0] = views_[0].data();
   visibilityMaps[1] = views_[1].data();
@@ -84,14 +85,14 @@ GeneratedBattle::~GeneratedBattle() {
 }
 
 void GeneratedBattle::fill_colour_banks() const {
-  Lcg rng{spec_.seed ^ 0x9E3779B9u};
+  Lcg rng{recipe_.seed ^ 0x9E3779B9u};
   const uint16_t mask = pixelFormat565 ? 0xFFFF : 0x7FFF;
   for (uint32_t i = 0; i < kTileBanks * kPaletteBankBytes / 2; ++i)
     paletteBanks[i] = static_cast<uint16_t>(rng.next() & mask);
 }
 
 void GeneratedBattle::set_ground(int col, int row, int graphicId) {
-  cells_[static_cast<size_t>(row) * spec_.width + col].graphic = static_cast<uint16_t>(graphicId);
+  cells_[static_cast<size_t>(row) * recipe_.width + col].graphic = static_cast<uint16_t>(graphicId);
 }
 
 }  // namespace battlegen

@@ -1,7 +1,7 @@
 // A battle built in memory from a seed: the map cells with terrain and ground graphics, the cell
 // areas, the map graphics (still tiles and animated ones of several frames), colour banks for the
 // tiles and both visibility maps. The builder owns the storage and installs it into the global
-// tables for its lifetime; the destructor forgets the tables again. Same spec, same battle.
+// tables for its lifetime; the destructor forgets the tables again. Same recipe, same battle.
 //
 // Tiles are opaque 42 x 42 pictures, so the ground of a row covers the plane between its anchors
 // and the next row's: a full redraw leaves no pixel of the ground cache stale.
@@ -16,7 +16,7 @@
 
 namespace battlegen {
 
-struct BattleSpec {
+struct BattleRecipe {
   int width = 128;
   int height = 128;
   uint32_t seed = 1;
@@ -32,20 +32,22 @@ constexpr int kTileBanks = 4;  // colour banks 0..3 are filled for the tiles
 
 class GeneratedBattle {
  public:
-  explicit GeneratedBattle(const BattleSpec& spec);
+  explicit GeneratedBattle(const BattleRecipe& recipe);
   ~GeneratedBattle();
   GeneratedBattle(const GeneratedBattle&) = delete;
   GeneratedBattle& operator=(const GeneratedBattle&) = delete;
 
-  const BattleSpec& spec() const { return spec_; }
-  bool animated_graphic(int id) const { return id > spec_.stillTiles && id <= spec_.stillTiles + spec_.animatedTiles; }
+  const BattleRecipe& recipe() const { return recipe_; }
+  bool animated_graphic(int id) const {
+    return id > recipe_.stillTiles && id <= recipe_.stillTiles + recipe_.animatedTiles;
+  }
   // Fills the tile banks for the current pixel format (call again after switching it).
   void fill_colour_banks() const;
   // Sets one cell's ground graphic.
   void set_ground(int col, int row, int graphicId);
 
  private:
-  BattleSpec spec_;
+  BattleRecipe recipe_;
   std::vector<MapCell> cells_;
   std::vector<CellArea> areas_;
   std::vector<uint8_t> views_[2];

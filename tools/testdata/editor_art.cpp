@@ -134,15 +134,15 @@ std::vector<ObjectDef> object_catalogue() {
 namespace {
 
 std::vector<uint8_t> tile_sprite(const Build& b, const TileDef& t, int frame, const std::pair<int, int>& at) {
-  SpriteSpec spec;
-  spec.width = kTileWidth;
-  spec.height = kTileHeight;
-  spec.hotX = -at.first;
-  spec.hotY = -at.second;
-  spec.bank = (t.lib + frame) % fmt::kColourBanks;
-  spec.hexagon = true;
-  if (t.slot != 0 || t.lib >= ids::kFirstBorderPiece) spec.selector = 7;  // transitions blend over the ground
-  return patterned_sprite(spec, b.options.seed * 7919u + static_cast<uint32_t>(t.lib * 16 + frame));
+  SpriteShape shape;
+  shape.width = kTileWidth;
+  shape.height = kTileHeight;
+  shape.hotX = -at.first;
+  shape.hotY = -at.second;
+  shape.bank = (t.lib + frame) % fmt::kColourBanks;
+  shape.hexagon = true;
+  if (t.slot != 0 || t.lib >= ids::kFirstBorderPiece) shape.selector = 7;  // transitions blend over the ground
+  return patterned_sprite(shape, b.options.seed * 7919u + static_cast<uint32_t>(t.lib * 16 + frame));
 }
 
 std::vector<uint8_t> patch_entry(const TileDef& t, const std::vector<int>& graphics) {
@@ -204,17 +204,17 @@ void add_art_archives(Build& b) {
   for (const ObjectDef& o : object_catalogue()) {
     std::vector<int> graphics;
     for (int f = 0; f < o.frames; ++f) {
-      SpriteSpec spec{o.width, o.height, o.width / 2, o.height - 6, (o.lib + f) % fmt::kColourBanks};
+      SpriteShape shape{o.width, o.height, o.width / 2, o.height - 6, (o.lib + f) % fmt::kColourBanks};
       graphics.push_back(
-          art.add(patterned_sprite(spec, b.options.seed * 104729u + static_cast<uint32_t>(o.lib * 16 + f))));
+          art.add(patterned_sprite(shape, b.options.seed * 104729u + static_cast<uint32_t>(o.lib * 16 + f))));
     }
     objects.emplace_back(o.lib, object_entry(o, graphics));
   }
   write_keyed(b.files, "art/obj", std::move(objects), b.options.badEntry == Bad::object ? ids::kPlainObjects[2] : -1);
 
   for (int e = 0; e < ids::kSfxEntries; ++e) {
-    SpriteSpec spec{20, 20, 10, 14, 60 + e};
-    b.effectGraphics.push_back(art.add(solid_sprite(spec, static_cast<uint8_t>(2 * e + 2))));
+    SpriteShape shape{20, 20, 10, 14, 60 + e};
+    b.effectGraphics.push_back(art.add(solid_sprite(shape, static_cast<uint8_t>(2 * e + 2))));
   }
   art.write_into(b.files, "art/art_grf.dat", "art/art_grf.key");
 }

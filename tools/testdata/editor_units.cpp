@@ -60,8 +60,8 @@ fmt::AnimationRecord animation_record(const Animation& a, uint32_t seed, int ban
   for (int d = 0; d < (a.directions == 8 ? 8 : 1); ++d) r.frameCounts[d] = static_cast<int16_t>(a.frames);
   for (int d = 0; d < a.directions; ++d) {
     for (int f = 0; f < a.frames; ++f) {
-      SpriteSpec spec{kFigureWidth, kFigureHeight, kFigureWidth / 2, kFigureHeight - 4, bank};
-      r.graphics[d][f] = add(patterned_sprite(spec, seed + static_cast<uint32_t>(d * 32 + f)));
+      SpriteShape shape{kFigureWidth, kFigureHeight, kFigureWidth / 2, kFigureHeight - 4, bank};
+      r.graphics[d][f] = add(patterned_sprite(shape, seed + static_cast<uint32_t>(d * 32 + f)));
     }
   }
   return r;

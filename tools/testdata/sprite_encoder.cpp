@@ -13,7 +13,7 @@ void put16(std::vector<uint8_t>& v, std::size_t at, int value) {
 }
 
 // Pixels hidden at each side of row y: none, or for a hexagon the slant of its top and bottom.
-int row_indent(const SpriteSpec& s, int y) {
+int row_indent(const SpriteShape& s, int y) {
   if (!s.hexagon) return 0;
   const int slant = std::max(1, s.height / 4);
   const int fromEdge = std::min(y, s.height - 1 - y);
@@ -21,7 +21,7 @@ int row_indent(const SpriteSpec& s, int y) {
   return (slant - fromEdge) * (s.width / 2) / (slant + 1);
 }
 
-SpriteBuilder start(const SpriteSpec& s) {
+SpriteBuilder start(const SpriteShape& s) {
   return SpriteBuilder(s.width, s.height, s.hotX, s.hotY, s.bank, (s.encoding & 3) << 6 | (s.slice & 31));
 }
 
@@ -102,35 +102,35 @@ std::vector<uint8_t> chain(const std::vector<SpriteBuilder>& sprites) {
   return out;
 }
 
-std::vector<uint8_t> solid_sprite(const SpriteSpec& spec, uint8_t colourByte) {
-  SpriteBuilder b = start(spec);
-  for (int y = 0; y < spec.height; ++y) {
+std::vector<uint8_t> solid_sprite(const SpriteShape& shape, uint8_t colourByte) {
+  SpriteBuilder b = start(shape);
+  for (int y = 0; y < shape.height; ++y) {
     b.row();
-    const int indent = row_indent(spec, y);
+    const int indent = row_indent(shape, y);
     skip_pixels(b, indent);
-    for (int left = spec.width - 2 * indent; left > 0; left -= kMaxRunPixels)
-      b.fill(std::min(left, kMaxRunPixels), colourByte, spec.selector);
+    for (int left = shape.width - 2 * indent; left > 0; left -= kMaxRunPixels)
+      b.fill(std::min(left, kMaxRunPixels), colourByte, shape.selector);
   }
   return b.bytes();
 }
 
-std::vector<uint8_t> patterned_sprite(const SpriteSpec& spec, uint32_t seed) {
+std::vector<uint8_t> patterned_sprite(const SpriteShape& shape, uint32_t seed) {
   const uint32_t h = mix(seed);
   const uint32_t base = h & 0x7f;
   const uint32_t step = 1 + (h >> 8) % 13;
   const int stripe = 2 + static_cast<int>((h >> 16) % 5);
-  SpriteBuilder b = start(spec);
-  for (int y = 0; y < spec.height; ++y) {
+  SpriteBuilder b = start(shape);
+  for (int y = 0; y < shape.height; ++y) {
     b.row();
-    const int indent = row_indent(spec, y);
+    const int indent = row_indent(shape, y);
     skip_pixels(b, indent);
     std::vector<uint8_t> pixels;
-    for (int x = indent; x < spec.width - indent; ++x)
+    for (int x = indent; x < shape.width - indent; ++x)
       pixels.push_back(static_cast<uint8_t>(2 * ((base + static_cast<uint32_t>((x + y) / stripe) * step) & 0x7f)));
     for (size_t at = 0; at < pixels.size(); at += kMaxRunPixels) {
       const size_t n = std::min(pixels.size() - at, static_cast<size_t>(kMaxRunPixels));
-      b.literal(spec.selector, std::vector<uint8_t>(pixels.begin() + static_cast<std::ptrdiff_t>(at),
-                                                    pixels.begin() + static_cast<std::ptrdiff_t>(at + n)));
+      b.literal(shape.selector, std::vector<uint8_t>(pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                                                     pixels.begin() + static_cast<std::ptrdiff_t>(at + n)));
     }
   }
   return b.bytes();

@@ -36,7 +36,7 @@ class SpriteBuilder {
 std::vector<uint8_t> chain(const std::vector<SpriteBuilder>& sprites);
 
 // The header values of a whole picture and the selector of all its runs.
-struct SpriteSpec {
+struct SpriteShape {
   int width = 1;
   int height = 1;
   int hotX = 0;
@@ -52,11 +52,11 @@ struct SpriteSpec {
 constexpr int kMaxRunPixels = 127;
 
 // Every pixel one colour byte: each row fill runs of at most 127 pixels.
-std::vector<uint8_t> solid_sprite(const SpriteSpec& spec, uint8_t colourByte);
+std::vector<uint8_t> solid_sprite(const SpriteShape& shape, uint8_t colourByte);
 
 // Diagonal stripes of literal runs whose colour bytes are drawn from `seed`. Colour bytes are
 // even, so each names one whole colour of its slice.
-std::vector<uint8_t> patterned_sprite(const SpriteSpec& spec, uint32_t seed);
+std::vector<uint8_t> patterned_sprite(const SpriteShape& shape, uint32_t seed);
 
 // Joins whole sprites into one chain: each header's appended offset (bytes 10-11) names the next,
 // and the last keeps its own (normally 0). A sprite followed by another must be under 64 KB.

@@ -29,9 +29,9 @@ class ViewTest : public ::testing::Test {
   // A battle without animated tiles unless asked, so that every ground pixel comes from a still tile.
   void open(battlegen::HarnessMode mode = {}, int animatedPerMille = 0) {
     harness = std::make_unique<battlegen::FrameHarness>(mode);
-    battlegen::BattleSpec spec;
-    spec.animatedPerMille = animatedPerMille;
-    battle = std::make_unique<battlegen::GeneratedBattle>(spec);
+    battlegen::BattleRecipe recipe;
+    recipe.animatedPerMille = animatedPerMille;
+    battle = std::make_unique<battlegen::GeneratedBattle>(recipe);
   }
   void TearDown() override {
     battle.reset();

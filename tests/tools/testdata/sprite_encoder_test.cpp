@@ -5,7 +5,7 @@
 
 namespace {
 
-using testdata::SpriteSpec;
+using testdata::SpriteShape;
 
 // Visible pixels of row y, by adding up the fill and literal runs.
 int drawn_pixels(const std::vector<uint8_t>& s, int y) {
@@ -26,8 +26,8 @@ int drawn_pixels(const std::vector<uint8_t>& s, int y) {
 }
 
 TEST(SpriteEncoder, WholePicturesCarryTheirHeaderAndFillEveryRow) {
-  SpriteSpec spec{300, 5, -42, 7, 99, 2, 13, 12, false};
-  for (const std::vector<uint8_t>& s : {testdata::solid_sprite(spec, 8), testdata::patterned_sprite(spec, 5)}) {
+  SpriteShape shape{300, 5, -42, 7, 99, 2, 13, 12, false};
+  for (const std::vector<uint8_t>& s : {testdata::solid_sprite(shape, 8), testdata::patterned_sprite(shape, 5)}) {
     EXPECT_EQ(walker::sprite_chain_length(s, 0, s.size()), 1);
     EXPECT_EQ(s[0] | s[1] << 8, 300);
     EXPECT_EQ(s[2] | s[3] << 8, 5);
@@ -39,14 +39,14 @@ TEST(SpriteEncoder, WholePicturesCarryTheirHeaderAndFillEveryRow) {
 }
 
 TEST(SpriteEncoder, AHexagonTapersAtTopAndBottomAndPatternsFollowTheSeed) {
-  SpriteSpec spec{42, 46};
-  spec.hexagon = true;
-  const std::vector<uint8_t> s = testdata::patterned_sprite(spec, 1);
+  SpriteShape shape{42, 46};
+  shape.hexagon = true;
+  const std::vector<uint8_t> s = testdata::patterned_sprite(shape, 1);
   EXPECT_LT(drawn_pixels(s, 0), drawn_pixels(s, 11));
   EXPECT_EQ(drawn_pixels(s, 23), 42);
   EXPECT_EQ(drawn_pixels(s, 0), drawn_pixels(s, 45));
-  EXPECT_EQ(s, testdata::patterned_sprite(spec, 1));
-  EXPECT_NE(s, testdata::patterned_sprite(spec, 2));
+  EXPECT_EQ(s, testdata::patterned_sprite(shape, 1));
+  EXPECT_NE(s, testdata::patterned_sprite(shape, 2));
 }
 
 TEST(SpriteEncoder, ChainedSpritesNameEachOtherAndTheLastNamesNone) {
