@@ -107,7 +107,7 @@ int CReferee::OwnerOf(int troop) const {
   return owner < kRefereePlayers ? owner : -1;
 }
 
-void CReferee::AddGoal(int player, int section, int kind, int Spec, ...) {
+void CReferee::AddGoal(int player, int section, int kind, int subject, ...) {
   if (player < 0 || player >= kRefereePlayers || (section != 0 && section != 1)) return;
   uint8_t& count = section == 0 ? data.goalCount[player] : data.secondaryCount[player];
   // The block has eight slots per player and section: a further goal is refused.
@@ -116,12 +116,12 @@ void CReferee::AddGoal(int player, int section, int kind, int Spec, ...) {
   RefereeGoal& g = section == 0 ? data.P_Ziele[player][j] : data.secondaryGoals[player][j];
   g = RefereeGoal{};
   g.kind = static_cast<uint8_t>(kind);
-  g.Spec = static_cast<uint16_t>(Spec);
+  g.subject = static_cast<uint16_t>(subject);
   const uint16_t bit = static_cast<uint16_t>(1u << j);
   (section == 0 ? data.goalMask : data.secondaryMask)[player] |= bit;
 
   va_list args;
-  va_start(args, Spec);
+  va_start(args, subject);
   switch (kind) {
     case G_CARRY_ITEM:
     case G_TROOP_REACH_AREA:
@@ -177,7 +177,7 @@ void CReferee::AddGoal(int player, int section, int kind, int Spec, ...) {
     case G_ENTER_AREA:
     case G_DOMINATION:
       areaGoalsOn = lossEventsOn = timeGoalsOn = 1;
-      areaBits |= area_bit(g.Spec);
+      areaBits |= area_bit(g.subject);
       break;
     case G_TROOP_REACH_AREA:
       areaGoalsOn = lossEventsOn = 1;
@@ -192,7 +192,7 @@ void CReferee::AddGoal(int player, int section, int kind, int Spec, ...) {
       tutorialGoals = 1;
       break;
     case G_TUT_AREA_MAGIC:
-      areaBits |= g.Spec;
+      areaBits |= g.subject;
       tutorialGoals = 1;
       break;
     case G_TUT_FORMATION:
@@ -229,7 +229,7 @@ bool CReferee::ListGoalProgress(int p, GoalProgressItem items[kGoalSlots]) {
     int total = 0;
     if ((g.kind == G_TIME_LIMIT && met) || (g.kind == G_MIN_TIME && !met)) {
       elapsed = now - data.startSeconds;
-      total = 60 * g.Spec;
+      total = 60 * g.subject;
     } else if (g.kind == G_ENTER_AREA && g.param2 != 0 && !met) {
       elapsed = g.param4;
       total = g.param1;

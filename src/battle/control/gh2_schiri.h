@@ -62,7 +62,7 @@ class CReferee {
   // ---- Goals and events ----
   // section 0 primary, 1 secondary; the extra operands in the order of the kind (see the source).
   // A ninth goal of one player's section is refused.
-  void AddGoal(int player, int section, int kind, int Spec, ...);
+  void AddGoal(int player, int section, int kind, int subject, ...);
   // Events 0..11: troop index or -1 (for event 9 a structure index) and an event argument.
   void HandleEvent(int event, int troop, int argument);
   bool OpponentsBeaten(int player, int threshold);

@@ -50,10 +50,11 @@ enum GoalKind : uint8_t {
 
 extern const char* const kGoalKindNames[kGoalKinds];
 
-// One goal (13 bytes). `param2` of a carry goal holds the carrying troop, 0xffff for none.
+// One goal (13 bytes); `subject` names what the kind is about: an item, area bits, a troop or minutes. `param2` of a
+// carry goal holds the carrying troop, 0xffff for none.
 struct RefereeGoal {
   uint8_t kind;
-  le16 Spec;
+  le16 subject;
   le16 param1;
   le16 param2;
   le16 param3;

@@ -88,21 +88,22 @@ void CReferee::HandleEvent(int event, int troop, int argument) {
       switch (event) {
         case RE_CARRIER_MOVED:
           if (g.kind != G_CARRY_ITEM || !playerTable.OwnsTroop(p, troop)) break;
-          if (met && static_cast<int16_t>(g.param2) == troop && argument != g.param1 && troop_carries(troop, g.Spec)) {
+          if (met && static_cast<int16_t>(g.param2) == troop && argument != g.param1 &&
+              troop_carries(troop, g.subject)) {
             SetUnmet(p, j);
             g.param2 = 0xffff;
-          } else if (!met && !carrierMet && argument == g.param1 && troop_carries(troop, g.Spec)) {
+          } else if (!met && !carrierMet && argument == g.param1 && troop_carries(troop, g.subject)) {
             SetMet(p, j, false);
             g.param2 = static_cast<uint16_t>(troop);
             carrierMet = 1;
           }
           break;
         case RE_ITEM:
-          if (argument != 0 && g.kind == G_FIND_ITEM && g.Spec == argument) SetMet(p, j, false);
+          if (argument != 0 && g.kind == G_FIND_ITEM && g.subject == argument) SetMet(p, j, false);
           break;
         case RE_STRUCTURE_DESTROYED:
           if ((g.kind == G_DESTROY_OBJECT || g.kind == G_PROTECT_OBJECT) && anchor_of(argument) >= 0 &&
-              anchor_of(argument) == (g.Spec | g.param1 << 16)) {
+              anchor_of(argument) == (g.subject | g.param1 << 16)) {
             if (g.kind == G_DESTROY_OBJECT)
               SetMet(p, j, false);
             else
@@ -110,7 +111,7 @@ void CReferee::HandleEvent(int event, int troop, int argument) {
           }
           break;
         case RE_EXPLOSION:
-          if (g.kind == G_POWDER_BLAST && area_number(g.Spec) == area_number(argument & 0x1fff)) {
+          if (g.kind == G_POWDER_BLAST && area_number(g.subject) == area_number(argument & 0x1fff)) {
             g.param2 += 1;
             if (g.param2 >= g.param1) {
               data.doneMask[p] |= 0x00ff;
@@ -119,34 +120,34 @@ void CReferee::HandleEvent(int event, int troop, int argument) {
           }
           break;
         case RE_FORMATION:
-          if (met || g.Spec != argument) break;
+          if (met || g.subject != argument) break;
           if (g.kind == G_TUT_AREA_FORMATION && first_figure_area(troop) == g.param1) SetMet(p, j, true);
           if (g.kind == G_TUT_FORMATION) SetMet(p, j, true);
           break;
         case RE_ABILITY:
           if (!troop_in_use(troop) || g.param1 != argument) break;
-          if (g.kind == G_TUT_TROOP_MAGIC && troops[troop]->targetTroop == g.Spec) SetMet(p, j, true);
+          if (g.kind == G_TUT_TROOP_MAGIC && troops[troop]->targetTroop == g.subject) SetMet(p, j, true);
           if (g.kind == G_TUT_AREA_MAGIC) {
             const int32_t target = troops[troop]->targetCell;
             const int col = target & 0xffff;
             const int row = (target >> 16) & 0xffff;
             if (cellAreas && col < mapWidth && row < mapHeight &&
-                (cellAreas[row * mapWidth + col].areaBits & g.Spec) != 0) {
+                (cellAreas[row * mapWidth + col].areaBits & g.subject) != 0) {
               SetMet(p, j, true);
             }
           }
           break;
         case RE_DOOR:
-          if (g.kind == G_TUT_DOOR && !met && g.Spec == argument && anchor_of(troop) >= 0 &&
+          if (g.kind == G_TUT_DOOR && !met && g.subject == argument && anchor_of(troop) >= 0 &&
               anchor_of(troop) == (g.param2 | g.param3 << 16)) {
             SetMet(p, j, true);
           }
           break;
         case RE_WORKER_TASK:
-          if (g.kind == G_TUT_WORKER_TASK && g.Spec == argument) SetMet(p, j, true);
+          if (g.kind == G_TUT_WORKER_TASK && g.subject == argument) SetMet(p, j, true);
           break;
         case RE_BATTLE_GROUP:
-          if (g.kind == G_TUT_BATTLE_GROUP && g.Spec == argument) SetMet(p, j, true);
+          if (g.kind == G_TUT_BATTLE_GROUP && g.subject == argument) SetMet(p, j, true);
           break;
         default: break;
       }
@@ -160,16 +161,16 @@ void CReferee::EventLoss(int p, int troop) {
     const RefereeGoal& g = data.P_Ziele[p][j];
     const bool met = data.doneMask[p] & (1u << j);
     if (met) {
-      if (g.kind == G_TROOP_MUST_LIVE && g.Spec == troop) SetFailed(p, j, false);
+      if (g.kind == G_TROOP_MUST_LIVE && g.subject == troop) SetFailed(p, j, false);
       if (g.kind == G_PROTECT_WORKERS && data.workersAtStart[p] != 0 &&
-          g.Spec > static_cast<double>(data.workersAlive[p]) / data.workersAtStart[p] * 100.0) {
+          g.subject > static_cast<double>(data.workersAlive[p]) / data.workersAtStart[p] * 100.0) {
         SetFailed(p, j, false);
       }
-      if (g.kind == G_PROTECT_PLAYER && g.Spec < kRefereePlayers &&
-          (data.remainingPercent[g.Spec] <= g.param1 || data.troopCount[g.Spec] == 0)) {
+      if (g.kind == G_PROTECT_PLAYER && g.subject < kRefereePlayers &&
+          (data.remainingPercent[g.subject] <= g.param1 || data.troopCount[g.subject] == 0)) {
         SetFailed(p, j, false);
       }
-      if (g.kind == G_PERCENT_MUST_LIVE && g.Spec > data.remainingPercent[p]) SetFailed(p, j, true);
+      if (g.kind == G_PERCENT_MUST_LIVE && g.subject > data.remainingPercent[p]) SetFailed(p, j, true);
       continue;
     }
     switch (g.kind) {
@@ -181,20 +182,20 @@ void CReferee::EventLoss(int p, int troop) {
         if (data.remainingPercent[p] <= 1) SetFailed(p, j, true);
         break;
       case G_KILL_PERCENT:
-        if (OpponentsBeaten(p, 100 - g.Spec)) SetMet(p, j, true);
+        if (OpponentsBeaten(p, 100 - g.subject)) SetMet(p, j, true);
         break;
       case G_KILL_TROOP:
-        if (g.Spec == troop && troop_in_use(troop)) {
+        if (g.subject == troop && troop_in_use(troop)) {
           const Troop& t = *troops[troop];
           if ((t.fullStrength > 1 && t.figureCount <= 1) || t.fullStrength == 1) SetMet(p, j, true);
         }
         break;
       case G_ALL_REACH_AREA:
-        if (area_counter(data, p, g.Spec) >= data.troopCount[p]) SetMet(p, j, true);
+        if (area_counter(data, p, g.subject) >= data.troopCount[p]) SetMet(p, j, true);
         break;
       case G_KILL_PLAYER:
-        if (g.Spec != p) {
-          report_error(0, ERROR_KIND_OWN | ERROR_DEBUG_ONLY, "data.P_Ziele[PlayerNum][i].Spec==PlayerNum",
+        if (g.subject != p) {
+          report_error(0, ERROR_KIND_OWN | ERROR_DEBUG_ONLY, "data.P_Ziele[PlayerNum][i].subject==PlayerNum",
                        "gh2_schiri");
           break;
         }
@@ -214,12 +215,12 @@ void CReferee::EventArea(int p, int troop, int argument) {
   for (int j = 0; j < data.goalCount[p] && j < kGoalSlots; ++j) {
     RefereeGoal& g = data.P_Ziele[p][j];
     const bool met = data.doneMask[p] & (1u << j);
-    const bool enters = g.Spec == k && own && !met;
+    const bool enters = g.subject == k && own && !met;
     switch (g.kind) {
       case G_REACH_AREA:
         if (enters)
           SetMet(p, j, false);
-        else if (met && area_counter(data, p, g.Spec) < 1)
+        else if (met && area_counter(data, p, g.subject) < 1)
           SetUnmet(p, j);
         break;
       case G_ENTER_AREA:
@@ -230,7 +231,7 @@ void CReferee::EventArea(int p, int troop, int argument) {
           }
           g.param4 = static_cast<uint16_t>(now - g.param3);
           if (g.param4 > g.param1 || g.param1 == 0) SetMet(p, j, true);
-        } else if (area_counter(data, p, g.Spec) < 1) {
+        } else if (area_counter(data, p, g.subject) < 1) {
           g.param2 = 0;
         }
         break;
@@ -243,18 +244,18 @@ void CReferee::EventArea(int p, int troop, int argument) {
             }
           }
           if (!contested) SetMet(p, j, false);
-        } else if (met && area_counter(data, p, g.Spec) < 1) {
+        } else if (met && area_counter(data, p, g.subject) < 1) {
           SetUnmet(p, j);
         }
         break;
       case G_ALL_REACH_AREA:
-        if (g.Spec == k && own && data.goalMask[p] == (data.doneMask[p] | (1u << j))) {
+        if (g.subject == k && own && data.goalMask[p] == (data.doneMask[p] | (1u << j))) {
           withdraw_troop(troop);
-          if (area_counter(data, p, g.Spec) >= data.troopCount[p] || NoTroopLeft(p)) SetMet(p, j, false);
+          if (area_counter(data, p, g.subject) >= data.troopCount[p] || NoTroopLeft(p)) SetMet(p, j, false);
         }
         break;
       case G_TROOP_REACH_AREA:
-        if (g.Spec == troop && g.param1 == k) SetMet(p, j, true);
+        if (g.subject == troop && g.param1 == k) SetMet(p, j, true);
         break;
       default: break;
     }
@@ -271,7 +272,7 @@ bool CReferee::NoTroopLeft(int p) const {
 }
 
 void CReferee::WithdrawToArea(int p, int j) {
-  const int area = data.P_Ziele[p][j].Spec;
+  const int area = data.P_Ziele[p][j].subject;
   bool any = false;
   for (int t = 0; t < kRegimentSlots; ++t) {
     if (!troop_alive_now(t) || troops[t]->owner != p || (troops[t]->mapFlags & kTroopWithdrawn)) continue;
@@ -294,7 +295,7 @@ void CReferee::EventClock(int p) {
   for (int j = 0; j < data.goalCount[p] && j < kGoalSlots; ++j) {
     RefereeGoal& g = data.P_Ziele[p][j];
     const bool met = data.doneMask[p] & (1u << j);
-    const bool timeUp = data.startSeconds + 60 * g.Spec < now;
+    const bool timeUp = data.startSeconds + 60 * g.subject < now;
     switch (g.kind) {
       case G_TIME_LIMIT:
         if (timeUp) SetUnmet(p, j);
@@ -309,18 +310,18 @@ void CReferee::EventClock(int p) {
         }
         break;
       case G_ALL_REACH_AREA:
-        if (data.goalMask[p] == (data.doneMask[p] | (1u << j)) && area_counter(data, p, g.Spec) > 0) {
+        if (data.goalMask[p] == (data.doneMask[p] | (1u << j)) && area_counter(data, p, g.subject) > 0) {
           WithdrawToArea(p, j);
         }
         break;
       case G_DOMINATION: {
         bool contested = false;
         for (int q = 0; q < kRefereePlayers; ++q) {
-          if (q != p && Active(q) && Relation(p, q) == kRelationHostile && area_counter(data, q, g.Spec) != 0) {
+          if (q != p && Active(q) && Relation(p, q) == kRelationHostile && area_counter(data, q, g.subject) != 0) {
             contested = true;
           }
         }
-        if (!contested && area_counter(data, p, g.Spec) != 0)
+        if (!contested && area_counter(data, p, g.subject) != 0)
           SetMet(p, j, false);
         else
           SetUnmet(p, j);

@@ -150,7 +150,7 @@ const char* CReferee::DumpState() {
       const RefereeGoal& g = data.P_Ziele[p][j];
       const char* name = g.kind < kGoalKinds ? kGoalKindNames[g.kind] : "?";
       put("%s:%s", name, (data.doneMask[p] & (1u << j)) ? "Accomplished" : "Unaccomplished");
-      if (g.kind == G_DOMINATION && g.Spec < kAreaCounters) put(" %d", int{data.areaCount[p][g.Spec]});
+      if (g.kind == G_DOMINATION && g.subject < kAreaCounters) put(" %d", int{data.areaCount[p][g.subject]});
       put("\n");
     }
   }

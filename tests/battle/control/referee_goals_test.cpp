@@ -12,7 +12,7 @@ TEST_F(Referee, AddingGoalsFillsSlotsInOrderAndRefusesANinth) {
   RefereeData& d = referee.data;
   EXPECT_EQ(d.goalCount[2], 8);
   EXPECT_EQ(d.goalMask[2], 0x00ff);
-  EXPECT_EQ(d.P_Ziele[2][7].Spec, 47);
+  EXPECT_EQ(d.P_Ziele[2][7].subject, 47);
   EXPECT_EQ(d.P_Ziele[3][0].kind, 0) << "nothing written past player 2's slots";
   EXPECT_EQ(d.secondaryMask[2], 0);
   EXPECT_TRUE(itemGoalsOn);
