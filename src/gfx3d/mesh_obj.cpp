@@ -3,6 +3,7 @@
 // one vertex per distinct pair of position and texture number in the order the corners first name
 // it. A face uses its first three corners; position z is mirrored. A model beyond the scratch, or
 // naming a position 0 or past the list or a texture number past the list, loads empty.
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -40,14 +41,12 @@ int read_face(const char* t, Corner* out) {
   const bool slashes = text_find(t, "/") != nullptr;
   int n = 0;
   for (t = skip_blanks(t); *t && n < 3; t = skip_blanks(t)) {
-    Corner c{text_int(t), 0};
     const char* end = t;
     while (*end && *end != ' ' && *end != '\t') ++end;
-    if (slashes) {
-      const char* slash = t;
-      while (slash < end && *slash != '/') ++slash;
-      if (slash < end) c.texture = text_int(slash + 1);
-    }
+    const std::string corner(t, end);  // numbers are read within the corner only
+    Corner c{text_int(corner.c_str()), 0};
+    const size_t slash = corner.find('/');
+    if (slashes && slash != std::string::npos) c.texture = text_int(corner.c_str() + slash + 1);
     out[n++] = c;
     t = end;
   }
