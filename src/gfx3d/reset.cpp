@@ -3,6 +3,7 @@
 #include "gfx3d/bolt_path.h"
 #include "gfx3d/edge_walk.h"
 #include "gfx3d/filler_texture.h"
+#include "gfx3d/models.h"
 #include "gfx3d/projection.h"
 #include "gfx3d/sin_tables.h"
 #include "gfx3d/texture.h"
@@ -10,6 +11,7 @@
 #include "gfx3d/warp_frames.h"
 
 void reset_gfx3d_state() {
+  reset_models();
   reset_projection_matrix();
   reset_sin_tables();
   reset_filler_texture();

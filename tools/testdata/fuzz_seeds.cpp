@@ -15,6 +15,7 @@
 #include "platform/sys/paths.h"
 #include "testdata/editor_formats.h"
 #include "testdata/media.h"
+#include "testdata/mesh_files.h"
 #include "testdata/testdata.h"
 #include "testdata/texture_files.h"
 
@@ -346,6 +347,21 @@ bool write_fuzz_seeds(const std::string& dir) {
   const Bytes memberBytes = texture_member(8, 4, 3, -2, std::vector<uint16_t>(32, 0xF123));
   member.insert(member.end(), memberBytes.begin(), memberBytes.end());
   seeds["fuzz_texture"] = {raw, rle, deep, cache, member};
+
+  TestMesh model = one_triangle();
+  model.positions.push_back({1, 1, 1});
+  model.uvs.push_back({1, 1});
+  model.faces.push_back({1, 3, 2, 0});
+  seeds["fuzz_mesh_asc"] = {text(asc_text(model))};
+  seeds["fuzz_mesh_obj"] = {text(obj_text(model))};
+  model.materials = {{}, {}};
+  model.faceMaterials = {1, 0};
+  seeds["fuzz_mesh_x"] = {text(x_text(model)), XWriter().mesh(model).bytes, XWriter("bin ", "0064").mesh(model).bytes};
+  Bytes meshCache;
+  for (uint32_t v : {3u, 3u, 1u, 0u}) put32(meshCache, v);
+  meshCache.resize(16 + 3 * 32, 0);
+  for (uint16_t i : {0, 1, 2}) put16(meshCache, i);
+  seeds["fuzz_mesh_cache"] = {meshCache};
 
   bool ok = true;
   for (const auto& [target, list] : seeds) {
