@@ -117,20 +117,13 @@ void rotate_around_leader(int leaderCol, int leaderRow, int degrees, int* col, i
   const int64_t dx = pixel_x(*col, *row) - lx;
   const int64_t dy = int64_t{kRowPixelHeight} * *row - ly;
 
-  // Columns: 13-bit fixed point, a fraction of about a half moves 15 pixels on.
-  const int64_t xt = dx * c - dy * s;
-  int64_t x = xt >> 13;
-  if (((xt < 0 ? -xt : xt) & (kFixedOne - 1)) >= 4000) x += xt < 0 ? -15 : 15;
-
-  // Rows: squeezed to the row height, a remainder of about a half moves 5 pixels on.
-  const int64_t yt = (dx * s + dy * c) * kRowPixelHeight / kCellPixelWidth;
-  int64_t y = yt / 6632;
-  const int64_t rest = yt % 6632;
-  if ((rest < 0 ? -rest : rest) >= 3000) y += yt < 0 ? -5 : 5;
-
-  const int64_t newRow = floor_div(y + ly, kRowPixelHeight);
+  // Fixed point with 13 fraction bits; rows are squeezed to the row height on the way. The turned
+  // offset is rounded to the nearest cell: truncating it would put a turned neighbour a row off.
+  const int64_t x = (dx * c - dy * s) >> 13;
+  const int64_t y = (dx * s + dy * c) * kRowPixelHeight / kCellPixelWidth / 6632;
+  const int64_t newRow = floor_div(y + ly + kRowPixelHeight / 2, kRowPixelHeight);
   *row = static_cast<int>(newRow);
-  *col = static_cast<int>(floor_div(x + lx + ((newRow & 1) ? kHalfCell : 0), kCellPixelWidth));
+  *col = static_cast<int>(floor_div(x + lx + ((newRow & 1) ? kHalfCell : 0) + kHalfCell, kCellPixelWidth));
 }
 
 void rotate_troop(int troop, int degrees) {

@@ -35,7 +35,7 @@ int effective_formation(int code, int n);
 bool formation_member_place(int code, int n, int m, MemberPlace* place);
 
 // Turns the cell (col, row) around the leader cell (leaderCol, leaderRow) by `degrees` clockwise on
-// the map's pixel grid; the result rounds to the nearest cell the way the formation code does.
+// the map's pixel grid and rounds the result to the nearest cell.
 void rotate_around_leader(int leaderCol, int leaderRow, int degrees, int* col, int* row);
 
 // Moves members 1.. of a troop around member 0 by `degrees` (in place; facings are not touched).
