@@ -169,19 +169,20 @@ TEST_F(FormationTest, ASmallSquareIsRefusedAndLeavesTheTroopWithoutFormation) {
 
 TEST_F(FormationTest, AShapeThatFitsOnlyTurnedIsFoundByTurning) {
   for (int turns : {1, 5}) {
-    // Only the cells of a four-figure rank turned around (8, 8) are open.
+    // Only the cells of a five-figure wedge (no turn of it is a shifted copy) turned around
+    // (8, 8) are open.
     std::vector<std::string> rows(16, std::string(16, '#'));
-    for (const auto& [col, row] : line(8, 8, 4)) {
-      int c = col, r = row;
+    for (const auto& [col, row] : layout(FORM_KEIL, 5)) {
+      int c = col + 8, r = row + 8;
       rotate_around_leader(8, 8, turns * 60, &c, &r);
       rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = '.';
     }
     load_map(rows);
     const int slot = 2 + turns;
-    Troop* t = army(slot, {{8, 8}, {8, 8}, {8, 8}, {8, 8}}, 10 * slot);
-    EXPECT_EQ(set_formation(slot, FORM_REIHE1, 0, 8, 8, FORM_KEEP_FACING), -1);
+    Troop* t = army(slot, Cells(5, {8, 8}), 10 * slot);
+    EXPECT_EQ(set_formation(slot, FORM_KEIL, 0, 8, 8, FORM_KEEP_FACING), -1);
     EXPECT_NE(t->state, B_FORM);
-    ASSERT_EQ(set_formation(slot, FORM_REIHE1, 0, 8, 8, 0), 0) << turns;
+    ASSERT_EQ(set_formation(slot, FORM_KEIL, 0, 8, 8, 0), 0) << turns;
     EXPECT_EQ(t->facing, turns);
     EXPECT_EQ(t->targetFacing, turns);
   }
