@@ -45,7 +45,7 @@ Troop* OrdersTest::army(int slot, const std::vector<std::pair<int, int>>& where,
   t->side = static_cast<uint8_t>(controller == 1 ? 0 : 1);
   for (size_t i = 0; i < where.size(); ++i) {
     const int f = first + static_cast<int>(i);
-    figures[f]->anims[1].raw = 10000;  // a walking animation
+    figures[f]->anims[2].raw = 10000;  // a running animation (no table is ever read)
     figureMotions[f]->pathStatus = kPathNone;
   }
   return t;
