@@ -5,7 +5,7 @@
 #include <cstdint>
 
 constexpr int kNearEnemiesMax = 10;
-constexpr int kWakeLimit = 11;         // a call ends after the eleventh visible waiting troop
+constexpr int kWakeLimit = 11;  // a call ends after the eleventh visible waiting troop
 constexpr int kStanceAttackNearest = 8;
 
 // The last list_enemies_near: troops by rising distance, their distances and their count.

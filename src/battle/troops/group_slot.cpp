@@ -18,10 +18,10 @@ int next_of(const Troop& t) { return static_cast<int>(t.groupLink.get() & 0xffff
 
 // Where the troop stands on its chain and how many figures lie around it.
 struct ChainPlace {
-  int position = 0;     // troops between the leader and it
-  int before = 0;       // figures of the troops before it
-  int total = 0;        // figures of the whole group
-  int previous2 = -1;   // the troop two places before it
+  int position = 0;    // troops between the leader and it
+  int before = 0;      // figures of the troops before it
+  int total = 0;       // figures of the whole group
+  int previous2 = -1;  // the troop two places before it
   bool found = false;
 };
 
@@ -92,9 +92,8 @@ void ring_place(int col, int row, int radius, int number, int* outCol, int* outR
 
 void layout_place(int col, int row, const Troop& t, int p, int g, int m, int* outCol, int* outRow) {
   const int n = t.figureCount;
-  const int8_t* slot = p >= 1 && p <= kGroupLayoutPlaces
-                           ? reinterpret_cast<const int8_t*>(&battleGroupSlots[g][(p - 1) * 4])
-                           : nullptr;
+  const int8_t* slot =
+      p >= 1 && p <= kGroupLayoutPlaces ? reinterpret_cast<const int8_t*>(&battleGroupSlots[g][(p - 1) * 4]) : nullptr;
   int dc = slot ? slot[0] : 0, dr = slot ? slot[1] : 0;
   int bits = slot ? static_cast<uint8_t>(slot[2]) : 0;
   if (dc != 0 || dr != 0 || bits != 0) {
@@ -120,8 +119,7 @@ void layout_place(int col, int row, const Troop& t, int p, int g, int m, int* ou
 
 }  // namespace
 
-void group_member_slot(int col, int row, int troop, int member, int facing, int* outCol, int* outRow,
-                       int* outFacing) {
+void group_member_slot(int col, int row, int troop, int member, int facing, int* outCol, int* outRow, int* outFacing) {
   *outCol = col;
   *outRow = row;
   *outFacing = facing;

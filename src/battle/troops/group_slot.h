@@ -16,8 +16,7 @@ extern uint8_t battleGroupSlots[kGroupLayouts][kGroupLayoutBytes];
 // The cell of figure `member` of `troop` when its group stands around (col, row) facing `facing`
 // (0..5): written to outCol, outRow; outFacing gets `facing`. The group leader, and a troop in no
 // group, keep the reference cell. Group formation 0 sets the troop's own formation to REIHE2.
-void group_member_slot(int col, int row, int troop, int member, int facing, int* outCol, int* outRow,
-                       int* outFacing);
+void group_member_slot(int col, int row, int troop, int member, int facing, int* outCol, int* outRow, int* outFacing);
 
 // Every layout back to zeros.
 void reset_battle_group_slots();

@@ -81,7 +81,11 @@ TEST_F(BattleGroupTest, JoiningBuildsOrderedChains) {
        {{1, 2}},
        2,
        {2, 1}},
-      {"on equal value the first leads", [](BattleGroupTest& f) { f.champion(1, 7), f.champion(2, 7); }, {{1, 2}}, 1, {1, 2}},
+      {"on equal value the first leads",
+       [](BattleGroupTest& f) { f.champion(1, 7), f.champion(2, 7); },
+       {{1, 2}},
+       1,
+       {1, 2}},
       {"a sixth troop joins, a seventh is refused",
        [](BattleGroupTest& f) {
          f.champion(1, 5);

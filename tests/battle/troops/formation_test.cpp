@@ -7,6 +7,7 @@
 #include "battle/troops/formation.h"
 #include "battle/troops/formation_layout.h"
 #include "battle/troops/hex_geometry.h"
+#include "battle/troops/shift_figures.h"
 #include "orders_fixture.h"
 #include "platform/sys/byte_order.h"
 
@@ -107,9 +108,8 @@ TEST(FormationLayout, TurningByAFullCircleOrNotAtAllKeepsEveryCell) {
 }
 
 TEST(FormationLayout, TheNineteenPlacesAroundAnEvenRowCell) {
-  const Cells expected = {{0, 0},  {0, -1}, {0, -2}, {1, -2}, {2, -1},  {1, 0},  {0, 0},
-                          {0, -2}, {2, -3}, {3, -2}, {3, 0},  {2, 1},   {0, 0},  {-1, -2},
-                          {0, -4}, {2, -4}, {3, -2}, {2, 0},  {0, 0}};
+  const Cells expected = {{0, 0}, {0, -1}, {0, -2}, {1, -2},  {2, -1}, {1, 0},  {0, 0},  {0, -2}, {2, -3}, {3, -2},
+                          {3, 0}, {2, 1},  {0, 0},  {-1, -2}, {0, -4}, {2, -4}, {3, -2}, {2, 0},  {0, 0}};
   Cells got;
   for (int i = 0; i < kPlacementCandidates; ++i) {
     int c = 0, r = 0;
@@ -246,4 +246,33 @@ TEST_F(FormationTest, TheOffsetTableHoldsTheTurnedShapes) {
   }
   EXPECT_EQ(formation_kind(FORM_REIHE2 | FORM_KOLONNE), 4);
   EXPECT_EQ(formation_kind(0), -1);
+}
+
+TEST_F(FormationTest, ShiftingATroopKeepsItsShapeAcrossRowParities) {
+  struct Case {
+    const char* what;
+    Cells from;
+    int col, row;
+    Cells to;
+  };
+  const std::vector<Case> cases = {
+      {"even rows to even rows", {{4, 4}, {5, 4}, {4, 5}}, 6, 6, {{6, 6}, {7, 6}, {6, 7}}},
+      {"even to odd: odd rows lose a column", {{4, 4}, {5, 4}, {4, 5}}, 6, 7, {{6, 7}, {7, 7}, {5, 8}}},
+      {"odd to even: the leader lands where asked", {{4, 5}, {5, 5}, {4, 6}}, 6, 8, {{6, 8}, {7, 8}, {7, 9}}},
+      {"off the map", {{4, 4}, {5, 4}}, -3, 4, {{-3, 4}, {-2, 4}}},
+  };
+  open_map(12, 12);
+  for (const Case& c : cases) {
+    army(3, c.from, 10);
+    shift_troop_figures(3, c.col, c.row);
+    EXPECT_EQ(cells_of(3), c.to) << c.what;
+    for (size_t i = 0; i < c.to.size(); ++i) {
+      const int f = 10 + static_cast<int>(i);
+      const auto [col, row] = c.to[i];
+      const bool onMap = col >= 0 && col < 12;
+      EXPECT_EQ(figures[f]->cell, onMap ? row * 12 + col : -1) << c.what;
+      EXPECT_EQ(cell_of(motion(f).slotCol, motion(f).slotRow), c.to[i]) << c.what;
+      EXPECT_EQ(cell_of(motion(f).targetCol, motion(f).targetRow), c.to[i]) << c.what;
+    }
+  }
 }

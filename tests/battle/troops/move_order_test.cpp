@@ -118,8 +118,8 @@ TEST_F(MoveOrderTest, AnAttackMoveKeepsOnlyFourStepsOfTheLeadersPath) {
 }
 
 TEST_F(MoveOrderTest, AMoveOntoAWallFromTheGroundRanksTheTroopAndRoutesEveryMember) {
-  load_map({"..............", "..............", "...RWWWWWWW...", "...RWWWWWWW...", "...RWWWWWWW...",
-            "..............", ".............."});
+  load_map({"..............", "..............", "...RWWWWWWW...", "...RWWWWWWW...", "...RWWWWWWW...", "..............",
+            ".............."});
   Troop* t = army(3, line(1, 6, 4), 10);
   ASSERT_EQ(set_move_target(3, 7, 3, 2, B_BEWEGEN), 1);
   EXPECT_EQ(t->formation, FORM_REIHE2);
