@@ -169,11 +169,12 @@ int join_battle_group(int a, int b) {
 }
 
 void leave_battle_group(int t) {
-  if (troopsHooks.tutorialGoals()) troopsHooks.refereeEvent(kRefereeGroupEvent, t, 1);
   const bool remote = t < 0;
-  if (remote) t = ~t;
+  const int plain = remote ? ~t : t;
+  if (!regiment(plain)) return;
+  if (troopsHooks.tutorialGoals()) troopsHooks.refereeEvent(kRefereeGroupEvent, t, 1);
+  t = plain;
   WorldLockGuard lock(worldLock);
-  if (!regiment(t)) return;
   if (!remote && troopsHooks.multiplayerOn()) {
     if (troops[t]->controller > kRemoteController) return;
     send_ints(kMsgSubUnitFromGroup, {t});

@@ -25,6 +25,13 @@ void build_formation_offsets() {
     }
 }
 
+namespace {
+
+// The table is a function of the shapes alone, so it is ready before anything reads it.
+const bool kBuiltAtStart = (build_formation_offsets(), true);
+
+}  // namespace
+
 int formation_kind(int formationBits) {
   for (int bit = 0; bit < kFormationKinds; ++bit)
     if (formationBits & (1 << bit)) return bit;

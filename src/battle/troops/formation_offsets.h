@@ -11,7 +11,8 @@ constexpr int kOffsetMembers = 21;  // members 0..20 (20 unused)
 // [formation bit][figure count][facing][member][column, row, facing]
 extern int8_t formationOffsets[8][kOffsetCounts][6][kOffsetMembers][3];
 
-// Fills formationOffsets; a square of fewer than six figures keeps zeros.
+// Fills formationOffsets (done once when the program starts); a square of fewer than six figures
+// keeps zeros.
 void build_formation_offsets();
 
 // The lowest set bit of a formation byte, -1 for 0.
