@@ -25,6 +25,8 @@ void no_microcode(int, int) {}
 void no_force_send(int) {}
 int full_daylight() { return 5; }
 void no_decay(uint8_t*, uint32_t) {}
+int no_pair_answer(int, int) { return 0; }
+int none_selected() { return -1; }
 
 constexpr TroopsHooks kDefaults{
     // Map objects, terrain and cell slots
@@ -66,6 +68,15 @@ constexpr TroopsHooks kDefaults{
     .precipitation = no,
     .mayUseItem = allowed,
     .profileSlot = no_pair,
+    // Orders, formations and groups
+    .tutorialGoals = no,
+    .refereeEvent = no_triple,
+    .orderAttack = no_triple,
+    .isHostile = no_pair_answer,
+    .selectedTroop = none_selected,
+    .cursorTroop = none_selected,
+    .selectedCount = no,
+    .forgetTransportChoice = no_redraw,
 };
 
 }  // namespace

@@ -81,6 +81,21 @@ struct TroopsHooks {
   int (*mayUseItem)(int troop, int item);
   // Starts (start 1) or stops (0) the game clock's profile timer of a slot.
   void (*profileSlot)(int slot, int start);
+
+  // Orders, formations and groups
+  // The referee's tutorial flag (`tutorialGoals`; default 0) and its event entry (HandleEvent).
+  int (*tutorialGoals)();
+  void (*refereeEvent)(int event, int troop, int argument);
+  // Orders a troop to attack another (`order_attack`; kind 1 by troop kind, 2 an attack move).
+  void (*orderAttack)(int troop, int target, int kind);
+  // 1 when the players of the two troops are hostile (`CPlayerTable::IsHostile`; default 0).
+  int (*isHostile)(int a, int b);
+  // The battle window: the selected troop and the troop under the cursor (-1 none), the number of
+  // troops selected in the command bar, and forgetting the transport object of a pending order 28.
+  int (*selectedTroop)();
+  int (*cursorTroop)();
+  int (*selectedCount)();
+  void (*forgetTransportChoice)();
 };
 extern TroopsHooks troopsHooks;
 

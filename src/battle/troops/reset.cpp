@@ -1,6 +1,8 @@
 #include "battle/troops/reset.h"
 
+#include "battle/troops/battle_group_scan.h"
 #include "battle/troops/burn_marks.h"
+#include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/path_queue.h"
@@ -22,5 +24,7 @@ void reset_troops_state() {
   pathRequests.Clear();
   reset_sight();
   reset_troop_tick();
+  reset_battle_group_slots();
+  reset_near_enemies();
   reset_troops_hooks();
 }
