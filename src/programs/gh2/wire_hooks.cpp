@@ -3,7 +3,12 @@
 #include <cstring>
 
 #include "base/hooks.h"
+#include "battle/control/gh2_schiri.h"
+#include "battle/control/hooks.h"
+#include "battle/control/player_table.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/battle_group.h"
+#include "battle/troops/formation.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/path_costs.h"
 #include "battle/troops/sight.h"
@@ -46,6 +51,12 @@ int world_clock_hour() { return worldClock.GetHour(); }
 int world_clock_daylight() { return worldClock.GetDaylight(); }
 int world_clock_shade() { return worldClock.GetShade(); }
 int world_clock_precipitation() { return worldClock.GetPrecipitation(); }
+
+// ---- The referee and the player table as the troops see them ----
+
+int referee_tutorial_goals() { return tutorialGoals; }
+void referee_event(int event, int troop, int argument) { referee.HandleEvent(event, troop, argument); }
+int troops_hostile(int a, int b) { return playerTable.IsHostile(a, b) ? 1 : 0; }
 
 // ---- The troop library's own tables, reached through hooks that its map-object code declared ----
 
@@ -101,13 +112,21 @@ void wire_game_hooks() {
   troopsHooks.localViewMap = local_view_map;
   troopsHooks.precipitation = world_clock_precipitation;
   troopsHooks.playEventSound = play_event_sound;
+  troopsHooks.groupAttackLeaderTarget = group_attack_leader_target;
+  troopsHooks.tutorialGoals = referee_tutorial_goals;
+  troopsHooks.refereeEvent = referee_event;
+  troopsHooks.isHostile = troops_hostile;
   // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
   // passTicks, frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
   // meleeTurn, karreeFacing, damageFigure, killFigure, fleeFromFire, startCircleRun,
-  // magicAttackStep, groupAttackLeaderTarget, mayUseItem (melee, damage, formations, battle
+  // magicAttackStep, orderAttack, mayUseItem (melee, damage, formations, battle
   // control); tickEffectSlots, spawnAnimationEffect (effect slots); runMicrocode (event code);
   // objectDefinitionIndex (level data); paintCellColour, copyTroopMinimap, paintTroopMinimap,
-  // pixelFormat565, groundChanged, decayViewMap (battle view).
+  // pixelFormat565, groundChanged, decayViewMap, selectedTroop, cursorTroop, selectedCount,
+  // forgetTransportChoice (battle view and command bar).
+
+  // Battle control: the AI lays out its troops' formations.
+  controlHooks.setFormation = set_formation;
 
   // Data: the start-up builds the 3D engine's shock warp. Not built yet: showLoadProgress (core's
   // progress bar).
