@@ -238,3 +238,10 @@ TEST_F(Microcode, ScriptPlayersMapToTheSeatsOfANetworkGame) {
   mlog.seatRealms[2] = 1;  // a third machine
   EXPECT_EQ(map_script_player(1), 2);
 }
+
+TEST_F(Microcode, EveryByteIsAnInstructionExceptTheUnknownOnes) {
+  const auto unknown = [](int b) {
+    return b == 0 || b == 68 || (b >= 71 && b <= 86) || (b >= 91 && b <= 93) || (b >= 139 && b <= 246) || b == 255;
+  };
+  for (int b = 0; b < 256; ++b) EXPECT_EQ(microcode_op(static_cast<uint8_t>(b)) == nullptr, unknown(b)) << b;
+}
