@@ -1,6 +1,7 @@
 #include "battle/control/microcode_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -36,7 +37,7 @@ MicrocodeStep time_test(MicrocodeRun& run, bool greater) {
     t->timeTestPending = 1;
     return run.next();
   }
-  const int minutes = (now - t->timeTestStart) / 60;
+  const int64_t minutes = (int64_t{now} - t->timeTestStart) / 60;  // the timer may come from a file
   const bool reached = minutes >= run.operand(0);
   if (reached) {
     t->timeTestPending = 0;

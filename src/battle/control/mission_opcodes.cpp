@@ -142,7 +142,7 @@ MicrocodeStep run_mission_opcode(MicrocodeRun& run) {
     }
     case OP_BUENDNIS_ZWISCHEN: ally_sides(v(0), v(1)); break;
     case OP_BUENDNIS_PARTEI: ally_players(v(0), v(1)); break;
-    case OP_DUELL: duelWord = static_cast<uint32_t>(v(1) * 65536 + v(2)); break;
+    case OP_DUELL: duelWord = static_cast<uint32_t>(v(1)) * 65536u + static_cast<uint32_t>(v(2)); break;
     case OP_SCROLL_BEREICH: scroll_bounds(v(0), v(1), v(2), v(3)); break;
     case OP_LOCK_DOOR: controlHooks.operateGate(v(0), v(1), 0); break;
     case OP_UNLOCK_DOOR: controlHooks.operateGate(v(0), v(1), 1); break;

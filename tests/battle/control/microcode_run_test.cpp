@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "battle/troops/map_tables.h"
 #include "microcode_fixture.h"
 
@@ -77,6 +79,13 @@ TEST_F(Microcode, ALessThanTimeTestHoldsUntilItsMinutesPassThenIsDecidedFalse) {
   EXPECT_FALSE(jumped_at(70));
   EXPECT_EQ(script_of(4)[0], OP_DECIDED_FALSE);
   EXPECT_FALSE(jumped_at(71));
+}
+
+TEST_F(Microcode, ATimerFromADamagedSaveDecidesTheTestAtOnce) {
+  Troop* t = scripted_troop(4, Asm().op(OP_TEST_ZEIT_GROESSER, {2}).op(OP_ENDPROC));
+  t->timeTestStart = INT32_MIN + 1;
+  run_microcode(4, 1);
+  EXPECT_EQ(script_of(4)[0], OP_DECIDED_TRUE);
 }
 
 TEST_F(Microcode, ABadInstructionStopsEveryRunWithOneDebuggerLineAndStays) {

@@ -190,6 +190,8 @@ TEST_F(MissionProgram, SidesAlliancesAiModesAndTheDuelAreSetUp) {
        }},
       {"DUELL packs its two chances", Asm().op(110, {3, 30, 40}),
        [](const MicrocodeLog&) { EXPECT_EQ(duelWord, 30u * 65536 + 40); }},
+      {"DUELL with the lowest chances wraps like a 32-bit word", Asm().op(110, {1, -32768, -32768}),
+       [](const MicrocodeLog&) { EXPECT_EQ(duelWord, 0x7fff8000u); }},
       {"a program without DUELL clears the word", Asm().op(OP_LABEL).raw({1}),
        [](const MicrocodeLog&) { EXPECT_EQ(duelWord, 0u); }},
   };
