@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -198,6 +199,35 @@ Bytes troop_seed() {
   return parts({ops, troops, figures});
 }
 
+// Event code: a time test with its jump, a move, a label, and mission instructions (goals, an
+// info text, alliances, scroll bounds).
+Bytes microcode_seed() {
+  Bytes b;
+  const auto op = [&b](uint8_t code, std::initializer_list<int> operands) {
+    b.push_back(code);
+    for (int v : operands) put16(b, static_cast<uint16_t>(v));
+  };
+  op(28, {1});     // TEST:ZEIT> 1
+  op(252, {11});   // IF_JUMP to the label
+  op(1, {~5, 4});  // GOTO, running
+  op(254, {});     // LABEL 1
+  b.push_back(1);
+  op(35, {1, 2});            // SIEG_START_PRIMAER
+  op(39, {7});               // TOETE_EINHEIT
+  op(58, {4, 3});            // DING_RETTEN
+  op(56, {1, 30});           // ZEIT_LIMIT
+  op(133, {1, 0, 0, 1, 0});  // INFO_TEXT
+  for (char c : std::string("Halten")) b.push_back(static_cast<uint8_t>(c));
+  b.push_back(0);
+  op(134, {});
+  op(112, {1, 3});         // BUENDNIS_ZWISCHEN
+  op(137, {1, 1, 6, 6});   // SCROLL_BEREICH
+  op(2, {2, 1, 1, 3, 3});  // PATROUILLE of two points
+  op(253, {0});            // JUMP to the start
+  b.push_back(0);
+  return b;
+}
+
 template <class Record>
 Bytes record_bytes(const Record& r) {
   const auto* p = reinterpret_cast<const uint8_t*>(&r);
@@ -327,6 +357,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_video"] = {videoBytes};
 
   seeds["fuzz_troops"] = {troop_seed()};
+  seeds["fuzz_microcode"] = {microcode_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};
 
