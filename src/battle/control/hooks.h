@@ -68,8 +68,10 @@ struct ControlHooks {
   // Event code
   // Gives a troop a move target and plans its path (`set_move_target`); below 1: refused.
   int (*setMoveTarget)(int troop, int col, int row, int facing, int state);
-  // The place and facing of a battle-group member around a point (`group_member_slot`).
-  void (*groupMemberSlot)(int col, int row, int member, int mode, int facing, int* outCol, int* outRow, int* outFacing);
+  // The cell and facing of figure `figure` of a battle-group member troop when the group stands
+  // around a point (`group_member_slot`).
+  void (*groupMemberSlot)(int col, int row, int troop, int figure, int facing, int* outCol, int* outRow,
+                          int* outFacing);
   // The realm a seat of the network game chose: seat 0 this machine, 1 and 2 the first and second
   // connection; -1 for a seat nobody holds.
   int (*seatRealm)(int seat);

@@ -13,7 +13,9 @@
 #include "battle/control/reset.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/formation.h"
+#include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
+#include "battle/troops/move_order.h"
 #include "battle/troops/reset.h"
 #include "battle/troops/sight.h"
 #include "battle/troops/terrain_costs.h"
@@ -253,6 +255,12 @@ TEST(TroopsWiring, TroopsSeeTheRefereeAndThePlayerTable) {
   EXPECT_EQ(troopsHooks.tutorialGoals(), 1);
   EXPECT_EQ(troopsHooks.isHostile(0, 1), playerTable.IsHostile(0, 1) ? 1 : 0);
   EXPECT_EQ(controlHooks.setFormation, &set_formation);
+  uint8_t sight[4] = {};
+  visibilityMaps[1] = sight;
+  EXPECT_EQ(controlHooks.visibilityMap(1), sight);
+  EXPECT_EQ(controlHooks.visibilityMap(2), nullptr);
+  EXPECT_EQ(controlHooks.setMoveTarget, &set_move_target);
+  EXPECT_EQ(controlHooks.groupMemberSlot, &group_member_slot);
 }
 
 // A redraw request of the display (a mode change) reaches the battle view's own word.
