@@ -396,6 +396,15 @@ inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& p
   shade(run, dst, zrow, count, room);
 }
 
+// The rows of a small triangle lie a frame's pitch apart, each in a cache line of its own: their
+// pixels (and depths) at the triangle's left are requested a few rows before they are drawn, so
+// that the fetches overlap instead of each row waiting for its own.
+constexpr int64_t kRowsAhead = 6;
+inline void prefetch_row(const RasterTarget& t, int64_t y, int64_t x) {
+  __builtin_prefetch(t.pixels + y * t.pitch + x * 2, 1);
+  if (t.z) __builtin_prefetch(t.z + y * t.zPitch + x, 1);
+}
+
 // One triangle inside the guard band: snapped and culled, then drawn row by row.
 void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   const RasterTarget& t = pass.target;
@@ -412,7 +421,11 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   const Shader shade{pass.shader, ss};
   RowWalk rows(e, t, rowFirst);
   RowStarts starts(pl, steps, floor_div(p.x[0], 16), rowFirst);
+  const int64_t left =
+      std::clamp(floor_div(std::min({p.x[0], p.x[1], p.x[2]}), 16), int64_t{t.clipLeft}, int64_t{t.clipRight - 1});
+  for (int64_t y = rowFirst; y < rowFirst + kRowsAhead && y <= rowLast; ++y) prefetch_row(t, y, left);
   for (int64_t y = rowFirst; y <= rowLast; ++y, rows.next_row(), starts.next_row()) {
+    if (y + kRowsAhead <= rowLast) prefetch_row(t, y + kRowsAhead, left);
     int64_t xl, xr;
     if (rows.bounds(xl, xr)) draw_row(t, shade, pl, starts.at(xl), y, xl, xr);
   }
