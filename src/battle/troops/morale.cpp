@@ -138,8 +138,7 @@ bool flee_if_morale_fails(int troop, int enemy, int modifier) {
   if (a.state != B_FLUCHT_2)
     troopsHooks.playEventSound(lead->col, lead->row, lead->cell, 8, troop, kSoundFlight, troop | enemy << 16);
   const int d = flight_direction(a, *troops[enemy]);
-  push_order_history(troop);
-  set_troop_state(troop, B_FLUCHT_2, troop);
+  set_troop_state(troop, B_FLUCHT_2, troop);  // saves the order it had (its entry action)
 
   int col = lead->col, row = lead->row;
   escape_cell(d, &col, &row);

@@ -11,7 +11,10 @@ std::string join(std::initializer_list<int> values) {
 }
 void log(const char* what, std::initializer_list<int> values) { dmg.calls.push_back(what + join(values)); }
 
-void fake_loss(int killer, int troop, int figure) { dmg.losses.push_back({killer, troop, figure}); }
+void fake_loss(int killer, int troop, int figure) {
+  dmg.losses.push_back({killer, troop, figure});
+  dmg.countAtLoss.push_back(troops[troop] ? troops[troop]->figureCount : -1);
+}
 void fake_event(int e, int troop, int arg) { log("referee", {e, troop, arg}); }
 int fake_goals() { return dmg.structureGoals; }
 void fake_loot(int owner, int item) { log("loot", {owner, item}); }

@@ -17,6 +17,7 @@ struct Loss {
 
 struct DamageFakes {
   std::vector<Loss> losses;
+  std::vector<int> countAtLoss;    // the troop's figureCount when each loss was booked
   std::vector<std::string> calls;  // "referee 5 -1 0", "loot 1 7", "leave 3", "effect17 -80 1,1 ..."
   int structureGoals = 0;
   int inView = 0;

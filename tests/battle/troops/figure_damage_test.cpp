@@ -130,6 +130,14 @@ TEST_F(FigureDamage, AKilledFigureGoesBehindTheLivingAndLeavesACorpse) {
   EXPECT_EQ(t->figureCount, 2);
 }
 
+TEST_F(FigureDamage, ALossShakesTheTroopsMorale) {
+  t->morale = 9;
+  fakes.rolls = {0, 0, 0};  // lying down, the fall, then a die of 1 for the morale test
+  kill_figure(5, 10, 0);
+  EXPECT_EQ(t->state, B_FLUCHT_2);
+  EXPECT_EQ(t->targetTroop, 5);
+}
+
 TEST_F(FigureDamage, AFigureWithAFallingAnimationLeavesAFallingPicture) {
   auto* table = static_cast<uint8_t*>(plat::heap_alloc(levelHeap, 8, true));
   table[1] = 5;
