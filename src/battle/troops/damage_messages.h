@@ -1,11 +1,7 @@
 // The network messages of damage, deaths, ammunition, item use and hits on structures: byte-exact
-// payload writers, the senders that queue them to every peer (mode 2) through
-// `troopsHooks.gamecomSend`, and the receiver that applies a peer's message in the remote form.
-// Payload integers are little-endian; every spare byte is zero.
-//
-// The receiver trusts nothing in a payload: a short payload, a figure outside 1..3999, a troop or
-// actor outside the troop table, a cell off the map or a structure outside the structure table
-// makes it drop the whole message.
+// payload writers and the senders that queue them to every peer (mode 2) through
+// `troopsHooks.gamecomSend` (the receiver is `damage_receive.h`). Payload integers are
+// little-endian; every spare byte is zero.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +32,3 @@ void send_objekt_treffer_fern(int damage, int col, int row, int cell);
 void send_obj_aufzu(int complex, int state);
 void send_ding_benutzen(int troop, int item, int slot);
 void send_hit_stdobj(int actor, int cell, int damage);
-
-// Applies a peer's message of one of the types above; false for any other type. A message whose
-// payload or indexes are bad is dropped (and still answers true: the type was ours).
-bool receive_damage_message(int type, const uint8_t* payload, int size);

@@ -8,7 +8,6 @@
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_table.h"
-#include "battle/troops/item_use.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/troop_effects.h"
 #include "battle/troops/troop_tables.h"
@@ -67,7 +66,7 @@ int damage_figure(int actor, int figure, int amount) {
 
   if (t->fullStrength == 1 && f->hp <= 1) {
     const int slot = find_item_slot(troop, kItemHealing);
-    if (slot >= 0) use_item(troop, kItemHealing, slot);
+    if (slot >= 0) troopsHooks.useItem(troop, kItemHealing, slot);
   }
   if (t->moveFlags & 1) {
     for (int i = 0; i < troop_figure_count(*t); ++i)

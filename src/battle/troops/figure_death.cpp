@@ -10,7 +10,6 @@
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_table.h"
-#include "battle/troops/item_use.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/morale.h"
@@ -119,7 +118,7 @@ void drop_items(int troop, const Figure& dead, bool remote) {
     t.items[slot] = 0;
   }
   for (int slot = 0; slot < kTroopItemSlots; ++slot)
-    if (t.items[slot] == kItemLastStand + 1) use_item(troop, kItemLastStand, slot);
+    if (t.items[slot] == kItemLastStand + 1) troopsHooks.useItem(troop, kItemLastStand, slot);
   for (int slot = 0; slot < kTroopItemSlots; ++slot) t.items[slot] = 0;
 }
 

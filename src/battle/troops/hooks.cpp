@@ -73,6 +73,7 @@ constexpr TroopsHooks kDefaults{
     .mayUseItem = allowed,
     .profileSlot = no_pair,
     // Damage, morale and items
+    .useItem = no_triple,
     .countLoss = no_triple,
     .refereeEvent = no_triple,
     .refereeStructureGoals = no,

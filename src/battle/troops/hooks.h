@@ -106,6 +106,9 @@ struct TroopsHooks {
   void (*profileSlot)(int slot, int start);
 
   // Damage, morale and items
+  // Uses a troop's item (`use_item`): the items that act on their own when a figure is hurt or
+  // its troop is gone.
+  void (*useItem)(int troop, int item, int slot);
   // The referee books a lost figure (`CReferee::CountLoss`; killer -1 none).
   void (*countLoss)(int killer, int troop, int figure);
   // The referee's event entry (`CReferee::HandleEvent`).

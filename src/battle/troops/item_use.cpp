@@ -170,8 +170,6 @@ void close_gap(Troop& t, int slot) {
 
 }  // namespace
 
-bool troop_alive(int troop) { return troop >= 0 && troop < kTroopSlots && troops[troop] && troops[troop]->figureCount; }
-
 bool may_use_item(int troop, int item) {
   if (troop < 0 || troop >= kRegimentSlots || !troops[troop] || item < 1 || item >= kItemTypes - 1) return false;
   const Troop& t = *troops[troop];

@@ -9,11 +9,10 @@
 
 #include <cstdint>
 
+#include "battle/troops/troop_alive.h"
+
 constexpr uint8_t kItemSpent = 0x80;
 constexpr int kItemCooldownAfterUse = 100;  // item 40 waits this many upkeep steps
-
-// 0 <= troop < 810, the slot is used and the troop has figures.
-bool troop_alive(int troop);
 
 // Whether the troop may use (and benefit from) the item: the item's side (0 any) and its kind
 // letter decide. False for a troop outside 0..799, an empty slot or an id outside 1..60.

@@ -1,5 +1,7 @@
 #include "damage_fixture.h"
 
+#include "battle/troops/item_use.h"
+
 DamageFakes dmg;
 
 namespace {
@@ -68,6 +70,7 @@ bool fake_structure(int definition, int state, StructureStateView* out) {
 void DamageTest::SetUp() {
   TickTest::SetUp();
   dmg = DamageFakes{};
+  troopsHooks.useItem = use_item;
   troopsHooks.countLoss = fake_loss;
   troopsHooks.refereeEvent = fake_event;
   troopsHooks.refereeStructureGoals = fake_goals;

@@ -2,6 +2,7 @@
 
 #include "base/globals.h"
 #include "battle/troops/damage_messages.h"
+#include "battle/troops/damage_receive.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/troop_effects.h"

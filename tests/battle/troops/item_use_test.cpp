@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/troops/damage_messages.h"
+#include "battle/troops/damage_receive.h"
 #include "battle/troops/sight.h"
 #include "battle/troops/troop_effects.h"
 #include "damage_fixture.h"
