@@ -1,5 +1,6 @@
 // Damage to the small objects of a cell and the trigger of a cell's event objects.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "battle/troops/burn_marks.h"
@@ -101,7 +102,8 @@ void wipe_out_transported(int actor, int troop) {
 int damage_cell_objects(int actor, int cell, int damage) {
   if (!mapCells || !mapObjects || cell < 0 || cell >= mapCellCount || mapWidth <= 0) return 0;
   const CellPos at{cell, cell % mapWidth, cell / mapWidth};
-  const int heavy = damage + damage / 2;
+  // Damage arrives from peers too: the sums are taken wide.
+  const int64_t heavy = int64_t{damage} + damage / 2;
   int answer = 0;
   bool reported = false;
   // Objects handled once each: a removal restarts the walk at the head of the chain.
@@ -122,13 +124,13 @@ int damage_cell_objects(int actor, int cell, int damage) {
     if (destructible_type(o.type) && hp >= 1 && hp <= kMaxObjectHp && troopsHooks.levelObject(o.graphicId, &view) &&
         view.destructibleRow != -1 && troopsHooks.destructibleRow(view.destructibleRow, &row)) {
       reported = true;
-      const int left = hp - damage * 3 / 2;
+      const int64_t left = hp - int64_t{damage} * 3 / 2;
       if (left <= 0) {
         removed = row.remainsId < 1;
         destroy_object(at, index, row);
       } else {
         o.extra = static_cast<int16_t>(left);
-        answer = left;
+        answer = static_cast<int>(left);
       }
     } else if (o.type == kExplosiveObject) {
       if (hp > heavy) {

@@ -23,17 +23,17 @@ Figure* figure_at(int figure) { return figure >= 1 && figure < kFigureSlots ? fi
 
 Troop* troop_of(const Figure& f) { return f.troop >= 0 && f.troop < kTroopSlots ? troops[f.troop.get()] : nullptr; }
 
-int16_t clamp_hp(int hp) { return static_cast<int16_t>(std::clamp(hp, -32768, 32767)); }
+int16_t clamp_hp(int64_t hp) { return static_cast<int16_t>(std::clamp<int64_t>(hp, -32768, 32767)); }
 
 // The shields of the troop take the blow on their values: true when one holds it. Otherwise each
 // shield that was used up is removed and `amount` is what goes on to the figure.
-bool shields_hold(int troop, int& amount) {
+bool shields_hold(int troop, int64_t& amount) {
   for (int id : kShieldIds) {
     const int entry = find_troop_effect(troop, id);
     if (entry < 0) continue;
-    const int left = troopEffects[entry].effectValue - amount;
+    const int64_t left = troopEffects[entry].effectValue - amount;
     if (left > 0) {
-      troopEffects[entry].effectValue = static_cast<int16_t>(left);
+      troopEffects[entry].effectValue = static_cast<int16_t>(std::min<int64_t>(left, 32767));
       return true;
     }
     remove_troop_effect(troop, id);
@@ -60,7 +60,7 @@ int damage_figure(int actor, int figure, int amount) {
     if (troopsHooks.multiplayerOn()) send_sub_hp(actor, figure, amount);
   }
   const int troop = f->troop;
-  int rest = amount;
+  int64_t rest = amount;
   if (shields_hold(troop, rest)) return f->hp;
   f->hp = clamp_hp(f->hp - rest);
 
@@ -85,7 +85,7 @@ void add_ammo(int figure, int delta) {
     if (t && t->controller > kRemoteController) return;
     send_add_muni(figure, delta);
   }
-  f->ammo = static_cast<uint8_t>(std::clamp(f->ammo + delta, kMinAmmo, 255));
+  f->ammo = static_cast<uint8_t>(std::clamp<int64_t>(int64_t{f->ammo} + delta, kMinAmmo, 255));
 }
 
 void hit_cell_figures(int actor, int kind, int col, int row, int damage) {

@@ -1,6 +1,7 @@
 // Damage to structures and the change of a structure's damage state.
 #include "battle/troops/structure_damage.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "battle/troops/burn_marks.h"
@@ -127,7 +128,7 @@ void damage_complex(int actor, int amount, int col, int row, int cell) {
   if (holder < 0) return;
   MapObject& h = mapObjects[holder];
   const int hp = static_cast<uint16_t>(h.extra.get());
-  h.extra = static_cast<int16_t>(hp > amount ? hp - amount : 0);
+  h.extra = static_cast<int16_t>(std::clamp<int64_t>(int64_t{hp} - amount, 0, 0xffff));
   const int state = holder_state(x, h);
   if (x.complexState == kComplexOpen && state < kComplexDestroyed) return;
   set_complex_damage(complex, state);
