@@ -65,6 +65,12 @@ TEST_F(FigureDamage, ShieldsAbsorbInTheirOrderBeforeTheFigure) {
   }
 }
 
+TEST_F(FigureDamage, AHugeBlowKillsAndNeverWrapsIntoHealing) {
+  EXPECT_EQ(damage_figure(-1, 10, 40000), -32768);
+  figures[11]->hp = int16_t{-32000};
+  EXPECT_EQ(damage_figure(-1, 11, 2000000000), -32768);
+}
+
 TEST_F(FigureDamage, NetworkRulesDecideWhoAppliesAndSendsABlow) {
   struct Case {
     int multiplayer, host, actor, actorController;
