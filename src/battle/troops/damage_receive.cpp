@@ -1,5 +1,6 @@
 #include "battle/troops/damage_receive.h"
 
+#include "base/world_lock.h"
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/damage_messages.h"
 #include "battle/troops/figure_damage.h"
@@ -23,6 +24,7 @@ bool actor_ok(int actor) { return actor == -1 || troop_ok(actor); }
 }  // namespace
 
 bool receive_damage_message(int type, const uint8_t* payload, int size) {
+  WorldLockGuard lock(worldLock);  // one message is applied as a whole
   const auto fits = [&](int bytes) { return payload && size >= bytes; };
   switch (type) {
     case MSG_SUB_HP:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/world_lock.h"
 #include "battle/troops/damage_messages.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/hex_geometry.h"
@@ -189,6 +190,7 @@ bool may_use_item(int troop, int item) {
 }
 
 void use_item(int troop, int item, int slot) {
+  WorldLockGuard lock(worldLock);  // command bar clicks come from the main thread
   const bool remote = troop < 0;
   if (remote) troop = ~troop;
   if (troop < 0 || troop >= kRegimentSlots || !troops[troop] || slot < 0 || slot >= kTroopItemSlots) return;
