@@ -228,6 +228,27 @@ Bytes microcode_seed() {
   return b;
 }
 
+// Frames of damage messages: a type byte, a length byte and int32 words (a blow, a kill, ammunition,
+// an item use, hits on cell objects and on the structure, a gate order, one frame cut short).
+Bytes damage_frames_seed() {
+  Bytes b;
+  const auto frame = [&b](uint8_t type, std::initializer_list<uint32_t> words) {
+    b.push_back(type);
+    b.push_back(static_cast<uint8_t>(4 * words.size()));
+    for (uint32_t w : words) put32(b, w);
+  };
+  frame(9, {0, 4, 15});
+  frame(9, {0xffffffff, 5, 30});
+  frame(13, {1, 7, 2});
+  frame(19, {8, 0xffffffff});
+  frame(36, {0, 0, 43});
+  frame(38, {1, 3 * 16 + 3, 20});
+  frame(26, {40, 8, 8, 8 * 16 + 8});
+  frame(27, {0, 1});
+  b.insert(b.end(), {9, 12, 1, 0});
+  return b;
+}
+
 template <class Record>
 Bytes record_bytes(const Record& r) {
   const auto* p = reinterpret_cast<const uint8_t*>(&r);
@@ -358,6 +379,7 @@ bool write_fuzz_seeds(const std::string& dir) {
 
   seeds["fuzz_troops"] = {troop_seed()};
   seeds["fuzz_microcode"] = {microcode_seed()};
+  seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};
 
