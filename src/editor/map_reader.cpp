@@ -84,7 +84,7 @@ class MapReader {
       recordBytes_ = kOldestCellBytes;
     }
     if (width_ < 1 || width_ > kMaxMapSize || height_ < 1 || height_ > kMaxMapSize)
-      return fail("Kartengröße " + std::to_string(width_) + "x" + std::to_string(height_));
+      return fail("Kartengr\366\337e " + std::to_string(width_) + "x" + std::to_string(height_));
     if (left() / (recordBytes_ + 4) < static_cast<size_t>(width_) * static_cast<size_t>(height_))
       return fail("Datei endet in den Feldern");
     doc_.mapWidth = width_;
@@ -113,15 +113,15 @@ class MapReader {
 
   static bool check_cell(const EditorCell& cell, std::string& reason) {
     if (cell.overlayCount > kCellOverlays)
-      reason = "zu viele Überlagerungen";
+      reason = "zu viele \334berlagerungen";
     else if (cell.objectCount > kCellObjects)
       reason = "zu viele Objekte";
     else if (cell.objectPhase < 0 || cell.objectPhase > kMaxObjectPhase)
-      reason = "ungültige Objektphase";
+      reason = "ung\374ltige Objektphase";
     else if (cell.effect > sfxInfoCount)
       reason = "unbekannter Effekt";
     else if (cell.troopEvent >= kEventSlots || cell.tileEvent >= kEventSlots)
-      reason = "ungültige Eventnummer";
+      reason = "ung\374ltige Eventnummer";
     return reason.empty();
   }
 
@@ -133,7 +133,7 @@ class MapReader {
     } else if ((tileElements[e].pieceFlags & kFirstPiece) != 0) {
       e = tile_piece_of_lib_number(stored, pieceOffset);
       if (e < 0) {
-        reason = "ungültiges Kachelteilstück";
+        reason = "ung\374ltiges Kachelteilst\374ck";
         return false;
       }
     }
@@ -174,7 +174,7 @@ class MapReader {
     else if (doc_.editorTroopCount >= kMaxEditorTroops)
       reason = "zu viele Truppen";
     else if (s < 0 || s >= kMaxEditorTroops)
-      reason = "ungültiger Truppenplatz";
+      reason = "ung\374ltiger Truppenplatz";
     else if (slotUsed_[s])
       reason = "Truppenplatz doppelt belegt";
     if (!reason.empty()) return false;
@@ -207,7 +207,7 @@ class MapReader {
   // Troop slots 0..editorTroopCount-1 must all be in use.
   bool check_troop_slots() {
     for (int32_t s = 0; s < doc_.editorTroopCount; ++s)
-      if (!slotUsed_[s]) return fail("Truppenplätze nicht lückenlos");
+      if (!slotUsed_[s]) return fail("Truppenpl\344tze nicht l\374ckenlos");
     return true;
   }
 
@@ -381,7 +381,7 @@ bool load_map_file(const std::string& path) {
   auto fresh = std::make_unique<EditorDocument>();
   std::string error;
   if (!read_map_document(bytes, *fresh, error)) {
-    editor_message("Die Karte " + path + " ist beschädigt und wurde nicht geladen (" + error + ").",
+    editor_message("Die Karte " + path + " ist besch\344digt und wurde nicht geladen (" + error + ").",
                    plat::MB_OK | plat::MB_ICONERROR);
     return false;
   }
