@@ -37,20 +37,9 @@ class MapReader {
   MapReader(const std::vector<uint8_t>& bytes, EditorDocument& doc) : in_(bytes), doc_(doc) {}
 
   bool read(std::string& error) {
-    const bool ok = read_size() && read_cells() && read_texts() && read_events();
-    if (!ok) {
-      error = error_;
-      return false;
-    }
-    read_mission();
-    read_troop_lists();
-    read_victory_texts();
-    if (!read_microcode_block()) {
-      error = error_;
-      return false;
-    }
-    read_last_troop_lists();
-    return true;
+    const bool ok = read_size() && read_cells() && read_texts() && read_events() && read_after_events();
+    if (!ok) error = error_;
+    return ok;
   }
 
  private:
@@ -342,6 +331,16 @@ class MapReader {
       return fail("Datei endet im Mikrocode");
     const auto* chars = reinterpret_cast<const char*>(text);
     doc_.missionMicrocodeText.assign(chars, strnlen(chars, static_cast<size_t>(length)));
+    return true;
+  }
+
+  // Everything after the events may be missing; only a microcode block longer than the file fails.
+  bool read_after_events() {
+    read_mission();
+    read_troop_lists();
+    read_victory_texts();
+    if (!read_microcode_block()) return false;
+    read_last_troop_lists();
     return true;
   }
 
