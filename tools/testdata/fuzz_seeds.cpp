@@ -15,6 +15,7 @@
 #include "battle/troops/troop_records.h"
 #include "platform/sys/paths.h"
 #include "testdata/editor_formats.h"
+#include "testdata/map_document.h"
 #include "testdata/media.h"
 #include "testdata/mesh_files.h"
 #include "testdata/testdata.h"
@@ -303,6 +304,40 @@ Bytes editor_archives_seed() {
                 objects.data, key_bytes(units.keys), units.data, extra});
 }
 
+// .MAP documents over the fuzz target's tables: a placed three-piece tile, objects, two troops of
+// unit type 0 with events, a tile event, victory texts and the global microcode, in each form.
+std::vector<Bytes> map_document_seeds() {
+  MapDescription d(5, 4);
+  for (int k = 0; k < 3; ++k) {
+    d.cell(1 + k, 1).tile = static_cast<int16_t>(k == 0 ? 40 : -40);
+    d.cell(1 + k, 1).pieceOffset = k;
+    d.cell(1 + k, 1).groupId = 3;
+  }
+  d.cell(0, 0).objects[0] = 520;
+  d.cell(0, 0).objects[1] = 500;
+  d.cell(0, 0).objectCount = 2;
+  d.cell(0, 0).overlays[0] = 1;
+  d.cell(0, 0).overlayCount = 1;
+  d.cell(4, 3).effect = 2;
+  d.cell(4, 3).tileEvent = 0;
+  d.events = {{1, 2, 0, 0}, {7, 3, 0, 0}, {106, 1, 0, 0}};
+  for (int t = 0; t < 2; ++t) {
+    MapTroop troop;
+    troop.column = 2 * t;
+    troop.row = 3;
+    troop.slot = 1 - t;
+    troop.formation = t == 0 ? 8 : 2;
+    troop.facing = t + 1;
+    troop.event = 1 + t;
+    troop.name = "Trupp";
+    d.troops.push_back(troop);
+  }
+  d.victoryTexts[0] = "Sieg";
+  d.microcode = "WARTE 1";
+  return {map_document_bytes(MapForm::current, d), map_document_bytes(MapForm::slotless, d),
+          map_document_bytes(MapForm::oldest, d)};
+}
+
 // The editor's text tables (one text for all) and its two record files.
 Bytes editor_tables_seed() {
   const Bytes tables = text(
@@ -382,6 +417,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};
+  seeds["fuzz_map_document"] = map_document_seeds();
 
   TestTga tga;
   tga.width = 5;
