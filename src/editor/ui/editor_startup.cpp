@@ -119,6 +119,7 @@ int create_editor_windows() {
     delete frame.data();
     return 0;
   }
+  install_editor_key_filter();
   frame->move(10, 10);
   frame->resize(1004, 718);
 
@@ -165,7 +166,6 @@ int grimed_main(int argc, char** argv) {
   std::unique_ptr<QApplication> ownApp;
   if (!QApplication::instance()) ownApp = std::make_unique<QApplication>(argc, argv);
   wire_qt_editor_hooks();
-  install_editor_key_filter();
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   reset_frame_state();

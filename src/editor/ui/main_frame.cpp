@@ -142,8 +142,8 @@ void MainFrame::finish() {
 
 void MainFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  const int toolbarHeight = toolbar_.bar->isVisible() ? toolbar_.bar->height() : 0;
-  const int statusHeight = status_->isVisible() ? status_->height() : 0;
+  const int toolbarHeight = toolbar_.bar->isHidden() ? 0 : toolbar_.bar->height();
+  const int statusHeight = status_->isHidden() ? 0 : status_->height();
   layout_view_buffer(width(), height() - menuBar()->height(), toolbarHeight, statusHeight);
   repaint_map_view();
 }

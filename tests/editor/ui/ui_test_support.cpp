@@ -6,6 +6,7 @@
 #include "editor/reset.h"
 #include "editor/ui/hooks.h"
 #include "editor/ui/reset.h"
+#include "platform/platform.h"
 
 namespace uitest {
 
@@ -18,6 +19,7 @@ class QtApplication : public ::testing::Environment {
  public:
   void SetUp() override {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    plat::platform_init(0, nullptr);  // decided once here, so it never replaces a test's recorder
     app_ = new QApplication(argc_, argv_);
   }
   void TearDown() override {
