@@ -119,7 +119,7 @@ int create_editor_windows() {
     delete frame.data();
     return 0;
   }
-  install_editor_key_filter();
+  install_editor_key_filter(frame);
   frame->move(10, 10);
   frame->resize(1004, 718);
 
@@ -152,14 +152,6 @@ int create_editor_windows() {
 MainFrame* main_frame() { return frame; }
 
 QWidget* tool_window(ToolWindow which) { return toolWindows[static_cast<size_t>(which)]; }
-
-int shutdown_editor() {
-  save_editor_ini();
-  free_editor_data();
-  viewBuffer.clear();
-  viewBuffer.shrink_to_fit();
-  return 1;
-}
 
 int grimed_main(int argc, char** argv) {
   plat::platform_init(argc, argv);

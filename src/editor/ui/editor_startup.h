@@ -32,7 +32,3 @@ StartupWindow* startup_window();
 int create_editor_windows();
 MainFrame* main_frame();
 QWidget* tool_window(ToolWindow which);
-
-// Writes "GrimEd.ini" into the start folder (a failed write is skipped silently), frees the game
-// data and the view buffer. 1.
-int shutdown_editor();

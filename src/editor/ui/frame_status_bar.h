@@ -1,6 +1,6 @@
 // The main frame's status bar: three parts whose right edges are at 300, 800 and the window's right
-// edge. Part 0 shows menu help, "Bereit" and "Autosave...", part 1 the cell under the mouse, part 2
-// its position.
+// edge. The first shows menu help, "Bereit" and "Autosave...", the second the cell under the mouse,
+// the third its position.
 #pragma once
 
 #include <QStatusBar>

@@ -6,14 +6,14 @@
 #include <QWidget>
 
 #include "editor/ui/editor_keys.h"
-#include "editor/ui/editor_startup.h"
-#include "editor/ui/main_frame.h"
 
 namespace {
 
+QPointer<QWidget> editorFrame;
+
 bool is_editor_window(QObject* receiver) {
   auto* widget = qobject_cast<QWidget*>(receiver);
-  MainFrame* frame = main_frame();
+  QWidget* frame = editorFrame;
   if (!widget || !frame) return false;
   QWidget* window = widget->window();
   if (window == frame) return true;
@@ -59,7 +59,8 @@ int32_t editor_key_code(int qtKey) {
   }
 }
 
-void install_editor_key_filter() {
+void install_editor_key_filter(QWidget* mainWindow) {
+  editorFrame = mainWindow;
   if (installed || !qApp) return;
   installed = new EditorKeyFilter(qApp);
   qApp->installEventFilter(installed);

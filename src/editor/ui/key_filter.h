@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+class QWidget;
+
 // The editor's key code of a Qt::Key; kKeyNone when there is none.
 int32_t editor_key_code(int qtKey);
-// Installs the filter on the application once.
-void install_editor_key_filter();
+// Installs the filter on the application (once) for the keys of this main window and its tool
+// windows.
+void install_editor_key_filter(QWidget* mainWindow);

@@ -9,7 +9,7 @@
 #include <QWheelEvent>
 
 #include "editor/editor_message.h"
-#include "editor/ui/editor_startup.h"
+#include "editor/ui/editor_shutdown.h"
 #include "editor/ui/frame_menu.h"
 #include "editor/ui/frame_state.h"
 #include "editor/ui/frame_status_bar.h"

@@ -2,7 +2,9 @@
 // window, and an empty map view. They are the defaults of editorUiHooks' window factories.
 #pragma once
 
-#include "editor/ui/hooks.h"
+#include "editor/ui/window_types.h"
+
+class QWidget;
 
 QWidget* make_placeholder_tool_window(ToolWindow which, QWidget* owner);
 QWidget* make_placeholder_map_view(QWidget* parent);

@@ -5,8 +5,6 @@
 #include <QMessageBox>
 
 #include "editor/hooks.h"
-#include "editor/ui/editor_startup.h"
-#include "editor/ui/main_frame.h"
 #include "editor/ui/qt_text.h"
 #include "platform/sys/dialog.h"
 #include "platform/sys/paths.h"
@@ -18,7 +16,8 @@ bool real_dialogs() { return &plat::dialog_backend() == &plat::sdl_dialog_backen
 
 int qt_message_box(const std::string& text, const std::string& caption, uint32_t flags) {
   if (!real_dialogs()) return plat::MessageBox(text, caption, flags);
-  QMessageBox box(QMessageBox::NoIcon, qt_text(caption), qt_text(text), QMessageBox::NoButton, main_frame());
+  QMessageBox box(QMessageBox::NoIcon, qt_text(caption), qt_text(text), QMessageBox::NoButton,
+                  QApplication::activeWindow());
   switch (flags & 0x0F) {
     case plat::MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case plat::MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
@@ -45,7 +44,8 @@ bool qt_choose_file(const FileDialogRequest& request, std::string& path) {
   QStringList filters;
   for (const FileFilter& filter : request.filters)
     if (filter.description) filters << qt_text(filter.description);
-  QFileDialog dialog(main_frame(), QString(), QString::fromStdString(plat::host_path(request.folder).string()));
+  QFileDialog dialog(QApplication::activeWindow(), QString(),
+                     QString::fromStdString(plat::host_path(request.folder).string()));
   dialog.setNameFilters(filters);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
