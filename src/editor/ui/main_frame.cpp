@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWheelEvent>
+#include <cstdlib>
+#include <ctime>
 
 #include "editor/editor_message.h"
 #include "editor/ui/editor_shutdown.h"
@@ -24,8 +26,10 @@ MainFrame::MainFrame() {
   setWindowTitle("GrimEd");
   setWindowIcon(editor_icon());
   menuActions_ = build_frame_menu(menuBar());
-  for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
     connect(menu, &QMenu::hovered, this, [](QAction* action) { show_command_help(action->data().toInt()); });
+    connect(menu, &QMenu::aboutToHide, this, [] { show_command_help(0); });  // menu closed: "Bereit"
+  }
   for (const auto& [id, action] : menuActions_)
     connect(action, &QAction::triggered, this, [this, id = id] { run_command(id); });
 
@@ -47,6 +51,7 @@ MainFrame::MainFrame() {
 
   set_frame_view(this);
   sync_option_buttons();
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
   connect(&toolTimer_, &QTimer::timeout, this, [] { tool_tick(); });
   toolTimer_.start(kToolTickMs);
   connect(&autosaveTimer_, &QTimer::timeout, this, [] { editorUiHooks.autosaveMap(); });
