@@ -20,7 +20,7 @@
 namespace {
 
 constexpr uint32_t kGhostLevel = 8;
-constexpr uint8_t kSpecialFigureClass = 240;  // figures from here on have no ghost
+constexpr uint8_t kModelFigureClass = 240;  // figures from here on are drawn as models: no ghost
 constexpr uint8_t kDoubledSpeedClass = 162;
 
 int lowest_bit(uint8_t bits) {
@@ -91,7 +91,7 @@ void draw_regiment_preview(int32_t troop, int32_t scrollX, int32_t scrollY, int3
   for (int m = 0; m < size && m < kMaxTroopFigures; ++m) {
     const int32_t figure = t->figureList[m];
     if (figure < 1 || figure >= kFigureSlots || figures[figure] == nullptr) continue;
-    if (figures[figure]->classLetter >= kSpecialFigureClass) continue;
+    if (figures[figure]->classLetter >= kModelFigureClass) continue;
     int32_t pc = col, pr = row, rowOffset = row - leaderRow + 7;
     if (!single) {
       if (formationOffsets == nullptr || size >= kFormationSizes) continue;

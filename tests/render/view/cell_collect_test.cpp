@@ -197,3 +197,119 @@ TEST_F(CellCollectTest, VisibleFiguresBecomeEntriesAtTheirPixelOffsetAndAltitude
 }
 
 }  // namespace
+
+namespace {
+
+class BuildingPartsTest : public CellCollectTest {
+ protected:
+  // Building 0 over (2, 2) with its type-25 object there, definition 0 and object rows 0..9.
+  void SetUp() override {
+    CellCollectTest::SetUp();
+    units->add_obj_rows(10);
+    units->add_definition();
+    units->add_building({{2, 2}}, 0, 0);
+    units->add_object(2, 2, 25, 0);
+  }
+  void part(int state, int i, int kind, int graphic, int dx, int dy) {
+    BuildingPart& p = units->definition(0).parts[state][i];
+    p.code = static_cast<uint16_t>(kind << 12 | graphic);
+    p.dx = static_cast<int16_t>(dx);
+    p.dy = static_cast<int16_t>(dy);
+  }
+};
+
+TEST_F(BuildingPartsTest, PartKindsChooseTheirListsAndLieRelativeToTheFirstPart) {
+  part(0, 0, 0, 1, 10, -20);
+  part(0, 1, 2, 2, 3, 4);   // flat
+  part(0, 2, 13, 3, 5, 6);  // battlement
+  part(0, 3, 12, 4, 7, 8);  // a part shown as an open building's
+  int flat = -1;
+  passes.atFlatPass = [&] { flat = flatSpriteQueue.count == 1 ? flatSpriteQueue.image[0] : -1; };
+  draw();
+  ASSERT_EQ(drawList.count, 3);
+  const int x = anchor_x(2, 2), y = anchor_y(2);
+  EXPECT_EQ(drawList.kind[0], 0);
+  EXPECT_EQ(drawList.x[0], x + 10);
+  EXPECT_EQ(drawList.y[0], y - 20);
+  EXPECT_EQ(drawList.kind[1], 4);
+  EXPECT_EQ(drawList.x[1], x + 10 + 5);
+  EXPECT_EQ(drawList.y[1], y - 20 + 6);
+  EXPECT_EQ(drawList.kind[2], 28);
+  EXPECT_EQ(flat, 2);
+}
+
+TEST_F(BuildingPartsTest, OpenBuildingPartsAreKind28ExceptAtAGate) {
+  part(1, 0, 0, 1, 0, 0);
+  for (uint8_t flags : {0, 1}) {
+    SCOPED_TRACE(int(flags));
+    units->building(0).complexState = 1;
+    units->building(0).complexFlags = flags;
+    draw();
+    ASSERT_EQ(drawList.count, 1);
+    EXPECT_EQ(drawList.kind[0], flags == 0 ? 28 : 0);
+  }
+}
+
+TEST_F(BuildingPartsTest, BrokenPartsAndIndexesAddNothing) {
+  part(0, 0, 0, 55, 0, 0);  // no such object row
+  part(0, 1, 0, 0, 0, 0);   // a row without... its sprite removed below
+  units->obj_row(0).frames[0].raw = 0;
+  draw();
+  EXPECT_EQ(drawList.count, 0);
+  part(0, 2, 0, 1, 0, 0);
+  units->object(1).params[1] = 7;  // definition 7 does not exist
+  draw();
+  EXPECT_EQ(drawList.count, 0);
+  units->object(1).params[1] = 0;
+  units->object(1).graphicId = 9;  // complex 9 does not exist
+  draw();
+  EXPECT_EQ(drawList.count, 0);
+}
+
+TEST_F(BuildingPartsTest, DestroyedBuildingAddsOnlyTheFirstTwoRuinPartsThatShow) {
+  // The building reaches east from (2, 2) to (3, 2); a standing building stands beyond at (4, 2).
+  cellAreas[cell(3, 2)].complexRef = 0;
+  units->add_building({{4, 2}}, 0, 0);
+  units->building(0).complexState = 4;
+  for (int i = 0; i < 4; ++i) part(5, i, 0, 1 + i, i, 0);
+  units->definition(0).ruinDirection[0] = 2;  // east: shows
+  units->definition(0).ruinDirection[1] = 5;  // west: nothing beyond
+  draw();
+  ASSERT_EQ(drawList.count, 1);
+  EXPECT_EQ(drawList.graphic[0], 1);
+  EXPECT_EQ(drawList.y[0], anchor_y(2) - 42);
+  units->definition(0).ruinDirection[1] = 2;
+  draw();
+  EXPECT_EQ(drawList.count, 2) << "parts 2 and 3 carry no direction and make no ruin";
+}
+
+class DeadBodyTest : public CellCollectTest {};
+
+TEST_F(DeadBodyTest, BodiesAreBakedIntoTheGroundByAgeAndSetting) {
+  units->add_troop(3, 10, {{1, 1}});
+  units->add_set(10, 0, {});
+  mapCells[cell(1, 1)].figureSlots[0] = 0;  // the figure lies as a body only
+  const int body = units->add_object(3, 2, 10, 10);
+  struct Case {
+    bool fewBodies;
+    uint8_t p1;
+    bool baked;
+  };
+  const Case cases[] = {{true, 16, true}, {true, 15, false}, {false, 0, true}};
+  auto ground = [&] {
+    groundDirty = GD_REDRAW_ALL;
+    draw();
+    return harness->frame_checksum();
+  };
+  units->object(body).type = 99;  // nothing: the plain ground
+  const uint64_t plain = ground();
+  units->object(body).type = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fewBodies << " p1 " << int(c.p1));
+    settingsFlags = c.fewBodies ? 2u : 0u;
+    units->object(body).params[0] = c.p1;
+    EXPECT_EQ(ground() != plain, c.baked);
+  }
+}
+
+}  // namespace

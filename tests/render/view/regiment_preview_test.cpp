@@ -80,7 +80,7 @@ TEST_F(RegimentPreviewTest, WallRaisesABlueGhostForFormationTroopsOnly) {
   }
 }
 
-TEST_F(RegimentPreviewTest, PlacesOffTheMapAndSpecialFiguresAreSkipped) {
+TEST_F(RegimentPreviewTest, PlacesOffTheMapAndModelFiguresAreSkipped) {
   one_figure_troop();
   preview(-1, 4);
   preview(4, 40);
