@@ -44,7 +44,6 @@ int32_t shiftHeld;
 int32_t editorActive;
 int32_t tickCountdown;
 int32_t animationTick;
-int32_t pasteMask;
 ScreenEdges screenEdges;
 std::vector<uint16_t> viewBuffer;
 int32_t viewBufferWidth;
@@ -88,7 +87,7 @@ void reset_frame_state() {
   editorActive = 1;
   tickCountdown = 3;
   animationTick = 0;
-  pasteMask = -1;
+  pasteMask = kPasteAll;
   screenEdges = {0, 0, 0, 0};
   viewBufferWidth = kStartBufferSide;
   viewBufferHeight = kStartBufferSide;

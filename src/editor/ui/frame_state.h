@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/copied_cell.h"  // pasteMask, which the copy commands set
+
 // Toolbar command ids.
 enum ToolCommand : int32_t {
   kCmdSelectDraw = 1116,
@@ -70,7 +72,6 @@ extern int32_t shiftHeld;      // Shift is down in an editor window
 extern int32_t editorActive;   // the editor is the active application
 extern int32_t tickCountdown;  // tool ticks 3, 2, 1
 extern int32_t animationTick;  // raised every third tool tick
-extern int32_t pasteMask;      // field groups the copy buffer takes; -1 all
 extern ScreenEdges screenEdges;
 
 // The map view's picture: viewBufferWidth x viewBufferHeight 16-bit pixels (256 x 256 at start).

@@ -9,9 +9,12 @@
 #include "battle/control/player_table.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/battle_group.h"
+#include "battle/troops/battle_group_scan.h"
+#include "battle/troops/figure_damage.h"
 #include "battle/troops/formation.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
+#include "battle/troops/item_use.h"
 #include "battle/troops/move_order.h"
 #include "battle/troops/path_costs.h"
 #include "battle/troops/sight.h"
@@ -60,12 +63,17 @@ int world_clock_precipitation() { return worldClock.GetPrecipitation(); }
 int referee_tutorial_goals() { return tutorialGoals; }
 void referee_event(int event, int troop, int argument) { referee.HandleEvent(event, troop, argument); }
 void troop_event_code(int owner, int argument) { run_microcode(owner, argument); }
+void referee_count_loss(int killer, int troop, int figure) { referee.CountLoss(killer, troop, figure); }
 int troops_hostile(int a, int b) { return playerTable.IsHostile(a, b) ? 1 : 0; }
 
 // ---- The troop library's own tables, reached through hooks that its map-object code declared ----
 
 int figure_terrain_cost(int terrain) { return terrain_cost(0, terrain); }
 uint8_t* local_view_map() { return visibilityMaps[0]; }
+void hurt_figure(int actor, int figure, int damage) { damage_figure(actor, figure, damage); }
+// The tick's callers name the troop first and the killer last; the fall direction is random.
+void kill_troop_figure(int, int figure, int killer) { kill_figure(killer, figure, -1); }
+int item_usable(int troop, int item) { return may_use_item(troop, item) ? 1 : 0; }
 const uint8_t* sight_map(int which) { return which == 0 || which == 1 ? visibilityMaps[which] : nullptr; }
 
 int64_t unit_archive_read(uint64_t offset, void* dst, uint64_t length) {
@@ -122,10 +130,19 @@ void wire_game_hooks() {
   troopsHooks.refereeEvent = referee_event;
   troopsHooks.isHostile = troops_hostile;
   troopsHooks.runMicrocode = troop_event_code;
+  troopsHooks.countLoss = referee_count_loss;
+  // The library's own damage, item and group code, declared as hooks while it was built apart.
+  troopsHooks.damageFigure = hurt_figure;
+  troopsHooks.killFigure = kill_troop_figure;
+  troopsHooks.mayUseItem = item_usable;
+  troopsHooks.useItem = use_item;
+  troopsHooks.leaveBattleGroup = leave_battle_group;
+  troopsHooks.dissolveBattleGroup = dissolve_battle_group;
+  troopsHooks.setCellTypeAndHeight = set_cell_type_and_height;
   // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
   // passTicks, frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
-  // meleeTurn, karreeFacing, damageFigure, killFigure, fleeFromFire, startCircleRun,
-  // magicAttackStep, orderAttack, mayUseItem (melee, damage, formations, battle
+  // meleeTurn, karreeFacing, fleeFromFire, startCircleRun,
+  // magicAttackStep, orderAttack (melee, formations, battle
   // control); tickEffectSlots, spawnAnimationEffect (effect slots);
   // objectDefinitionIndex (level data); paintCellColour, copyTroopMinimap, paintTroopMinimap,
   // pixelFormat565, groundChanged, decayViewMap, selectedTroop, cursorTroop, selectedCount,

@@ -123,7 +123,7 @@ void collect_object(const CellAt& c, MapObject& o, int32_t index) {
     case 5:
     case 16:
       if (c.col == hoverCol && c.row == hoverRow) {
-        const char* script = event_script(o.graphicId);
+        const char* script = event_script_text(o.graphicId);
         if (script != nullptr && script[0] == '2' && script[1] != 0 && script[2] != 0) hoverText = script + 3;
       }
       break;

@@ -1,5 +1,8 @@
 #include "render/view/level_inputs.h"
 
+#include <cstring>
+
+#include "battle/control/event_table.h"
 #include "battle/troops/map_tables.h"
 
 ObjRow* obj;
@@ -7,11 +10,17 @@ int32_t objCount;
 const ObjectDefinition* objectDefinitions;
 int32_t objectDefinitionCount;
 LibWindow unitmem[kTroopSlots];
-const FormationTable* formationOffsets;
 std::atomic<int32_t> activeTroop{-1}, activeFigure{-1}, selectedFigure{-1}, targetTroop{-1};
 std::atomic<int32_t> hoverTroop{-1}, hoverFigure{-1}, selectedGroupLeader{-1};
 
 const ObjRow* obj_row(int32_t id) { return obj != nullptr && id >= 0 && id < objCount ? &obj[id] : nullptr; }
+
+const char* event_script_text(int32_t event) {
+  const EventScript* script = event_script(event);
+  if (script == nullptr || script->code == nullptr) return nullptr;
+  if (std::memchr(script->code, 0, static_cast<size_t>(script->length)) == nullptr) return nullptr;
+  return reinterpret_cast<const char*>(script->code);
+}
 
 const RleSprite* obj_first_sprite(int32_t id) {
   const ObjRow* row = obj_row(id);
@@ -33,7 +42,6 @@ void reset_level_inputs() {
   objectDefinitions = nullptr;
   objectDefinitionCount = 0;
   for (LibWindow& w : unitmem) w = LibWindow{};
-  formationOffsets = nullptr;
   for (auto* w :
        {&activeTroop, &activeFigure, &selectedFigure, &targetTroop, &hoverTroop, &hoverFigure, &selectedGroupLeader})
     *w = -1;

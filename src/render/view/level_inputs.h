@@ -63,24 +63,14 @@ const Complex* complex_at(int32_t index);
 // The unit graphics window of each troop slot.
 extern LibWindow unitmem[kTroopSlots];
 
-// formationOffsets[formation][troop size][direction][member]: the member's cell offset from the
-// target cell.
-struct FormationPlace {
-  int8_t col, row;
-  uint8_t extra;
-};
-constexpr int kFormations = 8, kFormationSizes = 21, kFormationMembers = 21;
-using FormationTable = FormationPlace[kFormations][kFormationSizes][6][kFormationMembers];
-extern const FormationTable* formationOffsets;  // null: no table loaded
-
 // The battle window's troop and figure words (-1 none). The window writes the active ones; the
 // frame writes the rest in find_troop_under_mouse.
 extern std::atomic<int32_t> activeTroop, activeFigure, selectedFigure, targetTroop;
 extern std::atomic<int32_t> hoverTroop, hoverFigure, selectedGroupLeader;
 
-// The text of the level's event script of that number, null when there is none (filled by the
-// event interpreter).
-const char* event_script(int32_t event);
+// The text of the level's event script of that number (`eventTable`), null when there is none or
+// when the script holds no terminating NUL, so that the hover text never runs past it.
+const char* event_script_text(int32_t event);
 
 // Empty tables and -1 words.
 void reset_level_inputs();

@@ -4,6 +4,7 @@
 
 #include "base/shared_flags.h"
 #include "battle/troops/cell_slots.h"
+#include "battle/troops/formation_offsets.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/terrain_costs.h"
@@ -94,9 +95,9 @@ void draw_regiment_preview(int32_t troop, int32_t scrollX, int32_t scrollY, int3
     if (figures[figure]->classLetter >= kModelFigureClass) continue;
     int32_t pc = col, pr = row, rowOffset = row - leaderRow + 7;
     if (!single) {
-      if (formationOffsets == nullptr || size >= kFormationSizes) continue;
-      const FormationPlace& p = (*formationOffsets)[formation][size][d][m];
-      pc += p.col, pr += p.row, rowOffset = p.row;
+      if (formation < 0 || formation >= 8 || size >= kOffsetCounts) continue;
+      const int8_t* place = formationOffsets[formation][size][d][m];
+      pc += place[0], pr += place[1], rowOffset = place[1];
     }
     if (pc < 0 || pr < 0 || pc >= mapWidth || pr >= mapHeight) continue;
     const bool rowOdd = (row & 1) != 0, offsetOdd = (rowOffset & 1) != 0;

@@ -4,6 +4,7 @@
 
 #include "base/globals.h"
 #include "base/shared_flags.h"
+#include "battle/control/event_table.h"
 #include "platform/sys/thread.h"
 #include "render/view/cell_pass.h"
 #include "render/view/frame_state.h"
@@ -125,14 +126,25 @@ TEST_F(CellCollectTest, ObjectTypesGoToTheirLists) {
 }
 
 TEST_F(CellCollectTest, EventObjectUnderTheMouseShowsItsTextFromTheFourthCharacter) {
+  gh2test::ResetState events{reset_event_table};
+  std::string text;
+  const auto put_script = [&text](const char* s, bool terminated = true) {
+    text.assign(s);
+    eventTable[44] = {reinterpret_cast<uint8_t*>(text.data()),
+                      static_cast<int32_t>(text.size() + (terminated ? 1 : 0))};
+  };
   units->add_object(2, 2, 16, 44);
-  passes.scripts = {{44, "2: Die Furt ist seicht"}};
+  put_script("2: Die Furt ist seicht");
   std::string shown;
   passes.atFlatPass = [&] { shown = hoverText != nullptr ? hoverText : ""; };
   // The game mouse over cell (2, 2).
   harness->draw(0, 0, 10 * 42 + 5, 10 * 34 - 20);
   EXPECT_EQ(shown, "Die Furt ist seicht");
-  passes.scripts = {{44, "1: anders"}};
+  put_script("1: anders");
+  harness->draw(0, 0, 10 * 42 + 5, 10 * 34 - 20);
+  EXPECT_EQ(shown, "");
+  // A script whose bytes end without a NUL shows nothing rather than text past its end.
+  put_script("2: offen", false);
   harness->draw(0, 0, 10 * 42 + 5, 10 * 34 - 20);
   EXPECT_EQ(shown, "");
 }

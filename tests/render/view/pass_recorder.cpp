@@ -53,8 +53,3 @@ void add_light_block(int32_t col, int32_t row, int32_t srcCol, int32_t srcRow, i
   passes.lights.push_back({"block", col, row, width, rows, passes.selectedLight, srcCol, srcRow});
 }
 int32_t figure_sprite_direction(int32_t) { return passes.spriteDirection; }
-const char* event_script(int32_t event) {
-  for (const auto& [number, text] : passes.scripts)
-    if (number == event) return text.c_str();
-  return nullptr;
-}

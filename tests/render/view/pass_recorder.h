@@ -17,15 +17,14 @@ struct LightCall {
 };
 
 struct PassRecorder {
-  std::vector<std::string> steps;                        // every step, in call order
-  int32_t offeredOrder = 0;                              // what choose_hover_order returns
-  int queuedSprites = 0;                                 // screen sprites draw_first_pass queues
-  std::function<void()> atFlatPass;                      // runs inside draw_flat_pass, after the cell pass
-  std::function<void()> atFrameEnd;                      // runs inside draw_frame_end
-  std::vector<LightCall> lights;                         // light-map calls in order
-  int32_t selectedLight = -1;                            // the bitmap select_light_sprite chose last
-  int32_t spriteDirection = 0;                           // what figure_sprite_direction returns
-  std::vector<std::pair<int32_t, std::string>> scripts;  // event scripts by number
+  std::vector<std::string> steps;    // every step, in call order
+  int32_t offeredOrder = 0;          // what choose_hover_order returns
+  int queuedSprites = 0;             // screen sprites draw_first_pass queues
+  std::function<void()> atFlatPass;  // runs inside draw_flat_pass, after the cell pass
+  std::function<void()> atFrameEnd;  // runs inside draw_frame_end
+  std::vector<LightCall> lights;     // light-map calls in order
+  int32_t selectedLight = -1;        // the bitmap select_light_sprite chose last
+  int32_t spriteDirection = 0;       // what figure_sprite_direction returns
 };
 extern PassRecorder passes;
 

@@ -24,4 +24,3 @@ void subtract_light_sprite(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
 void select_light_sprite(int32_t) {}
 void add_light_block(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 int32_t figure_sprite_direction(int32_t) { return 0; }
-const char* event_script(int32_t) { return nullptr; }
