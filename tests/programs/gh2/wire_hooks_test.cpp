@@ -12,9 +12,12 @@
 #include "battle/control/player_table.h"
 #include "battle/control/reset.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/battle_group.h"
+#include "battle/troops/battle_group_scan.h"
 #include "battle/troops/formation.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
+#include "battle/troops/item_use.h"
 #include "battle/troops/move_order.h"
 #include "battle/troops/reset.h"
 #include "battle/troops/sight.h"
@@ -260,6 +263,9 @@ TEST(TroopsWiring, TroopsSeeTheRefereeAndThePlayerTable) {
   EXPECT_EQ(controlHooks.visibilityMap(1), sight);
   EXPECT_EQ(controlHooks.visibilityMap(2), nullptr);
   EXPECT_EQ(controlHooks.setMoveTarget, &set_move_target);
+  EXPECT_EQ(troopsHooks.useItem, &use_item);
+  EXPECT_EQ(troopsHooks.leaveBattleGroup, &leave_battle_group);
+  EXPECT_EQ(troopsHooks.setCellTypeAndHeight, &set_cell_type_and_height);
   EXPECT_EQ(controlHooks.groupMemberSlot, &group_member_slot);
 }
 
