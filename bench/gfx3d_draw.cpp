@@ -175,6 +175,7 @@ void BM_Text500Characters(benchmark::State& state) {
   f.SetScale(100, 100);
   const std::string line = "Die Truppen erreichen den Fluss bei Sonnenaufgang, 1234567890!";  // 62 characters
   measure(state, d, [&] {
+    begin_3d_pass();  // text is drawn inside a pass its caller opened
     for (int i = 0; i < 8; ++i) f.DrawText(10, 10 + 14 * i, line.c_str());
     f.DrawText(10, 130, "Ende");
   });
