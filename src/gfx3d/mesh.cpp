@@ -18,6 +18,8 @@ CMesh3D::CMesh3D(char* modelName, const char* textureName, float scale) {
 
 CMesh3D::~CMesh3D() {
   for (CTexture& t : textures) t.Release();
+  for (plat::d3d::Material*& m : materialObjects)
+    if (m) m->Release(), m = nullptr;
   if (heap) plat::heap_destroy(heap);
 }
 

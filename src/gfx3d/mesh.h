@@ -84,6 +84,28 @@ class CMesh3D {
   // One line to the debugger output.
   static void Trace(const char* text);
 
+  // Drawing (mesh_draw.cpp). Prepare fixes the flag word against the driver (no z-buffer: no z test
+  // and no shadow) and creates the material objects. Draw blends the keyframes by time (1/100 s),
+  // casts the planar shadow when asked, sets blend, z and cull states from the flags and draws the
+  // mesh with one indexed call and the common material; it returns the last device result.
+  void Prepare(plat::d3d::Direct3D* d3d, plat::d3d::Device* device, uint32_t newFlags);
+  plat::d3d::HRESULT Draw(plat::d3d::Device* device, int32_t time, int slot);
+  // Colour (ARGB, 0xFFFFFFFF none) and frame time hold for the next draw only.
+  void SetColour(uint32_t argb) { colour = argb; }
+  uint32_t GetFlags() const { return flags; }
+  void SetFlags(uint32_t newFlags) { flags = newFlags; }
+  void SetFrameTime(int32_t time) {
+    frameTime = time;
+    frameTimeF = static_cast<float>(time);
+  }
+  int32_t GetFrameTime() const { return frameTime; }
+  // Destroys the mesh and, when bit 0 of deleteFlags is set, frees it (it must come from new).
+  CMesh3D* DeletingDestructor(uint32_t deleteFlags);
+  // Older draws (mesh_draw_old.cpp): one call per run of triangles sharing a face material, and a
+  // flat projection into screen space (x, y, scale; depth leans the picture by scale / 5).
+  void DrawByMaterial(plat::d3d::Device* device, int slot);
+  void DrawFlat(plat::d3d::Device* device, float x, float y, float scale, int slot);
+
   uint32_t flags = 0x36;
   D3DVERTEX* vertices = nullptr;
   uint16_t* indices = nullptr;

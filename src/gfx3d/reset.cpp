@@ -3,15 +3,25 @@
 #include "gfx3d/bolt_path.h"
 #include "gfx3d/edge_walk.h"
 #include "gfx3d/filler_texture.h"
+#include "gfx3d/hooks.h"
+#include "gfx3d/lens_flares.h"
+#include "gfx3d/mesh_draw.h"
+#include "gfx3d/model_draw.h"
 #include "gfx3d/models.h"
 #include "gfx3d/projection.h"
 #include "gfx3d/sin_tables.h"
 #include "gfx3d/texture.h"
 #include "gfx3d/texture_cache.h"
+#include "gfx3d/texture_font.h"
 #include "gfx3d/warp_frames.h"
 
 void reset_gfx3d_state() {
   reset_models();
+  reset_mesh_draw();
+  reset_model_draw();
+  reset_lens_flares();
+  reset_gfx3d_hooks();
+  reset_text_fonts();
   reset_projection_matrix();
   reset_sin_tables();
   reset_filler_texture();

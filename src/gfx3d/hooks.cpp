@@ -1,0 +1,9 @@
+#include "gfx3d/hooks.h"
+
+namespace {
+bool no_effect_slot(int, EffectSlotModelView*) { return false; }
+}  // namespace
+
+Gfx3dHooks gfx3dHooks{no_effect_slot};
+
+void reset_gfx3d_hooks() { gfx3dHooks = Gfx3dHooks{no_effect_slot}; }

@@ -1,0 +1,21 @@
+// What the 3D engine calls in the libraries above it. The game program wires every hook at
+// start-up; until then each does nothing and answers "none".
+#pragma once
+
+#include <cstdint>
+
+// The fields of an effect slot that the creature drawers read.
+struct EffectSlotModelView {
+  int32_t p2 = 0, p3 = 0, p11 = 0, p12 = 0;
+  uint32_t data = 0;  // address-window word: one float, or a block of 78 floats
+};
+
+struct Gfx3dHooks {
+  // Model drawers of effect kinds
+  // Fills the view of effect slot `index`; false when there is no such slot.
+  bool (*effectSlotModelView)(int index, EffectSlotModelView* out);
+};
+extern Gfx3dHooks gfx3dHooks;
+
+// Every hook back to its do-nothing default.
+void reset_gfx3d_hooks();
