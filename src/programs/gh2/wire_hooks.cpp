@@ -163,6 +163,8 @@ void wire_game_hooks() {
   // progress bar).
   dataHooks.buildShockWarp = build_shock_warp;
 
+  // 3D engine: not built yet: effectSlotModelView (effect slots).
+
   // 2D primitives: the colour banks come from the graphics archives.
   primitivesHooks.mappedArchiveData = mapped_archive_data;
   primitivesHooks.readArchiveData = read_archive_data;
