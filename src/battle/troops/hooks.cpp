@@ -27,6 +27,10 @@ int full_daylight() { return 5; }
 void no_decay(uint8_t*, uint32_t) {}
 int no_pair_answer(int, int) { return 0; }
 int none_selected() { return -1; }
+void no_shot(int, int, int, int, int) {}
+void no_hit(int, int, int, int, int) {}
+void no_quad(int, int, int, int) {}
+int no_answer(int) { return 0; }
 
 constexpr TroopsHooks kDefaults{
     // Map objects, terrain and cell slots
@@ -77,6 +81,14 @@ constexpr TroopsHooks kDefaults{
     .cursorTroop = none_selected,
     .selectedCount = no,
     .forgetTransportChoice = no_redraw,
+    // Targeting and shots
+    .sendFindNachrueck = no_troop,
+    .windStrength = no,
+    .sendInitSchuss = no_shot,
+    .hitCellFigures = no_hit,
+    .damageCellObjects = no_triple,
+    .createHitEffect = no_quad,
+    .complexHasOpenPicture = no_answer,
 };
 
 }  // namespace

@@ -96,6 +96,22 @@ struct TroopsHooks {
   int (*cursorTroop)();
   int (*selectedCount)();
   void (*forgetTransportChoice)();
+
+  // Targeting and shots
+  // Sends a figure's closing-up move to the peers (FIND_NACHRUECK: place, slide and flags).
+  void (*sendFindNachrueck)(int figure);
+  // The world clock's wind strength 0..100 (default 0, calm).
+  int (*windStrength)();
+  // Sends a local shot to the peers (INIT_SCHUSS: shooter, member, target, kind, target cell).
+  void (*sendInitSchuss)(int troop, int member, int target, int kind, int targetCell);
+  // Damages the figures of a cell (`hit_cell_figures`) and the objects of a cell
+  // (`damage_cell_objects`).
+  void (*hitCellFigures)(int actor, int mode, int col, int row, int damage);
+  void (*damageCellObjects)(int actor, int cell, int damage);
+  // A hit of `count` particles on a cell (`create_effect_44`).
+  void (*createHitEffect)(int troop, int col, int row, int count);
+  // 1 when the structure's definition has a picture for its open state (default 0).
+  int (*complexHasOpenPicture)(int complex);
 };
 extern TroopsHooks troopsHooks;
 
