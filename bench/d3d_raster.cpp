@@ -2,13 +2,21 @@
 // same run: a full-screen bilinear, alpha-blended quad over 1024 × 768 (goal: at most 12 copies),
 // 1500 small textured alpha triangles, each its own draw call (goal: at most 80 copies), and a
 // mesh of 500 z-tested Gouraud triangles in one call. The counter "copies" is the cost of one draw
-// in plain copies of its pixels.
+// in plain copies of as many pixels from one block to another (a block that stays in the cache);
+// "placed" is the cost in copies of the very pixels the draw covers, run by run at their places in
+// one frame into another, which meets the same cache misses as the draw.
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "support/bench_main.h"
 
 #include "platform/d3d/device.h"
 #include "platform/ddraw/ddraw.h"
@@ -111,15 +119,36 @@ double copy_seconds(size_t n) {
   return d.count() / reps;
 }
 
-void report(benchmark::State& state, double drawSeconds, size_t pixels) {
-  state.counters["copies"] = drawSeconds / copy_seconds(pixels);
-  state.counters["pixels"] = static_cast<double>(pixels);
+// The pixels a draw covers, as runs of neighbouring pixels (frame offset, length).
+struct Coverage {
+  size_t pixels = 0;
+  std::vector<std::pair<size_t, size_t>> runs;
+};
+
+// Seconds for one copy of the covered runs from one frame into another, measured now.
+double placed_copy_seconds(const Coverage& c) {
+  static std::vector<uint16_t> src(static_cast<size_t>(kW) * kH, 0x1234), dst(src.size());
+  const int reps = 200;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < reps; ++i) {
+    for (const auto& [at, n] : c.runs) std::memcpy(dst.data() + at, src.data() + at, n * 2);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
+  return d.count() / reps;
+}
+
+void report(benchmark::State& state, double drawSeconds, const Coverage& c) {
+  state.counters["copies"] = drawSeconds / copy_seconds(c.pixels);
+  state.counters["placed"] = drawSeconds / placed_copy_seconds(c);
+  state.counters["pixels"] = static_cast<double>(c.pixels);
 }
 
 // The pixels a draw covers: drawn once additively in blue 1 (no texture, no depth test) into a
-// black frame, then summed.
+// black frame, then summed; the covered pixels form the runs.
 template <typename Draw>
-size_t covered_pixels(Scene& s, Draw draw) {
+Coverage covered_pixels(Scene& s, Draw draw) {
   std::memset(s.surface->pixels(), 0, static_cast<size_t>(s.surface->pitch()) * kH);
   s.device->SetTexture(0, nullptr);
   s.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
@@ -130,15 +159,21 @@ size_t covered_pixels(Scene& s, Draw draw) {
   s.device->BeginScene();
   draw(0xFF000008u);
   s.device->EndScene();
-  size_t pixels = 0;
+  Coverage c;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       uint16_t p;
       std::memcpy(&p, s.surface->pixels() + y * s.surface->pitch() + x * 2, 2);
-      pixels += p;
+      c.pixels += p;
+      if (p == 0) continue;
+      const size_t at = static_cast<size_t>(y) * kW + x;
+      if (!c.runs.empty() && c.runs.back().first + c.runs.back().second == at)
+        ++c.runs.back().second;
+      else
+        c.runs.emplace_back(at, 1);
     }
   s.device->SetRenderState(D3DRENDERSTATE_SHADEMODE, D3DSHADE_GOURAUD);
-  return pixels;
+  return c;
 }
 
 void BM_FullScreenBilinearAlphaQuad(benchmark::State& state) {
@@ -155,7 +190,8 @@ void BM_FullScreenBilinearAlphaQuad(benchmark::State& state) {
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++n;
   }
-  report(state, total / static_cast<double>(n), static_cast<size_t>(kW) * kH);
+  const size_t all = static_cast<size_t>(kW) * kH;
+  report(state, total / static_cast<double>(n), Coverage{all, {{0, all}}});
 }
 BENCHMARK(BM_FullScreenBilinearAlphaQuad)->Unit(benchmark::kMicrosecond);
 
@@ -169,7 +205,7 @@ void BM_SmallTriangles1500(benchmark::State& state) {
     tris.push_back(tl(x + 11.1f, y + 19.7f, 1, 1));
     tris.push_back(tl(x, y + 19.2f, 0, 1));
   }
-  const size_t pixels = covered_pixels(s, [&](D3DCOLOR c) {
+  const Coverage covered = covered_pixels(s, [&](D3DCOLOR c) {
     std::vector<D3DTLVERTEX> counted = tris;
     for (auto& v : counted) v.color = c;
     s.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, counted.data(), 4500, 0);
@@ -189,7 +225,7 @@ void BM_SmallTriangles1500(benchmark::State& state) {
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++n;
   }
-  report(state, total / static_cast<double>(n), pixels);
+  report(state, total / static_cast<double>(n), covered);
 }
 BENCHMARK(BM_SmallTriangles1500)->Unit(benchmark::kMicrosecond);
 
@@ -219,7 +255,7 @@ void BM_ZTestedGouraudMesh500(benchmark::State& state) {
     s.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v.data(), static_cast<uint32_t>(v.size()),
                                    idx.data(), static_cast<uint32_t>(idx.size()), D3DDP_WAIT);
   };
-  const size_t pixels = covered_pixels(s, [&](D3DCOLOR c) {
+  const Coverage covered = covered_pixels(s, [&](D3DCOLOR c) {
     std::vector<D3DTLVERTEX> counted = verts;
     for (auto& v : counted) v.color = c;
     draw(counted);
@@ -244,13 +280,42 @@ void BM_ZTestedGouraudMesh500(benchmark::State& state) {
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++n;
   }
-  report(state, total / static_cast<double>(n), pixels);
+  report(state, total / static_cast<double>(n), covered);
 }
 BENCHMARK(BM_ZTestedGouraudMesh500)->Unit(benchmark::kMicrosecond);
 
 // The glyph quads of the texture font against the 2D sprite drawer belong here once the texture
 // font exists.
 
+// The console output plus, at the end, each draw's median of both ratios over the repetitions.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      const std::string name = r.run_name.function_name;
+      if (samples_.find(name) == samples_.end()) order_.push_back(name);
+      for (const char* c : {"copies", "placed"})
+        if (auto it = r.counters.find(c); it != r.counters.end()) samples_[name][c].push_back(it->second.value);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nMedians of the repetitions:\n%-36s %10s %10s\n", "draw", "copies", "placed");
+    for (const std::string& name : order_)
+      std::printf("%-36s %10.1f %10.1f\n", name.c_str(), gh2bench::median(samples_[name]["copies"]),
+                  gh2bench::median(samples_[name]["placed"]));
+  }
+
+ private:
+  std::vector<std::string> order_;
+  std::map<std::string, std::map<std::string, std::vector<double>>> samples_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  SummaryReporter reporter;
+  return gh2bench::run_interleaved(argc, argv, 7, reporter);
+}

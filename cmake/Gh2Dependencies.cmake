@@ -11,7 +11,7 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 
 if(GH2_BUILD_EDITOR)
-  find_package(Qt6 COMPONENTS Widgets PrintSupport)
+  find_package(Qt6 COMPONENTS Widgets PrintSupport Test)
   if(NOT Qt6_FOUND)
     message(WARNING "Qt 6 not found: the editor is not built")
     set(GH2_BUILD_EDITOR OFF)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 EditorDocument theDocument;
@@ -45,6 +46,27 @@ void EditorDocument::reset_startup() {
 void EditorDocument::reset_new() {
   clear_stores();
   set_new_mission_parameters(missionParameters);
+}
+
+void swap_documents(EditorDocument& a, EditorDocument& b) {
+  using std::swap;
+  swap(a.editorMap, b.editorMap);
+  swap(a.mapWidth, b.mapWidth);
+  swap(a.mapHeight, b.mapHeight);
+  swap(a.editorTroops, b.editorTroops);
+  swap(a.troopUnitTypes, b.troopUnitTypes);
+  swap(a.editorTroopCount, b.editorTroopCount);
+  swap(a.editorFigures, b.editorFigures);
+  swap(a.editorFigureCount, b.editorFigureCount);
+  swap(a.events, b.events);
+  swap(a.eventCount, b.eventCount);
+  swap(a.levelName, b.levelName);
+  swap(a.generalDescription, b.generalDescription);
+  swap(a.specialDescription, b.specialDescription);
+  swap(a.victoryTexts, b.victoryTexts);
+  swap(a.missionParameters, b.missionParameters);
+  swap(a.missionMicrocodeText, b.missionMicrocodeText);
+  swap(a.nextGroupId, b.nextGroupId);
 }
 
 void update_next_group_id() {

@@ -85,6 +85,10 @@ struct EditorDocument {
 
 extern EditorDocument& editorDoc;
 
+// Exchanges the whole content of two documents, as when a document read into a fresh store
+// replaces the current one.
+void swap_documents(EditorDocument& a, EditorDocument& b);
+
 // Sets nextGroupId to one more than the largest groupId of the document's cells (1 when none is
 // above 0), as after a document was read.
 void update_next_group_id();

@@ -1,10 +1,12 @@
 #include "editor/reset.h"
 
 #include "editor/cell_marks.h"
+#include "editor/copied_cell.h"
 #include "editor/editor_data.h"
 #include "editor/editor_document.h"
 #include "editor/editor_options.h"
 #include "editor/editor_paths.h"
+#include "editor/fill_types.h"
 #include "editor/game_tables.h"
 #include "editor/hooks.h"
 #include "editor/view_grid.h"
@@ -18,4 +20,6 @@ void reset_editor_state() {
   reset_editor_options();
   free_editor_data();
   reset_editor_hooks();
+  reset_copy_buffer();
+  reset_fill_types();
 }

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "editor/editor_options.h"
 #include "editor/editor_paths.h"
+#include "editor/formation_layout.h"
 #include "editor/unit_views.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/dialog.h"
@@ -93,7 +95,8 @@ void decode_all(const std::vector<PendingRecord>& records, const UnitGraphics& g
 void accept_type(Loader& l, const LoadProgress& progress, const char* format) {
   unitViewAll.push_back(l.nextType);
   char text[128];
-  const Troop& t = unitTypes[static_cast<size_t>(l.nextType)];
+  Troop& t = unitTypes[static_cast<size_t>(l.nextType)];
+  layout_formation(t, unitTypeFigures, libraryFormation);
   const std::string name(t.name, strnlen(t.name, sizeof t.name));  // the stored name need not end
   std::snprintf(text, sizeof text, format, name.c_str());
   if (progress) progress(text);

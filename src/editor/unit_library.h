@@ -1,7 +1,8 @@
 // The unit types the editor places: the "new_unit" archive (one entry per type: the 509-byte
 // troop, an int16 figure count, the 68-byte figures, an int16, then a 1239-byte animation record
 // for every used animation slot of every figure) and the extra unit files "unit*.dat" of
-// saveFolder, which carry their own graphics block after 224 + 16,384 further bytes.
+// saveFolder, which carry their own graphics block after 224 + 16,384 further bytes. Each accepted
+// type is laid out in the formation libraryFormation.
 // Figure 0 of unitTypeFigures is never used; a type's figure list points into it.
 #pragma once
 

@@ -1,6 +1,7 @@
 // The unit types of the "new_unit" archive and of the extra unit files, with the figures' views.
 #include "editor/unit_library.h"
 #include "editor/editor_options.h"
+#include "editor/formation_layout.h"
 #include "editor/game_archives.h"
 #include "editor/unit_views.h"
 #include "editor_data_fixture.h"
@@ -46,6 +47,19 @@ TEST_F(UnitLibrary, ArchiveAndExtraTypesLoadInOrder) {
   const UnitView* extra = view(ids::kArchiveUnitTypes);
   ASSERT_NE(extra, nullptr);
   for (int d = 0; d < 6; ++d) EXPECT_NE(extra->sprites[d], nullptr) << d;
+}
+
+TEST_F(UnitLibrary, TypesAreLaidOutInTheLibraryFormation) {
+  libraryFormation = kReihe1;
+  load();
+  const Troop& type = unitTypes[0];
+  ASSERT_GE(type.figureCount, 2);
+  EXPECT_EQ(type.formation, kReihe1);
+  for (int i = 0; i < type.figureCount; ++i) {
+    const Figure& f = unitTypeFigures[type.figureList[i]];
+    EXPECT_EQ(f.col, i) << i;
+    EXPECT_EQ(f.row, 0) << i;
+  }
 }
 
 TEST_F(UnitLibrary, ViewsTakeTheirKindAndSprites) {

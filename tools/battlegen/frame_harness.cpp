@@ -6,6 +6,7 @@
 #include "render/display/cdisplay.h"
 #include "render/display/frame_present.h"
 #include "render/display/hooks.h"
+#include "render/primitives/colour_tables.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
 #include "render/view/battle_frame.h"
@@ -32,6 +33,7 @@ FrameHarness::FrameHarness(const HarnessMode& mode) : mode_(mode) {
     set_colour_format_words(0xF800, 0x07E0, 0x001F);
   else
     set_colour_format_words(0x7C00, 0x03E0, 0x001F);
+  build_fade_tables();  // as the driver's mode set does: the colour drawers blend through them
   frame_.assign(static_cast<size_t>(mode.width) * mode.height, 0);
   set_ground_cache(true);
   displayHooks.drawBattleView = draw_battle_view;
@@ -43,6 +45,7 @@ FrameHarness::~FrameHarness() {
   reset_display_hooks();
   reset_render_target();
   reset_colour_format_words();
+  reset_colour_level_tables();
   reset_screen_mode();
 }
 

@@ -1,7 +1,8 @@
-// The battle frame without a display: a screen mode (1024 x 768 or 800 x 600, 5-6-5 or 5-5-5),
-// the off-screen block with the ground cache and a frame in memory, and frames drawn through
-// render_view into it with the battle view wired in. Checksums and pixel probes of the frame and
-// the cache. The destructor puts the screen mode, the pixel format and the display words back.
+// The battle frame without a display: a screen mode (1024 x 768 or 800 x 600, 5-6-5 or 5-5-5) with
+// the colour tables of that format, the off-screen block with the ground cache and a frame in
+// memory, and frames drawn through render_view into it with the battle view wired in. Checksums and
+// pixel probes of the frame and the cache. The destructor puts the screen mode, the pixel format,
+// the colour tables and the display words back.
 #pragma once
 
 #include <cstddef>

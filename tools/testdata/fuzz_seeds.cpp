@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
 #include "battle/troops/troop_records.h"
 #include "platform/sys/paths.h"
 #include "testdata/editor_formats.h"
+#include "testdata/map_document.h"
 #include "testdata/media.h"
 #include "testdata/mesh_files.h"
 #include "testdata/testdata.h"
@@ -198,6 +200,56 @@ Bytes troop_seed() {
   return parts({ops, troops, figures});
 }
 
+// Event code: a time test with its jump, a move, a label, and mission instructions (goals, an
+// info text, alliances, scroll bounds).
+Bytes microcode_seed() {
+  Bytes b;
+  const auto op = [&b](uint8_t code, std::initializer_list<int> operands) {
+    b.push_back(code);
+    for (int v : operands) put16(b, static_cast<uint16_t>(v));
+  };
+  op(28, {1});     // TEST:ZEIT> 1
+  op(252, {11});   // IF_JUMP to the label
+  op(1, {~5, 4});  // GOTO, running
+  op(254, {});     // LABEL 1
+  b.push_back(1);
+  op(35, {1, 2});            // SIEG_START_PRIMAER
+  op(39, {7});               // TOETE_EINHEIT
+  op(58, {4, 3});            // DING_RETTEN
+  op(56, {1, 30});           // ZEIT_LIMIT
+  op(133, {1, 0, 0, 1, 0});  // INFO_TEXT
+  for (char c : std::string("Halten")) b.push_back(static_cast<uint8_t>(c));
+  b.push_back(0);
+  op(134, {});
+  op(112, {1, 3});         // BUENDNIS_ZWISCHEN
+  op(137, {1, 1, 6, 6});   // SCROLL_BEREICH
+  op(2, {2, 1, 1, 3, 3});  // PATROUILLE of two points
+  op(253, {0});            // JUMP to the start
+  b.push_back(0);
+  return b;
+}
+
+// Frames of damage messages: a type byte, a length byte and int32 words (a blow, a kill, ammunition,
+// an item use, hits on cell objects and on the structure, a gate order, one frame cut short).
+Bytes damage_frames_seed() {
+  Bytes b;
+  const auto frame = [&b](uint8_t type, std::initializer_list<uint32_t> words) {
+    b.push_back(type);
+    b.push_back(static_cast<uint8_t>(4 * words.size()));
+    for (uint32_t w : words) put32(b, w);
+  };
+  frame(9, {0, 4, 15});
+  frame(9, {0xffffffff, 5, 30});
+  frame(13, {1, 7, 2});
+  frame(19, {8, 0xffffffff});
+  frame(36, {0, 0, 43});
+  frame(38, {1, 3 * 16 + 3, 20});
+  frame(26, {40, 8, 8, 8 * 16 + 8});
+  frame(27, {0, 1});
+  b.insert(b.end(), {9, 12, 1, 0});
+  return b;
+}
+
 template <class Record>
 Bytes record_bytes(const Record& r) {
   const auto* p = reinterpret_cast<const uint8_t*>(&r);
@@ -250,6 +302,40 @@ Bytes editor_archives_seed() {
   extra.insert(extra.end(), graphic.begin(), graphic.end());
   return parts({key_bytes(art.keys), art.data, key_bytes(patches.keys), patches.data, key_bytes(objects.keys),
                 objects.data, key_bytes(units.keys), units.data, extra});
+}
+
+// .MAP documents over the fuzz target's tables: a placed three-piece tile, objects, two troops of
+// unit type 0 with events, a tile event, victory texts and the global microcode, in each form.
+std::vector<Bytes> map_document_seeds() {
+  MapDescription d(5, 4);
+  for (int k = 0; k < 3; ++k) {
+    d.cell(1 + k, 1).tile = static_cast<int16_t>(k == 0 ? 40 : -40);
+    d.cell(1 + k, 1).pieceOffset = k;
+    d.cell(1 + k, 1).groupId = 3;
+  }
+  d.cell(0, 0).objects[0] = 520;
+  d.cell(0, 0).objects[1] = 500;
+  d.cell(0, 0).objectCount = 2;
+  d.cell(0, 0).overlays[0] = 1;
+  d.cell(0, 0).overlayCount = 1;
+  d.cell(4, 3).effect = 2;
+  d.cell(4, 3).tileEvent = 0;
+  d.events = {{1, 2, 0, 0}, {7, 3, 0, 0}, {106, 1, 0, 0}};
+  for (int t = 0; t < 2; ++t) {
+    MapTroop troop;
+    troop.column = 2 * t;
+    troop.row = 3;
+    troop.slot = 1 - t;
+    troop.formation = t == 0 ? 8 : 2;
+    troop.facing = t + 1;
+    troop.event = 1 + t;
+    troop.name = "Trupp";
+    d.troops.push_back(troop);
+  }
+  d.victoryTexts[0] = "Sieg";
+  d.microcode = "WARTE 1";
+  return {map_document_bytes(MapForm::current, d), map_document_bytes(MapForm::slotless, d),
+          map_document_bytes(MapForm::oldest, d)};
 }
 
 // The editor's text tables (one text for all) and its two record files.
@@ -327,8 +413,11 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_video"] = {videoBytes};
 
   seeds["fuzz_troops"] = {troop_seed()};
+  seeds["fuzz_microcode"] = {microcode_seed()};
+  seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};
+  seeds["fuzz_map_document"] = map_document_seeds();
 
   TestTga tga;
   tga.width = 5;

@@ -25,6 +25,15 @@ struct StructureGraphic {
   uint16_t definitionWord;  // the definition's first word
 };
 
+// The battle window's words that a move order reads and changes.
+struct BattleOrderInput {
+  int pendingOrder;  // the order the player picked on the command bar: 1 move, 6 run, 0 none
+  int moveMode;      // 1 walk, 6 run
+  bool shiftHeld;
+  int cursorTroop;   // the troop under the cursor, -1 none
+  int orderedTroop;  // the troop being ordered, -1 none
+};
+
 struct ControlHooks {
   // Whether a network game runs, and whether this machine is its host.
   bool (*networkGame)();
@@ -56,6 +65,28 @@ struct ControlHooks {
   void (*sendSpielBeendet)(const void* block, int size);
   // Tells the peers that a troop leaves the battlefield ("RUNTER_NEHMEN").
   void (*sendRunterNehmen)(int troop);
+  // Event code
+  // Gives a troop a move target and plans its path (`set_move_target`); below 1: refused.
+  int (*setMoveTarget)(int troop, int col, int row, int facing, int state);
+  // The cell and facing of figure `figure` of a battle-group member troop when the group stands
+  // around a point (`group_member_slot`).
+  void (*groupMemberSlot)(int col, int row, int troop, int figure, int facing, int* outCol, int* outRow,
+                          int* outFacing);
+  // The realm a seat of the network game chose: seat 0 this machine, 1 and 2 the first and second
+  // connection; -1 for a seat nobody holds.
+  int (*seatRealm)(int seat);
+  // Tells the peers to empty a troop's event code ("CLEAR_EVENT").
+  void (*sendClearEvent)(int troop);
+  // Locks (0), unlocks (1), opens (2) or shuts (3) the gate at a cell (`operate_gate`).
+  void (*operateGate)(int col, int row, int action);
+  // A missile from one cell to another (`launch_missile`).
+  void (*launchMissile)(int actor, int fromCol, int fromRow, int fromHeight, int toCol, int toRow, int toHeight,
+                        int kind);
+  // The energy barrier around a cell (`raise_energy_barrier`); a flock of vultures (`launch_vultures`).
+  void (*raiseEnergyBarrier)(int col, int row, int radius);
+  void (*launchVultures)(int count);
+  // The battle window's order words; never null.
+  BattleOrderInput* (*battleOrderInput)();
 };
 extern ControlHooks controlHooks;
 

@@ -1,8 +1,10 @@
 #include "battle/control/reset.h"
 
 #include "battle/control/ai_pass.h"
+#include "battle/control/event_table.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
+#include "battle/control/mission_opcodes.h"
 #include "battle/control/player_loot.h"
 #include "battle/control/player_table.h"
 #include "battle/control/realm_hostility.h"
@@ -15,5 +17,7 @@ void reset_control_state() {
   reset_player_loot();
   reset_realm_hostility();
   reset_world_clock();
+  reset_event_table();
+  reset_mission_state();
   reset_control_hooks();
 }

@@ -82,8 +82,10 @@ bool engine_blocked(const Figure& f) {
   if (cell < 0 || cell >= mapCellCount) return false;
   const int complex = cellAreas[cell].complexRef & kComplexNone;
   if (complex == kComplexNone || complex >= complexCount) return false;
-  const int state = complexes[complex].complexState;
-  return state != kComplexOpen && state != kComplexDestroyed && troopsHooks.complexHasOpenPicture(complex);
+  const Complex& c = complexes[complex];
+  if (c.complexState == kComplexOpen || c.complexState == kComplexDestroyed) return false;
+  StructureStateView open{};
+  return troopsHooks.structureState(c.definition, kComplexOpen, &open) && open.picture < troopsHooks.levelObjectCount();
 }
 
 bool needs_sight(int kind) { return kind == 1 || kind == 2 || kind == 28 || kind == 29; }

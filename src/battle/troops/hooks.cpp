@@ -24,13 +24,16 @@ int no_definition(int) { return -1; }
 void no_microcode(int, int) {}
 void no_force_send(int) {}
 int full_daylight() { return 5; }
+int outside(int, int) { return 0; }
+void no_quad(int, int, int, int) {}
+int no_script(int) { return -1; }
+bool no_level_object(int, LevelObjectView*) { return false; }
+bool no_destructible(int, DestructibleView*) { return false; }
+bool no_structure_state(int, int, StructureStateView*) { return false; }
 void no_decay(uint8_t*, uint32_t) {}
 int no_pair_answer(int, int) { return 0; }
 int none_selected() { return -1; }
 void no_shot(int, int, int, int, int) {}
-void no_hit(int, int, int, int, int) {}
-void no_quad(int, int, int, int) {}
-int no_answer(int) { return 0; }
 
 constexpr TroopsHooks kDefaults{
     // Map objects, terrain and cell slots
@@ -81,14 +84,32 @@ constexpr TroopsHooks kDefaults{
     .cursorTroop = none_selected,
     .selectedCount = no,
     .forgetTransportChoice = no_redraw,
+    // Damage, morale and items
+    .useItem = no_triple,
+    .countLoss = no_triple,
+    .refereeStructureGoals = no,
+    .lootItem = no_pair,
+    .leaveBattleGroup = no_troop,
+    .dissolveBattleGroup = no_troop,
+    .setCellTypeAndHeight = no_quad,
+    .createEffect17 = no_quad,
+    .createEffect36 = no_quad,
+    .createEffect47 = no_pair,
+    .explodeAtHex = no_pair,
+    .endStandingEffect = no_pair,
+    .pixelInView = outside,
+    .awaitItemTarget = no_pair,
+    .eventScriptOpcode = no_script,
+    .clearEventScript = no_troop,
+    .levelObjectCount = no,
+    .levelObject = no_level_object,
+    .destructibleRow = no_destructible,
+    .structureState = no_structure_state,
     // Targeting and shots
     .sendFindNachrueck = no_troop,
     .windStrength = no,
     .sendInitSchuss = no_shot,
-    .hitCellFigures = no_hit,
-    .damageCellObjects = no_triple,
     .createHitEffect = no_quad,
-    .complexHasOpenPicture = no_answer,
 };
 
 }  // namespace

@@ -7,6 +7,29 @@
 
 #include <cstdint>
 
+// What the structure code reads of a row of the level's object table (`levelObjects`).
+struct LevelObjectView {
+  uint8_t firstByte;        // +0  frame count
+  int16_t graphicId;        // +64
+  int16_t destructibleRow;  // +66 row of the destructible table, -1 indestructible
+};
+
+// What the structure code reads of a row of the destructible table.
+struct DestructibleView {
+  int16_t remainsId;  // +2  graphic id of the remains, below 1 none
+  uint8_t param1;     // +6  parameter byte 1 of the remains
+  uint8_t param2;     // +5  parameter byte 2 of the remains
+  int8_t terrain[7];  // +10 the cell's new terrain, then its neighbours' by direction; -1 keeps
+};
+
+// One damage state of a structure's object definition: its picture in `levelObjects` and its
+// footprint of 4-byte entries (column and row offset, signed; terrain; spare) in the object blob.
+struct StructureStateView {
+  int picture;  // levelObjectCount or above: none
+  int footprintCount;
+  const uint8_t* footprint;  // footprintCount entries, checked against the blob by the provider
+};
+
 struct TroopsHooks {
   // Map objects, terrain and cell slots
   // 1 while a network game runs; 1 on the machine that hosts it.
@@ -97,6 +120,44 @@ struct TroopsHooks {
   int (*selectedCount)();
   void (*forgetTransportChoice)();
 
+  // Damage, morale and items
+  // Uses a troop's item (`use_item`): the items that act on their own when a figure is hurt or
+  // its troop is gone.
+  void (*useItem)(int troop, int item, int slot);
+  // The referee books a lost figure (`CReferee::CountLoss`; killer -1 none).
+  void (*countLoss)(int killer, int troop, int figure);
+  // 1 while the referee holds a goal about structures (`refereeStructureGoals`).
+  int (*refereeStructureGoals)();
+  // Player `owner`'s loot record counts one item of this id (`PlayerLoot`).
+  void (*lootItem)(int owner, int item);
+  // Battle groups: a member leaves its group; the leader dissolves it.
+  void (*leaveBattleGroup)(int troop);
+  void (*dissolveBattleGroup)(int troop);
+  // Sets a cell's terrain and adds to its elevation (`set_cell_type_and_height`).
+  void (*setCellTypeAndHeight)(int col, int row, int terrain, int delta);
+  // Effect creators: a short glow at a cell; a gate's opening or closing show; a standing effect
+  // at a cell; an explosion at a cell.
+  void (*createEffect17)(int owner, int col, int row, int value);
+  void (*createEffect36)(int mapObject, int param, int frame, int value);
+  void (*createEffect47)(int col, int row);
+  void (*explodeAtHex)(int col, int row);
+  // Ends the first effect slot of kind 47 standing at the cell.
+  void (*endStandingEffect)(int col, int row);
+  // 1 when the map pixel (x, y) lies inside the battle view.
+  int (*pixelInView)(int x, int y);
+  // The battle window waits for the target of an item: its pending order and cursor kind.
+  void (*awaitItemTarget)(int pendingOrder, int cursorKind);
+  // First byte of the event script with this id, -1 when it has none or an empty one; clearing
+  // drops the script (entry and length).
+  int (*eventScriptOpcode)(int id);
+  void (*clearEventScript)(int id);
+  // The level's object table, the destructible table and the structure definitions; false (or
+  // count 0) while none is loaded or for an index outside them.
+  int (*levelObjectCount)();
+  bool (*levelObject)(int index, LevelObjectView* out);
+  bool (*destructibleRow)(int row, DestructibleView* out);
+  bool (*structureState)(int definition, int state, StructureStateView* out);
+
   // Targeting and shots
   // Sends a figure's closing-up move to the peers (FIND_NACHRUECK: place, slide and flags).
   void (*sendFindNachrueck)(int figure);
@@ -104,14 +165,8 @@ struct TroopsHooks {
   int (*windStrength)();
   // Sends a local shot to the peers (INIT_SCHUSS: shooter, member, target, kind, target cell).
   void (*sendInitSchuss)(int troop, int member, int target, int kind, int targetCell);
-  // Damages the figures of a cell (`hit_cell_figures`) and the objects of a cell
-  // (`damage_cell_objects`).
-  void (*hitCellFigures)(int actor, int mode, int col, int row, int damage);
-  void (*damageCellObjects)(int actor, int cell, int damage);
   // A hit of `count` particles on a cell (`create_effect_44`).
   void (*createHitEffect)(int troop, int col, int row, int count);
-  // 1 when the structure's definition has a picture for its open state (default 0).
-  int (*complexHasOpenPicture)(int complex);
 };
 extern TroopsHooks troopsHooks;
 

@@ -5,11 +5,13 @@
 
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/effect_slot.h"
+#include "battle/troops/figure_damage.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/ranged_damage.h"
+#include "battle/troops/structure_damage.h"
 #include "battle/troops/troop_tables.h"
 
 namespace {
@@ -194,8 +196,8 @@ void launch_flame(const ShotPlan& p) {
       if (k > 0) step(c, r, (dir + 2) % 6);
       if (!map_cell_at(c, r)) continue;
       make_burn_mark(p.troop, c, r, -1 - j, 2, 0);
-      troopsHooks.hitCellFigures(p.troop, 8, c, r, roll() % 39 + 7);
-      troopsHooks.damageCellObjects(p.troop, r * mapWidth + c, roll() % 24 + 7);
+      hit_cell_figures(p.troop, 8, c, r, roll() % 39 + 7);
+      damage_cell_objects(p.troop, r * mapWidth + c, roll() % 24 + 7);
     }
   }
 }

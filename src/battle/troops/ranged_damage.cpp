@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/world_lock.h"
+#include "battle/troops/figure_damage.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_table.h"
 #include "battle/troops/map_tables.h"
@@ -90,8 +91,7 @@ int misfire_test(int troop, int a) {
   if (!f) return 1;
   const int figure = t->figureList[0];
   troopsHooks.spawnAnimationEffect(-1, f->col * 42 + 336, f->row * 34 + 238, 5, 12, 180, kMisfireSound);
-  troopsHooks.damageFigure(-1, figure, roll() % 141 + 80);
-  if (f->hp < 1) troopsHooks.killFigure(-1, figure, -1);
+  if (damage_figure(-1, figure, roll() % 141 + 80) < 1) kill_figure(-1, figure, -1);
   return 1;
 }
 

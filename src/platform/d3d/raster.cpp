@@ -324,29 +324,85 @@ inline Run row_steps(const Planes& pl) {
   return step;
 }
 
-// Pixels xl..xr of row y; steps holds the row steps of the triangle.
-inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& pl, const Run& steps, int64_t y,
-                     int64_t xl, int64_t xr) {
+// The interpolants where each row starts, in 16.16 fixed point: the planes are evaluated once at
+// an anchor pixel (the first vertex's column, the first row) and then stepped exactly, a row down
+// by the row step and along the row by the pixel step, instead of evaluating and rounding every
+// row. Values and steps stay within 2^46 and offsets and rows within 2^15, so every sum stays
+// inside 64 bits.
+class RowStarts {
+ public:
+  RowStarts(const Planes& pl, const Run& steps, int64_t anchorX, int64_t firstRow)
+      : pl_(pl), steps_(steps), anchorX_(anchorX) {
+    const double ox = static_cast<double>(anchorX) - pl.x0, oy = static_cast<double>(firstRow) - pl.y0;
+    z_ = to_fixed(pl.z.at(ox, oy) * 65535.0, 1e6);
+    zDown_ = to_fixed(pl.z.dy * 65535.0, 1e6);
+    if (!pl.constColour)
+      for (int c = 0; c < 4; ++c) {
+        c_[c] = to_fixed(pl.colour[c].at(ox, oy), 512.0);
+        cDown_[c] = to_fixed(pl.colour[c].dy, 512.0);
+      }
+    if (pl.textured && !pl.perspective) {
+      u_ = to_fixed(pl.u.at(ox, oy), kTexLimit);
+      v_ = to_fixed(pl.v.at(ox, oy), kTexLimit);
+      uDown_ = to_fixed(pl.u.dy, kTexLimit);
+      vDown_ = to_fixed(pl.v.dy, kTexLimit);
+    }
+  }
+
+  // The run of the current row from column x: depth clamped to 0..65535, colours to ±512 and
+  // texture co-ordinates to the texel limit, as the planes' own values would be.
+  Run at(int64_t x) const {
+    constexpr int64_t kZMax = int64_t{65535} << 16, kCMax = int64_t{512} << 16;
+    constexpr auto kTMax = static_cast<int64_t>(kTexLimit * 65536.0);
+    const int64_t k = x - anchorX_;
+    Run run = steps_;
+    run.z = std::clamp(z_ + k * steps_.dz, int64_t{0}, kZMax);
+    if (!pl_.constColour)
+      for (int c = 0; c < 4; ++c) run.c[c] = static_cast<int32_t>(std::clamp(c_[c] + k * steps_.dc[c], -kCMax, kCMax));
+    if (pl_.textured && !pl_.perspective) {
+      run.u = std::clamp(u_ + k * steps_.du, -kTMax, kTMax);
+      run.v = std::clamp(v_ + k * steps_.dv, -kTMax, kTMax);
+    }
+    return run;
+  }
+
+  void next_row() {
+    z_ += zDown_;
+    for (int c = 0; c < 4; ++c) c_[c] += cDown_[c];
+    u_ += uDown_;
+    v_ += vDown_;
+  }
+
+ private:
+  const Planes& pl_;
+  const Run& steps_;
+  const int64_t anchorX_;
+  int64_t z_ = 0, zDown_ = 0, u_ = 0, uDown_ = 0, v_ = 0, vDown_ = 0;
+  int64_t c_[4] = {}, cDown_[4] = {};
+};
+
+// Pixels xl..xr of row y, starting with the run given.
+inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& pl, Run run, int64_t y, int64_t xl,
+                     int64_t xr) {
   const int x0 = static_cast<int>(xl);
   const int count = static_cast<int>(xr - xl + 1);
   const int room = static_cast<int>(t.clipRight - 1 - xr);
-  const double fx = static_cast<double>(x0), fy = static_cast<double>(y);
-  const double ox = fx - pl.x0, oy = fy - pl.y0;
-  Run run = steps;
-  run.z = to_fixed(std::clamp(pl.z.at(ox, oy), 0.0, 1.0) * 65535.0, 1e6);
-  if (!pl.constColour)
-    for (int c = 0; c < 4; ++c) run.c[c] = static_cast<int32_t>(to_fixed(pl.colour[c].at(ox, oy), 512.0));
   uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + x0;
   uint16_t* zrow = t.z ? t.z + y * t.zPitch + x0 : nullptr;
   if (pl.perspective) {
-    draw_perspective_row(shade, pl, run, fx, fy, dst, zrow, count, room);
+    draw_perspective_row(shade, pl, run, static_cast<double>(x0), static_cast<double>(y), dst, zrow, count, room);
     return;
   }
-  if (pl.textured) {
-    run.u = to_fixed(pl.u.at(ox, oy), kTexLimit);
-    run.v = to_fixed(pl.v.at(ox, oy), kTexLimit);
-  }
   shade(run, dst, zrow, count, room);
+}
+
+// The rows of a small triangle lie a frame's pitch apart, each in a cache line of its own: their
+// pixels (and depths) at the triangle's left are requested a few rows before they are drawn, so
+// that the fetches overlap instead of each row waiting for its own.
+constexpr int64_t kRowsAhead = 6;
+inline void prefetch_row(const RasterTarget& t, int64_t y, int64_t x) {
+  __builtin_prefetch(t.pixels + y * t.pitch + x * 2, 1);
+  if (t.z) __builtin_prefetch(t.z + y * t.zPitch + x, 1);
 }
 
 // One triangle inside the guard band: snapped and culled, then drawn row by row.
@@ -364,9 +420,14 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   ss.colour = vertex_argb(v[0]);
   const Shader shade{pass.shader, ss};
   RowWalk rows(e, t, rowFirst);
-  for (int64_t y = rowFirst; y <= rowLast; ++y, rows.next_row()) {
+  RowStarts starts(pl, steps, floor_div(p.x[0], 16), rowFirst);
+  const int64_t left =
+      std::clamp(floor_div(std::min({p.x[0], p.x[1], p.x[2]}), 16), int64_t{t.clipLeft}, int64_t{t.clipRight - 1});
+  for (int64_t y = rowFirst; y < rowFirst + kRowsAhead && y <= rowLast; ++y) prefetch_row(t, y, left);
+  for (int64_t y = rowFirst; y <= rowLast; ++y, rows.next_row(), starts.next_row()) {
+    if (y + kRowsAhead <= rowLast) prefetch_row(t, y + kRowsAhead, left);
     int64_t xl, xr;
-    if (rows.bounds(xl, xr)) draw_row(t, shade, pl, steps, y, xl, xr);
+    if (rows.bounds(xl, xr)) draw_row(t, shade, pl, starts.at(xl), y, xl, xr);
   }
 }
 

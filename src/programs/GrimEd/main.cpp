@@ -1,8 +1,4 @@
 // The level editor's entry point.
-#include "platform/platform.h"
+#include "editor/ui/editor_startup.h"
 
-int main(int argc, char** argv) {
-  plat::platform_init(argc, argv);
-  plat::platform_shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return grimed_main(argc, argv) ? 0 : 1; }

@@ -3,8 +3,16 @@
 #include <cstring>
 
 #include "base/hooks.h"
+#include "battle/control/gh2_schiri.h"
+#include "battle/control/hooks.h"
+#include "battle/control/microcode_run.h"
+#include "battle/control/player_table.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/battle_group.h"
+#include "battle/troops/formation.h"
+#include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
+#include "battle/troops/move_order.h"
 #include "battle/troops/path_costs.h"
 #include "battle/troops/sight.h"
 #include "battle/troops/terrain_costs.h"
@@ -47,10 +55,18 @@ int world_clock_daylight() { return worldClock.GetDaylight(); }
 int world_clock_shade() { return worldClock.GetShade(); }
 int world_clock_precipitation() { return worldClock.GetPrecipitation(); }
 
+// ---- The referee and the player table as the troops see them ----
+
+int referee_tutorial_goals() { return tutorialGoals; }
+void referee_event(int event, int troop, int argument) { referee.HandleEvent(event, troop, argument); }
+void troop_event_code(int owner, int argument) { run_microcode(owner, argument); }
+int troops_hostile(int a, int b) { return playerTable.IsHostile(a, b) ? 1 : 0; }
+
 // ---- The troop library's own tables, reached through hooks that its map-object code declared ----
 
 int figure_terrain_cost(int terrain) { return terrain_cost(0, terrain); }
 uint8_t* local_view_map() { return visibilityMaps[0]; }
+const uint8_t* sight_map(int which) { return which == 0 || which == 1 ? visibilityMaps[which] : nullptr; }
 
 int64_t unit_archive_read(uint64_t offset, void* dst, uint64_t length) {
   return unitLib ? unitLib->read_data(offset, dst, length) : -1;
@@ -101,13 +117,30 @@ void wire_game_hooks() {
   troopsHooks.localViewMap = local_view_map;
   troopsHooks.precipitation = world_clock_precipitation;
   troopsHooks.playEventSound = play_event_sound;
+  troopsHooks.groupAttackLeaderTarget = group_attack_leader_target;
+  troopsHooks.tutorialGoals = referee_tutorial_goals;
+  troopsHooks.refereeEvent = referee_event;
+  troopsHooks.isHostile = troops_hostile;
+  troopsHooks.runMicrocode = troop_event_code;
   // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
   // passTicks, frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
   // meleeTurn, karreeFacing, damageFigure, killFigure, fleeFromFire, startCircleRun,
-  // magicAttackStep, groupAttackLeaderTarget, mayUseItem (melee, damage, formations, battle
-  // control); tickEffectSlots, spawnAnimationEffect (effect slots); runMicrocode (event code);
+  // magicAttackStep, orderAttack, mayUseItem (melee, damage, formations, battle
+  // control); tickEffectSlots, spawnAnimationEffect (effect slots);
   // objectDefinitionIndex (level data); paintCellColour, copyTroopMinimap, paintTroopMinimap,
-  // pixelFormat565, groundChanged, decayViewMap (battle view).
+  // pixelFormat565, groundChanged, decayViewMap, selectedTroop, cursorTroop, selectedCount,
+  // forgetTransportChoice (battle view and command bar).
+
+  // Battle control: the AI reads the sight maps and lays out its troops' formations.
+  controlHooks.visibilityMap = sight_map;
+  controlHooks.setFormation = set_formation;
+  // The event code moves troops and places battle-group members.
+  controlHooks.setMoveTarget = set_move_target;
+  controlHooks.groupMemberSlot = group_member_slot;
+  // Not built yet: the network (networkGame, networkHost, sendClockMessage, seatRealm,
+  // sendClearEvent, ...), the battle view and window (viewScroll, battleOrderInput), troop AI
+  // decisions, structure data, gates and the effects (operateGate, launchMissile,
+  // raiseEnergyBarrier, launchVultures), the campaign.
 
   // Data: the start-up builds the 3D engine's shock warp. Not built yet: showLoadProgress (core's
   // progress bar).

@@ -68,6 +68,7 @@ void open_frame() {
   frameStep = gameClock.GetStepCount();
   currentEntry = -1;
   for (int32_t& c : ambienceCounters) c = 0;
+  darkCellCount = 0;
   play_event_sound(0, 0, 0, EVENT_SOUND_RESET, 0, 0, 0);
 }
 

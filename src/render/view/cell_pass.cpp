@@ -18,24 +18,12 @@ struct Clip {
   int32_t left, top, right, bottom;
 };
 
-void draw_tile_clipped(const RleSprite* sprite, int32_t left, int32_t top, const Clip& clip) {
+void draw_clipped(int drawRow, const RleSprite* sprite, int32_t x, int32_t y, const Clip& clip) {
   RenderTarget& t = renderTarget;
   const Clip saved{t.clipLeft, t.clipTop, t.clipRight, t.clipBottom};
   t.clipLeft = clip.left, t.clipTop = clip.top, t.clipRight = clip.right, t.clipBottom = clip.bottom;
-  // The drawer subtracts the hot spot; adding it puts the top-left corner at (left, top).
-  sprite_drawer(SDT_ROW_DEFAULT, *sprite)(left + sprite_hot_x(*sprite), top + sprite_hot_y(*sprite), sprite,
-                                          spriteParam);
+  sprite_drawer(drawRow, *sprite)(x, y, sprite, spriteParam);
   t.clipLeft = saved.left, t.clipTop = saved.top, t.clipRight = saved.right, t.clipBottom = saved.bottom;
-}
-
-// A still tile: once per strip that it meets.
-void draw_still_tile(const RleSprite* sprite, int32_t left, int32_t top) {
-  const RedrawBands& b = redrawBands;
-  const int32_t right = left + sprite_width(*sprite), bottom = top + sprite_height(*sprite);
-  if (b.left != b.right && left < b.right && right > b.left)
-    draw_tile_clipped(sprite, left, top, {b.left, 0, b.right, screenHeight});
-  if (b.top != b.bottom && top < b.bottom && bottom > b.top)
-    draw_tile_clipped(sprite, left, top, {0, b.top, screenWidth, b.bottom});
 }
 
 int animated_frame(const MapGraphic& g, int32_t col, int32_t row) {
@@ -53,16 +41,37 @@ bool draw_ground_tile(const MapCell& cell, int32_t col, int32_t row, int32_t x, 
   const MapGraphic& g = mapGraphics[id];
   if (g.frameCount >= 2) {
     if (const RleSprite* s = map_graphic_frame(g, animated_frame(g, col, row)))
-      draw_tile_clipped(s, x, y - kTileRise, {0, 0, screenWidth, screenHeight});
+      draw_ground_sprite(s, x, y - kTileRise, true);
     return true;
   }
   if (g.frameCount == 1 && inBand) {
-    if (const RleSprite* s = map_graphic_frame(g, 0)) draw_still_tile(s, x, y - kTileRise);
+    if (const RleSprite* s = map_graphic_frame(g, 0)) draw_ground_sprite(s, x, y - kTileRise, false);
   }
   return false;
 }
 
 }  // namespace
+
+void draw_in_strips(int drawRow, const RleSprite* sprite, int32_t x, int32_t y) {
+  if (sprite == nullptr) return;
+  const RedrawBands& b = redrawBands;
+  const int32_t left = x - sprite_hot_x(*sprite), top = y - sprite_hot_y(*sprite);
+  const int32_t right = left + sprite_width(*sprite), bottom = top + sprite_height(*sprite);
+  if (b.left != b.right && left < b.right && right > b.left)
+    draw_clipped(drawRow, sprite, x, y, {b.left, 0, b.right, screenHeight});
+  if (b.top != b.bottom && top < b.bottom && bottom > b.top)
+    draw_clipped(drawRow, sprite, x, y, {0, b.top, screenWidth, b.bottom});
+}
+
+void draw_ground_sprite(const RleSprite* sprite, int32_t left, int32_t top, bool everywhere) {
+  if (sprite == nullptr) return;
+  // The drawer subtracts the hot spot; adding it puts the top-left corner at (left, top).
+  const int32_t x = left + sprite_hot_x(*sprite), y = top + sprite_hot_y(*sprite);
+  if (everywhere)
+    draw_clipped(SDT_ROW_DEFAULT, sprite, x, y, {0, 0, screenWidth, screenHeight});
+  else
+    draw_in_strips(SDT_ROW_DEFAULT, sprite, x, y);
+}
 
 int32_t cell_anchor_x(int32_t col, int32_t row, int32_t scrollX) {
   return kColPitch * col - kOddShift * (row % 2 != 0 ? 1 : 0) + 306 - scrollX;
@@ -71,6 +80,8 @@ int32_t cell_anchor_x(int32_t col, int32_t row, int32_t scrollX) {
 int32_t cell_anchor_y(int32_t row, int32_t scrollY) { return kRowPitch * row + 236 - scrollY; }
 
 void run_cell_pass(int32_t scrollX, int32_t scrollY, int32_t viewWidth, int32_t viewHeight) {
+  frameViewWidth = viewWidth;
+  frameViewHeight = viewHeight;
   const int32_t x0 = -(scrollX % kColPitch) - 2;
   int32_t row = scrollY / kRowPitch - 10;
   for (int32_t y = -(scrollY % kRowPitch) - 104; y < viewHeight + 350; y += kRowPitch, ++row) {

@@ -10,9 +10,18 @@
 
 #include <cstdint>
 
+#include "render/blit/rle_sprite.h"
+
 // The anchor of cell (col, row) on the screen.
 int32_t cell_anchor_x(int32_t col, int32_t row, int32_t scrollX);
 int32_t cell_anchor_y(int32_t row, int32_t scrollY);
 
 // The walk; the view is viewWidth x viewHeight pixels of a screenWidth x screenHeight target.
 void run_cell_pass(int32_t scrollX, int32_t scrollY, int32_t viewWidth, int32_t viewHeight);
+
+// Draws a sprite with the drawer of `drawRow` at (x, y) (hot spot subtracted) once clipped to each
+// non-empty redraw strip that its box meets: things baked into the ground cache.
+void draw_in_strips(int drawRow, const RleSprite* sprite, int32_t x, int32_t y);
+// A ground picture with its top-left corner at (left, top): clipped to the whole screen when
+// `everywhere` (it lies on an animated tile, redrawn every frame), else into the strips.
+void draw_ground_sprite(const RleSprite* sprite, int32_t left, int32_t top, bool everywhere);

@@ -10,17 +10,17 @@ void fill_light_texture(uint32_t ambient);  // the light-map overlay texture, on
 void fill_light_buffer(uint32_t ambient);   // the 128 x 128 light buffer, and lightMap pointed at it
 void clear_frame_effects();                 // the lens-flare sources and the lightning beams of the frame
 int32_t choose_hover_order();               // the order kind offered for the cell under the mouse
-void find_troop_under_mouse();              // the troop and figure under the mouse
+void find_troop_under_mouse();              // the troop and figure under the mouse (troop_under_mouse.cpp)
 
 // The cell pass's work on a visited cell besides its ground tile: light, ambience, map objects,
-// deployment markers and figures into the frame's lists.
+// deployment markers and figures into the frame's lists (cell_collect.h).
 void collect_cell(int32_t col, int32_t row, int32_t x, int32_t y, bool inBand, bool animatedTile);
 // The frame counter of effect slot `slot` when the slot lies within 2 columns and 2 rows of the
 // cell, else -1 (a cell animation that the effect drives).
 int32_t cell_animation_frame(int32_t slot, int32_t col, int32_t row);
 
 // Passes after the cell pass.
-void bake_ground_decals();  // flat objects, building parts, dead bodies into the ground cache
+void bake_ground_decals();  // flat objects, building parts, dead bodies into the ground cache (ground_decals.cpp)
 void draw_flat_pass();      // flatSpriteQueue in collection order
 void draw_cursor(int32_t mode);
 void draw_first_pass();    // drawList in software; queues screen sprites in flatSpriteQueue

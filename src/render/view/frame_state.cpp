@@ -23,7 +23,9 @@ int32_t currentEntry = -1;
 const uint8_t* viewMap;
 uint32_t ambientColour;
 uint16_t deployMaskLocal, deployMaskOther;
-int32_t ambienceCounters[kAmbienceCounters];
+int32_t frameViewWidth, frameViewHeight;
+int32_t darkCellCount;
+int32_t currentTroop = -1;
 int32_t frameStep;
 
 bool add_draw_entry(int16_t kind, int16_t graphic, int16_t object, int32_t x, int32_t y, int col, int row,
@@ -40,6 +42,22 @@ bool add_draw_entry(int16_t kind, int16_t graphic, int16_t object, int32_t x, in
   drawListCell[i] = cell;
   drawListSprite[i] = nullptr;
   drawList.count = static_cast<int16_t>(i + 1);
+  return true;
+}
+
+bool add_flat_entry(int kind, int32_t image, int32_t object, int32_t x, int32_t y, int col, int row, int32_t cell) {
+  FlatSpriteQueue& q = flatSpriteQueue;
+  const int i = q.count;
+  if (i >= kFlatQueueCapacity) return false;
+  q.kind[i] = static_cast<uint16_t>(kind);
+  q.image[i] = static_cast<uint16_t>(image);
+  q.object[i] = static_cast<uint16_t>(object);
+  q.x[i] = static_cast<int16_t>(x);
+  q.y[i] = static_cast<int16_t>(y);
+  q.col[i] = static_cast<uint16_t>(col & 0xFF);
+  q.row[i] = static_cast<uint16_t>(row & 0xFF);
+  q.cell[i] = cell;
+  q.count = static_cast<uint16_t>(i + 1);
   return true;
 }
 
@@ -60,4 +78,7 @@ void reset_frame_state() {
   deployMaskLocal = deployMaskOther = 0;
   std::fill(std::begin(ambienceCounters), std::end(ambienceCounters), 0);
   frameStep = 0;
+  darkCellCount = 0;
+  frameViewWidth = frameViewHeight = 0;
+  currentTroop = -1;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/ambient_sounds.h"
 #include "render/blit/rle_sprite.h"
 
 constexpr int kDrawListCapacity = 2000;
@@ -52,6 +53,9 @@ struct FlatSpriteQueue {
 };
 extern FlatSpriteQueue flatSpriteQueue;
 
+// Appends a row in the cell pass's role; false (nothing stored) when the queue is full.
+bool add_flat_entry(int kind, int32_t image, int32_t object, int32_t x, int32_t y, int col, int row, int32_t cell);
+
 // Positions in drawList deferred to the late passes and to the frame end.
 struct DrawListRefs {
   int16_t count;
@@ -78,8 +82,14 @@ extern int32_t currentEntry;    // the drawList entry being drawn, -1 outside th
 extern const uint8_t* viewMap;  // the visibility map the frame draws with
 extern uint32_t ambientColour;  // the world clock's, taken at the frame start
 extern uint16_t deployMaskLocal, deployMaskOther;
-extern int32_t ambienceCounters[kAmbienceCounters];
-extern int32_t frameStep;  // the game clock's step count at the frame start
+// The cells of each background sound row's kind on screen, counted by the cell pass for
+// update_ambient_sounds: the ambient rows' levels under the view's name.
+static_assert(kAmbienceCounters == AMBIENT_ROWS);
+inline int32_t (&ambienceCounters)[kAmbienceCounters] = ambientLevels;
+extern int32_t frameViewWidth, frameViewHeight;  // the view the cell pass walks
+extern int32_t darkCellCount;                    // cells the cell pass darkened
+extern int32_t currentTroop;                     // the troop of the figure entry being prepared, -1 none
+extern int32_t frameStep;                        // the game clock's step count at the frame start
 
 // The lists empty, the words at their start values, the request word 0.
 void reset_frame_state();

@@ -15,7 +15,6 @@ struct Fakes {
   int multiplayer = 0;
   std::vector<int> sent;         // shooters of sent shots
   std::vector<int> kindAtSound;  // kind of slot 1 when the shot sound plays
-  std::vector<std::pair<int, int>> hitCells;
 };
 Fakes* fake = nullptr;
 
@@ -35,7 +34,6 @@ class FireShotTest : public TargetingTest {
     troopsHooks.playEventSound = [](int, int, int, int, int, int, int) {
       fake->kindAtSound.push_back(effect_slot_kind(1));
     };
-    troopsHooks.hitCellFigures = [](int, int, int col, int row, int) { fake->hitCells.push_back({col, row}); };
     load_seen_map(std::vector<std::string>(12, std::string(20, '.')));
   }
   void TearDown() override {
@@ -173,7 +171,9 @@ TEST_F(FireShotTest, BurstAndHeavyBallMisfireBeforeLaunching) {
 TEST_F(FireShotTest, FlameBurnsAFanOfFifteenCells) {
   shooter(5, 1, 6);
   ASSERT_EQ(fire_shot(1, 0, 2, 5), 10);
-  EXPECT_EQ(fakes_.hitCells.size(), 15u);
+  int burning = 0;
+  for (int i = 0; i < mapCellCount; ++i) burning += (cellAreas[i].areaBits & 0x8000) != 0;
+  EXPECT_EQ(burning, 15);
   EXPECT_EQ(slots_of_kind(kEffectBuilding) + slots_of_kind(kEffectShot), 0) << "no missile flies";
 }
 

@@ -16,7 +16,6 @@ struct World {
   int precipitation = 0, wind = 0, shade = 0;
   int weatherLookups = 0;
   std::vector<std::vector<int>> animations;
-  std::vector<std::pair<int, int>> damaged, killed;  // (figure, damage or killer)
 };
 World* world = nullptr;
 
@@ -40,11 +39,6 @@ class RangedTest : public TargetingTest {
     troopsHooks.spawnAnimationEffect = [](int a, int x, int y, int k, int f, int al, int fl) {
       world->animations.push_back({a, x, y, k, f, al, fl});
     };
-    troopsHooks.damageFigure = [](int, int figure, int damage) {
-      world->damaged.push_back({figure, damage});
-      figures[figure]->hp = static_cast<int16_t>(figures[figure]->hp - damage);
-    };
-    troopsHooks.killFigure = [](int, int figure, int killer) { world->killed.push_back({figure, killer}); };
     open_map(30, 30);
   }
   void TearDown() override {
@@ -187,11 +181,11 @@ TEST_F(RangedTest, MisfireRollsDecideBetweenShotFailureAndExplosion) {
     reset_troop_tables();
     shooter();
     world_.animations.clear();
-    world_.damaged.clear();
+    figures[1]->hp = 1000;
     world_.rolls = {c.roll, 0};
     EXPECT_EQ(misfire_test(1, c.a), c.expected) << "roll " << c.roll + 1 << ", a " << c.a;
     EXPECT_EQ(world_.animations.size(), c.exploded ? 1u : 0u);
-    EXPECT_EQ(world_.damaged.size(), c.exploded ? 1u : 0u);
+    EXPECT_EQ(figures[1]->hp, c.exploded ? 920 : 1000);
   }
 }
 
@@ -202,12 +196,12 @@ TEST_F(RangedTest, ExplosionHurtsTheFirstFigureAndKillsItBelowOneHitPoint) {
   EXPECT_EQ(misfire_test(1, 5), 1);
   ASSERT_EQ(world_.animations.size(), 1u);
   EXPECT_EQ(world_.animations[0], (std::vector<int>{-1, 5 * 42 + 336, 5 * 34 + 238, 5, 12, 180, kMisfireSound}));
-  EXPECT_EQ(world_.damaged, (std::vector<std::pair<int, int>>{{1, 100}}));
-  EXPECT_EQ(world_.killed, (std::vector<std::pair<int, int>>{{1, -1}}));
-  figures[1]->hp = 101;
+  EXPECT_EQ(troops[1]->figureCount, 1) << "the first figure died";
+  figures[2]->hp = 101;
   world_.rolls = {0, 20};
   misfire_test(1, 5);
-  EXPECT_EQ(world_.killed.size(), 1u) << "one hit point left";
+  EXPECT_EQ(figures[2]->hp, 1);
+  EXPECT_EQ(troops[1]->figureCount, 1) << "one hit point left";
 }
 
 TEST_F(RangedTest, ReloadTimeFollowsTheWeaponKind) {

@@ -1,4 +1,5 @@
 // Coverage, blending, texturing and depth of the software rasteriser, checked pixel by pixel.
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,63 @@ TEST(Addressing, BilinearBlendsNeighboursAndModulateTintsTheTexel) {
   f.device->SetTexture(0, nullptr);
   release_texture(t);
 }
+
+// Colour, texture co-ordinates and depth are stepped from one anchor along rows and down columns:
+// every pixel must still get the planes' value at its centre, also where the triangles start
+// outside the clip (rows then begin far from the anchor).
+struct RampCase {
+  const char* name;
+  float left, top;  // the 255 × 255 ramp's corner; the target is 200 × 160
+};
+
+class RampTest : public ::testing::TestWithParam<RampCase> {};
+
+TEST_P(RampTest, EveryPixelGetsThePlanesValueAtItsCentre) {
+  const RampCase& c = GetParam();
+  const float l = c.left, t = c.top, r = l + 255, b = t + 255;
+  auto inside = [&](int x, int y) { return x >= l && x < r && y >= t && y < b; };
+  DeviceFixture f(200, 160, Format::Rgb565, true);
+  D3DRECT all{0, 0, 200, 160};
+  ASSERT_EQ(f.viewport->Clear(1, &all, D3DCLEAR_ZBUFFER), D3D_OK);
+  f.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+  f.device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESS);
+  f.fill(0);
+  // Blue grows by one a column and green by one a row: pixel (x, y) of the ramp is (x, y).
+  f.draw(D3DPT_TRIANGLESTRIP, {tl(l, t, 0xFF000000), tl(r, t, 0xFF0000FF), tl(l, b, 0xFF00FF00), tl(r, b, 0xFF00FFFF)});
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const int rx = x - static_cast<int>(l), ry = y - static_cast<int>(t);
+      const uint16_t want = inside(x, y) ? static_cast<uint16_t>((ry >> 2) << 5 | rx >> 3) : 0;
+      ASSERT_EQ(f.px(x, y), want) << "colour at " << x << "," << y;
+    }
+  // A texture of 8 × 8 texels, texel (i, j) red j and blue i, stretched so that a texel covers
+  // 32 × 32 pixels; depth (x + y) / 510 across the ramp.
+  std::vector<uint16_t> texels;
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) texels.push_back(static_cast<uint16_t>(j << 11 | i));
+  Texture* tex = make_texture(8, 8, texels);
+  f.device->SetTexture(0, tex);
+  auto v = [](float x, float y, float u, float w, float z) { return tl(x, y, 0xFFFFFFFF, u, w, z); };
+  const float s = 255.0f / 256.0f;
+  ASSERT_EQ(f.viewport->Clear(1, &all, D3DCLEAR_ZBUFFER), D3D_OK);
+  f.draw(D3DPT_TRIANGLESTRIP, {v(l, t, 0, 0, 0), v(r, t, s, 0, 0.5f), v(l, b, 0, s, 0.5f), v(r, b, s, s, 1)});
+  // A flat quad at depth 0.5 over everything: it shows only where the ramp lies deeper.
+  f.device->SetTexture(0, nullptr);
+  f.draw(D3DPT_TRIANGLESTRIP, quad(0, 0, 200, 160, 0xFFFFFFFF, 0, 1, 0, 1, 0.5f));
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const int rx = x - static_cast<int>(l), ry = y - static_cast<int>(t);
+      if (!inside(x, y) || std::abs(rx + ry - 255) < 4) continue;  // the flat quad's border
+      const uint16_t want = rx + ry > 255 ? 0xFFFF : static_cast<uint16_t>((ry >> 5) << 11 | rx >> 5);
+      ASSERT_EQ(f.px(x, y), want) << "texel or depth at " << x << "," << y;
+    }
+  release_texture(tex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, RampTest,
+                         ::testing::Values(RampCase{"InsideTheTarget", 3, 2}, RampCase{"AboveAndLeft", -100, -60},
+                                           RampCase{"BelowAndRight", 60, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Depth, NearerTriangleWinsInEitherOrder) {
   for (bool nearFirst : {true, false}) {

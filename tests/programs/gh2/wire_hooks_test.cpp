@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/control/gh2_schiri.h"
+#include "battle/control/hooks.h"
+#include "battle/control/player_table.h"
 #include "battle/control/reset.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/formation.h"
+#include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
+#include "battle/troops/move_order.h"
 #include "battle/troops/reset.h"
 #include "battle/troops/sight.h"
 #include "battle/troops/terrain_costs.h"
@@ -239,6 +245,22 @@ TEST(TroopsWiring, TroopsSeeTheClocksLightAndTheirCostTables) {
   EXPECT_EQ(troopsHooks.terrainStepCost(TERRAIN_WALL), terrain_cost(0, TERRAIN_WALL));
   EXPECT_EQ(troopsHooks.terrainStepCost(500), kImpassable);
   EXPECT_EQ(troopsHooks.localViewMap(), visibilityMaps[0]);
+}
+
+// The troops' group and order code asks the referee and the player table through the wired hooks.
+TEST(TroopsWiring, TroopsSeeTheRefereeAndThePlayerTable) {
+  gh2test::ResetState state{reset_troops_state, reset_control_state};
+  wire_game_hooks();
+  tutorialGoals = 1;
+  EXPECT_EQ(troopsHooks.tutorialGoals(), 1);
+  EXPECT_EQ(troopsHooks.isHostile(0, 1), playerTable.IsHostile(0, 1) ? 1 : 0);
+  EXPECT_EQ(controlHooks.setFormation, &set_formation);
+  uint8_t sight[4] = {};
+  visibilityMaps[1] = sight;
+  EXPECT_EQ(controlHooks.visibilityMap(1), sight);
+  EXPECT_EQ(controlHooks.visibilityMap(2), nullptr);
+  EXPECT_EQ(controlHooks.setMoveTarget, &set_move_target);
+  EXPECT_EQ(controlHooks.groupMemberSlot, &group_member_slot);
 }
 
 // A redraw request of the display (a mode change) reaches the battle view's own word.

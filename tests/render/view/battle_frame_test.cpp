@@ -142,19 +142,17 @@ TEST_F(BattleFrameTest, PassesRunInTheirOrder) {
   groundDirty = GD_REDRAW;
   passes.queuedSprites = 2;
   harness->draw(kX, kY);
-  const std::vector<std::string> expected = {"light texture", "light buffer", "clear effects", "troop under mouse",
-                                             "cell pass",     "decals",       "flat",          "cursor",
-                                             "first",         "sprite queue", "main",          "labels",
-                                             "cursor",        "late",         "effects",       "frame end"};
+  const std::vector<std::string> expected = {"light texture", "light buffer", "clear effects", "flat",   "cursor",
+                                             "first",         "sprite queue", "main",          "labels", "cursor",
+                                             "late",          "effects",      "frame end"};
   EXPECT_EQ(passes.steps, expected);
 }
 
 TEST_F(BattleFrameTest, OptionalPassesStayOutWhenTheirConditionsAreClear) {
   open();
   harness->draw(kX, kY);  // first frame, no request: nothing redrawn
-  const std::vector<std::string> expected = {"light texture", "light buffer", "clear effects", "troop under mouse",
-                                             "cell pass",     "flat",         "first",         "main",
-                                             "late",          "effects",      "frame end"};
+  const std::vector<std::string> expected = {"light texture", "light buffer", "clear effects", "flat",     "first",
+                                             "main",          "late",         "effects",       "frame end"};
   EXPECT_EQ(passes.steps, expected);
   EXPECT_EQ(flatSpriteQueue.count, 0);
 }
@@ -179,7 +177,7 @@ TEST_F(BattleFrameTest, BattleFramesBracketTheirSoundsWithCollectAndMix) {
     soundRequestCount[0] = 3;
     int requestsAtCellPass = -1;
     passes = PassRecorder{};
-    passes.atFirstCell = [&] { requestsAtCellPass = soundRequestCount[0]; };
+    passes.atFlatPass = [&] { requestsAtCellPass = soundRequestCount[0]; };
     // The mix numbers the categories afresh; without it they keep this mark.
     passes.atFrameEnd = [] {
       for (SoundRequest& c : soundCategories) c.category = 99;

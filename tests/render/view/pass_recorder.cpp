@@ -2,6 +2,8 @@
 
 #include "render/view/frame_passes.h"
 #include "render/view/frame_state.h"
+#include "render/view/level_inputs.h"
+#include "render/view/light_calls.h"
 
 namespace viewtest {
 
@@ -20,16 +22,11 @@ int32_t choose_hover_order() {
   passes.steps.push_back("hover order");
   return passes.offeredOrder;
 }
-void find_troop_under_mouse() { passes.steps.push_back("troop under mouse"); }
-void collect_cell(int32_t, int32_t, int32_t, int32_t, bool, bool) {
-  if (passes.cellsCollected++ == 0) {
-    passes.steps.push_back("cell pass");
-    if (passes.atFirstCell) passes.atFirstCell();
-  }
-}
 int32_t cell_animation_frame(int32_t, int32_t, int32_t) { return -1; }
-void bake_ground_decals() { passes.steps.push_back("decals"); }
-void draw_flat_pass() { passes.steps.push_back("flat"); }
+void draw_flat_pass() {
+  passes.steps.push_back("flat");
+  if (passes.atFlatPass) passes.atFlatPass();
+}
 void draw_cursor(int32_t) { passes.steps.push_back("cursor"); }
 void draw_first_pass() {
   passes.steps.push_back("first");
@@ -43,4 +40,21 @@ void draw_effect_slots() { passes.steps.push_back("effects"); }
 void draw_frame_end() {
   passes.steps.push_back("frame end");
   if (passes.atFrameEnd) passes.atFrameEnd();
+}
+
+void add_light_sprite(int32_t x, int32_t y, int32_t, int32_t, int32_t width, int32_t height, int32_t index) {
+  passes.lights.push_back({"add", x, y, width, height, index});
+}
+void subtract_light_sprite(int32_t x, int32_t y, int32_t, int32_t, int32_t width, int32_t height, int32_t index) {
+  passes.lights.push_back({"subtract", x, y, width, height, index});
+}
+void select_light_sprite(int32_t index) { passes.selectedLight = index; }
+void add_light_block(int32_t col, int32_t row, int32_t srcCol, int32_t srcRow, int32_t width, int32_t rows) {
+  passes.lights.push_back({"block", col, row, width, rows, passes.selectedLight, srcCol, srcRow});
+}
+int32_t figure_sprite_direction(int32_t) { return passes.spriteDirection; }
+const char* event_script(int32_t event) {
+  for (const auto& [number, text] : passes.scripts)
+    if (number == event) return text.c_str();
+  return nullptr;
 }

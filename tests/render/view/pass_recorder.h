@@ -9,13 +9,23 @@
 
 namespace viewtest {
 
+// A call to the light map: what, where, which bitmap and the block's clip.
+struct LightCall {
+  std::string what;  // "add", "subtract", "block"
+  int32_t x, y, width, height, index;
+  int32_t srcX = 0, srcY = 0;
+};
+
 struct PassRecorder {
-  std::vector<std::string> steps;  // every step but the per-cell one, in call order
-  int cellsCollected = 0;
-  int32_t offeredOrder = 0;           // what choose_hover_order returns
-  int queuedSprites = 0;              // screen sprites draw_first_pass queues
-  std::function<void()> atFirstCell;  // runs at the first collected cell of a frame
-  std::function<void()> atFrameEnd;   // runs inside draw_frame_end
+  std::vector<std::string> steps;                        // every step, in call order
+  int32_t offeredOrder = 0;                              // what choose_hover_order returns
+  int queuedSprites = 0;                                 // screen sprites draw_first_pass queues
+  std::function<void()> atFlatPass;                      // runs inside draw_flat_pass, after the cell pass
+  std::function<void()> atFrameEnd;                      // runs inside draw_frame_end
+  std::vector<LightCall> lights;                         // light-map calls in order
+  int32_t selectedLight = -1;                            // the bitmap select_light_sprite chose last
+  int32_t spriteDirection = 0;                           // what figure_sprite_direction returns
+  std::vector<std::pair<int32_t, std::string>> scripts;  // event scripts by number
 };
 extern PassRecorder passes;
 

@@ -1,0 +1,13 @@
+#include "editor/ui/editor_shutdown.h"
+
+#include "editor/editor_data.h"
+#include "editor/editor_ini.h"
+#include "editor/ui/frame_state.h"
+
+int shutdown_editor() {
+  save_editor_ini();
+  free_editor_data();
+  viewBuffer.clear();
+  viewBuffer.shrink_to_fit();
+  return 1;
+}

@@ -1,0 +1,5 @@
+// The editor's end, run when the main window is closed: writes "GrimEd.ini" into the start folder
+// (a failed write is skipped silently) and frees the game data and the view buffer. 1.
+#pragma once
+
+int shutdown_editor();

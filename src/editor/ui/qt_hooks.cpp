@@ -1,0 +1,64 @@
+#include "editor/ui/qt_hooks.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "editor/hooks.h"
+#include "editor/ui/qt_text.h"
+#include "platform/sys/dialog.h"
+#include "platform/sys/paths.h"
+#include "platform/window/sdl_message_box.h"
+
+namespace {
+
+bool real_dialogs() { return &plat::dialog_backend() == &plat::sdl_dialog_backend(); }
+
+int qt_message_box(const std::string& text, const std::string& caption, uint32_t flags) {
+  if (!real_dialogs()) return plat::MessageBox(text, caption, flags);
+  QMessageBox box(QMessageBox::NoIcon, qt_text(caption), qt_text(text), QMessageBox::NoButton,
+                  QApplication::activeWindow());
+  switch (flags & 0x0F) {
+    case plat::MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case plat::MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case plat::MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+  }
+  switch (flags & 0xF0) {
+    case plat::MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case plat::MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case plat::MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case plat::MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes: return plat::IDYES;
+    case QMessageBox::No: return plat::IDNO;
+    case QMessageBox::Cancel: return plat::IDCANCEL;
+    default: return plat::IDOK;
+  }
+}
+
+bool qt_choose_file(const FileDialogRequest& request, std::string& path) {
+  if (!real_dialogs()) return false;
+  QStringList filters;
+  for (const FileFilter& filter : request.filters)
+    if (filter.description) filters << qt_text(filter.description);
+  QFileDialog dialog(QApplication::activeWindow(), QString(),
+                     QString::fromStdString(plat::host_path(request.folder).string()));
+  dialog.setNameFilters(filters);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(request.defaultExtension);
+  if (!path.empty()) dialog.selectFile(qt_text(path));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path = editor_text(dialog.selectedFiles().front());
+  return true;
+}
+
+}  // namespace
+
+void wire_qt_editor_hooks() {
+  editorHooks.messageBox = qt_message_box;
+  editorHooks.chooseFile = qt_choose_file;
+}

@@ -1,0 +1,6 @@
+// The editor library's hooks on Qt: editor messages become modal QMessageBoxes captioned "GrimEd"
+// and the file chooser a QFileDialog. Both stay on the platform's dialog back end (which shows
+// nothing but may record) unless that is the real one, so headless runs and tests never block.
+#pragma once
+
+void wire_qt_editor_hooks();

@@ -1,0 +1,11 @@
+#include "editor/ui/reset.h"
+
+#include "editor/ui/frame_state.h"
+#include "editor/ui/frame_view.h"
+#include "editor/ui/hooks.h"
+
+void reset_editor_ui_state() {
+  set_frame_view(nullptr);
+  reset_frame_state();
+  reset_editor_ui_hooks();
+}

@@ -1,0 +1,40 @@
+#include "render/view/level_inputs.h"
+
+#include "battle/troops/map_tables.h"
+
+ObjRow* obj;
+int32_t objCount;
+const ObjectDefinition* objectDefinitions;
+int32_t objectDefinitionCount;
+LibWindow unitmem[kTroopSlots];
+const FormationTable* formationOffsets;
+std::atomic<int32_t> activeTroop{-1}, activeFigure{-1}, selectedFigure{-1}, targetTroop{-1};
+std::atomic<int32_t> hoverTroop{-1}, hoverFigure{-1}, selectedGroupLeader{-1};
+
+const ObjRow* obj_row(int32_t id) { return obj != nullptr && id >= 0 && id < objCount ? &obj[id] : nullptr; }
+
+const RleSprite* obj_first_sprite(int32_t id) {
+  const ObjRow* row = obj_row(id);
+  return row != nullptr ? row->frames[0].get<const RleSprite>() : nullptr;
+}
+
+const ObjectDefinition* object_definition(int32_t index) {
+  return objectDefinitions != nullptr && index >= 0 && index < objectDefinitionCount ? &objectDefinitions[index]
+                                                                                     : nullptr;
+}
+
+const Complex* complex_at(int32_t index) {
+  return complexes != nullptr && index >= 0 && index < complexCount ? &complexes[index] : nullptr;
+}
+
+void reset_level_inputs() {
+  obj = nullptr;
+  objCount = 0;
+  objectDefinitions = nullptr;
+  objectDefinitionCount = 0;
+  for (LibWindow& w : unitmem) w = LibWindow{};
+  formationOffsets = nullptr;
+  for (auto* w :
+       {&activeTroop, &activeFigure, &selectedFigure, &targetTroop, &hoverTroop, &hoverFigure, &selectedGroupLeader})
+    *w = -1;
+}
