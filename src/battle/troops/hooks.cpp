@@ -33,6 +33,7 @@ bool no_structure_state(int, int, StructureStateView*) { return false; }
 void no_decay(uint8_t*, uint32_t) {}
 int no_pair_answer(int, int) { return 0; }
 int none_selected() { return -1; }
+void no_shot(int, int, int, int, int) {}
 
 constexpr TroopsHooks kDefaults{
     // Map objects, terrain and cell slots
@@ -104,6 +105,11 @@ constexpr TroopsHooks kDefaults{
     .levelObject = no_level_object,
     .destructibleRow = no_destructible,
     .structureState = no_structure_state,
+    // Targeting and shots
+    .sendFindNachrueck = no_troop,
+    .windStrength = no,
+    .sendInitSchuss = no_shot,
+    .createHitEffect = no_quad,
 };
 
 }  // namespace

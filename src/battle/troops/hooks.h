@@ -157,6 +157,16 @@ struct TroopsHooks {
   bool (*levelObject)(int index, LevelObjectView* out);
   bool (*destructibleRow)(int row, DestructibleView* out);
   bool (*structureState)(int definition, int state, StructureStateView* out);
+
+  // Targeting and shots
+  // Sends a figure's closing-up move to the peers (FIND_NACHRUECK: place, slide and flags).
+  void (*sendFindNachrueck)(int figure);
+  // The world clock's wind strength 0..100 (default 0, calm).
+  int (*windStrength)();
+  // Sends a local shot to the peers (INIT_SCHUSS: shooter, member, target, kind, target cell).
+  void (*sendInitSchuss)(int troop, int member, int target, int kind, int targetCell);
+  // A hit of `count` particles on a cell (`create_effect_44`).
+  void (*createHitEffect)(int troop, int col, int row, int count);
 };
 extern TroopsHooks troopsHooks;
 

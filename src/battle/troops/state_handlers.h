@@ -4,11 +4,11 @@
 // leave the troop as it is.
 #pragma once
 
+#include "battle/troops/ranged_handlers.h"
+
 void move_troop_on_path(int troop, int ticks);
 void move_troop_in_formation(int troop, int ticks);
 void melee_fight_tick(int troop, int ticks);
-void ranged_fight_tick(int troop, int ticks);
-void shelling_tick(int troop, int ticks);
 void wheel_troop_tick(int troop, int ticks);
 void smt_move_tick(int troop, int ticks);
 void smt_go_tick(int troop, int ticks);
