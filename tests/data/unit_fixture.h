@@ -61,6 +61,7 @@ class UnitFixture : public gh2test::PlatformTest {
     testdata::put_text(u, 0, "Unit");
     testdata::put8(u, 160, side);
     testdata::put16(u, 227, 10);
+    testdata::put8(u, 171, static_cast<uint8_t>(figureCount));
     u.figures.resize(static_cast<size_t>(figureCount));
     return u;
   }
