@@ -130,6 +130,17 @@ void bind_figure_animation(int figure, int slot, const uint8_t* record, int troo
   }
 }
 
+void bind_troop_animations(int slot, const uint8_t* anims) {
+  if (slot < 0 || slot >= kTroopSlots || !troops[slot] || !anims) return;
+  const Troop& t = *troops[slot];
+  const int slots = member_anim_slots(t);
+  for (int q = 0; q < t.figureCount && q < kMaxTroopFigures; ++q)
+    for (int s = 0; s < slots; ++s)
+      if (figure_anim_mark(t.figureList[q], s))
+        bind_figure_animation(t.figureList[q], s, anims + (static_cast<size_t>(q) * kAnimSlots + s) * kAnimRecordBytes,
+                              slot);
+}
+
 void reset_anim_cache() {
   animCacheCount = 0;
   std::fill(std::begin(animCacheIds), std::end(animCacheIds), int16_t{0});

@@ -40,4 +40,9 @@ uint8_t* build_picture_table(const uint8_t* record);
 // or slot of -1 or no record empties the cache.
 void bind_figure_animation(int figure, int slot, const uint8_t* record, int troopSlot);
 
+// Binds every animation slot that each member of the troop in `slot` has (20 slots when its first
+// figure is a hero record, else 10) to its record in the animation buffer (figure c, slot s at
+// (c * 20 + s) * 1239).
+void bind_troop_animations(int slot, const uint8_t* anims);
+
 void reset_anim_cache();

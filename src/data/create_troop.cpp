@@ -63,22 +63,17 @@ void add_mounted_animations(Troop& t, int slot, uint8_t* anims) {
   for (int d = 0; d < kPlainAnimSlots; ++d) hero->anims2[d] = hero->base.anims[d];
 }
 
-void bind_battle_animations(Troop& t, int slot, const uint8_t* anims, bool picture) {
+// Roster pictures: the standing slots (0, and 1 of a single figure) of archive types get tables of
+// sprites read into the heap; every other slot is bound through the slot's window as in battle.
+void bind_picture_animations(Troop& t, int slot, const uint8_t* anims) {
   const int slots = member_anim_slots(t);
   for (int q = 0; q < t.figureCount && q < kMaxTroopFigures; ++q) {
     const int num = t.figureList[q];
     for (int s = 0; s < slots; ++s) {
       if (!figure_anim_mark(num, s)) continue;
       const uint8_t* rec = anims + (static_cast<size_t>(q) * kAnimSlots + s) * kAnimRecordBytes;
-      const bool standing = s == 0 || (s == 1 && t.fullStrength == 1);
-      if (picture && standing) {
-        uint8_t* table = t.unitTypeId < kFirstUnitFileId ? build_picture_table(rec) : nullptr;
-        Addr32 p{};
-        p.set(table);
-        if (s < kPlainAnimSlots)
-          figures[num]->anims[s] = p;
-        else if (HeroFigure* h = hero_figure(num))
-          h->anims2[s - kPlainAnimSlots] = p;
+      if (s == 0 || (s == 1 && t.fullStrength == 1)) {
+        figures[num]->anims[s].set(t.unitTypeId < kFirstUnitFileId ? build_picture_table(rec) : nullptr);
         continue;
       }
       bind_figure_animation(num, s, rec, slot);
@@ -100,10 +95,10 @@ int create_troop(int id, int mode) {
   make_figures(t, slot, figureSlots.data());
   if (mode == CREATE_MOUNTED) add_mounted_animations(t, slot, anims.data());
   if (mode == CREATE_PICTURE) {
-    bind_battle_animations(t, slot, anims.data(), true);
+    bind_picture_animations(t, slot, anims.data());
   } else {
     map_unit_graphics(&t, slot, anims.data());
-    bind_battle_animations(t, slot, anims.data(), false);
+    bind_troop_animations(slot, anims.data());
   }
   if (t.subClass == 0) t.subClass = 254;
   t.reserved172[0] = 0;

@@ -19,6 +19,8 @@ struct DataHooks {
   int (*heroMagicPoints)(int troop);
   // The game clock's seconds.
   int (*gameSeconds)();
+  // Adds points to the level load's progress bar (`loadProgress`).
+  void (*advanceLoadProgress)(int points);
 };
 extern DataHooks dataHooks;
 

@@ -133,14 +133,6 @@ std::FILE* open_unit_file(int id) {
   return nullptr;
 }
 
-void strip_quotes(char* text, size_t size) {
-  const size_t len = strnlen(text, size);
-  if (len == 0 || text[0] != '"') return;
-  const size_t keep = len >= 2 ? len - 2 : 0;
-  std::memmove(text, text + 1, keep);
-  std::memset(text + keep, 0, size - keep);
-}
-
 int side_bonus(int side) {
   switch (side) {
     case 1: return 0;
@@ -154,8 +146,8 @@ int side_bonus(int side) {
 void finish_template(int id, Troop* copy, uint8_t* figureSlots) {
   Troop& t = unitTemplate;
   t.unitTypeId = static_cast<uint16_t>(id);
-  strip_quotes(t.name, sizeof t.name);
-  strip_quotes(t.text, sizeof t.text);
+  strip_text_quotes(t.name, sizeof t.name);
+  strip_text_quotes(t.text, sizeof t.text);
   t.unitValue229 = static_cast<uint16_t>(t.unitValue229 + side_bonus(t.side));
   if (t.hitPoints == 0) t.hitPoints = 25;
   if (figureSlots) {
@@ -270,6 +262,14 @@ void free_unit_graphics() {
     }
     w = LibWindow{};
   }
+}
+
+void strip_text_quotes(char* text, size_t size) {
+  const size_t len = strnlen(text, size);
+  if (len == 0 || text[0] != '"') return;
+  const size_t keep = len >= 2 ? len - 2 : 0;
+  std::memmove(text, text + 1, keep);
+  std::memset(text + keep, 0, size - keep);
 }
 
 void reset_unit_template() { unitTemplate = Troop{}; }

@@ -64,5 +64,9 @@ inline uint8_t* anim_record(uint8_t* buffer, int c, int s) {
   return buffer + (static_cast<size_t>(c) * kAnimSlots + s) * kAnimRecordBytes;
 }
 
+// A text that begins with a double quote loses its first and last character (the rest of the
+// field is cleared).
+void strip_text_quotes(char* text, size_t size);
+
 // Clears the shared template.
 void reset_unit_template();
