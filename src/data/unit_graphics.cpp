@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/error_report.h"
-#include "data/unit_type.h"
+#include "data/unit_file_types.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/last_error.h"
 
