@@ -99,6 +99,9 @@ class GHLibClass {
   // is bad, the tag differs or the heap is exhausted. The caller frees result - 10.
   uint8_t* read_entry(int index, plat::Heap* heap, const char* tag = nullptr);
 
+  // The key record of an entry (from the mapped key or the key file); false for a bad index.
+  bool lookup_key(int index, KeyEntry* out) const { return key_entry(index, out); }
+
   // Number of key entries (key size / 8).
   int32_t entry_count() const;
   // Reads up to `length` bytes at `offset` of the open data file: the bytes read, -1 when the data

@@ -2,11 +2,25 @@
 // start-up; until then each does nothing.
 #pragma once
 
+#include <cstdint>
+
 struct DataHooks {
   // Prints a load progress line (the data file's name, mode -1, when an archive is opened).
   void (*showLoadProgress)(const char* text, int mode);
   // Builds the 12 frames of the radial screen warp (the 3D effects' shock warp).
   void (*buildShockWarp)();
+
+  // Unit types and troop creation
+  // Stores a unit file's 112-byte sound set at `index` of the unit sound table.
+  void (*storeUnitSoundSet)(int index, const uint8_t* set);
+  // The sprite of a figure's current animation kind, facing and phase; null when there is none.
+  const uint8_t* (*figureSprite)(int figure);
+  // The magic points of a hero troop (0 for any other troop).
+  int (*heroMagicPoints)(int troop);
+  // The game clock's seconds.
+  int (*gameSeconds)();
+  // Adds points to the level load's progress bar (`loadProgress`).
+  void (*advanceLoadProgress)(int points);
 };
 extern DataHooks dataHooks;
 

@@ -1,10 +1,13 @@
 #include "data/reset.h"
 
+#include "data/anim_cache.h"
 #include "data/data_location.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
 #include "data/lib_sprite.h"
 #include "data/script_stream.h"
+#include "data/unit_graphics.h"
+#include "data/unit_type.h"
 
 void reset_data_state() {
   reset_lib_holders();
@@ -12,5 +15,8 @@ void reset_data_state() {
   reset_script_loops();
   reset_script_folder();
   reset_data_location();
+  reset_unit_windows();
+  reset_unit_template();
+  reset_anim_cache();
   reset_data_hooks();
 }

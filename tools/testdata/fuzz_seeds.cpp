@@ -20,6 +20,7 @@
 #include "testdata/mesh_files.h"
 #include "testdata/testdata.h"
 #include "testdata/texture_files.h"
+#include "testdata/unit_files.h"
 
 namespace testdata {
 namespace {
@@ -279,6 +280,23 @@ Bytes editor_unit() {
 
 // The editor's archives: "art_grf" with a chained and a plain sprite, one tile of two pieces, one
 // object, one unit type, an extra unit with its own graphics block.
+// A unit archive of a plain type, a hero and a 21-figure type, and a unit file with one sprite.
+Bytes unit_type_seed() {
+  UnitType plain;
+  plain.figures.resize(3);
+  UnitType hero;
+  hero.figures = {UnitFigure{'q', 0, {0, 1}, {2}}};
+  UnitType crowd;
+  crowd.figures.resize(21);
+  std::vector<ArchiveEntry> entries;
+  for (const UnitType* u : {&plain, &hero, &crowd}) entries.push_back({"", unit_entry_bytes(*u), true});
+  const ArchiveImage archive = build_archive(entries, false);
+  UnitType file;
+  file.figures.resize(2);
+  file.sprites = {Bytes(24, 7)};
+  return parts({key_bytes(archive.keys), archive.data, unit_file_bytes(file)});
+}
+
 Bytes editor_archives_seed() {
   const ArchiveImage art = build_archive({{"GRAPHIC  ", sprite(8, 3, true)}, {"GRAPHIC  ", sprite(4, 2, false)}}, true);
   fmt::PatchEntry patch{};
@@ -415,6 +433,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_troops"] = {troop_seed()};
   seeds["fuzz_microcode"] = {microcode_seed()};
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
+  seeds["fuzz_unit_type"] = {unit_type_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};
   seeds["fuzz_map_document"] = map_document_seeds();

@@ -1,0 +1,94 @@
+#include "data/anim_cache.h"
+
+#include <vector>
+
+#include "battle/troops/troop_tables.h"
+#include "data/unit_type.h"
+#include "testdata/unit_files.h"
+#include "unit_fixture.h"
+
+namespace {
+
+std::vector<uint8_t> record(int directions, std::vector<int> frames, int id = 0) {
+  testdata::UnitAnim a;
+  a.directions = directions;
+  a.frames = std::move(frames);
+  a.id = id;
+  return testdata::unit_anim_bytes(a);
+}
+
+class AnimCacheTest : public unittest::UnitFixture {};
+
+TEST_F(AnimCacheTest, TableKindAndSizeFollowTheRecordsShape) {
+  struct Case {
+    int dirs;
+    int frames;
+    int kind;
+    size_t bytes;
+  };
+  const Case cases[] = {{6, 1, 2, 26},    {6, 2, 3, 50},    {6, 0, 3, 50},    {6, 3, 4, 74},
+                        {6, 4, 5, 146},   {6, 6, 5, 146},   {6, 7, 11, 290},  {6, 12, 11, 290},
+                        {6, 13, 0, 0},    {12, 6, 13, 290}, {12, 7, 14, 578}, {12, 13, 0, 0},
+                        {8, 12, 10, 386}, {8, 13, 0, 0},    {7, 1, 0, 0},     {4, 2, 0, 0}};
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> rec = record(c.dirs, std::vector<int>(static_cast<size_t>(c.dirs), c.frames));
+    uint8_t* table = build_frame_table(rec.data(), nullptr);
+    const std::string what = std::to_string(c.dirs) + "x" + std::to_string(c.frames);
+    if (c.kind == 0) {
+      EXPECT_EQ(table, nullptr) << what;
+      continue;
+    }
+    ASSERT_NE(table, nullptr) << what;
+    EXPECT_EQ(table[0], c.kind) << what;
+    EXPECT_EQ(table[1], c.frames) << what;
+    EXPECT_EQ(plat::heap_block_size(levelHeap, table), c.bytes) << what;
+  }
+}
+
+TEST_F(AnimCacheTest, LaterDirectionWithMoreFramesSizesTheTable) {
+  std::vector<int> frames(6, 1);
+  frames[5] = 4;
+  const std::vector<uint8_t> rec = record(6, frames);
+  uint8_t* table = build_frame_table(rec.data(), nullptr);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table[0], 5);
+  EXPECT_EQ(table[1], 1) << "byte 1 keeps the first direction's count";
+  EXPECT_EQ(plat::heap_block_size(levelHeap, table), 146u);
+}
+
+TEST_F(AnimCacheTest, SharedIdsAreBuiltOnceAndTheCacheStopsAt2500) {
+  ASSERT_TRUE(alloc_figure(1, 1));
+  ASSERT_TRUE(alloc_figure(2, 0));
+  const std::vector<uint8_t> a = record(6, std::vector<int>(6, 1), 41);
+  bind_figure_animation(1, 0, a.data(), 0);
+  bind_figure_animation(2, 0, a.data(), 0);
+  EXPECT_EQ(figures[1]->anims[0].value(), figures[2]->anims[0].value());
+  EXPECT_NE(figures[1]->anims[0].value(), 0u);
+  EXPECT_EQ(animCacheCount, 1);
+
+  // A hero slot binds into the hero set.
+  bind_figure_animation(1, 13, a.data(), 0);
+  EXPECT_EQ(hero_figure(1)->anims2[3].value(), figures[1]->anims[0].value());
+
+  // A record of no directions takes the first cached table.
+  const std::vector<uint8_t> none = record(0, {});
+  bind_figure_animation(2, 4, none.data(), 0);
+  EXPECT_EQ(figures[2]->anims[4].value(), figures[1]->anims[0].value());
+
+  for (int id = 100; animCacheCount < kAnimCacheSize; ++id) {
+    const std::vector<uint8_t> r = record(6, std::vector<int>(6, 1), id);
+    bind_figure_animation(2, 1, r.data(), 0);
+  }
+  const std::vector<uint8_t> late = record(6, std::vector<int>(6, 2), 9000);
+  bind_figure_animation(2, 1, late.data(), 0);
+  EXPECT_EQ(animCacheCount, kAnimCacheSize);
+  ASSERT_NE(figures[2]->anims[1].value(), 0u) << "the 2501st animation is still bound";
+  EXPECT_EQ(figures[2]->anims[1].get<uint8_t>()[0], 3);
+  bind_figure_animation(2, 2, late.data(), 0);
+  EXPECT_NE(figures[2]->anims[2].value(), figures[2]->anims[1].value()) << "but not cached";
+
+  bind_figure_animation(-1, 0, nullptr, 0);
+  EXPECT_EQ(animCacheCount, 0);
+}
+
+}  // namespace
