@@ -32,6 +32,7 @@
 #include "render/primitives/hooks.h"
 #include "render/primitives/palette_banks.h"
 #include "render/view/battle_frame.h"
+#include "render/view/figure_sprite.h"
 #include "render/view/frame_state.h"
 
 namespace {
@@ -65,6 +66,10 @@ void referee_event(int event, int troop, int argument) { referee.HandleEvent(eve
 void troop_event_code(int owner, int argument) { run_microcode(owner, argument); }
 void referee_count_loss(int killer, int troop, int figure) { referee.CountLoss(killer, troop, figure); }
 int troops_hostile(int a, int b) { return playerTable.IsHostile(a, b) ? 1 : 0; }
+
+// ---- The battle view's figure sprites as the troop start values see them ----
+
+const uint8_t* figure_sprite_bytes(int figure) { return reinterpret_cast<const uint8_t*>(get_figure_sprite(figure)); }
 
 // ---- The troop library's own tables, reached through hooks that its map-object code declared ----
 
@@ -131,6 +136,7 @@ void wire_game_hooks() {
   troopsHooks.isHostile = troops_hostile;
   troopsHooks.runMicrocode = troop_event_code;
   troopsHooks.countLoss = referee_count_loss;
+  troopsHooks.windStrength = world_clock_wind_strength;
   // The library's own damage, item and group code, declared as hooks while it was built apart.
   troopsHooks.damageFigure = hurt_figure;
   troopsHooks.killFigure = kill_troop_figure;
@@ -143,7 +149,8 @@ void wire_game_hooks() {
   // passTicks, frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
   // meleeTurn, karreeFacing, fleeFromFire, startCircleRun,
   // magicAttackStep, orderAttack (melee, formations, battle
-  // control); tickEffectSlots, spawnAnimationEffect (effect slots);
+  // control); tickEffectSlots, spawnAnimationEffect, createHitEffect (effect slots);
+  // sendFindNachrueck, sendInitSchuss (network);
   // objectDefinitionIndex (level data); paintCellColour, copyTroopMinimap, paintTroopMinimap,
   // pixelFormat565, groundChanged, decayViewMap, selectedTroop, cursorTroop, selectedCount,
   // forgetTransportChoice (battle view and command bar).
@@ -162,6 +169,10 @@ void wire_game_hooks() {
   // Data: the start-up builds the 3D engine's shock warp. Not built yet: showLoadProgress (core's
   // progress bar).
   dataHooks.buildShockWarp = build_shock_warp;
+  // The troop start values measure a figure's sprite through the battle view. Not built yet:
+  // storeUnitSoundSet (event sounds' unit table), heroMagicPoints, advanceLoadProgress (level
+  // loader), gameSeconds (game clock).
+  dataHooks.figureSprite = figure_sprite_bytes;
 
   // 3D engine: not built yet: effectSlotModelView (effect slots).
 

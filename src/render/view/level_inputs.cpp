@@ -9,7 +9,6 @@ ObjRow* obj;
 int32_t objCount;
 const ObjectDefinition* objectDefinitions;
 int32_t objectDefinitionCount;
-LibWindow unitmem[kTroopSlots];
 std::atomic<int32_t> activeTroop{-1}, activeFigure{-1}, selectedFigure{-1}, targetTroop{-1};
 std::atomic<int32_t> hoverTroop{-1}, hoverFigure{-1}, selectedGroupLeader{-1};
 

@@ -10,6 +10,7 @@
 
 #include "battle/troops/troop_tables.h"
 #include "data/ghlib.h"
+#include "data/unit_graphics.h"
 #include "platform/sys/addrwin.h"
 #include "render/blit/rle_sprite.h"
 
@@ -60,8 +61,7 @@ const ObjectDefinition* object_definition(int32_t index);  // null outside the t
 // The building of a complex index, null outside the table.
 const Complex* complex_at(int32_t index);
 
-// The unit graphics window of each troop slot.
-extern LibWindow unitmem[kTroopSlots];
+// The unit graphics windows `unitmem` come from data/unit_graphics.h.
 
 // The battle window's troop and figure words (-1 none). The window writes the active ones; the
 // frame writes the rest in find_troop_under_mouse.
