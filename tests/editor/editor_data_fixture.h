@@ -9,6 +9,23 @@
 #include "editor_folder_fixture.h"
 #include "testdata/editor_dataset.h"
 
+// The progress texts of the start-up load, in the order the editor shows them.
+inline const std::vector<std::string> kStartupStepTexts = {"Speicher allockieren...",
+                                                           "Pfade holen...",
+                                                           "Fonts...",
+                                                           "nochmal Mem...",
+                                                           "Libs mappen...",
+                                                           "Objekte laden...",
+                                                           "Objektinfo laden...",
+                                                           "Objektansichten laden...",
+                                                           "Einheiten laden...",
+                                                           "Einheitenansichten laden...",
+                                                           "Kacheln laden...",
+                                                           "Kachelinfo laden...",
+                                                           "Kachelansichten laden...",
+                                                           "Info laden...",
+                                                           "Rest..."};
+
 class EditorDataTest : public EditorFolderTest {
  protected:
   // Writes the data set with these options and reads the editor's folders.

@@ -18,21 +18,7 @@ namespace {
 namespace ids = testdata::ids;
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kStepTexts = {"Speicher allockieren...",
-                                             "Pfade holen...",
-                                             "Fonts...",
-                                             "nochmal Mem...",
-                                             "Libs mappen...",
-                                             "Objekte laden...",
-                                             "Objektinfo laden...",
-                                             "Objektansichten laden...",
-                                             "Einheiten laden...",
-                                             "Einheitenansichten laden...",
-                                             "Kacheln laden...",
-                                             "Kachelinfo laden...",
-                                             "Kachelansichten laden...",
-                                             "Info laden...",
-                                             "Rest..."};
+const std::vector<std::string>& kStepTexts = kStartupStepTexts;
 
 class EditorData : public EditorDataTest {
  protected:

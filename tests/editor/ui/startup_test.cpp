@@ -133,21 +133,7 @@ TEST_F(StartupTest, LoadsShowsTheWindowsAndWritesTheIniOnExit) {
   EXPECT_EQ(startup_window(), nullptr);
   EXPECT_EQ(main_frame(), nullptr);
 
-  const std::vector<std::string> steps = {"Speicher allockieren...",
-                                          "Pfade holen...",
-                                          "Fonts...",
-                                          "nochmal Mem...",
-                                          "Libs mappen...",
-                                          "Objekte laden...",
-                                          "Objektinfo laden...",
-                                          "Objektansichten laden...",
-                                          "Einheiten laden...",
-                                          "Einheitenansichten laden...",
-                                          "Kacheln laden...",
-                                          "Kachelinfo laden...",
-                                          "Kachelansichten laden...",
-                                          "Info laden...",
-                                          "Rest..."};
+  const std::vector<std::string>& steps = kStartupStepTexts;
   std::vector<std::string> shown;
   for (const std::string& line : plat::dialog_debug_output())
     if (std::find(steps.begin(), steps.end(), line) != steps.end()) shown.push_back(line);
