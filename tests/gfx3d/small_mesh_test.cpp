@@ -129,6 +129,37 @@ TEST_F(SmallMeshD3D, SpriteQuadMapsTexelsOntoTheUnitRange) {
   EXPECT_EQ(v[2].sy, 100);
 }
 
+TEST_F(SmallMeshD3D, RotationsTurnAboutZThenYThenX) {
+  const float axes[] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const int32_t face[] = {0, 1, 2};
+  constexpr float kQuarter = 1.5707964f;
+  struct Case {
+    const char* what;
+    float x, y, z;
+    float screen[3][2];  // offsets from (100, 100) of the three unit axes at scale 10
+  } cases[] = {
+      {"none", 0, 0, 0, {{10, 0}, {0, -10}, {0, 0}}},
+      {"z", 0, 0, kQuarter, {{0, 10}, {10, 0}, {0, 0}}},
+      {"y", 0, kQuarter, 0, {{0, 0}, {0, -10}, {-10, 0}}},
+      {"z then x", kQuarter, 0, kQuarter, {{0, 0}, {10, 0}, {0, -10}}},
+  };
+  for (const Case& c : cases) {
+    rec().clear();
+    SmallMeshState state = spriteQuadState;
+    state.scale = 10;
+    state.angleX = c.x;
+    state.angleY = c.y;
+    state.angleZ = c.z;
+    draw_small_mesh(100, 100, 0, 0xFFFF, axes, 3, face, 1, state);
+    const auto v = vertices_of(draws()[0]);
+    ASSERT_EQ(v.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(v[i].sx, 100 + c.screen[i][0]) << c.what << " axis " << i;
+      EXPECT_EQ(v[i].sy, 100 + c.screen[i][1]) << c.what << " axis " << i;
+    }
+  }
+}
+
 TEST_F(SmallMeshD3D, MeshesBeyondTheLimitsOrWithStrayVerticesDrawNothing) {
   std::vector<float> many(3 * 41, 0.0f);
   const int32_t stray[] = {0, 1, 4};
