@@ -14,6 +14,10 @@
 #include "gfx3d/texture_cache.h"
 #include "gfx3d/texture_font.h"
 #include "gfx3d/warp_frames.h"
+// Effect colours, small meshes, lightning
+#include "gfx3d/effect_colours.h"
+#include "gfx3d/lightning.h"
+#include "gfx3d/sprite_quad.h"
 
 void reset_gfx3d_state() {
   reset_models();
@@ -30,4 +34,8 @@ void reset_gfx3d_state() {
   reset_warp_frames();
   textureCache.Release();
   reset_texture_slots();
+  // Effect colours, small meshes, lightning
+  reset_effect_colours();
+  reset_sprite_quad_state();
+  reset_lightning();
 }
