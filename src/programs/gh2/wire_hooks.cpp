@@ -24,6 +24,7 @@
 #include "core/sound_system.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
+#include "gfx3d/effect_colours.h"
 #include "gfx3d/texture_cache.h"
 #include "gfx3d/warp_builders.h"
 #include "render/display/cdisplay.h"
@@ -186,9 +187,11 @@ void wire_game_hooks() {
   displayHooks.groundDirty = &groundDirty;
   // The 3D engine's sprite texture cache is released with the models.
   displayHooks.releaseTextureCache = release_texture_cache;
+  // The effect colour ramps follow the pixel format.
+  displayHooks.initEffectColours = init_effect_colours;
   // Not built yet: shutdownGame, exitProcess and profileTime (core start-up);
   // createMapSurfaces, unloadLevel, levelHeapPresent, showLoadProgress (level data); loadModels,
   // freeModels, sceneLight and the other view words (battle view);
-  // initEffectColours (3D engine); networkGame, drawBattleChat (network);
+  // networkGame, drawBattleChat (network);
   // the mouse words (battle interface).
 }

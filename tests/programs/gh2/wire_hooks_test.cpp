@@ -27,6 +27,7 @@
 #include "core/sound_system.h"
 #include "data/ghlib.h"
 #include "data/reset.h"
+#include "gfx3d/effect_colours.h"
 #include "gfx3d/reset.h"
 #include "gfx3d/texture_cache.h"
 #include "platform/d3d/reset.h"
@@ -286,4 +287,13 @@ TEST(DisplayWiring, ReleasingTheModelsEmptiesTheTextureCache) {
   displayHooks.releaseTextureCache();
   EXPECT_EQ(textureCache.entries[0].GetTexture(), nullptr);
   EXPECT_EQ(textureCache.id[5], 0);
+}
+
+// A display mode change rebuilds the 3D engine's effect colour ramps.
+TEST(DisplayWiring, AModeChangeRebuildsTheEffectColours) {
+  gh2test::ResetState state{reset_display_state, reset_gfx3d_state};
+  wire_game_hooks();
+  channelRamp64[63] = 0;
+  displayHooks.initEffectColours();
+  EXPECT_EQ(channelRamp64[63], 255);
 }
