@@ -16,10 +16,52 @@ namespace {
 
 int16_t rec16(const uint8_t* record, int at) { return static_cast<int16_t>(read_le16(record + at)); }
 
-Addr32* slot_field(int figure, int slot) {
-  if (slot < kPlainAnimSlots) return &figures[figure]->anims[slot];
-  HeroFigure* hero = hero_figure(figure);
-  return hero ? &hero->anims2[slot - kPlainAnimSlots] : nullptr;
+constexpr uint8_t kHeroSetMark = 8;  // figure marks bit: the record carries the hero set
+
+// The animation field of a slot: anims for 0..9, the hero set for 10..19 of a hero record.
+Addr32* slot_field(Figure& f, int slot, bool heroRecord) {
+  if (slot < kPlainAnimSlots) return &f.anims[slot];
+  return heroRecord ? &reinterpret_cast<HeroFigure&>(f).anims2[slot - kPlainAnimSlots] : nullptr;
+}
+
+const LibWindow* troop_window(int troopSlot) {
+  static const LibWindow none{};
+  return troopSlot >= 0 && troopSlot < kTroopSlots ? &unitmem[troopSlot] : &none;
+}
+
+// The one binding every variant shares; `window` null takes the sprites from the data view.
+void bind_slot(Figure& f, int slot, bool heroRecord, const uint8_t* record, const LibWindow* window) {
+  if (slot < 0 || slot >= kAnimSlots) return;
+  f.figureFlags = 0;
+  f.animFrame = 0;
+  if (animCacheCount == 0) std::fill(std::begin(animCacheIds), std::end(animCacheIds), int16_t{0});
+  Addr32* field = slot_field(f, slot, heroRecord);
+  if (!field) return;
+  const int16_t id = rec16(record, kAnimId);
+  if (id > 0)
+    for (int k = 0; k < animCacheCount; ++k)
+      if (animCacheIds[k] == id) {
+        field->set(animCacheTables[k]);
+        return;
+      }
+  uint8_t* table = nullptr;
+  if (rec16(record, kAnimDirections) == 0) {
+    table = animCacheCount > 0 ? animCacheTables[0] : nullptr;
+  } else {
+    table = build_frame_table(record, window);
+  }
+  field->set(table);
+  if (animCacheCount < kAnimCacheSize) {
+    animCacheIds[animCacheCount] = id;
+    animCacheTables[animCacheCount] = table;
+    ++animCacheCount;
+  }
+}
+
+Figure* table_figure(int figure) { return figure >= 0 && figure < kFigureSlots ? figures[figure] : nullptr; }
+
+bool record_holds_hero_set(const Figure& f) {
+  return f.classLetter == kHeroClassLetter || (f.figureMarks & kHeroSetMark);
 }
 
 // The record's shape by its largest frame count, and a zeroed table of it (kind and first frame
@@ -71,7 +113,11 @@ uint8_t* build_frame_table(const uint8_t* record, const LibWindow* window) {
   for (int i = 0; i < dirs; ++i) {
     const int frames = shape.kind == 2 ? 1 : std::max<int>(0, rec16(record, kAnimFrames + 2 * i));
     for (int j = 0; j < frames; ++j) {
-      put_sprite(table, shape, i, j, grfmap ? grfmap->get_entry_in(frame_id(record, i, j), nullptr, window) : nullptr);
+      const int32_t id = frame_id(record, i, j);
+      const uint8_t* sprite = !grfmap  ? nullptr
+                              : window ? grfmap->get_entry_in(id, nullptr, window)
+                                       : grfmap->get_entry(id);
+      put_sprite(table, shape, i, j, sprite);
     }
   }
   return table;
@@ -101,33 +147,32 @@ void bind_figure_animation(int figure, int slot, const uint8_t* record, int troo
     reset_anim_cache();
     return;
   }
-  if (figure >= kFigureSlots || !figures[figure] || slot >= kAnimSlots) return;
-  Figure& f = *figures[figure];
-  f.figureFlags = 0;
-  f.animFrame = 0;
-  if (animCacheCount == 0) std::fill(std::begin(animCacheIds), std::end(animCacheIds), int16_t{0});
-  Addr32* field = slot_field(figure, slot);
-  if (!field) return;
-  const int16_t id = rec16(record, kAnimId);
-  if (id > 0)
-    for (int k = 0; k < animCacheCount; ++k)
-      if (animCacheIds[k] == id) {
-        field->set(animCacheTables[k]);
-        return;
-      }
-  uint8_t* table = nullptr;
-  if (rec16(record, kAnimDirections) == 0) {
-    table = animCacheCount > 0 ? animCacheTables[0] : nullptr;
-  } else {
-    const LibWindow* window = troopSlot >= 0 && troopSlot < kTroopSlots ? &unitmem[troopSlot] : nullptr;
-    table = build_frame_table(record, window);
+  if (Figure* f = table_figure(figure))
+    bind_slot(*f, slot, hero_figure(figure) != nullptr, record, troop_window(troopSlot));
+}
+
+void bind_figure_animation_record(Figure* figure, int slot, const uint8_t* record, int troopSlot) {
+  if (!figure || slot < 0 || !record) {
+    reset_anim_cache();
+    return;
   }
-  field->set(table);
-  if (animCacheCount < kAnimCacheSize) {
-    animCacheIds[animCacheCount] = id;
-    animCacheTables[animCacheCount] = table;
-    ++animCacheCount;
+  bind_slot(*figure, slot, record_holds_hero_set(*figure), record, troop_window(troopSlot));
+}
+
+void bind_figure_animation_from_archive(int figure, int slot, const uint8_t* record) {
+  if (figure < 0 || slot < 0 || !record) {
+    reset_anim_cache();
+    return;
   }
+  if (Figure* f = table_figure(figure)) bind_slot(*f, slot, hero_figure(figure) != nullptr, record, nullptr);
+}
+
+void bind_figure_animation_record_from_archive(Figure* figure, int slot, const uint8_t* record) {
+  if (!figure || slot < 0 || !record) {
+    reset_anim_cache();
+    return;
+  }
+  bind_slot(*figure, slot, record_holds_hero_set(*figure), record, nullptr);
 }
 
 void bind_troop_animations(int slot, const uint8_t* anims) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "battle/troops/troop_records.h"
 #include "data/ghlib.h"
 
 constexpr int kAnimCacheSize = 2500;
@@ -27,7 +28,8 @@ struct FrameTableShape {
 FrameTableShape frame_table_shape(int directions, int frames);
 
 // Builds a frame table on the level heap for an animation record; sprites come from grfmap through
-// `window` (null pointers outside it). Null for a shape without a table or no heap.
+// `window` (null pointers outside it), or from grfmap's data view for a null window (null pointers
+// unless the archive is mapped whole). Null for a shape without a table or no heap.
 uint8_t* build_frame_table(const uint8_t* record, const LibWindow* window);
 
 // A roster picture's table of a standing animation, its sprites read one by one from grfmap's
@@ -39,6 +41,13 @@ uint8_t* build_picture_table(const uint8_t* record);
 // the cache when the record's id is cached; a record of 0 directions takes cache entry 0. A figure
 // or slot of -1 or no record empties the cache.
 void bind_figure_animation(int figure, int slot, const uint8_t* record, int troopSlot);
+// The same for a figure record that is not (yet) in the figure table (the save-game load). Slots
+// 10..19 need a record that holds the hero set: class 'q' or marks bit 3; otherwise nothing.
+void bind_figure_animation_record(Figure* figure, int slot, const uint8_t* record, int troopSlot);
+// The same with the sprites taken from grfmap's data view, which must be mapped whole (the camp
+// screens and the save-game load); frames stay null otherwise.
+void bind_figure_animation_from_archive(int figure, int slot, const uint8_t* record);
+void bind_figure_animation_record_from_archive(Figure* figure, int slot, const uint8_t* record);
 
 // Binds every animation slot that each member of the troop in `slot` has (20 slots when its first
 // figure is a hero record, else 10) to its record in the animation buffer (figure c, slot s at

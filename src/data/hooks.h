@@ -4,6 +4,15 @@
 
 #include <cstdint>
 
+// The back surface as lockBackSurface hands it out.
+struct BackSurfaceLock {
+  uint8_t* pixels;
+  int32_t pitch;  // bytes
+  int32_t width;
+  int32_t height;
+};
+enum : int { BACK_SURFACE_LOCKED = 0, BACK_SURFACE_BUSY = 1, BACK_SURFACE_UNAVAILABLE = 2 };
+
 struct DataHooks {
   // Prints a load progress line (the data file's name, mode -1, when an archive is opened).
   void (*showLoadProgress)(const char* text, int mode);
@@ -21,6 +30,13 @@ struct DataHooks {
   int (*gameSeconds)();
   // Adds points to the level load's progress bar (`loadProgress`).
   void (*advanceLoadProgress)(int points);
+
+  // Frame warm-up
+  // Locks the display's back surface: BACK_SURFACE_LOCKED with `out` filled, BACK_SURFACE_BUSY
+  // while it is in use elsewhere, BACK_SURFACE_UNAVAILABLE otherwise (the default).
+  int (*lockBackSurface)(BackSurfaceLock* out);
+  // Unlocks what lockBackSurface locked.
+  void (*unlockBackSurface)();
 };
 extern DataHooks dataHooks;
 

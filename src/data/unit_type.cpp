@@ -166,12 +166,16 @@ void finish_template(int id, Troop* copy, uint8_t* figureSlots) {
   if (copy) std::memcpy(copy, &t, sizeof t);
 }
 
+// The archive entry of a unit type, checked to hold at least a template within the data.
+bool archive_entry(int id, KeyEntry* e) {
+  if (!unitLib || id < 0 || id >= unitLib->entry_count() || !unitLib->lookup_key(id, e)) return false;
+  return e->offset >= 0 && e->length >= static_cast<int32_t>(sizeof(Troop)) &&
+         static_cast<int64_t>(e->offset) + e->length <= unitLib->dataSize;
+}
+
 Troop* read_from_archive(int id, uint8_t* anims, uint8_t* figureSlots) {
   KeyEntry e{};
-  if (!unitLib || id >= unitLib->entry_count() || !unitLib->lookup_key(id, &e)) return nullptr;
-  if (e.offset < 0 || e.length < static_cast<int32_t>(sizeof(Troop)) ||
-      static_cast<int64_t>(e.offset) + e.length > unitLib->dataSize)
-    return nullptr;
+  if (!archive_entry(id, &e)) return nullptr;
   UnitReader in(unitLib, e.offset);
   uint8_t figs[kMaxTroopFigures][108];
   if (!read_body(in, anims, figureSlots, figs)) return nullptr;
@@ -215,6 +219,15 @@ Troop* read_unit_type(int slot, int id, Troop* copy, uint8_t* anims, uint8_t* fi
   if (!t) return nullptr;
   finish_template(id, copy, figureSlots);
   return (flags & UNIT_READ_TEMPLATE) ? t : nullptr;
+}
+
+bool read_archive_template(int id, Troop* out) {
+  WorldLockGuard lock(worldLock);
+  KeyEntry e{};
+  if (!archive_entry(id, &e)) return false;
+  UnitReader in(unitLib, e.offset);
+  in.read(out, sizeof *out);
+  return true;
 }
 
 bool load_mounted_hero_animations(int slot, uint8_t* dest) {

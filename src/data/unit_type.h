@@ -38,6 +38,10 @@ Troop* read_unit_type(int slot, int id, Troop* copy, uint8_t* anims, uint8_t* fi
 // `dest` (10 records). True when they were read.
 bool load_mounted_hero_animations(int slot, uint8_t* dest);
 
+// The raw 509-byte template of archive entry `id` (no values adjusted); false for an id outside
+// the archive or a bad or short entry.
+bool read_archive_template(int id, Troop* out);
+
 // Releases every troop slot's unit graphics window (shared windows once).
 void free_unit_graphics();
 

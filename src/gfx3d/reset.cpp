@@ -2,6 +2,7 @@
 
 #include "gfx3d/bolt_path.h"
 #include "gfx3d/edge_walk.h"
+#include "gfx3d/extra_drawers.h"
 #include "gfx3d/filler_texture.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/lens_flares.h"
@@ -24,6 +25,7 @@ void reset_gfx3d_state() {
   reset_mesh_draw();
   reset_model_draw();
   reset_lens_flares();
+  reset_extra_drawers();
   reset_gfx3d_hooks();
   reset_text_fonts();
   reset_projection_matrix();

@@ -4,6 +4,7 @@
 
 #include "battle/troops/troop_tables.h"
 #include "data/unit_type.h"
+#include "platform/sys/byte_order.h"
 #include "testdata/unit_files.h"
 #include "unit_fixture.h"
 
@@ -89,6 +90,100 @@ TEST_F(AnimCacheTest, SharedIdsAreBuiltOnceAndTheCacheStopsAt2500) {
 
   bind_figure_animation(-1, 0, nullptr, 0);
   EXPECT_EQ(animCacheCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A sprite archive of 12 entries (payload byte 0 = the entry number), opened mapped whole or with
+// its files only.
+class AnimSourceTest : public unittest::UnitFixture {
+ protected:
+  void open_sprites(bool mapWhole) {
+    std::vector<testdata::ArchiveEntry> entries;
+    for (int i = 0; i < 12; ++i) {
+      std::vector<uint8_t> payload(16);
+      payload[0] = static_cast<uint8_t>(i);
+      entries.push_back({"GRAPHIC  ", payload, true});
+    }
+    ASSERT_TRUE(testdata::write_archive(path("grf.dat"), path("grf.key"), entries, true));
+    open_lib(&grfmap, path("grf.dat").c_str(), path("grf.key").c_str(), mapWhole ? 1 : 0);
+  }
+  // 6 directions of one frame, frame ids 3..8.
+  static std::vector<uint8_t> standing(int id) {
+    testdata::UnitAnim a;
+    a.id = id;
+    a.firstFrameId = 3;
+    return testdata::unit_anim_bytes(a);
+  }
+  static const uint8_t* sprite(uint32_t table, int direction) {
+    return plat::from_addr32<uint8_t>(read_le32(plat::from_addr32<uint8_t>(table) + 2 + direction * 4));
+  }
+};
+
+TEST_F(AnimSourceTest, ArchiveFormsTakeTheSpritesFromTheWholeDataView) {
+  open_sprites(true);
+  ASSERT_TRUE(alloc_figure(1, 0));
+  const std::vector<uint8_t> rec = standing(0);
+  bind_figure_animation_from_archive(1, 0, rec.data());
+  const uint32_t table = figures[1]->anims[0].value();
+  ASSERT_NE(table, 0u);
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_NE(sprite(table, i), nullptr) << i;
+    EXPECT_EQ(sprite(table, i), grfmap->get_entry(3 + i)) << i;
+  }
+
+  Figure record{};
+  bind_figure_animation_record_from_archive(&record, 2, rec.data());
+  ASSERT_NE(record.anims[2].value(), 0u);
+  EXPECT_EQ(sprite(record.anims[2].value(), 5)[0], 8);
+}
+
+TEST_F(AnimSourceTest, WithoutAWholeViewArchiveFormsBindEmptyFrames) {
+  open_sprites(false);
+  ASSERT_TRUE(alloc_figure(1, 0));
+  const std::vector<uint8_t> rec = standing(0);
+  bind_figure_animation_from_archive(1, 0, rec.data());
+  const uint32_t table = figures[1]->anims[0].value();
+  ASSERT_NE(table, 0u) << "the table exists";
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(sprite(table, i), nullptr) << i;
+}
+
+TEST_F(AnimSourceTest, RecordFormSharesTheCacheAndGuardsTheHeroSet) {
+  open_sprites(true);
+  ASSERT_TRUE(alloc_figure(1, 0));
+  const std::vector<uint8_t> rec = standing(77);
+  bind_figure_animation(1, 0, rec.data(), 0);
+
+  struct Case {
+    const char* what;
+    uint8_t classLetter, marks;
+    int slot;
+    bool bound;
+  };
+  const Case cases[] = {{"plain slot", 'a', 0, 4, true},
+                        {"hero slot of a plain record", 'a', 0, 14, false},
+                        {"hero slot of a class-q record", 'q', 0, 14, true},
+                        {"hero slot of a record marked mounted", 'a', 8, 19, true},
+                        {"slot past the hero set", 'q', 0, 20, false}};
+  for (const Case& c : cases) {
+    HeroFigure record{};
+    record.base.classLetter = c.classLetter;
+    record.base.figureMarks = c.marks;
+    bind_figure_animation_record(&record.base, c.slot, rec.data(), 0);
+    const uint32_t got = c.slot < 10   ? record.base.anims[c.slot].value()
+                         : c.slot < 20 ? record.anims2[c.slot - 10].value()
+                                       : 0;
+    EXPECT_EQ(got, c.bound ? figures[1]->anims[0].value() : 0u) << c.what;
+    if (!c.bound) {
+      for (const Addr32& a : record.anims2) EXPECT_EQ(a.value(), 0u) << c.what;
+    }
+  }
+  EXPECT_EQ(animCacheCount, 1) << "every form found the first table in the cache";
+
+  bind_figure_animation_record(nullptr, 0, rec.data(), 0);
+  EXPECT_EQ(animCacheCount, 0) << "no record empties the cache";
 }
 
 }  // namespace
