@@ -136,7 +136,8 @@ void reset_frame_target(uint8_t* pixels, int32_t pitch) {
     pixels = frameBuffer;
     pitch = offscreenPitch;
   }
-  const int32_t bottom = plat::flags_test(runFlags, RF_COMMAND_BAR_BAND) ? screenHeight - kCommandBarRows : screenHeight;
+  const int32_t bottom =
+      plat::flags_test(runFlags, RF_COMMAND_BAR_BAND) ? screenHeight - kCommandBarRows : screenHeight;
   set_render_target_clip(pixels, pitch, screenHeight, 0, 0, screenWidth, bottom);
 }
 

@@ -11,13 +11,13 @@
 #include "render/display/hooks.h"
 #include "render/view/frame_state.h"
 #include "render/view/level_inputs.h"
+#include "render/view/order_preview_search.h"
 #include "render/view/view_inputs.h"
 
 namespace {
 
 constexpr uint8_t kArtefactObject = 19;
 constexpr uint8_t kDoubledSpeed = 162;  // the troop byte after its class letter
-constexpr int kPlayerCostRow = 0;
 
 // What the rules read of the hover cell.
 struct HoverPlace {
@@ -33,7 +33,7 @@ HoverPlace hover_place() {
   p.cell = hoverRow * mapWidth + hoverCol;
   if (p.cell >= mapCellCount) return HoverPlace{-1, -1, kImpassable, kComplexNone};
   p.terrain = mapCells[p.cell].terrain;
-  p.cost = terrain_cost(kPlayerCostRow, p.terrain);
+  p.cost = local_terrain_cost(p.terrain);
   if (cellAreas != nullptr) p.complex = cellAreas[p.cell].complexRef & kComplexNone;
   return p;
 }

@@ -7,7 +7,8 @@
 //  3. by the pending order kind (see the table in the source);
 //  then, for the moving and placing orders, a hover cell of cost 99 or more makes the cursor not
 //  valid (on a wall, terrain 19, only for a troop that moves as one block).
-// Costs are those of the local player's figures; a terrain outside the cost table is impassable.
+// Costs are those of the local player's figures; a terrain outside the defined kinds 0..29 is
+// impassable.
 #pragma once
 
 #include <cstdint>

@@ -58,7 +58,8 @@ void draw_tower(Cell hover) {
 
 void draw_gate(Cell hover) {
   const CellPoint b = base_of(hover);
-  if (const RleSprite* s = art(PREVIEW_GATE_BACK)) draw_faint(s, b.x + 21 + sprite_hot_x(*s), b.y - 88 + sprite_hot_y(*s));
+  if (const RleSprite* s = art(PREVIEW_GATE_BACK))
+    draw_faint(s, b.x + 21 + sprite_hot_x(*s), b.y - 88 + sprite_hot_y(*s));
   if (const RleSprite* s = art(PREVIEW_GATE_FRONT))
     draw_faint(s, b.x + 23 + sprite_hot_x(*s) - sprite_width(*s), b.y - 88 + sprite_hot_y(*s));
 }

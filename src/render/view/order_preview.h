@@ -8,7 +8,7 @@
 // The preview changes the pending order in three cases: an order 28 whose object is no longer
 // where the order expects it is cancelled (0); a bridge order off terrain 10..13 or without a
 // crossing becomes order 23; an order 23 without a neighbour of cost below 24 becomes a move (1).
-// Costs are those of the local player's figures; a terrain outside the cost table is impassable,
+// Costs are those of the local player's figures; a terrain outside the defined kinds 0..29 is impassable,
 // and cells off the map are never valid ends or neighbours.
 #pragma once
 

@@ -10,8 +10,13 @@ constexpr int kPlayerCostRow = 0;
 constexpr int kInitialBest = 10;
 constexpr int kWalkRounds = 3;
 constexpr int kMinimumSteps = 2;
+constexpr int kDefinedTerrains = 30;
 
 }  // namespace
+
+int local_terrain_cost(int terrain) {
+  return terrain >= 0 && terrain < kDefinedTerrains ? terrain_cost(kPlayerCostRow, terrain) : kImpassable;
+}
 
 bool on_map(Cell c) {
   return mapCells != nullptr && c.col >= 0 && c.row >= 0 && c.col < mapWidth && c.row < mapHeight &&
@@ -22,7 +27,7 @@ int32_t cell_index(Cell c) { return c.row * mapWidth + c.col; }
 
 int cell_terrain(Cell c) { return on_map(c) ? mapCells[cell_index(c)].terrain : -1; }
 
-int placing_cost(Cell c) { return on_map(c) ? terrain_cost(kPlayerCostRow, cell_terrain(c)) : kImpassable; }
+int placing_cost(Cell c) { return on_map(c) ? local_terrain_cost(cell_terrain(c)) : kImpassable; }
 
 Cell neighbour(Cell c, int direction) {
   const HexStep& s = hexNeighbours[c.row & 1][direction];

@@ -1,6 +1,6 @@
 // The cell searches of the order previews: hex steps over the map, the landing neighbour of a
 // water cell, and the bridge search with its anchors. Cells off the map have no terrain and are
-// impassable; costs are those of the local player's figures (a terrain outside the cost table is
+// impassable; costs are those of the local player's figures (a terrain outside the kinds 0..29 is
 // impassable).
 #pragma once
 
@@ -9,6 +9,10 @@
 struct Cell {
   int32_t col, row;
 };
+
+// The cost of a terrain for the local player's figures; kImpassable for a terrain outside the
+// defined kinds 0..29.
+int local_terrain_cost(int terrain);
 
 bool on_map(Cell c);
 int32_t cell_index(Cell c);  // row * mapWidth + col; the caller has checked on_map
