@@ -36,7 +36,7 @@ struct Origin {
 // The client area's screen position; (0, 0) in full screen.
 Origin client_origin() { return fullScreen != 0 ? Origin{0, 0} : Origin{clientOriginX, clientOriginY}; }
 
-// Step 4: the Windows cursor's offset from the screen centre moves the game mouse; the cursor
+// The system cursor's offset from the screen centre moves the game mouse; the cursor
 // goes back to the centre.
 void read_battle_mouse() {
   const Origin o{clientOriginX, clientOriginY};
@@ -56,7 +56,7 @@ void read_battle_mouse() {
   plat::SetCursorPos(screenWidth / 2 + back.x, screenHeight / 2 + back.y);
 }
 
-// Step 5: the cursor of the menus, side screens and dialogs, and its member number.
+// The cursor of the menus, side screens and dialogs, and its member number.
 const RleSprite* menu_cursor(int32_t* graphic) {
   const int32_t gm = gameMode.load();
   if (menuLib != nullptr && (gm == GM_MENUS || gm == GM_SIDE_SCREENS || gm == 4)) {

@@ -51,8 +51,9 @@ enum : int32_t {
   PREVIEW_MARK = 10614,        // order 29
 };
 
-// The preview of one frame at this scroll position (step 18 of the frame end); nothing on the
-// system-memory frame path, so the words keep their last values there.
+// The preview of one frame at this scroll position, drawn by the frame end after the hover text
+// and the message ticker; nothing on the system-memory frame path, so the words keep their last
+// values there.
 void draw_order_preview(int32_t scrollX, int32_t scrollY);
 
 // Every word -1.
