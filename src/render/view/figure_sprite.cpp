@@ -7,6 +7,7 @@
 #include "core/game_clock.h"
 #include "platform/sys/crt_rand.h"
 #include "render/view/level_inputs.h"
+#include "render/view/light_calls.h"
 
 namespace {
 
@@ -161,4 +162,16 @@ const RleSprite* animation_set_sprite(int32_t figure, int32_t k, int32_t entry) 
   const LibWindow* w = window_of(t, troop);
   const uint8_t* rec = set_record(figure_animation_slot(figure, k), w);
   return rec != nullptr ? set_entry(rec, entry, w) : nullptr;
+}
+
+int32_t figure_sprite_direction(int32_t figure) {
+  if (figure < 1 || figure >= kFigureSlots || figures[figure] == nullptr) return -1;
+  const Figure& f = *figures[figure];
+  const int32_t facing = f.facing;
+  const int troop = f.troop;
+  const Troop* t = troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr;
+  const uint8_t* rec = set_record(figure_animation_slot(figure, f.animKind), window_of(t, troop));
+  if (rec == nullptr) return facing + 6;
+  if (rec[0] == 13 || rec[0] == 14) return facing;
+  return facing >= 6 ? facing : facing + 6;
 }

@@ -20,12 +20,12 @@ void collect_cell(int32_t col, int32_t row, int32_t x, int32_t y, bool inBand, b
 int32_t cell_animation_frame(int32_t slot, int32_t col, int32_t row);
 
 // Passes after the cell pass.
-void bake_ground_decals();  // flat objects, building parts, dead bodies into the ground cache (ground_decals.cpp)
-void draw_flat_pass();      // flatSpriteQueue in collection order
-void draw_cursor(int32_t mode);
-void draw_first_pass();    // drawList in software; queues screen sprites in flatSpriteQueue
-void draw_sprite_queue();  // the queued screen sprites
-void draw_main_pass();     // drawList with the 3D pass
+void bake_ground_decals();       // flat objects, building parts, dead bodies into the ground cache (ground_decals.cpp)
+void draw_flat_pass();           // flatSpriteQueue in collection order
+void draw_cursor(int32_t mode);  // cursor.h
+void draw_first_pass();          // drawList in software; queues screen sprites in flatSpriteQueue
+void draw_sprite_queue();        // the queued screen sprites
+void draw_main_pass();           // drawList with the 3D pass
 void draw_debug_labels();
 void draw_late_passes();   // the two passes over lateList
 void draw_effect_slots();  // the 300 effect slots

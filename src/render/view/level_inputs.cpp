@@ -11,6 +11,9 @@ const ObjectDefinition* objectDefinitions;
 int32_t objectDefinitionCount;
 std::atomic<int32_t> activeTroop{-1}, activeFigure{-1}, selectedFigure{-1}, targetTroop{-1};
 std::atomic<int32_t> hoverTroop{-1}, hoverFigure{-1}, selectedGroupLeader{-1};
+std::atomic<int32_t> orderRange{0};
+int32_t localSide = 0;
+std::atomic<int32_t> menuCursorX{0}, menuCursorY{0}, menuCursorGraphic{0};
 
 const ObjRow* obj_row(int32_t id) { return obj != nullptr && id >= 0 && id < objCount ? &obj[id] : nullptr; }
 
@@ -44,4 +47,9 @@ void reset_level_inputs() {
   for (auto* w :
        {&activeTroop, &activeFigure, &selectedFigure, &targetTroop, &hoverTroop, &hoverFigure, &selectedGroupLeader})
     *w = -1;
+  orderRange = 0;
+  localSide = 0;
+  menuCursorX = 0;
+  menuCursorY = 0;
+  menuCursorGraphic = 0;
 }

@@ -68,6 +68,13 @@ const Complex* complex_at(int32_t index);
 extern std::atomic<int32_t> activeTroop, activeFigure, selectedFigure, targetTroop;
 extern std::atomic<int32_t> hoverTroop, hoverFigure, selectedGroupLeader;
 
+// Cursor and order previews: the reach in cells of the pending ability or item order (the battle
+// window's), the side of this machine's player (the player table's), and the mouse position and
+// cursor member of the menu archive of the menu and side screens (the menu system's).
+extern std::atomic<int32_t> orderRange;
+extern int32_t localSide;
+extern std::atomic<int32_t> menuCursorX, menuCursorY, menuCursorGraphic;
+
 // The text of the level's event script of that number (`eventTable`), null when there is none or
 // when the script holds no terminating NUL, so that the hover text never runs past it.
 const char* event_script_text(int32_t event);

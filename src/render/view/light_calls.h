@@ -1,5 +1,5 @@
-// What the figure drawing and the cell pass ask of the light map and of the cursor code, which are
-// filled elsewhere; their do-nothing forms live in pending/.
+// What the figure drawing and the cell pass ask of the light map, which is filled elsewhere (its
+// do-nothing forms live in pending/), and the sprite direction of a figure's carried light.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,8 @@ void select_light_sprite(int32_t index);
 // Adds a clipped block of the selected bitmap (rows of 64 bytes) at a light-map cell, unchecked.
 void add_light_block(int32_t col, int32_t row, int32_t srcCol, int32_t srcRow, int32_t width, int32_t rows);
 
-// The direction under which the figure's current animation keeps its sprites (0..17).
+// The direction under which the figure's current animation keeps its sprites (0..17): the facing
+// f for sets of types 13 and 14, else f when f is 6 or more and f + 6 otherwise; f + 6 when the
+// animation is not loaded (or lies outside the troop's graphics window); -1 for a missing figure.
+// Defined with the figure sprites (figure_sprite.cpp).
 int32_t figure_sprite_direction(int32_t figure);

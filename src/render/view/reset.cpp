@@ -1,9 +1,11 @@
 #include "render/view/reset.h"
 
+#include "render/view/cursor_block.h"
 #include "render/view/frame_state.h"
 #include "render/view/ground_redraw.h"
 #include "render/view/level_inputs.h"
 #include "render/view/map_graphics.h"
+#include "render/view/order_preview.h"
 #include "render/view/view_inputs.h"
 
 void reset_view_state() {
@@ -12,4 +14,6 @@ void reset_view_state() {
   reset_map_graphics();
   reset_level_inputs();
   redrawBands = {};
+  reset_cursor_block();
+  reset_order_preview();
 }

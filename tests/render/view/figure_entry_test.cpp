@@ -105,7 +105,7 @@ TEST_F(FigureEntryTest, CarriedLightAtNightByTroopSizeAndScreenWidth) {
                         {1024, 768, 5, 1, kRoundLight},
                         {800, 600, 5, 0, 7},
                         {640, 480, 5, 0, -1}};
-  passes.spriteDirection = 7;
+  figures[10]->facing = 1;  // a set of type 5 keeps facing 1 under direction 7
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " " << c.figuresLeft << " " << int(c.moveFlags));
     screenWidth = c.width;

@@ -4,6 +4,7 @@
 
 #include "core/game_clock.h"
 #include "platform/sys/crt_rand.h"
+#include "render/view/light_calls.h"
 #include "units_fixture.h"
 
 using namespace viewtest;
@@ -150,3 +151,26 @@ TEST_F(FigureSpriteTest, ShootingFigureWithoutRangedWeaponAdvancesItsFrame) {
 }
 
 }  // namespace
+
+TEST_F(FigureSpriteTest, SpriteDirectionOfTheCarriedLightFollowsTheSetType) {
+  struct Case {
+    int setType;  // 0: the animation is not loaded
+    uint8_t facing;
+    int32_t direction;
+  };
+  const Case cases[] = {
+      {0, 2, 8},  {0, 9, 15},               // not loaded: facing + 6 whatever the facing
+      {13, 2, 2}, {14, 9, 9},               // the flying sets keep their facing
+      {5, 2, 8},  {5, 6, 6},  {2, 11, 11},  // other sets: the lower six are shifted up
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.setType << " facing " << int(c.facing));
+    open_map(16, 12);
+    units->add_troop(3, 10, {{2, 2}});
+    figures[10]->animKind = 4;
+    if (c.setType != 0) units->add_set(10, 4, {static_cast<uint8_t>(c.setType), 1, 12});
+    figures[10]->facing = c.facing;
+    EXPECT_EQ(figure_sprite_direction(10), c.direction);
+  }
+  EXPECT_EQ(figure_sprite_direction(11), -1) << "a figure that does not exist";
+}

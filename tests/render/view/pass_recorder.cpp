@@ -52,4 +52,3 @@ void select_light_sprite(int32_t index) { passes.selectedLight = index; }
 void add_light_block(int32_t col, int32_t row, int32_t srcCol, int32_t srcRow, int32_t width, int32_t rows) {
   passes.lights.push_back({"block", col, row, width, rows, passes.selectedLight, srcCol, srcRow});
 }
-int32_t figure_sprite_direction(int32_t) { return passes.spriteDirection; }

@@ -24,7 +24,6 @@ struct PassRecorder {
   std::function<void()> atFrameEnd;  // runs inside draw_frame_end
   std::vector<LightCall> lights;     // light-map calls in order
   int32_t selectedLight = -1;        // the bitmap select_light_sprite chose last
-  int32_t spriteDirection = 0;       // what figure_sprite_direction returns
 };
 extern PassRecorder passes;
 

@@ -10,7 +10,6 @@ void clear_frame_effects() {}
 int32_t choose_hover_order() { return 0; }
 int32_t cell_animation_frame(int32_t, int32_t, int32_t) { return -1; }
 void draw_flat_pass() {}
-void draw_cursor(int32_t) {}
 void draw_first_pass() {}
 void draw_sprite_queue() {}
 void draw_main_pass() {}
@@ -23,4 +22,3 @@ void add_light_sprite(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int3
 void subtract_light_sprite(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void select_light_sprite(int32_t) {}
 void add_light_block(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-int32_t figure_sprite_direction(int32_t) { return 0; }
