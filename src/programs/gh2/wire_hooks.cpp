@@ -50,6 +50,22 @@ bool sound_archive_view(SoundArchiveView* out) {
   return true;
 }
 
+// ---- The display's back surface as the frame warm-up locks it ----
+
+int lock_back_surface(BackSurfaceLock* out) {
+  if (!dxDispDev) return BACK_SURFACE_UNAVAILABLE;
+  dx3DDriver::LockInfo info;
+  const plat::dd::HRESULT result = dxDispDev->lockBack(&info);
+  if (result == plat::dd::DDERR_WASSTILLDRAWING) return BACK_SURFACE_BUSY;
+  if (result != 0 || !info.pixels) return BACK_SURFACE_UNAVAILABLE;
+  *out = BackSurfaceLock{info.pixels, info.pitch, info.width, info.height};
+  return BACK_SURFACE_LOCKED;
+}
+
+void unlock_back_surface() {
+  if (dxDispDev) dxDispDev->unlockBack();
+}
+
 // ---- The world clock as the ambient sounds and the game clock see it ----
 
 void world_clock_advance(int ticks) { worldClock.Advance(ticks); }
@@ -174,6 +190,9 @@ void wire_game_hooks() {
   // storeUnitSoundSet (event sounds' unit table), heroMagicPoints, advanceLoadProgress (level
   // loader), gameSeconds (game clock).
   dataHooks.figureSprite = figure_sprite_bytes;
+  // The frame warm-up draws into the display's back surface.
+  dataHooks.lockBackSurface = lock_back_surface;
+  dataHooks.unlockBackSurface = unlock_back_surface;
 
   // 3D engine: not built yet: effectSlotModelView (effect slots).
 

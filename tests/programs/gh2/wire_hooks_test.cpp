@@ -26,11 +26,13 @@
 #include "core/reset.h"
 #include "core/sound_system.h"
 #include "data/ghlib.h"
+#include "data/hooks.h"
 #include "data/reset.h"
 #include "gfx3d/effect_colours.h"
 #include "gfx3d/reset.h"
 #include "gfx3d/texture_cache.h"
 #include "platform/d3d/reset.h"
+#include "render/display/dxdriver.h"
 #include "render/display/hooks.h"
 #include "render/display/reset.h"
 #include "render/primitives/palette_banks.h"
@@ -287,6 +289,16 @@ TEST(DisplayWiring, ReleasingTheModelsEmptiesTheTextureCache) {
   displayHooks.releaseTextureCache();
   EXPECT_EQ(textureCache.entries[0].GetTexture(), nullptr);
   EXPECT_EQ(textureCache.id[5], 0);
+}
+
+// Without a display the frame warm-up finds no back surface to draw into.
+TEST(DataWiring, TheWarmUpFindsNoBackSurfaceWithoutADisplay) {
+  gh2test::ResetState state{reset_display_state};
+  wire_game_hooks();
+  ASSERT_EQ(dxDispDev, nullptr);
+  BackSurfaceLock lock{};
+  EXPECT_EQ(dataHooks.lockBackSurface(&lock), BACK_SURFACE_UNAVAILABLE);
+  dataHooks.unlockBackSurface();
 }
 
 // A display mode change rebuilds the 3D engine's effect colour ramps.
