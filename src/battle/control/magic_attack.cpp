@@ -6,6 +6,7 @@
 #include "battle/troops/fire_shot.h"
 #include "battle/troops/target_scan.h"
 #include "battle/troops/troop_effects.h"
+#include "battle/troops/troop_geometry.h"
 #include "battle/troops/troop_state.h"
 #include "core/game_clock.h"
 
@@ -24,7 +25,9 @@ void magic_attack_step(int troop) {
   Troop* t = troop_record(troop);
   if (!t) return;
   const int target = t->targetTroop;
-  if (target < 0 || find_nearest_enemy(troop, kMagicAttackRange, target) != target) {
+  // The scan answers the target itself also when it finds nobody at all, so the reach is tested too.
+  if (target < 0 || find_nearest_enemy(troop, kMagicAttackRange, target) != target ||
+      troop_distance(troop, target) > kMagicAttackRange) {
     if (t->fightMode == kOrderStateCasting) stop_troop(troop);
     return;
   }
