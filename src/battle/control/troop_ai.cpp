@@ -35,16 +35,14 @@ constexpr int kSupportCasts = 2;
 
 int random_facing() { return random_upto(5); }
 
-// Flying monsters: in the air they close in or land near an enemy; on the ground they attack or
-// take off. Cast when the decision goes on to the mode.
-AfterMode decide_flyer(AiDecision& d, bool* goOn) {
-  *goOn = false;
+// Flying monsters: in the air they fly toward the goal, or near an enemy land on it; on the ground
+// they attack or take off. True when the decision goes on to the mode.
+bool decide_flyer(AiDecision& d) {
   const int enemy = find_nearest_enemy(d.troop, kFlyerReach, -1);
   if (d.leader.figureFlags & kRaisedFlags) {
     if (enemy < 0 || troop_distance(d.troop, enemy) >= kFlyerNear) {
       order_move_to(d.troop, d.module.goalCol, d.module.goalRow, random_facing(), B_BEWEGEN);
-      *goOn = enemy >= 0;
-      return AfterMode::End;
+      return enemy >= 0;
     }
     bool land = true;
     if (d.t.unitKind == kProvokingFlyer) {
@@ -52,15 +50,14 @@ AfterMode decide_flyer(AiDecision& d, bool* goOn) {
       land = d.leader.reload > 2 && random_upto(50) > 48;
     }
     if (land) set_troop_state(d.troop, B_LANDE, d.troop);
-    return AfterMode::End;
+    return false;
   }
   int col = 0, row = 0;
   if (enemy >= 0 && leader_cell(enemy, &col, &row))
     order_move_to(d.troop, col, row, random_facing(), B_ATTACK);
   else
     set_troop_state(d.troop, B_START, d.troop);
-  *goOn = true;
-  return AfterMode::End;
+  return true;
 }
 
 bool is_flyer(const AiDecision& d) {
@@ -194,9 +191,7 @@ int decide_troop_action(CAiModule* module, int troop) {
   }
   if (animation_loaded(*leader, kFlyAnimSlot)) {
     if (is_flyer(d)) {
-      bool goOn = false;
-      decide_flyer(d, &goOn);
-      if (!goOn) return t.state;
+      if (!decide_flyer(d)) return t.state;
     } else if (!animation_loaded(*leader, kWalkAnimSlot) && hunt_block_troop(d)) {
       return t.state;
     }
@@ -204,77 +199,3 @@ int decide_troop_action(CAiModule* module, int troop) {
   if (decide_by_mode(d, mode) == AfterMode::Cast) support_casting(d);
   return t.state;
 }
-
-// The helpers every mode shares.
-
-int mean_shot_range(int troop) {
-  int shortRange = 0, longRange = 0;
-  get_shot_ranges(troop, &shortRange, nullptr, &longRange, nullptr);
-  return (shortRange + longRange) / 2;
-}
-
-int reach_by_kind(int troop, int mage, int other) {
-  const Troop* t = troop_record(troop);
-  if (t && t->rangedKind != 0) return mean_shot_range(troop);
-  return is_mage_troop(troop) ? mage : other;
-}
-
-int radius_by_kind(int troop) { return reach_by_kind(troop, 15, 10); }
-
-int highest_ammo(const Troop& t) {
-  int most = 0;
-  for (int i = 0; i < troop_figure_count(t); ++i)
-    if (const Figure* f = figure_record(troop_member(t, i)); f && f->ammo > most) most = f->ammo;
-  return most;
-}
-
-int attack_type_for(const Troop& t, int ammo) {
-  return ammo > 13 || (t.rangedKind == 0 && t.troopClass != kMageClass) ? kAttackMove : kAttackCharge;
-}
-
-bool targeted_by_module(const CAiModule& module, int enemy) {
-  for (const AiTroopEntry& e : module.troops) {
-    const Troop* t = troop_record(e.troop);
-    if (t && t->targetTroop == enemy) return true;
-  }
-  return false;
-}
-
-int find_untargeted_enemy(const CAiModule& module, int troop, bool anyListed) {
-  int listed[kMaxListedTargets];
-  int count = 0;
-  int best = -1, bestDistance = 0;
-  for (int e = 0; e < kRegimentSlots && count < kMaxListedTargets; ++e) {
-    if (!troop_alive(e) || !playerTable.IsHostile(troop, e) || (troops[e]->mapFlags & kTroopWithdrawn)) continue;
-    listed[count++] = e;
-    if (targeted_by_module(module, e)) continue;
-    const int distance = troop_distance(troop, e);
-    if (best < 0 || distance < bestDistance) best = e, bestDistance = distance;
-  }
-  if (best < 0 && anyListed && count > 0) best = listed[random_upto(count - 1)];
-  return best;
-}
-
-int effective_ai_mode(const CAiModule& module, const Troop& t) { return t.aiStance != 0 ? t.aiStance : module.mode; }
-
-bool leader_cell(int troop, int* col, int* row) {
-  const Troop* t = troop_record(troop);
-  const Figure* f = t ? leader_of(*t) : nullptr;
-  if (!f) return false;
-  *col = f->col;
-  *row = f->row;
-  return true;
-}
-
-bool order_move_to(int troop, int col, int row, int facing, int state) {
-  return controlHooks.setMoveTarget(troop, col, row, facing, state) >= 1;
-}
-
-bool attack_nearest(int troop, int reach, int type) {
-  const int enemy = find_nearest_enemy(troop, reach, -1);
-  if (enemy < 0 || !troop_alive(enemy)) return false;
-  order_attack(troop, enemy, type);
-  return true;
-}
-
-int packed_cell_target(int col, int row) { return -(col * 65536 + row); }

@@ -44,7 +44,7 @@ bool leader_cell(int troop, int* col, int* row);
 bool order_move_to(int troop, int col, int row, int facing, int state);
 // Attacks the nearest enemy within `reach` with `type`; true when there was one.
 bool attack_nearest(int troop, int reach, int type);
-// Runs the throttled siege routine with a troop or a packed cell -(col * 65536 + row) as target.
+// A cell as the siege routine takes it for a target: -(col * 65536 + row).
 int packed_cell_target(int col, int row);
 
 AfterMode decide_arc_attack(AiDecision& d);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr uint8_t kTileFree = 0, kTileOnTheWay = 1, kTileInPlace = 2, kTileBreach = 3;
 constexpr uint8_t kDestroyed = 4;
-constexpr int kSpecialGate = 49;
+constexpr int kMainGate = 49;
 constexpr int kGateGuardReach = 15;
 constexpr int kNoScore = 1000;
 constexpr int kBreachReach = 12;
@@ -42,7 +42,7 @@ bool gate_like(const Complex& c) {
   const int v = complex_ai_value(c);
   return v >= kFirstGateAiValue && v <= kLastAiValue;
 }
-bool intact_special_gate(const Complex& c) { return c.complexState == 0 && complex_ai_value(c) == kSpecialGate; }
+bool intact_main_gate(const Complex& c) { return c.complexState == 0 && complex_ai_value(c) == kMainGate; }
 bool holds(const GoalTile& g, int troop) { return g.troopA == troop || g.troopB == troop; }
 void take_slot(GoalTile& g, int troop) {
   if (g.troopA == kNoGoalTroop)
@@ -75,12 +75,12 @@ int terrain_at(int col, int row) {
   return mapCells[row * mapWidth + col].terrain;
 }
 
-// Mode 5, step 1: now and then the special gates open when an enemy comes near.
-void open_special_gates(AiDecision& d) {
+// Mode 5, step 1: now and then the main gates (AI value 49) open when an enemy comes near.
+void open_main_gates(AiDecision& d) {
   if (random_upto(90) <= 86) return;
   for (const GoalTile& g : d.module.ownTiles) {
     const Complex* c = structure_of(g);
-    if (c && intact_special_gate(*c) && list_enemies_near(d.troop, c->anchorCol, c->anchorRow, kGateGuardReach) >= 0)
+    if (c && intact_main_gate(*c) && list_enemies_near(d.troop, c->anchorCol, c->anchorRow, kGateGuardReach) >= 0)
       set_complex_damage(g.structure, 1);
   }
 }
@@ -173,8 +173,7 @@ void besiege_with_artillery(AiDecision& d) {
     for (size_t i = 0; i < tiles.size(); ++i) {
       const GoalTile& g = tiles[i];
       const Complex* c = structure_of(g);
-      if (!c || (g.status != kTileFree && g.troopB != kNoGoalTroop) || destroyed(*c) || intact_special_gate(*c))
-        continue;
+      if (!c || (g.status != kTileFree && g.troopB != kNoGoalTroop) || destroyed(*c) || intact_main_gate(*c)) continue;
       int score = cell_distance(d.col, d.row, c->anchorCol, c->anchorRow);
       if (gate_like(*c)) score -= 25;
       if (i > 0 && (tiles[i - 1].status == kTileOnTheWay || tiles[i - 1].status == kTileInPlace)) score -= 2;
@@ -273,7 +272,7 @@ void ram_gate(AiDecision& d) {
   int bestScore = kNoScore;
   for (GoalTile& g : d.module.otherTiles) {
     const Complex* c = structure_of(g);
-    if (!c || (g.status != kTileFree && g.troopB != kNoGoalTroop) || destroyed(*c) || intact_special_gate(*c)) continue;
+    if (!c || (g.status != kTileFree && g.troopB != kNoGoalTroop) || destroyed(*c) || intact_main_gate(*c)) continue;
     const int value = complex_ai_value(*c);
     const int score = cell_distance(d.col, d.row, c->anchorCol, c->anchorRow) + (value == 0 || value > 8 ? 40 : 0);
     if (score < bestScore) bestScore = score, chosen = &g;
@@ -293,7 +292,7 @@ void ram_gate(AiDecision& d) {
 }  // namespace
 
 AfterMode decide_hold_structures(AiDecision& d) {
-  open_special_gates(d);
+  open_main_gates(d);
   if (d.leader.figureFlags & kRaisedFlags) {
     if (hold_from_above(d)) return AfterMode::End;
   } else if (bow_like(d.t.rangedKind) || is_mage_troop(d.troop)) {

@@ -113,7 +113,7 @@ TEST_F(StructureModeTest, ASmallBesiegingArmyAttacksAtOnce) {
 
 TEST_F(StructureModeTest, ArtilleryWalksIntoRangeOfItsStructureThenBombardsIt) {
   structure(module->otherTiles, 1, 30, 10, 5);
-  structure(module->otherTiles, 2, 36, 20, 49);  // an intact special gate is never chosen
+  structure(module->otherTiles, 2, 36, 20, 49);  // an intact main gate (AI value 49) is never chosen
   Troop* far = own(10, 5, 10, 1);
   far->rangedKind = 27, far->longRange = 20, far->troopClass = 111, far->aiStance = kAiModeSiege;
   decide(10);
