@@ -110,11 +110,9 @@ int bombard_or_approach(int troop, int col, int row, const Site* sites, int coun
     const Site& s = sites[i];
     const int distance = cell_distance(s.col, s.row, col, row);
     int c = s.col, r = s.row;
-    if (distance > approach) {
+    if (distance > 0) {
       c += (col - s.col) * approach / distance;
       r += (row - s.row) * approach / distance;
-    } else {
-      c = col, r = row;
     }
     if (order_move_to(troop, c, r, random_facing(), B_BEWEGEN)) return kSiegeMoved;
   }
