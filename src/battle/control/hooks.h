@@ -87,6 +87,20 @@ struct ControlHooks {
   void (*launchVultures)(int count);
   // The battle window's order words; never null.
   BattleOrderInput* (*battleOrderInput)();
+  // Attack orders and troop AI
+  // The action 0..4 a troop's unit kind offers against a target in a situation, -1 none
+  // (`choose_unit_action`).
+  int (*chooseUnitAction)(int troop, int target, int situation, int kind);
+  // Carries out a special ability of a troop (`use_ability`); its result.
+  int (*useAbility)(int ability, int troop);
+  // Drops a troop's paths before a new plan (`reset_troop_paths`).
+  void (*resetTroopPaths)(int troop);
+  // Makes the troops standing near a troop react to it (`provoke_troops_in_range`).
+  void (*provokeTroopsInRange)(int troop);
+  // Sends a troop's path plan to the peers: one figure's (`figure` >= 1) or the troop's single
+  // path (`figure` 0) ("UNIT_GOTO"); the troop's state with its block move ("MULTIBAS_MOVE").
+  void (*sendUnitGoto)(int troop, int figure);
+  void (*sendMultibasMove)(int troop, int state);
 };
 extern ControlHooks controlHooks;
 

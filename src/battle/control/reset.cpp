@@ -8,6 +8,7 @@
 #include "battle/control/player_loot.h"
 #include "battle/control/player_table.h"
 #include "battle/control/realm_hostility.h"
+#include "battle/control/siege.h"
 #include "battle/control/world_clock.h"
 
 void reset_control_state() {
@@ -19,5 +20,6 @@ void reset_control_state() {
   reset_world_clock();
   reset_event_table();
   reset_mission_state();
+  reset_siege_throttle();
   reset_control_hooks();
 }
