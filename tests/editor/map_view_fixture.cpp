@@ -72,23 +72,25 @@ void MapViewTest::point_art_archive() {
   artArchive.dataSize = artData_.size();
 }
 
+int32_t MapViewTest::add_art(const std::vector<uint8_t>& sprite) {
+  const auto number = static_cast<int32_t>(artKey_.size() / 8);
+  uint8_t entry[8];
+  write_le32(entry, static_cast<uint32_t>(artData_.size()));
+  write_le32(entry + 4, static_cast<uint32_t>(sprite.size()));
+  artKey_.insert(artKey_.end(), entry, entry + 8);
+  std::vector<uint8_t> head(kArchiveEntryHeadBytes, ' ');
+  head[0] = 'G';
+  artData_.insert(artData_.end(), head.begin(), head.end());
+  artData_.insert(artData_.end(), sprite.begin(), sprite.end());
+  point_art_archive();
+  return number;
+}
+
 int32_t MapViewTest::add_object(int32_t lib, const std::vector<std::vector<uint8_t>>& frames, uint8_t objectClass) {
   ObjectGraphic g{};
   write_le32(g.bytes + 4, static_cast<uint32_t>(lib));
   write_le32(g.bytes + 8, static_cast<uint32_t>(frames.size()));
-  for (size_t f = 0; f < frames.size(); ++f) {
-    const auto number = static_cast<uint32_t>(artKey_.size() / 8);
-    uint8_t entry[8];
-    write_le32(entry, static_cast<uint32_t>(artData_.size()));
-    write_le32(entry + 4, static_cast<uint32_t>(frames[f].size()));
-    artKey_.insert(artKey_.end(), entry, entry + 8);
-    std::vector<uint8_t> head(kArchiveEntryHeadBytes, ' ');
-    head[0] = 'G';
-    artData_.insert(artData_.end(), head.begin(), head.end());
-    artData_.insert(artData_.end(), frames[f].begin(), frames[f].end());
-    write_le32(g.bytes + 12 + 4 * f, number);
-  }
-  point_art_archive();
+  for (size_t f = 0; f < frames.size(); ++f) write_le32(g.bytes + 12 + 4 * f, static_cast<uint32_t>(add_art(frames[f])));
   objectGraphics.push_back(g);
   const auto index = objectGraphicCount++;
   objectByLibNumber[lib] = index;
@@ -125,6 +127,7 @@ void MapViewTest::place_troop(int32_t t, int32_t col, int32_t row, const std::ve
   const int32_t s = editorDoc.editorTroopCount++;
   Troop& troop = editorDoc.editorTroops[s];
   troop = unitTypes[static_cast<size_t>(t)];
+  troop.figureCount = static_cast<uint8_t>(offsets.size());
   editorDoc.troopUnitTypes[s] = t;
   for (size_t j = 0; j < offsets.size(); ++j) {
     Figure& f = editorDoc.editorFigures[editorDoc.editorFigureCount];

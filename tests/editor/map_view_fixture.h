@@ -23,7 +23,7 @@ class MapViewTest : public ::testing::Test {
   MapViewTest();
   ~MapViewTest() override;
 
-  // The bytes of a solid w x h sprite in `colour`; chained to `next` when given.
+  // The bytes of a solid w x h sprite in `colour`.
   std::vector<uint8_t> solid(int w, int h, uint16_t colour, int hotX = 0, int hotY = 0);
   const RleSprite* keep(const std::vector<uint8_t>& bytes);
   const RleSprite* sprite(int w, int h, uint16_t colour, int hotX = 0, int hotY = 0) {
@@ -32,13 +32,15 @@ class MapViewTest : public ::testing::Test {
 
   // A tile element with these frames under a tile library number (0: none); its index.
   int32_t add_tile(const std::vector<const RleSprite*>& frames, int32_t lib = 0, uint8_t pieceFlags = 0);
+  // A graphic of the in-memory "art_grf" archive; its number.
+  int32_t add_art(const std::vector<uint8_t>& sprite);
   // An object graphic under library number `lib` whose frames are these sprites in the art archive,
   // and its object type of class `objectClass` with one part (itself); its graphic index.
   int32_t add_object(int32_t lib, const std::vector<std::vector<uint8_t>>& frames, uint8_t objectClass = 0);
   ObjectType& type(int32_t lib) { return objectTypes[static_cast<size_t>(lib)]; }
   // A unit type whose figures show these views (one sprite per facing); its index.
   int32_t add_unit_type(const std::vector<std::vector<const RleSprite*>>& figureSprites);
-  // Places a troop of unit type `t` anchored on a cell with its figures at these cell offsets.
+  // Places a troop of unit type `t` anchored on a cell with its first figures at these cell offsets.
   void place_troop(int32_t t, int32_t col, int32_t row, const std::vector<std::pair<int, int>>& offsets);
 
   // The view's size; the first visible cell stays (firstCol, firstRow).
