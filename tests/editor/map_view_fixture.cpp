@@ -39,7 +39,10 @@ MapViewTest::~MapViewTest() { artArchive = GameArchive{}; }
 
 std::vector<uint8_t> MapViewTest::solid(int w, int h, uint16_t colour, int hotX, int hotY) {
   const int bank = nextBank_++;
-  std::fill_n(paletteBanks + bank * kPaletteBankBytes / 2, kPaletteBankBytes / 2, colour);
+  uint16_t* colours = paletteBanks + bank * kPaletteBankBytes / 2;
+  std::fill_n(colours, kPaletteBankBytes / 2, colour);
+  // Translucent classes 0..14 (row D's faded runs) take their colour from slices 0..14: half strength.
+  std::fill_n(colours, 15 * kSliceColours, faded(colour));
   testdata::SpriteShape shape;
   shape.width = w;
   shape.height = h;

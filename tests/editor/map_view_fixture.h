@@ -1,5 +1,5 @@
 // A test of the editor's pictures with hand-made game data: solid one-colour sprites (each colour a
-// bank of its own, so a pixel tells which sprite drew it), tile elements, object graphics in an
+// bank of its own, so a pixel tells which sprite drew it; drawn faded over black they show faded()), tile elements, object graphics in an
 // in-memory "art_grf" archive, object types and unit types with their figure views, over a
 // 5-5-5 render setup. The view starts 256 x 256 with map cell (0, 0) in its top-left corner and the
 // mouse outside the map, so that no tool preview is drawn.
@@ -61,6 +61,10 @@ class MapViewTest : public ::testing::Test {
   std::deque<UnitView> views_;
   int nextBank_ = 1;
 };
+
+// How a faded (row D) sprite of a solid colour shows over black.
+constexpr uint16_t faded(uint16_t colour) { return static_cast<uint16_t>((colour >> 1) & 0x3DEF); }
+constexpr int kSliceColours = 128;
 
 // Colours of the tests (5-5-5).
 constexpr uint16_t kRed = 0x7C00, kGreen = 0x03E0, kBlue = 0x001F, kWhite = 0x7FFF, kYellow = 0x7FE0,
