@@ -63,7 +63,8 @@ void draw_fill_ground() {
     for (int32_t j = 0; j < kFillRows; ++j) {
       int32_t element = -1;
       for (int n = 0; n < kMaxTileDraws && element < 0; ++n) element = fill_ground_element(pick_random_fill_tile());
-      draw_sprite_row(SDT_ROW_DEFAULT, (i - 1) * 42 + ((j & 1) != 0 ? 21 : 0), 34 * j, tile_frame_sprite(element, false));
+      draw_sprite_row(SDT_ROW_DEFAULT, (i - 1) * 42 + ((j & 1) != 0 ? 21 : 0), 34 * j,
+                      tile_frame_sprite(element, false));
     }
   }
 }
@@ -116,7 +117,8 @@ void draw_edited_object(int32_t phase, int32_t part, bool showChildren, bool sho
     if (showChildren)
       placer.draw_children(0, parts, -1);
     else
-      draw_sprite_row(SDT_ROW_DEFAULT, placer.base_x(0), placer.base_y(0), part_sprite(editedObjectType->partIds[0][0]));
+      draw_sprite_row(SDT_ROW_DEFAULT, placer.base_x(0), placer.base_y(0),
+                      part_sprite(editedObjectType->partIds[0][0]));
   }
   if (showChildren) {
     placer.draw_children(phase, phase == kExtraRow ? 2 : parts, part);
@@ -132,7 +134,8 @@ void draw_test_units(const int32_t* units) {
     for (int32_t j = 0; j < kFootprintGridSide; ++j) {
       const int32_t t = units[i + kFootprintGridSide * j];
       if (t < 0) continue;
-      draw_sprite_row(SDT_ROW_DEFAULT, 42 * (i + 1) - ((j & 1) == 0 ? 21 : 0), 34 * j + 8, troop_figure_sprite(t, 0, 0));
+      draw_sprite_row(SDT_ROW_DEFAULT, 42 * (i + 1) - ((j & 1) == 0 ? 21 : 0), 34 * j + 8,
+                      troop_figure_sprite(t, 0, 0));
     }
   }
 }
@@ -145,7 +148,8 @@ int32_t render_fill_preview(int32_t density) {
   const auto count = static_cast<int32_t>(density * kFillObjectsAtFull / 100.0);
   int32_t drawn = 0;
   for (int32_t n = 0; n < count; ++n) {
-    const auto x = static_cast<int32_t>(plat::rand() * static_cast<double>(kFillPreviewSize) / 32767.0) + kFillObjectShiftX;
+    const auto x =
+        static_cast<int32_t>(plat::rand() * static_cast<double>(kFillPreviewSize) / 32767.0) + kFillObjectShiftX;
     const auto y = static_cast<int32_t>(plat::rand() * static_cast<double>(kFillPreviewSize) / 32767.0);
     const RleSprite* s = object_lib_sprite(pick_random_fill_object());
     if (s == nullptr) continue;

@@ -32,13 +32,13 @@ constexpr int32_t kStartViewBufferSize = 256;
 
 struct EditorFrameState {
   int32_t editMode = kEditTiles;
-  int32_t drawMode = 1;        // 1: the tools place, 0: they select
-  int32_t brushSize = 1;       // 1..10 cells
-  int32_t viewLayers = 0xF0;   // layer bits shown
-  uint16_t shownAreas = 0;     // bit k: area k + 1 is marked on the ground
-  int32_t animationTick = 0;   // advanced by the tool timer
-  int32_t strokeActive = 0;    // the left button paints in draw mode
-  int32_t viewMouseX = 0;      // last mouse position in view pixels
+  int32_t drawMode = 1;       // 1: the tools place, 0: they select
+  int32_t brushSize = 1;      // 1..10 cells
+  int32_t viewLayers = 0xF0;  // layer bits shown
+  uint16_t shownAreas = 0;    // bit k: area k + 1 is marked on the ground
+  int32_t animationTick = 0;  // advanced by the tool timer
+  int32_t strokeActive = 0;   // the left button paints in draw mode
+  int32_t viewMouseX = 0;     // last mouse position in view pixels
   int32_t viewMouseY = 0;
 
   // The map view's picture, 5-5-5 pixels, top row first.

@@ -1,7 +1,7 @@
 #include "editor/map_view_sprites.h"
 
-#include "editor/editor_options.h"
 #include "editor/editor_frame_state.h"
+#include "editor/editor_options.h"
 #include "editor/object_graphics.h"
 #include "editor/object_types.h"
 #include "editor/tile_elements.h"
@@ -24,8 +24,7 @@ int32_t animation_frame(int32_t frameCount) {
 }
 
 const RleSprite* tile_frame_sprite(int32_t element, bool animated) {
-  if (element < 0 || element >= tileElementCount || static_cast<size_t>(element) >= tileElements.size())
-    return nullptr;
+  if (element < 0 || element >= tileElementCount || static_cast<size_t>(element) >= tileElements.size()) return nullptr;
   const TileElement& e = tileElements[static_cast<size_t>(element)];
   const int32_t frame = animated ? animation_frame(e.frameCount) : 0;
   return frame < kMaxTileFrames ? e.frames[frame] : nullptr;

@@ -119,8 +119,8 @@ TEST_F(ObjectTypePreview, TheGroundIsCheckeredAroundTheCentreTile) {
     int i, j;
     uint16_t colour;
   };
-  const Case cases[] = {{0, 0, kGrey}, {1, 0, kOrange}, {0, 1, kGrey},  {1, 1, kGrey},
-                        {0, 2, kOrange}, {1, 2, kGrey}, {6, 6, kCyan}, {5, 6, kGrey}, {4, 6, kOrange}};
+  const Case cases[] = {{0, 0, kGrey}, {1, 0, kOrange}, {0, 1, kGrey}, {1, 1, kGrey},  {0, 2, kOrange},
+                        {1, 2, kGrey}, {6, 6, kCyan},   {5, 6, kGrey}, {4, 6, kOrange}};
   for (const Case& c : cases)
     EXPECT_EQ(preview_pixel(42 * c.i + (c.j % 2 == 1 ? 21 : 0) + 1, 34 * (c.j + 1) + 9), c.colour) << c.i << " " << c.j;
 }
@@ -151,8 +151,8 @@ TEST_F(ObjectTypePreview, WithoutChildrenOnlyPartZeroAndTheParentUnderneath) {
     uint16_t chosen;  // part 0 of the phase
     bool parent;      // part 0 of phase 0 drawn too
   };
-  const Case cases[] = {{2, 0, 0, faded(kRed), false}, {2, 1, 0, kRed, false}, {2, 1, 1, kRed, true},
-                        {0, 1, 1, kRed, false}};
+  const Case cases[] = {
+      {2, 0, 0, faded(kRed), false}, {2, 1, 0, kRed, false}, {2, 1, 1, kRed, true}, {0, 1, 1, kRed, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.phase << " " << c.part << " " << c.showParent);
     render_object_type_preview(units.data(), c.phase, c.part, 0, c.showParent);

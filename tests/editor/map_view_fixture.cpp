@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/dialog_preview.h"
 #include "editor/editor_frame_state.h"
 #include "editor/game_archives.h"
 #include "editor/object_graphics.h"
@@ -10,7 +11,6 @@
 #include "editor/tile_elements.h"
 #include "editor/unit_library.h"
 #include "editor/view_grid.h"
-#include "editor/dialog_preview.h"
 #include "render/blit/reset.h"
 #include "render/primitives/colour_tables.h"
 #include "render/primitives/palette_banks.h"
@@ -93,7 +93,8 @@ int32_t MapViewTest::add_object(int32_t lib, const std::vector<std::vector<uint8
   ObjectGraphic g{};
   write_le32(g.bytes + 4, static_cast<uint32_t>(lib));
   write_le32(g.bytes + 8, static_cast<uint32_t>(frames.size()));
-  for (size_t f = 0; f < frames.size(); ++f) write_le32(g.bytes + 12 + 4 * f, static_cast<uint32_t>(add_art(frames[f])));
+  for (size_t f = 0; f < frames.size(); ++f)
+    write_le32(g.bytes + 12 + 4 * f, static_cast<uint32_t>(add_art(frames[f])));
   objectGraphics.push_back(g);
   const auto index = objectGraphicCount++;
   objectByLibNumber[lib] = index;
@@ -149,8 +150,8 @@ void MapViewTest::view(int32_t width, int32_t height, int32_t firstCol, int32_t 
 }
 
 uint16_t MapViewTest::pixel(int32_t x, int32_t y) const {
-  return editorFrame.viewBuffer[static_cast<size_t>(y) * static_cast<size_t>(editorFrame.viewBufferWidth) +
-                                static_cast<size_t>(x)];
+  return editorFrame
+      .viewBuffer[static_cast<size_t>(y) * static_cast<size_t>(editorFrame.viewBufferWidth) + static_cast<size_t>(x)];
 }
 
 int MapViewTest::count_pixels(uint16_t colour) const {

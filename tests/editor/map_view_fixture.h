@@ -1,8 +1,8 @@
 // A test of the editor's pictures with hand-made game data: solid one-colour sprites (each colour a
-// bank of its own, so a pixel tells which sprite drew it; drawn faded over black they show faded()), tile elements, object graphics in an
-// in-memory "art_grf" archive, object types and unit types with their figure views, over a
-// 5-5-5 render setup. The view starts 256 x 256 with map cell (0, 0) in its top-left corner and the
-// mouse outside the map, so that no tool preview is drawn.
+// bank of its own, so a pixel tells which sprite drew it; drawn faded over black they show faded()), tile elements,
+// object graphics in an in-memory "art_grf" archive, object types and unit types with their figure views, over a 5-5-5
+// render setup. The view starts 256 x 256 with map cell (0, 0) in its top-left corner and the mouse outside the map, so
+// that no tool preview is drawn.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -67,5 +67,5 @@ constexpr uint16_t faded(uint16_t colour) { return static_cast<uint16_t>((colour
 constexpr int kSliceColours = 128;
 
 // Colours of the tests (5-5-5).
-constexpr uint16_t kRed = 0x7C00, kGreen = 0x03E0, kBlue = 0x001F, kWhite = 0x7FFF, kYellow = 0x7FE0,
-                   kCyan = 0x03FF, kGrey = 0x4210, kOrange = 0x7E00;
+constexpr uint16_t kRed = 0x7C00, kGreen = 0x03E0, kBlue = 0x001F, kWhite = 0x7FFF, kYellow = 0x7FE0, kCyan = 0x03FF,
+                   kGrey = 0x4210, kOrange = 0x7E00;

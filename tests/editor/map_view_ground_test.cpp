@@ -12,7 +12,7 @@ namespace {
 class MapViewGround : public MapViewTest {
  protected:
   MapViewGround() {
-    add_tile({sprite(42, 34, kGrey)});  // element 0: the base sprite
+    add_tile({sprite(42, 34, kGrey)});   // element 0: the base sprite
     add_tile({sprite(42, 34, kWhite)});  // element 1: the area mark
   }
 };
@@ -100,7 +100,8 @@ TEST_F(MapViewGround, GroupPiecesOverlaysAndAreaTintsStandAtTheirPlaces) {
 }
 
 TEST_F(MapViewGround, AnimatedTilesFollowTheTickOnlyWithMainAnimation) {
-  cell(0, 0).tile = static_cast<int16_t>(add_tile({sprite(42, 34, kRed), sprite(42, 34, kGreen), sprite(42, 34, kBlue)}));
+  cell(0, 0).tile =
+      static_cast<int16_t>(add_tile({sprite(42, 34, kRed), sprite(42, 34, kGreen), sprite(42, 34, kBlue)}));
   cell(1, 0).tile = static_cast<int16_t>(add_tile({sprite(42, 34, kYellow)}));
   struct Case {
     int32_t animation, tick;

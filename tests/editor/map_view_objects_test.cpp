@@ -115,7 +115,8 @@ TEST_F(MapViewObjects, OnlyMarkedObjectsFadeAndOnlyWhileTheObjectToolSelects) {
     int32_t drawMode, editMode;
     bool faded;
   };
-  const Case cases[] = {{0, kEditObjects, true}, {1, kEditObjects, false}, {0, kEditTiles, false}, {0, kEditUnits, false}};
+  const Case cases[] = {
+      {0, kEditObjects, true}, {1, kEditObjects, false}, {0, kEditTiles, false}, {0, kEditUnits, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.drawMode << " " << c.editMode);
     editorFrame.drawMode = c.drawMode;
@@ -164,7 +165,7 @@ TEST_F(MapViewObjects, ACellsPhasePicksThePartRowOfEveryObject) {
   t.partDy[1][0] = 6;
   t.partIds[1][1] = 511;
   t.partDx[1][1] = 40;
-  t.partIds[2][0] = -1;  // phase 2: no part 0
+  t.partIds[2][0] = -1;   // phase 2: no part 0
   t.partIds[3][0] = 600;  // phase 3: a part that is not loaded
   put(2, 2, g, 100, 100);
   put(2, 2, g, 100, 200);
@@ -176,10 +177,8 @@ TEST_F(MapViewObjects, ACellsPhasePicksThePartRowOfEveryObject) {
   };
   const std::pair<int, int> none{-1, -1};
   const Case cases[] = {
-      {0, {100, 100}, none, none, {ox + 40, oy}},
-      {1, {100, 200}, {ox + 5, oy + 6}, {ox + 45, oy + 6}, none},
-      {2, {100, 100}, none, none, none},
-      {3, {100, 100}, none, none, none},
+      {0, {100, 100}, none, none, {ox + 40, oy}}, {1, {100, 200}, {ox + 5, oy + 6}, {ox + 45, oy + 6}, none},
+      {2, {100, 100}, none, none, none},          {3, {100, 100}, none, none, none},
       {7, {100, 100}, none, none, {ox + 40, oy}},  // a phase outside 0..4 counts as 0
   };
   for (const Case& c : cases) {
