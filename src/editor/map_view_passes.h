@@ -17,8 +17,9 @@ struct ViewFrame {
 
 ViewFrame current_view_frame();
 
-// 21 pixels on map rows with an even number, else 0.
+// 21 pixels on map rows with an even number, else 0; and 21 on odd rows (or odd row offsets).
 inline int32_t even_row_shift(int32_t mapRow) { return (mapRow & 1) == 0 ? 21 : 0; }
+inline int32_t odd_row_shift(int32_t mapRow) { return (mapRow & 1) != 0 ? 21 : 0; }
 
 void draw_ground_pass(const ViewFrame& view);
 void draw_object_pass(const ViewFrame& view);

@@ -23,14 +23,12 @@ struct MousePoint {
   int32_t y;
 };
 
-int32_t odd_shift(int32_t v) { return (v & 1) != 0 ? 21 : 0; }
-
 void draw_brush(const ViewFrame& view, MousePoint m, const RleSprite* sprite, int drawRow) {
   const int32_t n = editorFrame.brushSize;
   const int32_t h = (n - 1) >> 1;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t y = m.y - kCellPixelHeight * h + kCellPixelHeight * i + view.base.hotY;
-    const int32_t x = m.x - kCellPixelWidth * h + odd_shift(i - h);
+    const int32_t x = m.x - kCellPixelWidth * h + odd_row_shift(i - h);
     for (int32_t k = 0; k < n; ++k) draw_sprite_row(drawRow, x + kCellPixelWidth * k, y, sprite);
   }
 }
@@ -78,14 +76,14 @@ void preview_troop(MousePoint m) {
     const Figure& f = editorFrame.troopTemplateFigures[index];
     if (f.classLetter == 255) continue;
     const int32_t dx = f.col, dy = f.row;
-    draw_sprite_row(SDT_ROW_LEVEL, m.x + 21 + kCellPixelWidth * dx - odd_shift(dy), m.y + 8 + kCellPixelHeight * dy,
+    draw_sprite_row(SDT_ROW_LEVEL, m.x + 21 + kCellPixelWidth * dx - odd_row_shift(dy), m.y + 8 + kCellPixelHeight * dy,
                     troop_figure_sprite(editorFrame.troopTemplateType, j, f.facing));
   }
 }
 
 // One captured cell at its place around the mouse; `element` is its tile element.
 void preview_cell(const ViewFrame& view, MousePoint m, const CopiedCell& cell, int32_t element) {
-  int32_t x = m.x + kCellPixelWidth * cell.dx - odd_shift(cell.dy);
+  int32_t x = m.x + kCellPixelWidth * cell.dx - odd_row_shift(cell.dy);
   int32_t y = m.y + view.base.hotY + kCellPixelHeight * cell.dy;
   if (cell.groupId != 0) {
     x += cell.groupOffsetX;

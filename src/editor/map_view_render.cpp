@@ -84,7 +84,7 @@ void draw_unit_pass(const ViewFrame& view) {
         const Figure& f = editorDoc.editorFigures[index];
         if (f.classLetter == kUnusedFigure) continue;
         const int32_t dx = f.col, dy = f.row;
-        const int32_t x = kCellPixelWidth * (c + 1 + dx) - (21 - even_row_shift(row)) - ((dy & 1) != 0 ? 21 : 0);
+        const int32_t x = kCellPixelWidth * (c + 1 + dx) - odd_row_shift(row) - odd_row_shift(dy);
         const int32_t y = kCellPixelHeight * (r + dy) + 8;
         draw_sprite_row(drawRow, x, y, troop_figure_sprite(editorDoc.troopUnitTypes[slot], j, f.facing));
       }
@@ -103,7 +103,7 @@ void draw_effect_pass(const ViewFrame& view) {
       if (effect == 0 || effect > sfxInfoCount) continue;
       const int32_t graphic = sfxInfos[effect - 1].graphic;
       if (graphic == -1) continue;
-      const int32_t x = kCellPixelWidth * (c + 1) - (21 - even_row_shift(row));
+      const int32_t x = kCellPixelWidth * (c + 1) - odd_row_shift(row);
       draw_sprite_row(SDT_ROW_DEFAULT, x, kCellPixelHeight * r + 8, archive_sprite(artArchive, graphic));
     }
   }
