@@ -2,14 +2,17 @@
 
 #include "editor/cell_marks.h"
 #include "editor/copied_cell.h"
+#include "editor/dialog_preview.h"
 #include "editor/editor_data.h"
 #include "editor/editor_document.h"
+#include "editor/editor_frame_state.h"
 #include "editor/editor_options.h"
 #include "editor/editor_paths.h"
 #include "editor/fill_types.h"
 #include "editor/game_tables.h"
 #include "editor/hooks.h"
 #include "editor/view_grid.h"
+#include "editor/visible_magnets.h"
 
 void reset_editor_state() {
   editorDoc.reset_startup();
@@ -22,4 +25,8 @@ void reset_editor_state() {
   reset_editor_hooks();
   reset_copy_buffer();
   reset_fill_types();
+  reset_editor_frame();
+  clear_visible_magnets();
+  free_dialog_preview();
+  editedObjectType = nullptr;
 }
