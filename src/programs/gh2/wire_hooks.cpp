@@ -3,10 +3,14 @@
 #include <cstring>
 
 #include "base/hooks.h"
+#include "battle/control/attack_orders.h"
+#include "battle/control/circle_run.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
+#include "battle/control/magic_attack.h"
 #include "battle/control/microcode_run.h"
 #include "battle/control/player_table.h"
+#include "battle/control/troop_ai.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/battle_group_scan.h"
@@ -102,6 +106,10 @@ int64_t unit_archive_read(uint64_t offset, void* dst, uint64_t length) {
   return unitLib ? unitLib->read_data(offset, dst, length) : -1;
 }
 
+// ---- Battle control's attack order as the troops call it (they drop the result) ----
+
+void order_attack_dropping_result(int troop, int target, int kind) { order_attack(troop, target, kind); }
+
 // ---- The archive holders as the colour-bank loader sees them ----
 
 GHLibClass* graphics_holder(const char* archive) {
@@ -162,15 +170,16 @@ void wire_game_hooks() {
   troopsHooks.leaveBattleGroup = leave_battle_group;
   troopsHooks.dissolveBattleGroup = dissolve_battle_group;
   troopsHooks.setCellTypeAndHeight = set_cell_type_and_height;
+  // Attack orders, circle runs and the magic step are battle control's.
+  troopsHooks.orderAttack = order_attack_dropping_result;
+  troopsHooks.startCircleRun = start_circle_run;
+  troopsHooks.magicAttackStep = magic_attack_step;
   // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
   // passTicks, frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
-  // meleeTurn, karreeFacing, fleeFromFire, startCircleRun,
-  // magicAttackStep, orderAttack (melee, formations, battle
-  // control); tickEffectSlots, spawnAnimationEffect, createHitEffect (effect slots);
-  // sendFindNachrueck, sendInitSchuss (network);
-  // objectDefinitionIndex (level data); paintCellColour, copyTroopMinimap, paintTroopMinimap,
-  // pixelFormat565, groundChanged, decayViewMap, selectedTroop, cursorTroop, selectedCount,
-  // forgetTransportChoice (battle view and command bar).
+  // meleeTurn, karreeFacing, fleeFromFire (melee and formations); tickEffectSlots, spawnAnimationEffect,
+  // createHitEffect (effect slots); sendFindNachrueck, sendInitSchuss (network); objectDefinitionIndex (level data);
+  // paintCellColour, copyTroopMinimap, paintTroopMinimap, pixelFormat565, groundChanged, decayViewMap, selectedTroop,
+  // cursorTroop, selectedCount, forgetTransportChoice (battle view and command bar).
 
   // Battle control: the AI reads the sight maps and lays out its troops' formations.
   controlHooks.visibilityMap = sight_map;
@@ -178,9 +187,12 @@ void wire_game_hooks() {
   // The event code moves troops and places battle-group members.
   controlHooks.setMoveTarget = set_move_target;
   controlHooks.groupMemberSlot = group_member_slot;
+  // The AI module's pass decides each troop's action in the library's own troop AI.
+  controlHooks.decideTroopAction = decide_troop_action;
   // Not built yet: the network (networkGame, networkHost, sendClockMessage, seatRealm,
-  // sendClearEvent, ...), the battle view and window (viewScroll, battleOrderInput), troop AI
-  // decisions, structure data, gates and the effects (operateGate, launchMissile,
+  // sendClearEvent, ...), the battle view and window (viewScroll, battleOrderInput), the units'
+  // actions and abilities (chooseUnitAction, useAbility, resetTroopPaths,
+  // provokeTroopsInRange), structure data, gates and the effects (operateGate, launchMissile,
   // raiseEnergyBarrier, launchVultures), the campaign.
 
   // Data: the start-up builds the 3D engine's shock warp. Not built yet: showLoadProgress (core's

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/control/circle_run.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
+#include "battle/control/magic_attack.h"
 #include "battle/control/player_table.h"
 #include "battle/control/reset.h"
+#include "battle/control/troop_ai.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/battle_group_scan.h"
@@ -270,6 +273,17 @@ TEST(TroopsWiring, TroopsSeeTheRefereeAndThePlayerTable) {
   EXPECT_EQ(troopsHooks.leaveBattleGroup, &leave_battle_group);
   EXPECT_EQ(troopsHooks.setCellTypeAndHeight, &set_cell_type_and_height);
   EXPECT_EQ(controlHooks.groupMemberSlot, &group_member_slot);
+}
+
+// The troops' attack orders, circle runs and magic steps, and the AI pass's decisions, are battle
+// control's own.
+TEST(TroopsWiring, AttacksAndDecisionsAreBattleControls) {
+  gh2test::ResetState state{reset_troops_state, reset_control_state};
+  wire_game_hooks();
+  EXPECT_EQ(troopsHooks.startCircleRun, &start_circle_run);
+  EXPECT_EQ(troopsHooks.magicAttackStep, &magic_attack_step);
+  EXPECT_EQ(controlHooks.decideTroopAction, &decide_troop_action);
+  troopsHooks.orderAttack(-1, 0, 1);  // an empty slot: nothing happens
 }
 
 // A redraw request of the display (a mode change) reaches the battle view's own word.
