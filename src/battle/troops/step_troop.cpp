@@ -142,8 +142,7 @@ void flee_from_fire(int troop) {
     t->state = B_LAUFEN;
     t->targetFacing = static_cast<uint8_t>(dir);
     t->targetFormation = t->formation;
-    if (troopsHooks.multiplayerOn())
-      troopsHooks.sendUnitGoto(troop, t->formation, dir, t->state, t->groupFormation);
+    if (troopsHooks.multiplayerOn()) troopsHooks.sendUnitGoto(troop, t->formation, dir, t->state, t->groupFormation);
     return;
   }
 }

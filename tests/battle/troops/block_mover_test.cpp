@@ -34,12 +34,13 @@ TEST_F(BlockMoverTest, TerrainSlowsAGroundStepButNotAFlyer) {
     bool slowBit, airborne;
     int divisor;
   } cases[] = {
-      {0, false, false, 100},  {4, false, false, 400}, {6, false, false, 400},  {15, false, false, 400},
+      {0, false, false, 100},  {4, false, false, 400},  {6, false, false, 400}, {15, false, false, 400},
       {10, false, false, 200}, {11, false, false, 200}, {9, false, false, 100}, {0, true, false, 400},
       {4, true, false, 1600},  {4, true, true, 100},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "terrain " << c.terrain << (c.slowBit ? " slow" : "") << (c.airborne ? " air" : ""));
+    SCOPED_TRACE(testing::Message() << "terrain " << c.terrain << (c.slowBit ? " slow" : "")
+                                    << (c.airborne ? " air" : ""));
     at(2, 0).terrain = static_cast<int8_t>(c.terrain);
     cellAreas[cell(2, 0)].complexRef = static_cast<uint16_t>(c.slowBit ? 0x8000 | kComplexNone : kComplexNone);
     EXPECT_EQ(step_divisor(cell(2, 0), c.airborne), c.divisor);
@@ -70,8 +71,8 @@ TEST_F(BlockMoverTest, ARunningOrChargingTroopGoesFaster) {
     int state;
     bool targetNear;
     int perPass;
-  } cases[] = {{B_BEWEGEN, false, 1}, {B_LAUFEN, false, 2}, {B_FLUCHT_2, false, 2}, {B_ATTACK, true, 2},
-               {B_ATTACK, false, 1}};
+  } cases[] = {
+      {B_BEWEGEN, false, 1}, {B_LAUFEN, false, 2}, {B_FLUCHT_2, false, 2}, {B_ATTACK, true, 2}, {B_ATTACK, false, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state);
     fresh();

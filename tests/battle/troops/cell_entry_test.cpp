@@ -22,9 +22,9 @@ TEST_F(CellEntryTest, AnArcherTakesAmmunitionOfItsKindUpToTenShots) {
     int rangedKind, objectType, ammo, ammoAfter;
     bool objectStays;
   } cases[] = {
-      {1, kObjArrows, 9, 10, false},  {2, kObjArrows, 9, 10, false}, {1, kObjArrows, 10, 10, true},
-      {3, kObjBolts, 4, 5, false},    {12, kObjSpears, 2, 3, false}, {1, kObjBolts, 4, 4, true},
-      {3, kObjArrows, 4, 4, true},    {0, kObjSpears, 4, 4, true},
+      {1, kObjArrows, 9, 10, false}, {2, kObjArrows, 9, 10, false}, {1, kObjArrows, 10, 10, true},
+      {3, kObjBolts, 4, 5, false},   {12, kObjSpears, 2, 3, false}, {1, kObjBolts, 4, 4, true},
+      {3, kObjArrows, 4, 4, true},   {0, kObjSpears, 4, 4, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "ranged kind " << c.rangedKind << " object " << c.objectType);
@@ -129,9 +129,9 @@ TEST_F(CellEntryTest, ContactIsLookedForOnTheCellAndItsSixNeighboursOnly) {
     int col, row, enemyCol, enemyRow;
     bool contact;
   } cases[] = {
-      {2, 1, 1, 0, true},  {2, 1, 3, 0, false}, {2, 1, 1, 2, true},  {2, 1, 3, 2, false},
-      {2, 2, 3, 1, true},  {2, 2, 1, 1, false}, {2, 2, 3, 3, true},  {2, 2, 1, 3, false},
-      {2, 2, 1, 2, true},  {2, 2, 4, 2, false}, {0, 2, 0, 1, true},  {2, 2, 2, 2, true},
+      {2, 1, 1, 0, true}, {2, 1, 3, 0, false}, {2, 1, 1, 2, true}, {2, 1, 3, 2, false},
+      {2, 2, 3, 1, true}, {2, 2, 1, 1, false}, {2, 2, 3, 3, true}, {2, 2, 1, 3, false},
+      {2, 2, 1, 2, true}, {2, 2, 4, 2, false}, {0, 2, 0, 1, true}, {2, 2, 2, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.col << "," << c.row << " enemy " << c.enemyCol << "," << c.enemyRow);

@@ -120,7 +120,7 @@ TEST_F(DirectMovesTest, AGroupMemberWaitsAtItsPlaceUntilItsLeaderIsIdle) {
   int col = 0, row = 0, facing = 0;
   group_member_slot(6, 6, 2, 0, figures[10]->facing, &col, &row, &facing);
   for (int pass = 0; pass < 300 && !(figures[20]->col == col && figures[20]->row == row && figures[20]->pixelX == 0 &&
-                                      motion(20).pathStatus == kPathNone);
+                                     motion(20).pathStatus == kPathNone);
        ++pass)
     smt_go_tick(2, 10);
   smt_go_tick(2, 10);
