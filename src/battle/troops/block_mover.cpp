@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kMinDivisor = 50;
-constexpr int kMaxDivisor = 400;
+constexpr int kMaxDivisor = 1600;  // swamp (400) on a slowing cell (x4)
 constexpr int kChargeRange = 10;
 constexpr int kTurnPace = 3;  // figures turn and animate when the sub-step counter passes this
 

@@ -1,5 +1,6 @@
 #include "battle/troops/step_troop.h"
 
+#include "base/world_lock.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hex_geometry.h"
@@ -108,6 +109,7 @@ bool flee_cell(int troop, int leaderFigure, const Figure& leader, int dir, Place
 }  // namespace
 
 void step_troop(int troop, int direction) {
+  WorldLockGuard lock(worldLock);  // called from the battle window on the main thread
   Troop* t = troop_at(troop);
   if (!t || t->figureCount == 0 || !mapCells) return;
   const int dir = (direction % 6 + 6) % 6;

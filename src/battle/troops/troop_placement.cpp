@@ -1,6 +1,7 @@
 #include "battle/troops/troop_placement.h"
 
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/cell_slots.h"
 #include "battle/troops/figure_damage.h"
@@ -87,6 +88,7 @@ void place_troop_at(int troop, int col, int row) {
 }
 
 void place_troop_from_peer(int troop, int col, int row) {
+  WorldLockGuard lock(worldLock);
   if (troop < 0 || troop >= kTroopSlots || !troops[troop]) return;
   remove_troop_from_map(~troop);
   place_troop_at(troop, col, row);
