@@ -11,7 +11,6 @@ namespace {
 constexpr int kComplexDestroyed = 4;
 constexpr int kWallCover = 170;
 
-Figure* figure_at(int figure) { return figure >= 1 && figure < kFigureSlots ? figures[figure] : nullptr; }
 bool cell_in_map(int cell) { return mapCells && cell >= 0 && cell < mapCellCount; }
 
 bool clear_slot(int cell, int figure) {

@@ -17,9 +17,6 @@ namespace {
 constexpr int kCandidates = 18;
 constexpr int kFirstRemoteController = 5;
 
-Troop* troop_at(int troop) { return troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr; }
-Figure* figure_at(int figure) { return figure >= 1 && figure < kFigureSlots ? figures[figure] : nullptr; }
-
 struct Cell {
   int col, row;
 };

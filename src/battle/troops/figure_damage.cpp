@@ -19,8 +19,6 @@ constexpr int kShieldIds[] = {19, 148, 84};
 constexpr int kMinAmmo = 2;
 constexpr int kShakeKind = 31;
 
-Figure* figure_at(int figure) { return figure >= 1 && figure < kFigureSlots ? figures[figure] : nullptr; }
-
 Troop* troop_of(const Figure& f) { return f.troop >= 0 && f.troop < kTroopSlots ? troops[f.troop.get()] : nullptr; }
 
 int16_t clamp_hp(int64_t hp) { return static_cast<int16_t>(std::clamp<int64_t>(hp, -32768, 32767)); }

@@ -22,11 +22,6 @@ constexpr int kComplexOpen = 1;
 constexpr int kComplexDestroyed = 4;
 constexpr int kHighCover = 11;
 
-Troop* troop_at(int troop) { return troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr; }
-Figure* member_figure(const Troop& t, int i) {
-  const int f = i >= 0 && i < t.figureCount ? t.figureList[i] : 0;
-  return f >= 1 && f < kFigureSlots ? figures[f] : nullptr;
-}
 int roll() { return troopsHooks.random(); }
 
 bool in_cave(const Figure& f) {

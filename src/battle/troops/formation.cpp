@@ -21,7 +21,6 @@ constexpr int kRemoteController = 4;
 constexpr int kSendToAll = 2;
 constexpr int kFacings = 6;
 
-Figure* figure_of(int f) { return f > 0 && f < kFigureSlots ? figures[f] : nullptr; }
 bool on_map(int col, int row) { return col >= 0 && row >= 0 && col < mapWidth && row < mapHeight; }
 
 void send_set_form(int troop, int code, int facing, int col, int row, int mode) {
@@ -36,7 +35,7 @@ bool lay_out(Troop& copy, int code, int n, int turns) {
   for (int m = 0; m < n; ++m) {
     MemberPlace p;
     if (!formation_member_place(code, n, m, &p)) return false;
-    Figure* f = figure_of(troop_member(copy, m));
+    Figure* f = figure_at(troop_member(copy, m));
     if (!f) continue;
     f->col = static_cast<int16_t>(p.col);
     f->row = static_cast<int16_t>(p.row);
@@ -50,7 +49,7 @@ bool lay_out(Troop& copy, int code, int n, int turns) {
 bool copy_fits(const Troop& copy, int troop) {
   for (int m = 0; m < troop_figure_count(copy); ++m) {
     const int index = troop_member(copy, m);
-    const Figure* f = figure_of(index);
+    const Figure* f = figure_at(index);
     if (!f) continue;
     if (!on_map(f->col, f->row)) return false;
     if (step_cost(f->row * mapWidth + f->col, -1, troop, index) > kMaxStandCost) return false;
@@ -71,7 +70,7 @@ bool place_copy(const Troop& copy, int troop, int col, int row) {
 
 void set_upper_level(const Troop& copy, bool upper) {
   for (int m = 0; m < troop_figure_count(copy); ++m)
-    if (Figure* f = figure_of(troop_member(copy, m)))
+    if (Figure* f = figure_at(troop_member(copy, m)))
       f->figureFlags = static_cast<uint8_t>(upper ? f->figureFlags | 0x04 : f->figureFlags & ~0x04);
 }
 
@@ -79,8 +78,8 @@ void apply_plan(int troop, const Troop& copy, int code) {
   Troop& t = *troops[troop];
   for (int m = 0; m < troop_figure_count(copy); ++m) {
     const int index = troop_member(t, m);
-    const Figure* f = figure_of(index);
-    const Figure* planned = figure_of(troop_member(copy, m));
+    const Figure* f = figure_at(index);
+    const Figure* planned = figure_at(troop_member(copy, m));
     FigureMotion* motion = index > 0 && index < kFigureSlots ? figureMotions[index] : nullptr;
     if (!f || !planned || !motion) continue;
     motion->isLeader = m == 0 ? 1 : 0;
@@ -132,7 +131,7 @@ int set_formation(int troop, int code, int facing, int col, int row, int mode) {
     if (t.controller > kRemoteController) return 0;
     if (troop < kRegimentSlots) send_set_form(troop, code, facing, col, row, mode);
   }
-  Figure* leader = figure_of(troop_member(t, 0));
+  Figure* leader = figure_at(troop_member(t, 0));
   if (!leader) return -1;
 
   std::lock_guard<plat::CriticalSection> lock(formationLock);
@@ -148,7 +147,7 @@ int set_formation(int troop, int code, int facing, int col, int row, int mode) {
 
   const int n = troop_figure_count(copy);
   if (n <= 1) {
-    if (Figure* f = figure_of(troop_member(copy, 0))) f->facing = static_cast<uint8_t>(facing);
+    if (Figure* f = figure_at(troop_member(copy, 0))) f->facing = static_cast<uint8_t>(facing);
     copy.facing = static_cast<uint8_t>(facing);
     if (!(mode & (FORM_PLAN_ONLY | FORM_RETURN_PLAN))) {
       t.facing = static_cast<uint8_t>(facing);
@@ -183,7 +182,7 @@ int set_formation(int troop, int code, int facing, int col, int row, int mode) {
 
   if (code != FORM_KARREE)
     for (int m = 0; m < n; ++m)
-      if (Figure* f = figure_of(troop_member(copy, m))) f->facing = copy.facing;
+      if (Figure* f = figure_at(troop_member(copy, m))) f->facing = copy.facing;
   if (mode & FORM_RETURN_PLAN) return kPlanningTroop;
   if (!(mode & (FORM_PLAN_ONLY | FORM_LAYOUT_ONLY))) apply_plan(troop, copy, code);
   return 0;

@@ -34,6 +34,7 @@ void no_decay(uint8_t*, uint32_t) {}
 int no_pair_answer(int, int) { return 0; }
 int none_selected() { return -1; }
 void no_shot(int, int, int, int, int) {}
+void no_view_scroll(int32_t*, int32_t*) {}
 
 constexpr TroopsHooks kDefaults{
     // Map objects, terrain and cell slots
@@ -110,6 +111,21 @@ constexpr TroopsHooks kDefaults{
     .windStrength = no,
     .sendInitSchuss = no_shot,
     .createHitEffect = no_quad,
+    // Movement, cell entry and placement
+    .pickUpItem = no_pair,
+    .countAreaEntry = no_triple,
+    .launchBirds = no_quad,
+    .launchBats = no_quad,
+    .sendStartFight = no_pair,
+    .ownsTroop = no_pair_answer,
+    .refereeAreaGoals = no,
+    .refereeCarrierGoals = no,
+    .uncountDeployed = no_pair,
+    .sendUnitPlaceUnitTo = no_quad,
+    .sendUnitGoto = no_shot,
+    .commandBarReset = no_redraw,
+    .viewScroll = no_view_scroll,
+    .scrollView = no_pair,
 };
 
 }  // namespace

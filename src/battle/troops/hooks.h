@@ -167,6 +167,33 @@ struct TroopsHooks {
   void (*sendInitSchuss)(int troop, int member, int target, int kind, int targetCell);
   // A hit of `count` particles on a cell (`create_effect_44`).
   void (*createHitEffect)(int troop, int col, int row, int count);
+
+  // Movement, cell entry and placement
+  // Formation movement of this library, not built yet: a computer player's troop picks up the item
+  // on a cell (`pick_up_item`); a troop's first figure moves the referee's per-area tallies from its
+  // old areas to `areaBits` (`count_area_entry`).
+  void (*pickUpItem)(int troop, int cell);
+  void (*countAreaEntry)(int troop, int figure, int areaBits);
+  // Birds or bats rise from a roost at a cell (`launch_birds`, `launch_bats`).
+  void (*launchBirds)(int troop, int col, int row, int count);
+  void (*launchBats)(int troop, int col, int row, int count);
+  // Puts both troops into melee against each other and sends START_FIGHT (`send_start_fight`).
+  void (*sendStartFight)(int a, int b);
+  // 1 when the player of this controller id owns the troop (`CPlayerTable::OwnsTroopById`).
+  int (*ownsTroop)(int controllerId, int troop);
+  // 1 while the referee holds a goal about areas entered, or about items carried into areas.
+  int (*refereeAreaGoals)();
+  int (*refereeCarrierGoals)();
+  // The referee no longer counts the troop as deployed for the player (`UncountDeployed`).
+  void (*uncountDeployed)(int troop, int player);
+  // UNIT_PLACEUNITTO and UNIT_GOTO (with the leader's motion record) to the peers.
+  void (*sendUnitPlaceUnitTo)(int troop, int col, int row, int flag);
+  void (*sendUnitGoto)(int troop, int formation, int facing, int state, int groupFormation);
+  // The command bar forgets its selection (`CCommandBar::Reset`).
+  void (*commandBarReset)();
+  // The battle view's scroll position in map pixels; moving it moves the game mouse by the same.
+  void (*viewScroll)(int32_t* x, int32_t* y);
+  void (*scrollView)(int dx, int dy);
 };
 extern TroopsHooks troopsHooks;
 

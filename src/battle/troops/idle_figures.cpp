@@ -17,8 +17,6 @@ constexpr int kFormationKarree = 2;
 constexpr uint8_t kFlagUpperLevel = 0x04;
 constexpr int kCoverAltitudeBelow = 20;
 
-Figure* figure_at(int figure) { return figure >= 1 && figure < kFigureSlots ? figures[figure] : nullptr; }
-
 // Moves v toward target by at most `step`; true when it moved.
 bool slide(les16& v, int target, int step) {
   const int now = v;

@@ -25,7 +25,6 @@ int end_height(int col, int row, int troop) {
 }
 
 // What a figure slot holds: 0 none, else its figure and troop.
-const Figure* slot_figure(int figure) { return figure >= 1 && figure < kFigureSlots ? figures[figure] : nullptr; }
 
 enum class Verdict { Go, Reached, Blocked };
 
@@ -33,7 +32,7 @@ enum class Verdict { Go, Reached, Blocked };
 Verdict sight_cell(int cell, int h, int troop1, int troop2, int& inTheWay) {
   const MapCell& m = mapCells[cell];
   for (uint16_t id : m.figureSlots) {
-    const Figure* f = slot_figure(id);
+    const Figure* f = figure_at(id);
     if (!f || f->troop == troop1) continue;
     if (f->troop == troop2) return Verdict::Reached;
     if (f->height > kTallFigure) return Verdict::Blocked;
@@ -47,7 +46,7 @@ Verdict fire_cell(int cell, int h, int troop1, int troop2, int&) {
   const MapCell& m = mapCells[cell];
   int figureHeight = 0;
   for (uint16_t id : m.figureSlots) {
-    const Figure* f = slot_figure(id);
+    const Figure* f = figure_at(id);
     if (!f || f->troop == troop1) continue;
     if (f->troop == troop2) return Verdict::Reached;
     figureHeight = f->height * kHeightUnit;

@@ -29,18 +29,13 @@ constexpr int kFleeEffects[] = {147, 10};
 
 int die() { return troopsHooks.random() % 6 + 1; }
 
-Figure* member(const Troop& t, int i) {
-  const int f = troop_member(t, i);
-  return f >= 1 && f < kFigureSlots ? figures[f] : nullptr;
-}
-
 FigureMotion* motion_of(const Troop& t, int i) {
   const int f = troop_member(t, i);
   return f >= 1 && f < kFigureSlots && figures[f] ? figureMotions[f] : nullptr;
 }
 
 bool letter(const Troop& t, int i, uint8_t wanted) {
-  const Figure* f = i < troop_figure_count(t) ? member(t, i) : nullptr;
+  const Figure* f = i < troop_figure_count(t) ? list_figure(t, i) : nullptr;
   return f && f->classLetter == wanted;
 }
 
@@ -75,8 +70,8 @@ int group_support(int troop) {
 
 // The escape direction: straight away from the enemy's leader.
 int flight_direction(const Troop& t, const Troop& enemy) {
-  const Figure* a = member(t, 0);
-  const Figure* b = member(enemy, 0);
+  const Figure* a = list_figure(t, 0);
+  const Figure* b = list_figure(enemy, 0);
   if (!a || !b) return t.facing % 6;
   if (a->col == b->col && a->row == b->row) return (t.facing + 3) % 6;
   return hex_direction(b->col, b->row, a->col, a->row);
@@ -133,7 +128,7 @@ bool flee_if_morale_fails(int troop, int enemy, int modifier) {
   Troop& a = *troops[troop];
   a.targetTroop = enemy;
   if (a.groupLink != 0) troopsHooks.leaveBattleGroup(troop);
-  Figure* lead = member(a, 0);
+  Figure* lead = list_figure(a, 0);
   if (!lead) return false;
   if (a.state != B_FLUCHT_2)
     troopsHooks.playEventSound(lead->col, lead->row, lead->cell, 8, troop, kSoundFlight, troop | enemy << 16);
@@ -144,7 +139,7 @@ bool flee_if_morale_fails(int troop, int enemy, int modifier) {
   escape_cell(d, &col, &row);
   for (int i = 0; i < troop_figure_count(a); ++i) {
     if (FigureMotion* m = motion_of(a, i)) reset_motion(*m);
-    if (Figure* f = member(a, i)) f->actionTimer = kRallyBlockTicks;
+    if (Figure* f = list_figure(a, i)) f->actionTimer = kRallyBlockTicks;
   }
   if (FigureMotion* m = motion_of(a, 0)) {
     m->targetCol = static_cast<int16_t>(col);
@@ -177,7 +172,7 @@ bool rally_test(int troop, int modifier) {
 int rally_or_leave_map(int troop, bool forced, int modifier) {
   if (!troop_alive(troop)) return 0;
   Troop& t = *troops[troop];
-  Figure* lead = member(t, 0);
+  Figure* lead = list_figure(t, 0);
   FigureMotion* leadMotion = motion_of(t, 0);
   if (!lead || !leadMotion) return 0;
   const bool mayRally =
@@ -210,7 +205,7 @@ int rally_or_leave_map(int troop, bool forced, int modifier) {
 int count_rallying_figures(int troop, int radius) {
   if (!troop_alive(troop) || !mapCells) return 0;
   const Troop& t = *troops[troop];
-  const Figure* lead = member(t, 0);
+  const Figure* lead = list_figure(t, 0);
   if (!lead) return 0;
   int n = 0;
   const int c0 = std::max(0, lead->col - radius), c1 = std::min(mapWidth - 1, lead->col + radius);

@@ -24,7 +24,6 @@ constexpr uint32_t kNoAnimation = 10000;  // animation slots below this hold non
 constexpr int kWalkAnim = 1, kRunAnim = 2, kFlyAnim = 9;
 constexpr int kRetargetPathLimit = 80;
 
-Figure* figure_of(int f) { return f > 0 && f < kFigureSlots ? figures[f] : nullptr; }
 FigureMotion* motion_of(int f) { return f > 0 && f < kFigureSlots ? figureMotions[f] : nullptr; }
 bool on_map(int col, int row) { return col >= 0 && row >= 0 && col < mapWidth && row < mapHeight; }
 int terrain_at(int col, int row) { return mapCells[row * mapWidth + col].terrain; }
@@ -92,10 +91,10 @@ int turn_on_the_spot(int troop, Troop& t, int col, int row, int facing, int newS
   t.facing = static_cast<uint8_t>(facing % kFacings);
   if (t.moveFlags) {
     for (int i = 0; i < troop_figure_count(t); ++i)
-      if (Figure* f = figure_of(troop_member(t, i))) f->facing = t.facing;
+      if (Figure* f = figure_at(troop_member(t, i))) f->facing = t.facing;
   } else if (t.fullStrength != 1) {
     reset_member_motions(troop);
-    if (Figure* leader = figure_of(troop_member(t, 0))) leader->facing = t.facing;
+    if (Figure* leader = figure_at(troop_member(t, 0))) leader->facing = t.facing;
     t.state = static_cast<uint8_t>(newState);
     t.targetFacing = static_cast<uint8_t>(facing);
     t.targetFormation = t.formation;
@@ -115,8 +114,8 @@ bool plan_formation_move(int troop, Troop& t, int col, int row, int* facing, boo
   const int wanted = levelChange ? troop_figure_count(t) : 1;
   int found = 0;
   for (int m = 0; m < wanted; ++m) {
-    const Figure* f = figure_of(troop_member(t, m));
-    const Figure* planned = figure_of(troop_member(plan, m));
+    const Figure* f = figure_at(troop_member(t, m));
+    const Figure* planned = figure_at(troop_member(plan, m));
     if (!f) return false;
     int toCol = col, toRow = row;
     if (planned && on_map(planned->col, planned->row)) {
@@ -144,7 +143,7 @@ void reset_member_motions(int troop) {
 int set_move_target(int troop, int col, int row, int facing, int newState) {
   if (troop < 0 || troop >= kTroopSlots || !troops[troop]) return 0;
   Troop& t = *troops[troop];
-  Figure* leader = figure_of(troop_member(t, 0));
+  Figure* leader = figure_at(troop_member(t, 0));
   FigureMotion* leaderMotion = motion_of(troop_member(t, 0));
   if (!leader || !leaderMotion) return 0;
   if (facing == -1) facing = t.facing;

@@ -10,8 +10,6 @@
 
 namespace {
 
-const Troop* troop_at(int t) { return t >= 0 && t < kTroopSlots ? troops[t] : nullptr; }
-const Figure* figure_at(int f) { return f > 0 && f < kFigureSlots ? figures[f] : nullptr; }
 int flags_of(int figure) {
   const Figure* f = figure_at(figure);
   return f ? f->figureFlags : 0;

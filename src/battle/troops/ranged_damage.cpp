@@ -21,8 +21,6 @@ constexpr int kWeatherRefresh = 8;  // the weather term is looked up again after
 int scatterWeather = 0;
 int scatterCalls = kWeatherRefresh + 2;
 
-const Troop* troop_at(int troop) { return troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr; }
-const Figure* figure_at(int figure) { return figure >= 1 && figure < kFigureSlots ? figures[figure] : nullptr; }
 Figure* first_figure(const Troop& t) { return t.figureCount ? figures[t.figureList[0]] : nullptr; }
 bool airborne(const Figure* f) { return f && (f->figureFlags & kAirborne); }
 

@@ -29,11 +29,6 @@ constexpr int kFireCryKind = 8;
 constexpr int kItemGlow = 0x7f006f6f;
 constexpr int kComplexDestroyed = 4;
 
-Troop* troop_at(int troop) { return troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr; }
-Figure* member_figure(const Troop& t, int i) {
-  const int f = i >= 0 && i < t.figureCount ? t.figureList[i] : 0;
-  return f >= 1 && f < kFigureSlots ? figures[f] : nullptr;
-}
 bool airborne(const Figure& f) { return f.figureFlags & kFlagAirborneHigh; }
 
 int shoot_frames(const Figure& f) {

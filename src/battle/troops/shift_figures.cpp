@@ -3,23 +3,19 @@
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
 
-namespace {
-
-Figure* figure_of(int f) { return f > 0 && f < kFigureSlots ? figures[f] : nullptr; }
-
-}  // namespace
+namespace {}  // namespace
 
 void shift_troop_figures(int troop, int col, int row) {
   if (troop < 0 || troop >= kTroopSlots || !troops[troop]) return;
   const Troop& t = *troops[troop];
-  const Figure* leader = figure_of(troop_member(t, 0));
+  const Figure* leader = figure_at(troop_member(t, 0));
   if (!leader) return;
   const int dr = row - leader->row;
   const bool oddShift = (dr & 1) != 0;
   const int dc = col - leader->col + ((leader->row & 1) && oddShift ? 1 : 0);
   for (int i = 0; i < troop_figure_count(t); ++i) {
     const int index = troop_member(t, i);
-    Figure* f = figure_of(index);
+    Figure* f = figure_at(index);
     if (!f) continue;
     const int newCol = f->col + dc - ((f->row & 1) && oddShift ? 1 : 0);
     const int newRow = f->row + dr;

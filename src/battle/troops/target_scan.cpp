@@ -17,8 +17,6 @@ constexpr int kCasterReach = 15;
 constexpr int kPlainReach = 10;
 constexpr int kHealthyShare = 110;
 
-const Troop* troop_at(int troop) { return troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr; }
-const Figure* figure_at(int figure) { return figure >= 1 && figure < kFigureSlots ? figures[figure] : nullptr; }
 const Figure* member(const Troop* t, int i) { return figure_at(t->figureList[i]); }
 
 struct Candidate {

@@ -14,7 +14,6 @@ constexpr int kImpassableCost = 25;
 // Ids that end when their duration has run out.
 constexpr uint8_t kTimedIds[] = {1, 2, 8, 9, 10, 19, 21, 37, 84, 101, 117, 130, 131, 147, 148};
 
-Troop* troop_at(int troop) { return troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr; }
 int ref_id(uint32_t ref) { return static_cast<int>(ref >> 24 & 0xff); }
 // The entry of a non-empty reference, -1 when its index lies outside the table.
 int ref_entry(uint32_t ref) {
@@ -27,14 +26,9 @@ bool is_timed(int id) {
   return false;
 }
 
-Figure* member(const Troop& t, int i) {
-  const int f = troop_member(t, i);
-  return f > 0 && f < kFigureSlots ? figures[f] : nullptr;
-}
-
 void set_flying_flag(Troop& t, bool on) {
   for (int i = 0; i < troop_figure_count(t); ++i)
-    if (Figure* f = member(t, i))
+    if (Figure* f = list_figure(t, i))
       f->figureFlags = static_cast<uint8_t>(on ? f->figureFlags | kFigureFlagEffectFlying
                                                : f->figureFlags & ~kFigureFlagEffectFlying);
 }
@@ -50,7 +44,7 @@ void drop_grounded_figures(const Troop& t) {
   int doomed[kMaxTroopFigures];
   int count = 0;
   for (int i = 0; i < troop_figure_count(t); ++i)
-    if (const Figure* f = member(t, i); f && on_impassable_cell(*f)) doomed[count++] = troop_member(t, i);
+    if (const Figure* f = list_figure(t, i); f && on_impassable_cell(*f)) doomed[count++] = troop_member(t, i);
   for (int i = 0; i < count; ++i) troopsHooks.killFigure(-1, doomed[i], -1);
 }
 
@@ -114,7 +108,7 @@ void expire_troop_effects(int troop) {
       t->speed = static_cast<uint8_t>(t->speed - 5);
       t->speed2 = static_cast<uint8_t>(t->speed2 - 8);
     } else if (id == kEffectFlying) {
-      if (const Figure* f = member(*t, 0))
+      if (const Figure* f = list_figure(*t, 0))
         troopsHooks.playEventSound(f->col, f->row, f->cell, 7, troop, kEffectEndSound, 0);
     }
   }

@@ -8,15 +8,14 @@
 
 namespace {
 
-const Troop* troop_at(int troop) { return troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr; }
-const Figure* figure_at(int figure) {
+const Figure* accessible_figure(int figure) {
   return figure >= 0 && figure <= kLastAccessibleFigure ? figures[figure] : nullptr;
 }
 
 }  // namespace
 
 void figure_cell(int troop, int figure, int* col, int* row) {
-  const Figure* f = figure_at(figure);
+  const Figure* f = accessible_figure(figure);
   if (!troop_at(troop) || !f) return;
   *col = f->col;
   *row = f->row;
@@ -35,7 +34,7 @@ void troop_centre(int troop, int* col, int* row) {
   bool any = false;
   int minCol = 0, maxCol = 0, minRow = 0, maxRow = 0;
   for (int i = 0; i < count; ++i) {
-    const Figure* f = figure_at(troop_member(*t, i));
+    const Figure* f = accessible_figure(troop_member(*t, i));
     if (!f) continue;
     const int c = f->col, r = f->row;
     if (!any) {
@@ -89,8 +88,8 @@ int copy_troop(int source, int dest, int first) {
 }
 
 int figure_distance(int a, int b) {
-  const Figure* fa = figure_at(a);
-  const Figure* fb = figure_at(b);
+  const Figure* fa = accessible_figure(a);
+  const Figure* fb = accessible_figure(b);
   // Each figure is found through its troop: a figure whose troop slot is empty has no place.
   if (!fa || !fb || !troop_at(fa->troop) || !troop_at(fb->troop)) return 0;
   int colA = 0, rowA = 0, colB = 0, rowB = 0;
@@ -105,7 +104,7 @@ int troop_distance(int a, int b) {
   if (!ta || !tb) return 0;
   const int fa = troop_member(*ta, 0);
   const int fb = troop_member(*tb, 0);
-  if (!figure_at(fa) || !figure_at(fb)) return 0;
+  if (!accessible_figure(fa) || !accessible_figure(fb)) return 0;
   int colA = 0, rowA = 0, colB = 0, rowB = 0;
   figure_cell(a, fa, &colA, &rowA);
   figure_cell(b, fb, &colB, &rowB);

@@ -6,8 +6,6 @@ namespace {
 
 constexpr int kWorkerGroupClass = 162;
 
-const Troop* troop_at(int troop) { return troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr; }
-
 bool single(const Troop* t) { return t && t->fullStrength == 1; }
 
 }  // namespace

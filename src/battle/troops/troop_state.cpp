@@ -16,13 +16,8 @@ namespace {
 constexpr int kRemoteController = 4;  // controllers above this belong to other machines
 constexpr int kSendToAll = 2;
 
-Figure* member(const Troop& t, int i) {
-  const int f = troop_member(t, i);
-  return f > 0 && f < kFigureSlots ? figures[f] : nullptr;
-}
-
 bool leader_in_cave(const Troop& t) {
-  const Figure* f = member(t, 0);
+  const Figure* f = list_figure(t, 0);
   if (!f || !mapCells || f->col < 0 || f->row < 0 || f->col >= mapWidth || f->row >= mapHeight) return false;
   const int terrain = mapCells[f->row * mapWidth + f->col].terrain;
   return terrain == TERRAIN_CAVE || terrain == TERRAIN_CAVE_HARD;
@@ -43,7 +38,7 @@ void leave_flight_state(Troop& t, int oldState, int state) {
   const bool rise = !land && oldState == B_START && state != B_START;
   if (!land && !rise) return;
   for (int i = 0; i < troop_full_strength(t); ++i) {
-    Figure* f = member(t, i);
+    Figure* f = list_figure(t, i);
     if (!f) continue;
     f->altitude = static_cast<uint8_t>(land ? 0 : kFlightAltitude);
     f->animKind = static_cast<uint8_t>(land ? 0 : kAnimKindFlying);
@@ -76,7 +71,7 @@ void enter_state(int troop, Troop& t, int oldState, int state, int actor) {
       break;
     case B_START:
       for (int i = 0; i < troop_full_strength(t); ++i)
-        if (Figure* f = member(t, i)) {
+        if (Figure* f = list_figure(t, i)) {
           f->figureFlags = static_cast<uint8_t>(f->figureFlags | FF_FLYING_HIGH);
           f->animFrame = 0;
           f->altitude = 0;
@@ -85,7 +80,7 @@ void enter_state(int troop, Troop& t, int oldState, int state, int actor) {
       break;
     case B_LANDE:
       for (int i = 0; i < troop_full_strength(t); ++i)
-        if (Figure* f = member(t, i)) f->animFrame = 0;
+        if (Figure* f = list_figure(t, i)) f->animFrame = 0;
       break;
     case B_FLUCHT_2: push_order_history(troop); break;
     default: break;

@@ -27,6 +27,16 @@ extern Figure* figures[kFigureSlots];
 extern FigureMotion* figureMotions[kFigureSlots];
 extern SpellEffect troopEffects[kTroopEffectSlots];
 
+// Checked accessors: null for an index outside its table or an empty slot.
+inline Troop* troop_at(int troop) { return troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr; }
+inline Figure* figure_at(int figure) { return figure >= 1 && figure < kFigureSlots ? figures[figure] : nullptr; }
+// The figure of living member i (0 .. figureCount - 1); null outside.
+inline Figure* member_figure(const Troop& t, int i) {
+  return figure_at(i >= 0 && i < t.figureCount ? t.figureList[i].get() : 0);
+}
+// The figure of entry i (0..19) of the figure list, whatever the living count says.
+inline Figure* list_figure(const Troop& t, int i) { return figure_at(troop_member(t, i)); }
+
 // A zeroed Troop and TroopPath in the slot (0..809); 1, or 0 for a bad slot or no memory.
 int alloc_troop(int slot);
 // A zeroed Figure (108 bytes with hero set, else 68) and a zeroed FigureMotion with no path in

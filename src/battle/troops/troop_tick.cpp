@@ -28,7 +28,6 @@ constexpr uint32_t kNoAnimTable = 10000;     // anims values below this hold no 
 constexpr int kStructureDestroyed = 4;
 constexpr int kHighestStructureClass = 47;
 
-Figure* figure_at(int f) { return f > 0 && f < kFigureSlots ? figures[f] : nullptr; }
 bool has_anim1(const Figure& f) { return f.anims[1].value() >= kNoAnimTable; }
 
 // The first of the 12 cells around the leader (neighbours, then the second ring) that belongs to an

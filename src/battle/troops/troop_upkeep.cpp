@@ -20,7 +20,6 @@ constexpr int kFireAnimAlpha = 128;
 constexpr int kViewOffsetX = 336;
 constexpr int kViewOffsetY = 238;
 
-Figure* figure_at(int f) { return f > 0 && f < kFigureSlots ? figures[f] : nullptr; }
 FigureMotion* motion_at(int f) { return f > 0 && f < kFigureSlots ? figureMotions[f] : nullptr; }
 
 bool on_map(const Figure& f) { return mapCells && f.col >= 0 && f.row >= 0 && f.col < mapWidth && f.row < mapHeight; }

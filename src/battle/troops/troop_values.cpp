@@ -11,8 +11,6 @@ constexpr uint8_t kTroopFlagDoubled = 0x40;
 constexpr uint8_t kFigureFlagsFlying = 0x0c;
 constexpr int kDefaultMelee = 5;
 
-const Troop* troop_at(int troop) { return troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr; }
-
 }  // namespace
 
 int effective_melee(int troop) {
