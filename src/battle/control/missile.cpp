@@ -78,11 +78,17 @@ int struck_figure(const EffectSlot& s, const MapCell& cell) {
   return 0;
 }
 
-bool lands_on(const EffectSlot& s, const MapCell& cell, int index) {
+bool below_ground(const EffectSlot& s, const MapCell& cell, int index) {
+  int cover = cell_cover(index);
+  if (cover > 5) cover -= 5;
+  return kHeightUnit * cell.elevation + cover > s.startHeight;
+}
+
+// Low over rough ground (terrain 6 and 7) a missile comes down two times in 101.
+bool caught_low(const EffectSlot& s, const MapCell& cell, int index) {
   int cover = cell_cover(index);
   if (cover > 5) cover -= 5;
   const int ground = kHeightUnit * cell.elevation + cover;
-  if (ground > s.startHeight) return true;
   return s.startHeight - ground < 100 && (cell.terrain == 6 || cell.terrain == 7) && roll(101) > 98;
 }
 
@@ -245,24 +251,24 @@ void tick_missile(int ticks, int, int slot) {
   EffectSlot& s = effectSlots[slot];
   const int kind = effect_slot_kind(slot);
   const int subSteps = kind == kEffectShot || kind == kEffectCrossbowBolt ? 4 : 2;
-  int lastCell = -1;
   for (int unit = 0; unit < ticks; ++unit) {
+    int col = 0, row = 0;
+    const int before = cell_under_point(s.x, s.y, &col, &row) ? row * mapWidth + col : -1;
     for (int i = 0; i < subSteps; ++i) walk(s);
     update_height(s);
-    int col = 0, row = 0;
     if (!cell_under_point(s.x, s.y, &col, &row)) {
       free_effect_slot(slot);
       return;
     }
     const int index = row * mapWidth + col;
-    if (index == lastCell) continue;
-    lastCell = index;
     const MapCell& cell = mapCells[index];
-    if (lands_on(s, cell, index)) {
+    const bool entered = index != before;
+    if (below_ground(s, cell, index) || (entered && caught_low(s, cell, index))) {
       land(kind, s, col, row);
       free_effect_slot(slot);
       return;
     }
+    if (!entered) continue;
     if (const int figure = struck_figure(s, cell)) {
       hit(kind, s, figure);
       if (kind != kEffectShot) {

@@ -1,10 +1,11 @@
 // Missiles in flight (kinds 1, 3, 4, 5, 8, 18, 19) and shrapnel (kind 10). A missile walks a
 // straight pixel line toward its target, 2 sub-steps per tick (4 for kinds 8 and 19), on a height
-// arc; on each new cell it lands when the ground (or cover) is above it, and hits the first figure
-// of another troop that reaches its height. A hit ends the flight for every kind but 8 (a cannon
-// ball hits one figure in each cell it crosses); the landing leaves what the kind leaves: arrows,
-// bolts or spears lying on the ground, burning ground and powder sacks set off, a cannon ball's
-// crater and damage around it, or an impact animation. A missile that leaves the map is freed.
+// arc. It lands as soon as the ground (or cover) under it is above it. Each cell is tested once, when
+// the missile enters it, whatever the pass size: low over rough ground (terrain 6, 7) it comes
+// down two times in 101, and it hits the first figure of another troop that reaches its height. A hit ends the flight
+// for every kind but 8 (a cannon ball hits one figure in each cell it crosses); the landing leaves what the kind
+// leaves: arrows, bolts or spears lying on the ground, burning ground and powder sacks set off, a cannon ball's crater
+// and damage around it, or an impact animation. A missile that leaves the map is freed.
 //
 // Fields of a missile slot (EffectSlot names): `x`, `y` the point; `startHeight` the height;
 // `launchHeight` the start height h0; `step` the sub-steps done (from 1); `length` the path length
