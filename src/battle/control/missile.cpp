@@ -247,6 +247,12 @@ void launch_missile(int troop, int x0, int y0, int h0, int x1, int y1, int h1, i
   set_effect_slot_kind(slot, kind);
 }
 
+void launch_missile_between_cells(int troop, int col0, int row0, int h0, int col1, int row1, int h1, int type) {
+  const auto x = [](int col, int row) { return kCellPixelWidth * (col + 7) + 21 - ((row + 7) & 1 ? 21 : 0); };
+  const auto y = [](int row) { return kRowPixelHeight * (row + 7) + 21; };
+  launch_missile(troop, x(col0, row0), y(row0), h0, x(col1, row1), y(row1), h1, type);
+}
+
 void tick_missile(int ticks, int, int slot) {
   EffectSlot& s = effectSlots[slot];
   const int kind = effect_slot_kind(slot);

@@ -19,6 +19,8 @@
 // 3 arrow; 9 stone; 12, 171 spear) from pixel (x0, y0) at height h0 to (x1, y1) at height h1;
 // troop -1 for none. Nothing when no slot is free or for another type.
 void launch_missile(int troop, int x0, int y0, int h0, int x1, int y1, int h1, int type);
+// The same between the centres of two cells (the event code's shot from one cell to another).
+void launch_missile_between_cells(int troop, int col0, int row0, int h0, int col1, int row1, int h1, int type);
 void tick_missile(int ticks, int passCount, int slot);
 void tick_shrapnel(int ticks, int passCount, int slot);
 

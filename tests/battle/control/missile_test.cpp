@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/control/explosion.h"
 #include "effect_fixture.h"
 
@@ -77,6 +79,10 @@ TEST_F(MissileTest, LaunchFillsTheLineAndTheArcAndPicksTheKindByType) {
   reset_effect_slots();
   launch_missile(-1, 100, 100, 40, 200, 100, 40, 2);
   EXPECT_EQ(effect_slot_kind(0), kEffectMissile) << "no troop: a plain arrow";
+  launch_missile_between_cells(-1, 3, 4, 40, 9, 4, 40, 2);
+  EXPECT_EQ(effectSlots[1].x, pixel_x(3, 4));
+  EXPECT_EQ(effectSlots[1].y, pixel_y(4));
+  EXPECT_EQ(effectSlots[1].distX, pixel_x(9, 4) - pixel_x(3, 4));
   launch_missile(0, 100, 100, 40, 200, 100, 40, 7);
   EXPECT_EQ(slots_of(kEffectBuilding), 0) << "an unknown type leaves no slot behind";
 }
@@ -139,27 +145,27 @@ TEST_F(MissileTest, AnArrowPassesOverItsOwnTroopAndHitsTheFirstEnemyOnly) {
 }
 
 TEST_F(MissileTest, ACannonBallHitsOneFigureInEachCellItCrossesThenLands) {
-  for (int col : {4, 5, 6}) {
-    make_troop(col, col + 1, {{col, kRow}, {col, kRow}}, 10 * col);
-    for (int i = 0; i < 2; ++i) {
-      figures[10 * col + i]->hp = 100;
-      figures[10 * col + i]->height = 20;
-    }
-  }
   for (int ticks : {1, 7}) {
     SCOPED_TRACE(ticks);
     reset_effect_slots();
+    // Two figures a cell; the first falls to any hit, so a second hit would find the other.
+    for (int col : {4, 5, 6}) {
+      for (int i = 0; i < kCellFigureSlots; ++i) cell(col, kRow).figureSlots[i] = 0;
+      make_troop(col, col + 1, {{col, kRow}, {col, kRow}}, 10 * col);
+      for (int i = 0; i < 2; ++i) figures[10 * col + i]->height = 20;
+      figures[10 * col]->hp = 1;
+      figures[10 * col + 1]->hp = 100;
+    }
     const int slot = arrow(2, 8);
     effectSlots[slot].kind = kEffectShot;
     fly(slot, ticks);
     for (int col : {4, 5, 6}) {
-      EXPECT_LT(figures[10 * col]->hp, 100) << col;
+      EXPECT_EQ(troops[col]->figureCount, 1) << col;
       EXPECT_EQ(figures[10 * col + 1]->hp, 100) << col;
-      figures[10 * col]->hp = 100;
     }
     EXPECT_EQ(slots_of(kEffectAnimation), 1) << "the landing's animation";
-    ASSERT_EQ(effects.sounds.size(), 1u);
-    EXPECT_EQ(effects.sounds[0].sound, 77);
+    EXPECT_EQ(std::count_if(effects.sounds.begin(), effects.sounds.end(), [](auto& s) { return s.sound == 77; }), 1)
+        << "one impact sound";
     effects.sounds.clear();
   }
 }
