@@ -7,15 +7,7 @@
 // slot's kind only once it is filled.
 #pragma once
 
-#include "battle/troops/effect_slot.h"
-
-// Kinds the dispatcher steps itself.
-constexpr int kEffectAnimation = 2;
-constexpr int kEffectTimedObject = 9;
-constexpr int kEffectDelayedAbility = 11;
-constexpr int kEffectShockWave = 12;
-constexpr int kEffectIdle = 35;
-constexpr int kEffectCrossbowBolt = 19;
+#include "battle/control/effect_types.h"
 
 // Who steps a kind.
 enum class EffectStepper {
@@ -34,6 +26,3 @@ enum class EffectStepper {
 EffectStepper effect_stepper(int kind);
 
 void tick_effect_slots(int ticks, int passCount);
-
-// Frees a live slot: its kind becomes 0.
-inline void free_effect_slot(int slot) { set_effect_slot_kind(slot, kEffectFree); }

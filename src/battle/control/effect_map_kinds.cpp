@@ -1,6 +1,6 @@
 #include "battle/control/effect_map_kinds.h"
 
-#include "battle/control/effect_dispatch.h"
+#include "battle/control/effect_types.h"
 #include "battle/control/hooks.h"
 #include "battle/troops/cell_marks.h"
 #include "battle/troops/figure_damage.h"

@@ -1,6 +1,6 @@
 #include "battle/control/explosion.h"
 
-#include "battle/control/effect_dispatch.h"
+#include "battle/control/effect_types.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/troops/burn_marks.h"

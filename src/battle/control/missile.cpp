@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "battle/control/effect_dispatch.h"
+#include "battle/control/effect_types.h"
 #include "battle/control/explosion.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/burn_marks.h"
