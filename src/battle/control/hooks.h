@@ -34,6 +34,13 @@ struct BattleOrderInput {
   int orderedTroop;  // the troop being ordered, -1 none
 };
 
+// What the end of a cell graphic's animation reads of the graphic (the cell-graphic table).
+struct CellGraphicAnimation {
+  int frames;     // frame count
+  bool sameEnds;  // the first and the last frame show one picture
+  int mark;       // the graphic's animation mark: -slot while animated, -1 none
+};
+
 struct ControlHooks {
   // Whether a network game runs, and whether this machine is its host.
   bool (*networkGame)();
@@ -101,6 +108,23 @@ struct ControlHooks {
   // path (`figure` 0) ("UNIT_GOTO"); the troop's state with its block move ("MULTIBAS_MOVE").
   void (*sendUnitGoto)(int troop, int figure);
   void (*sendMultibasMove)(int troop, int state);
+  // Effects
+  // One step of an effect kind that its own subsystem runs (emitters 7, 13, 16, 17, spells 14, 15,
+  // 20, 22..34, summons and kinds 36..59 and 100).
+  void (*stepEffect)(int kind, int ticks, int passCount, int slot) = [](int, int, int, int) {};
+  // The troop carries out the ability it is casting (`use_ability` with its ability byte).
+  void (*useCurrentAbility)(int troop) = [](int) {};
+  // A cell graphic's animation entry; false for an unknown graphic. Setting its animation mark.
+  bool (*cellGraphicAnimation)(int graphic, CellGraphicAnimation* out) = [](int, CellGraphicAnimation*) {
+    return false;
+  };
+  void (*setCellGraphicMark)(int graphic, int mark) = [](int, int) {};
+  // A debris piece thrown from a cell (the creator of kind 37): low byte the size, second byte the
+  // speed, high 16 bits the angle.
+  void (*createDebris)(int owner, int col, int row, int packed) = [](int, int, int, int) {};
+  // A flock from a birds' resting place flies off toward a cell (`launch_birds`).
+  void (*launchBirds)(int actor, int col, int row, int count, int toCol, int toRow) = [](int, int, int, int, int, int) {
+  };
 };
 extern ControlHooks controlHooks;
 

@@ -5,6 +5,7 @@
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/control/mission_opcodes.h"
+#include "battle/control/particle_pool.h"
 #include "battle/control/player_loot.h"
 #include "battle/control/player_table.h"
 #include "battle/control/realm_hostility.h"
@@ -21,5 +22,6 @@ void reset_control_state() {
   reset_event_table();
   reset_mission_state();
   reset_siege_throttle();
+  clear_particle_pool();
   reset_control_hooks();
 }
