@@ -1,16 +1,8 @@
 #include "gfx3d/light_map.h"
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 
 #include "platform/sys/byte_order.h"
-
-alignas(16) uint8_t lightBuffer[kLightMapBytes];
-uint8_t* lightMap = nullptr;
-uint8_t* lightSprites[kLightSprites];
-uint8_t* lightBitmap = nullptr;
-const uint8_t* currentLightSprite = nullptr;
 
 namespace {
 
@@ -131,12 +123,4 @@ void write_light_sprite_texels(int32_t x, int32_t y, int32_t, int32_t, int32_t w
       write_le16(line + col * 2, static_cast<uint16_t>((t & keepMask) | v));
     }
   }
-}
-
-void reset_light_map() {
-  std::memset(lightBuffer, 0, sizeof lightBuffer);
-  std::fill(std::begin(lightSprites), std::end(lightSprites), nullptr);
-  lightMap = nullptr;
-  lightBitmap = nullptr;
-  currentLightSprite = nullptr;
 }
