@@ -67,6 +67,7 @@ class ModelListTest : public gh2test::EffectTest {
   }
   void TearDown() override {
     free_models();
+    uiFlags.fetch_and(~kLightTexels16);
     LightResources::get().show_all();
     saveDir[0] = 0;
     EffectTest::TearDown();
@@ -124,7 +125,6 @@ TEST_F(ModelListTest, WithoutDirect3DTheWeatherSlotsStayEmptyAndEverythingElseLo
 }
 
 TEST_F(ModelListTest, TheLightBitmapsAndTheOverlayAreReadyForTheLightMap) {
-  uiFlags.fetch_and(~kLightTexels16);
   load_models();
   for (int i = 0; i <= 14; ++i) EXPECT_NE(lightSprites[i], nullptr) << i;
   for (int i = 15; i <= 22; ++i) EXPECT_EQ(lightSprites[i], nullptr) << i;
