@@ -14,6 +14,10 @@ struct Gfx3dHooks {
   // Model drawers of effect kinds
   // Fills the view of effect slot `index`; false when there is no such slot.
   bool (*effectSlotModelView)(int index, EffectSlotModelView* out);
+
+  // Light map
+  // The fog-of-war setting word; bit 0 shows the frame without the light overlay (default 0).
+  uint32_t (*fogOfWar)();
 };
 extern Gfx3dHooks gfx3dHooks;
 

@@ -8,6 +8,7 @@
 #include "gfx3d/lens_flares.h"
 #include "gfx3d/mesh_draw.h"
 #include "gfx3d/model_draw.h"
+#include "gfx3d/model_list.h"
 #include "gfx3d/models.h"
 #include "gfx3d/projection.h"
 #include "gfx3d/sin_tables.h"
@@ -22,6 +23,7 @@
 
 void reset_gfx3d_state() {
   reset_models();
+  reset_model_list();
   reset_mesh_draw();
   reset_model_draw();
   reset_lens_flares();
