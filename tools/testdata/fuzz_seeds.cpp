@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 #include <zip.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -199,6 +200,26 @@ Bytes troop_seed() {
   Bytes ops;
   for (uint16_t v : {2, 801, 4001, 1, 800, 10, 2, 5, 20, 1, 2, 11}) put16(ops, v);
   return parts({ops, troops, figures});
+}
+
+// Effect slots of a saved game: a value list (kind 50, three values) and a particle run (kind 7,
+// two particles of 21 bytes) in the raw table of 300 slots of 38 bytes, then their "SAVESFX" block.
+Bytes effect_save_seed() {
+  constexpr size_t kSlotBytes = 38;
+  Bytes table(300 * kSlotBytes, 0);
+  auto slot = [&](size_t index, uint32_t kind, uint16_t count) {
+    Bytes record;
+    put32(record, kind);
+    std::copy(record.begin(), record.end(), table.begin() + index * kSlotBytes);
+    table[index * kSlotBytes + 32] = static_cast<uint8_t>(count);
+    table[index * kSlotBytes + 33] = static_cast<uint8_t>(count >> 8);
+  };
+  slot(0, 50, 3);
+  slot(4, 7, 2);
+  Bytes block = {'S', 'A', 'V', 'E', 'S', 'F', 'X', ' ', ' ', ' '};
+  for (int i = 0; i < 6; ++i) block.push_back(static_cast<uint8_t>(i + 1));
+  for (int i = 0; i < 42; ++i) block.push_back(static_cast<uint8_t>(100 + i));
+  return parts({table, block});
 }
 
 // Event code: a time test with its jump, a move, a label, and mission instructions (goals, an
@@ -432,6 +453,7 @@ bool write_fuzz_seeds(const std::string& dir) {
 
   seeds["fuzz_troops"] = {troop_seed()};
   seeds["fuzz_microcode"] = {microcode_seed()};
+  seeds["fuzz_effect_save"] = {effect_save_seed()};
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_unit_type"] = {unit_type_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};

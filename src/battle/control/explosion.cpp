@@ -28,9 +28,6 @@ int16_t i16(int v) { return static_cast<int16_t>(v); }
 int roll(int n) { return troopsHooks.random() % n; }
 bool odd(int v) { return v & 1; }
 
-Figure* figure_at(int f) { return f >= 1 && f < kFigureSlots ? figures[f] : nullptr; }
-Troop* troop_at(int t) { return t >= 0 && t < kTroopSlots ? troops[t] : nullptr; }
-
 // The cell under an animation's point, as the frame steps find it.
 void point_cell(const EffectSlot& s, int* col, int* row) {
   const int band = s.y / kRowPixelHeight;

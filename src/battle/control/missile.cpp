@@ -31,8 +31,6 @@ constexpr int kDistanceUnit = 40;
 int16_t i16(int v) { return static_cast<int16_t>(v); }
 int roll(int n) { return troopsHooks.random() % n; }
 
-Figure* figure_at(int f) { return f >= 1 && f < kFigureSlots ? figures[f] : nullptr; }
-Troop* troop_at(int t) { return t >= 0 && t < kTroopSlots ? troops[t] : nullptr; }
 bool fire_ammunition(int troop) {
   const Troop* t = troop_at(troop);
   return t && (t->missileFlags & 1);

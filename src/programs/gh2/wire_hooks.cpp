@@ -5,10 +5,13 @@
 #include "base/hooks.h"
 #include "battle/control/attack_orders.h"
 #include "battle/control/circle_run.h"
+#include "battle/control/effect_dispatch.h"
+#include "battle/control/explosion.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/control/magic_attack.h"
 #include "battle/control/microcode_run.h"
+#include "battle/control/missile.h"
 #include "battle/control/player_table.h"
 #include "battle/control/troop_ai.h"
 #include "battle/control/world_clock.h"
@@ -22,6 +25,7 @@
 #include "battle/troops/move_order.h"
 #include "battle/troops/path_costs.h"
 #include "battle/troops/sight.h"
+#include "battle/troops/step_troop.h"
 #include "battle/troops/terrain_costs.h"
 #include "core/event_sound.h"
 #include "core/hooks.h"
@@ -29,6 +33,8 @@
 #include "data/ghlib.h"
 #include "data/hooks.h"
 #include "gfx3d/effect_colours.h"
+#include "gfx3d/hooks.h"
+#include "gfx3d/model_list.h"
 #include "gfx3d/texture_cache.h"
 #include "gfx3d/warp_builders.h"
 #include "render/display/cdisplay.h"
@@ -39,6 +45,7 @@
 #include "render/view/battle_frame.h"
 #include "render/view/figure_sprite.h"
 #include "render/view/frame_state.h"
+#include "render/view/view_inputs.h"
 
 namespace {
 
@@ -110,6 +117,10 @@ int64_t unit_archive_read(uint64_t offset, void* dst, uint64_t length) {
 
 void order_attack_dropping_result(int troop, int target, int kind) { order_attack(troop, target, kind); }
 
+// ---- The view's fog-of-war word as the light map reads it ----
+
+uint32_t fog_of_war_word() { return fogOfWar.load(); }
+
 // ---- The archive holders as the colour-bank loader sees them ----
 
 GHLibClass* graphics_holder(const char* archive) {
@@ -174,12 +185,20 @@ void wire_game_hooks() {
   troopsHooks.orderAttack = order_attack_dropping_result;
   troopsHooks.startCircleRun = start_circle_run;
   troopsHooks.magicAttackStep = magic_attack_step;
+  // Burning troops flee through the library's own movement; the effect slots are battle control's.
+  troopsHooks.fleeFromFire = flee_from_fire;
+  troopsHooks.tickEffectSlots = tick_effect_slots;
+  troopsHooks.spawnAnimationEffect = spawn_animation_effect;
+  troopsHooks.explodeAtHex = explode_at_hex;
   // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
   // passTicks, frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
-  // meleeTurn, karreeFacing, fleeFromFire (melee and formations); tickEffectSlots, spawnAnimationEffect,
-  // createHitEffect (effect slots); sendFindNachrueck, sendInitSchuss (network); objectDefinitionIndex (level data);
-  // paintCellColour, copyTroopMinimap, paintTroopMinimap, pixelFormat565, groundChanged, decayViewMap, selectedTroop,
-  // cursorTroop, selectedCount, forgetTransportChoice (battle view and command bar).
+  // meleeTurn, karreeFacing (melee and formations); createHitEffect (effect slots); pickUpItem,
+  // countAreaEntry (formation movement); launchBirds, launchBats (effects); ownsTroop,
+  // refereeAreaGoals, refereeCarrierGoals, uncountDeployed (player table and referee);
+  // sendStartFight, sendUnitPlaceUnitTo, sendUnitGoto, sendFindNachrueck, sendInitSchuss (network);
+  // objectDefinitionIndex (level data); paintCellColour, copyTroopMinimap, paintTroopMinimap,
+  // pixelFormat565, groundChanged, decayViewMap, selectedTroop, cursorTroop, selectedCount,
+  // forgetTransportChoice, commandBarReset, viewScroll, scrollView (battle view and command bar).
 
   // Battle control: the AI reads the sight maps and lays out its troops' formations.
   controlHooks.visibilityMap = sight_map;
@@ -189,11 +208,14 @@ void wire_game_hooks() {
   controlHooks.groupMemberSlot = group_member_slot;
   // The AI module's pass decides each troop's action in the library's own troop AI.
   controlHooks.decideTroopAction = decide_troop_action;
+  // The event code's missiles fly through the library's own effect slots.
+  controlHooks.launchMissile = launch_missile_between_cells;
   // Not built yet: the network (networkGame, networkHost, sendClockMessage, seatRealm,
   // sendClearEvent, ...), the battle view and window (viewScroll, battleOrderInput), the units'
   // actions and abilities (chooseUnitAction, useAbility, resetTroopPaths,
-  // provokeTroopsInRange), structure data, gates and the effects (operateGate, launchMissile,
-  // raiseEnergyBarrier, launchVultures), the campaign.
+  // provokeTroopsInRange), structure data, gates and the effects (operateGate, stepEffect, useCurrentAbility,
+  // cellGraphicAnimation, setCellGraphicMark, createDebris, launchBirds, raiseEnergyBarrier, launchVultures), the
+  // campaign.
 
   // Data: the start-up builds the 3D engine's shock warp. Not built yet: showLoadProgress (core's
   // progress bar).
@@ -206,7 +228,9 @@ void wire_game_hooks() {
   dataHooks.lockBackSurface = lock_back_surface;
   dataHooks.unlockBackSurface = unlock_back_surface;
 
-  // 3D engine: not built yet: effectSlotModelView (effect slots).
+  // 3D engine: the light map's overlay follows the view's fog-of-war word. Not built yet:
+  // effectSlotModelView (effect slots).
+  gfx3dHooks.fogOfWar = fog_of_war_word;
 
   // 2D primitives: the colour banks come from the graphics archives.
   primitivesHooks.mappedArchiveData = mapped_archive_data;
@@ -220,9 +244,13 @@ void wire_game_hooks() {
   displayHooks.releaseTextureCache = release_texture_cache;
   // The effect colour ramps follow the pixel format.
   displayHooks.initEffectColours = init_effect_colours;
+  // A display mode loads and frees the 3D engine's model list with its scene light.
+  displayHooks.loadModels = load_models;
+  displayHooks.freeModels = free_models;
+  displayHooks.sceneLight = scene_light;
   // Not built yet: shutdownGame, exitProcess and profileTime (core start-up);
-  // createMapSurfaces, unloadLevel, levelHeapPresent, showLoadProgress (level data); loadModels,
-  // freeModels, sceneLight and the other view words (battle view);
+  // createMapSurfaces, unloadLevel, levelHeapPresent, showLoadProgress (level data); the other
+  // view words (battle view);
   // networkGame, drawBattleChat (network);
   // the mouse words (battle interface).
 }

@@ -38,8 +38,6 @@ HoverPlace hover_place() {
   return p;
 }
 
-const Troop* troop_at(int32_t index) { return index >= 0 && index < kTroopSlots ? troops[index] : nullptr; }
-
 // The building the troop holds (its word keeps index + 1, 0 none).
 int32_t held_building(const Troop& t) {
   const int32_t v = t.occupiedComplex;

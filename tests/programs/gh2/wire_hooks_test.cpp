@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/control/circle_run.h"
+#include "battle/control/effect_dispatch.h"
+#include "battle/control/explosion.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/control/magic_attack.h"
+#include "battle/control/missile.h"
 #include "battle/control/player_table.h"
 #include "battle/control/reset.h"
 #include "battle/control/troop_ai.h"
@@ -24,6 +27,7 @@
 #include "battle/troops/move_order.h"
 #include "battle/troops/reset.h"
 #include "battle/troops/sight.h"
+#include "battle/troops/step_troop.h"
 #include "battle/troops/terrain_costs.h"
 #include "core/hooks.h"
 #include "core/reset.h"
@@ -32,6 +36,8 @@
 #include "data/hooks.h"
 #include "data/reset.h"
 #include "gfx3d/effect_colours.h"
+#include "gfx3d/hooks.h"
+#include "gfx3d/model_list.h"
 #include "gfx3d/reset.h"
 #include "gfx3d/texture_cache.h"
 #include "platform/d3d/reset.h"
@@ -43,6 +49,8 @@
 #include "render/primitives/reset.h"
 #include "render/view/battle_frame.h"
 #include "render/view/frame_state.h"
+#include "render/view/reset.h"
+#include "render/view/view_inputs.h"
 #include "support/colour_banks.h"
 #include "support/testsupport.h"
 #include "testdata/testdata.h"
@@ -286,6 +294,18 @@ TEST(TroopsWiring, AttacksAndDecisionsAreBattleControls) {
   troopsHooks.orderAttack(-1, 0, 1);  // an empty slot: nothing happens
 }
 
+// Burning troops flee through the troops' own movement; effect slots are stepped, animated and
+// blasted by battle control, which also flies the event code's missiles.
+TEST(TroopsWiring, FleeingAndEffectSlotsAreWiredToTheirOwners) {
+  gh2test::ResetState state{reset_troops_state, reset_control_state};
+  wire_game_hooks();
+  EXPECT_EQ(troopsHooks.fleeFromFire, &flee_from_fire);
+  EXPECT_EQ(troopsHooks.tickEffectSlots, &tick_effect_slots);
+  EXPECT_EQ(troopsHooks.spawnAnimationEffect, &spawn_animation_effect);
+  EXPECT_EQ(troopsHooks.explodeAtHex, &explode_at_hex);
+  EXPECT_EQ(controlHooks.launchMissile, &launch_missile_between_cells);
+}
+
 // A redraw request of the display (a mode change) reaches the battle view's own word.
 TEST(ViewWiring, DisplayRequestsReachTheBattleView) {
   wire_game_hooks();
@@ -313,6 +333,17 @@ TEST(DataWiring, TheWarmUpFindsNoBackSurfaceWithoutADisplay) {
   BackSurfaceLock lock{};
   EXPECT_EQ(dataHooks.lockBackSurface(&lock), BACK_SURFACE_UNAVAILABLE);
   dataHooks.unlockBackSurface();
+}
+
+// The display loads and frees the 3D engine's model list; the light map reads the view's fog word.
+TEST(DisplayWiring, TheModelListAndTheFogWordAreTheEnginesAndTheViews) {
+  gh2test::ResetState state{reset_display_state, reset_gfx3d_state, reset_view_state};
+  wire_game_hooks();
+  EXPECT_EQ(displayHooks.loadModels, &load_models);
+  EXPECT_EQ(displayHooks.freeModels, &free_models);
+  EXPECT_EQ(displayHooks.sceneLight(), nullptr);
+  fogOfWar = 5;
+  EXPECT_EQ(gfx3dHooks.fogOfWar(), 5u);
 }
 
 // A display mode change rebuilds the 3D engine's effect colour ramps.

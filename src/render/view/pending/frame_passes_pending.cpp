@@ -1,11 +1,8 @@
-// The frame's steps whose own work is not built yet: each does nothing (no light, no offered
-// order, nothing drawn), so the frame draws its ground and collects its lists alone.
+// The frame's steps whose own work is not built yet: each does nothing (no offered order,
+// nothing drawn), so the frame draws its ground and collects its lists alone.
 #include "render/view/frame_passes.h"
 #include "render/view/level_inputs.h"
-#include "render/view/light_calls.h"
 
-void fill_light_texture(uint32_t) {}
-void fill_light_buffer(uint32_t) {}
 void clear_frame_effects() {}
 int32_t choose_hover_order() { return 0; }
 int32_t cell_animation_frame(int32_t, int32_t, int32_t) { return -1; }
@@ -17,8 +14,3 @@ void draw_debug_labels() {}
 void draw_late_passes() {}
 void draw_effect_slots() {}
 void draw_frame_end() {}
-
-void add_light_sprite(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void subtract_light_sprite(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void select_light_sprite(int32_t) {}
-void add_light_block(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
