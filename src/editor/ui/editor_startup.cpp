@@ -160,7 +160,7 @@ int grimed_main(int argc, char** argv) {
   wire_qt_editor_hooks();
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  reset_frame_state();
+  reset_main_frame();
   reset_view_grid();
   editorActive = 1;
   read_screen_edges();

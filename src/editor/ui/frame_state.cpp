@@ -33,25 +33,14 @@ const std::array<ViewLayerItem, 8> kViewLayerItems{{
     {0x80, 40093},
 }};
 
-int32_t editMode;
-int32_t drawMode;
-int32_t brushSize;
-int32_t viewLayers;
-uint16_t shownAreas;
 int32_t windowFlags;
 int32_t ctrlHeld;
 int32_t shiftHeld;
 int32_t editorActive;
 int32_t tickCountdown;
-int32_t animationTick;
 ScreenEdges screenEdges;
-std::vector<uint16_t> viewBuffer;
-int32_t viewBufferWidth;
-int32_t viewBufferHeight;
 
 namespace {
-
-constexpr int32_t kStartBufferSide = 256;
 
 struct ButtonSlot {
   int32_t id;
@@ -72,26 +61,24 @@ ToolButtonState& tool_button(int32_t id) {
   return scratchButton;
 }
 
-void reset_frame_state() {
+void reset_main_frame() {
   size_t n = 0;
   for (const ToolbarEntry& entry : kToolbarEntries)
     if (entry.id != 0) buttons[n++] = {entry.id, {}};
-  editMode = 0;
-  drawMode = 1;
-  brushSize = 1;
-  viewLayers = 0xF0;
-  shownAreas = 0;
+  editorFrame.editMode = kEditTiles;
+  editorFrame.drawMode = 1;
+  editorFrame.brushSize = 1;
+  editorFrame.viewLayers = 0xF0;
+  editorFrame.shownAreas = 0;
   windowFlags = kMinimapWindow | kTilePaletteWindow | kObjectPaletteWindow | kUnitPaletteWindow;
   ctrlHeld = 0;
   shiftHeld = 0;
   editorActive = 1;
   tickCountdown = 3;
-  animationTick = 0;
+  editorFrame.animationTick = 0;
   pasteMask = kPasteAll;
   screenEdges = {0, 0, 0, 0};
-  viewBufferWidth = kStartBufferSide;
-  viewBufferHeight = kStartBufferSide;
-  viewBuffer.assign(static_cast<size_t>(kStartBufferSide) * kStartBufferSide, 0);
+  resize_view_buffer(kStartViewBufferSize, kStartViewBufferSize);
   press(kCmdTiles);
   sync_option_buttons();
 }
@@ -111,17 +98,17 @@ void select_tool_mode(int32_t mode) {
     case 5: press(kCmdTransitionPieces); break;
     default: frameView().refresh(); return;
   }
-  editMode = mode;
+  editorFrame.editMode = mode;
   frameView().refresh();
 }
 
 void toggle_select_mode() {
   release(kCmdSelectDraw);
-  if (drawMode == 1) {
-    drawMode = 0;
+  if (editorFrame.drawMode == 1) {
+    editorFrame.drawMode = 0;
     press(kCmdSelectDraw);
   } else {
-    drawMode = 1;
+    editorFrame.drawMode = 1;
   }
   frameView().refresh();
 }
@@ -135,16 +122,16 @@ void sync_option_buttons() {
 }
 
 void toggle_view_layer(int32_t bit) {
-  viewLayers ^= bit;
+  editorFrame.viewLayers ^= bit;
   frameView().refresh();
   frameView().repaint_map_view();
 }
 
 void toggle_shown_area(uint16_t bit) {
   if (bit == 0xFFFF)
-    shownAreas = 0x1FFF;
+    editorFrame.shownAreas = 0x1FFF;
   else
-    shownAreas ^= bit;
+    editorFrame.shownAreas ^= bit;
   frameView().refresh();
   frameView().repaint_map_view();
 }
@@ -156,5 +143,5 @@ void toggle_tool_windows(int32_t bit) {
 
 void select_brush_size(int32_t index) {
   if (index < 0 || index > 9) return;
-  brushSize = index + 1;
+  editorFrame.brushSize = index + 1;
 }

@@ -1,6 +1,7 @@
 // The main frame's editing state, read by the map view and the tools, and the operations that change
-// it. This half has no Qt: it keeps the state and the toolbar's button states as plain values and
-// tells the frame's windows what to show through frameView (frame_view.h).
+// it. The tool mode, brush, layers, shown areas, animation tick and the view's picture live in
+// editorFrame (editor_frame_state.h), which the map renderer reads. This half has no Qt: it keeps the state and the
+// toolbar's button states as plain values and tells the frame's windows what to show through frameView (frame_view.h).
 //
 // Tool modes (editMode): 0 tiles, 1 objects, 2 units, 3 user library, 4 copy buffer (paste), 5 the
 // transition piece tool. Undo (button 1128) is disabled exactly while units are placed (mode 2).
@@ -10,7 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/copied_cell.h"  // pasteMask, which the copy commands set
+#include "editor/copied_cell.h"         // pasteMask, which the copy commands set
+#include "editor/editor_frame_state.h"  // editorFrame: mode, brush, layers, areas, view picture
 
 // Toolbar command ids.
 enum ToolCommand : int32_t {
@@ -61,26 +63,16 @@ struct ScreenEdges {
   int32_t left, top, right, bottom;
 };
 
-extern int32_t editMode;       // 0 at start
-extern int32_t drawMode;       // 1: the tools place, 0: they select
-extern int32_t brushSize;      // 1..10 cells
-extern int32_t viewLayers;     // 0xF0 at start
-extern uint16_t shownAreas;    // bit n: area n + 1 is marked
 extern int32_t windowFlags;    // 15 at start
 extern int32_t ctrlHeld;       // Ctrl is down in an editor window
 extern int32_t shiftHeld;      // Shift is down in an editor window
 extern int32_t editorActive;   // the editor is the active application
 extern int32_t tickCountdown;  // tool ticks 3, 2, 1
-extern int32_t animationTick;  // raised every third tool tick
 extern ScreenEdges screenEdges;
 
-// The map view's picture: viewBufferWidth x viewBufferHeight 16-bit pixels (256 x 256 at start).
-extern std::vector<uint16_t> viewBuffer;
-extern int32_t viewBufferWidth;
-extern int32_t viewBufferHeight;
-
-// Every value above and every button to its start value (mode 0: 1117 pressed, options shown).
-void reset_frame_state();
+// Every value above, the tool fields of editorFrame and every button to its start value (mode 0:
+// 1117 pressed, options shown).
+void reset_main_frame();
 
 // Sets editMode and the mode buttons; a mode outside 0..5 only releases them and enables Undo.
 void select_tool_mode(int32_t mode);

@@ -13,7 +13,7 @@ void tool_tick() {
   bool repaint = false;
   if (--tickCountdown <= 0) {
     tickCountdown = 3;
-    ++animationTick;
+    ++editorFrame.animationTick;
     if (mainAnimation) repaint = true;
   }
   if (mouseScroll && editorActive) {
@@ -42,11 +42,12 @@ void scroll_by_wheel(int32_t delta) {
 
 void layout_view_buffer(int32_t clientWidth, int32_t clientHeight, int32_t toolbarHeight, int32_t statusHeight) {
   auto fit = [](int64_t side) { return static_cast<int32_t>(std::max<int64_t>(side + 1, 0) & ~int64_t{3}); };
-  viewBufferWidth = fit(clientWidth);
-  viewBufferHeight = fit(int64_t{clientHeight} - toolbarHeight - statusHeight);
-  viewBuffer.assign(static_cast<size_t>(viewBufferWidth) * static_cast<size_t>(viewBufferHeight), 0);
-  viewColumns = viewBufferWidth / kCellPixelWidth;
-  viewRows = viewBufferHeight / kCellPixelHeight;
+  editorFrame.viewBufferWidth = fit(clientWidth);
+  editorFrame.viewBufferHeight = fit(int64_t{clientHeight} - toolbarHeight - statusHeight);
+  editorFrame.viewBuffer.assign(
+      static_cast<size_t>(editorFrame.viewBufferWidth) * static_cast<size_t>(editorFrame.viewBufferHeight), 0);
+  viewColumns = editorFrame.viewBufferWidth / kCellPixelWidth;
+  viewRows = editorFrame.viewBufferHeight / kCellPixelHeight;
 }
 
 int32_t autosave_interval_ms() {

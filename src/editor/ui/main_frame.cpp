@@ -89,10 +89,10 @@ void MainFrame::refresh() {
     action->setEnabled(state.enabled);
   }
   for (const ViewLayerItem& item : kViewLayerItems)
-    if (QAction* action = command_action(item.command)) action->setChecked(viewLayers & item.bit);
+    if (QAction* action = command_action(item.command)) action->setChecked(editorFrame.viewLayers & item.bit);
   for (int n = 1; n <= 13; ++n) {
     const int id = n <= 11 ? kCmdShowAreaFirst + n - 1 : n == 12 ? kCmdShowArea12 : kCmdShowArea13;
-    if (QAction* action = command_action(id)) action->setChecked(shownAreas & (1 << (n - 1)));
+    if (QAction* action = command_action(id)) action->setChecked(editorFrame.shownAreas & (1 << (n - 1)));
   }
   for (size_t i = 0; i < toolWindows_.size(); ++i) {
     const bool shown = ::windowFlags & (1 << i);

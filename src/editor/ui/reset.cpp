@@ -6,6 +6,6 @@
 
 void reset_editor_ui_state() {
   set_frame_view(nullptr);
-  reset_frame_state();
+  reset_main_frame();
   reset_editor_ui_hooks();
 }

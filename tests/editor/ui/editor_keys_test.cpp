@@ -61,15 +61,15 @@ TEST_F(FrameTest, ModeLettersSwitchModesOnlyWithoutShift) {
   const std::pair<int32_t, int32_t> letters[] = {{'O', 1}, {'E', 2}, {'K', 0}};
   for (auto [key, mode] : letters) {
     handle_editor_key(key);
-    EXPECT_EQ(editMode, mode) << char(key);
+    EXPECT_EQ(editorFrame.editMode, mode) << char(key);
   }
   handle_editor_key(kKeyShift);
   handle_editor_key('O');  // Shift+O: the object bases layer, not the mode
-  EXPECT_EQ(editMode, 0);
-  EXPECT_EQ(viewLayers, 0xF4);
+  EXPECT_EQ(editorFrame.editMode, 0);
+  EXPECT_EQ(editorFrame.viewLayers, 0xF4);
   handle_editor_key('E');
-  EXPECT_EQ(editMode, 0);
-  EXPECT_EQ(viewLayers, 0xFC);
+  EXPECT_EQ(editorFrame.editMode, 0);
+  EXPECT_EQ(editorFrame.viewLayers, 0xFC);
 }
 
 TEST_F(FrameTest, ShiftDoesNotCountWhileCtrlIsHeld) {
@@ -93,7 +93,7 @@ TEST_F(FrameTest, CtrlHAndCtrlOOpenTheirDialogsAndReleaseCtrl) {
 TEST_F(FrameTest, CtrlSFlipsSelectMode) {
   handle_editor_key(kKeyCtrl);
   handle_editor_key('S');
-  EXPECT_EQ(drawMode, 0);
+  EXPECT_EQ(editorFrame.drawMode, 0);
 }
 
 TEST_F(FrameTest, UndoKeysDoNothingWhileUnitsArePlaced) {

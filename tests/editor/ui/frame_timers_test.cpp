@@ -13,11 +13,11 @@ namespace {
 TEST_F(FrameTest, EveryThirdTickRaisesTheAnimationCounter) {
   mouseScroll = 0;
   for (int i = 0; i < 3; ++i) tool_tick();
-  EXPECT_EQ(animationTick, 1);
+  EXPECT_EQ(editorFrame.animationTick, 1);
   EXPECT_EQ(view.mapRepaints, 0);  // main window animation is off
   mainAnimation = 1;
   for (int i = 0; i < 3; ++i) tool_tick();
-  EXPECT_EQ(animationTick, 2);
+  EXPECT_EQ(editorFrame.animationTick, 2);
   EXPECT_EQ(view.mapRepaints, 1);
 }
 
@@ -91,9 +91,9 @@ class ViewBufferTest : public FrameTest, public ::testing::WithParamInterface<La
 TEST_P(ViewBufferTest, FollowsTheClientAreaInMultiplesOfFour) {
   const LayoutCase c = GetParam();
   layout_view_buffer(c.width, c.height, c.toolbar, c.status);
-  EXPECT_EQ(viewBufferWidth, c.bufferWidth);
-  EXPECT_EQ(viewBufferHeight, c.bufferHeight);
-  EXPECT_EQ(viewBuffer.size(), static_cast<size_t>(c.bufferWidth) * c.bufferHeight);
+  EXPECT_EQ(editorFrame.viewBufferWidth, c.bufferWidth);
+  EXPECT_EQ(editorFrame.viewBufferHeight, c.bufferHeight);
+  EXPECT_EQ(editorFrame.viewBuffer.size(), static_cast<size_t>(c.bufferWidth) * c.bufferHeight);
   EXPECT_EQ(viewColumns, c.bufferWidth / 42);
   EXPECT_EQ(viewRows, c.bufferHeight / 34);
 }

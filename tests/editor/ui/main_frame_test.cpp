@@ -76,11 +76,11 @@ TEST_F(MainFrameTest, StartsWithLibrarySavingGrayedAndTheStartLayersChecked) {
 
 TEST_F(MainFrameTest, MenuItemsCarryOutTheirCommandsAndShowTheirState) {
   frame->command_action(40009)->trigger();
-  EXPECT_EQ(viewLayers, 0xF1);
+  EXPECT_EQ(editorFrame.viewLayers, 0xF1);
   EXPECT_TRUE(frame->command_action(40009)->isChecked());
   frame->command_action(40098)->trigger();  // "Alle" is no toggle
   frame->command_action(40098)->trigger();
-  EXPECT_EQ(shownAreas, 0x1FFF);
+  EXPECT_EQ(editorFrame.shownAreas, 0x1FFF);
   EXPECT_FALSE(frame->command_action(40098)->isChecked());
   EXPECT_TRUE(frame->command_action(40062)->isChecked());
   frame->command_action(40036)->trigger();
@@ -106,7 +106,7 @@ TEST_F(MainFrameTest, ToolbarHoldsTheEntriesInOrderWithTooltips) {
   EXPECT_EQ(brushes->currentIndex(), 0);
   EXPECT_EQ(brushes->toolTip(), QString::fromUtf8("Pinselgr\303\266\303\237e"));
   emit brushes->activated(3);
-  EXPECT_EQ(brushSize, 4);
+  EXPECT_EQ(editorFrame.brushSize, 4);
 }
 
 TEST_F(MainFrameTest, ToolbarButtonsShowTheFrameState) {
@@ -161,12 +161,12 @@ TEST_F(MainFrameTest, ViewBufferFollowsTheWindowSize) {
   frame->showNormal();
   frame->resize(1004, 718);
   QCoreApplication::processEvents();
-  EXPECT_EQ(viewBufferWidth % 4, 0);
-  EXPECT_EQ(viewBufferHeight % 4, 0);
-  EXPECT_EQ(viewBufferWidth, (frame->width() + 1) & ~3);
-  EXPECT_EQ(viewBufferHeight, (frame->map_view()->height() + 1) & ~3);
-  EXPECT_EQ(viewColumns, viewBufferWidth / 42);
-  EXPECT_EQ(viewRows, viewBufferHeight / 34);
+  EXPECT_EQ(editorFrame.viewBufferWidth % 4, 0);
+  EXPECT_EQ(editorFrame.viewBufferHeight % 4, 0);
+  EXPECT_EQ(editorFrame.viewBufferWidth, (frame->width() + 1) & ~3);
+  EXPECT_EQ(editorFrame.viewBufferHeight, (frame->map_view()->height() + 1) & ~3);
+  EXPECT_EQ(viewColumns, editorFrame.viewBufferWidth / 42);
+  EXPECT_EQ(viewRows, editorFrame.viewBufferHeight / 34);
 }
 
 TEST_F(MainFrameTest, WheelScrollsRows) {
@@ -182,16 +182,16 @@ TEST_F(MainFrameTest, WheelScrollsRows) {
 TEST_F(MainFrameTest, KeysOfTheFrameAndItsToolWindowsReachTheKeyHandler) {
   QTest::keyPress(frame, Qt::Key_Control);
   QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(drawMode, 0);
+  EXPECT_EQ(editorFrame.drawMode, 0);
   QTest::keyRelease(frame, Qt::Key_Control);
   EXPECT_EQ(ctrlHeld, 0);
   QTest::keyClick(tool_window(ToolWindow::tiles), Qt::Key_O);
-  EXPECT_EQ(editMode, 1);
+  EXPECT_EQ(editorFrame.editMode, 1);
   QTest::keyClick(frame->map_view(), Qt::Key_E);
-  EXPECT_EQ(editMode, 2);
+  EXPECT_EQ(editorFrame.editMode, 2);
   QDialog dialog(frame);  // a dialog keeps its keys
   QTest::keyClick(&dialog, Qt::Key_K);
-  EXPECT_EQ(editMode, 2);
+  EXPECT_EQ(editorFrame.editMode, 2);
 }
 
 TEST_F(MainFrameTest, ToolWindowsAreOwnedByTheFrameAndFollowTheirFlags) {

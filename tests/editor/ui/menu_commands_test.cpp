@@ -85,8 +85,8 @@ class SwitchCommandTest : public FrameTest, public ::testing::WithParamInterface
 
 TEST_P(SwitchCommandTest, FlipsItsBit) {
   handle_menu_command(GetParam().id);
-  EXPECT_EQ(viewLayers, GetParam().viewLayers);
-  EXPECT_EQ(shownAreas, GetParam().shownAreas);
+  EXPECT_EQ(editorFrame.viewLayers, GetParam().viewLayers);
+  EXPECT_EQ(editorFrame.shownAreas, GetParam().shownAreas);
   EXPECT_EQ(windowFlags, GetParam().windowFlags);
 }
 
@@ -105,11 +105,11 @@ TEST_F(FrameTest, ToolbarModeButtonsSelectModesAndRepaint) {
   const std::pair<int32_t, int32_t> buttons[] = {{1118, 1}, {1120, 2}, {1125, 3}, {1117, 0}};
   for (auto [id, mode] : buttons) {
     handle_menu_command(id);
-    EXPECT_EQ(editMode, mode) << id;
+    EXPECT_EQ(editorFrame.editMode, mode) << id;
   }
   EXPECT_EQ(view.mapRepaints, 4);
   handle_menu_command(kCmdSelectDraw);
-  EXPECT_EQ(drawMode, 0);
+  EXPECT_EQ(editorFrame.drawMode, 0);
 }
 
 TEST_F(FrameTest, OptionButtonsFlipTheirOptions) {
