@@ -271,14 +271,44 @@ int64_t to_fixed(double v, double limit) {
 
 constexpr double kTexLimit = 1e9;  // texel units; far beyond any sane co-ordinate
 
-// The span shader of one triangle with its decoded state and colour.
-struct Shader {
-  SpanFn fn;
-  const SpanSetup& setup;
-  void operator()(Run& run, uint16_t* dst, uint16_t* z, int count, int room) const {
-    fn(setup, run, dst, z, count, room);
+// The spans of one triangle, handed to its shader in batches: the shader sets up its constants
+// once a batch, and most triangles are one batch. The storage is left uninitialised: every span
+// taken is filled whole.
+class SpanBatch {
+ public:
+  SpanBatch(SpanFn fn, const SpanSetup& setup) : fn_(fn), setup_(setup) {}
+  SpanBatch(const SpanBatch&) = delete;
+  SpanBatch& operator=(const SpanBatch&) = delete;
+  ~SpanBatch() { flush(); }
+
+  Span& add() {
+    if (n_ == kMax) flush();
+    return store_.spans[n_++];
   }
+  void flush() {
+    if (n_ > 0) fn_(setup_, store_.spans, n_);
+    n_ = 0;
+  }
+
+ private:
+  static constexpr int kMax = 48;
+  const SpanFn fn_;
+  const SpanSetup& setup_;
+  int n_ = 0;
+  union Store {
+    Store() {}
+    Span spans[kMax];
+  } store_;
 };
+
+inline void add_span(SpanBatch& batch, const Run& run, uint16_t* dst, uint16_t* z, int count, int room) {
+  Span& sp = batch.add();
+  sp.dst = dst;
+  sp.z = z;
+  sp.count = count;
+  sp.room = room;
+  sp.run = run;
+}
 
 // The exact texture co-ordinates under perspective at an offset from the first vertex.
 inline void perspective_uv(const Planes& pl, double ox, double oy, double& u, double& v) {
@@ -290,7 +320,7 @@ inline void perspective_uv(const Planes& pl, double ox, double oy, double& u, do
 
 // A perspective row as sub-spans of up to 16 pixels: exact co-ordinates at their ends, linear in
 // between.
-inline void draw_perspective_row(const Shader& shade, const Planes& pl, Run& run, double fx, double fy, uint16_t* dst,
+inline void draw_perspective_row(SpanBatch& batch, const Planes& pl, Run run, double fx, double fy, uint16_t* dst,
                                  uint16_t* zrow, int count, int room) {
   const double oy = fy - pl.y0;
   double u0, v0;
@@ -303,7 +333,12 @@ inline void draw_perspective_row(const Shader& shade, const Planes& pl, Run& run
     run.v = to_fixed(v0, kTexLimit);
     run.du = to_fixed((u1 - u0) / n, kTexLimit);
     run.dv = to_fixed((v1 - v0) / n, kTexLimit);
-    shade(run, dst + done, zrow ? zrow + done : nullptr, n, room + count - done - n);
+    add_span(batch, run, dst + done, zrow ? zrow + done : nullptr, n, room + count - done - n);
+    // The next sub-span starts where this one ends: depth and colours stepped past it.
+    run.z += n * run.dz;
+    for (int c = 0; c < 4; ++c)
+      run.c[c] = static_cast<int32_t>(static_cast<uint32_t>(run.c[c]) +
+                                      static_cast<uint32_t>(n) * static_cast<uint32_t>(run.dc[c]));
     done += n;
     u0 = u1;
     v0 = v1;
@@ -382,7 +417,7 @@ class RowStarts {
 };
 
 // Pixels xl..xr of row y, starting with the run given.
-inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& pl, Run run, int64_t y, int64_t xl,
+inline void draw_row(const RasterTarget& t, SpanBatch& batch, const Planes& pl, const Run& run, int64_t y, int64_t xl,
                      int64_t xr) {
   const int x0 = static_cast<int>(xl);
   const int count = static_cast<int>(xr - xl + 1);
@@ -390,10 +425,10 @@ inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& p
   uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + x0;
   uint16_t* zrow = t.z ? t.z + y * t.zPitch + x0 : nullptr;
   if (pl.perspective) {
-    draw_perspective_row(shade, pl, run, static_cast<double>(x0), static_cast<double>(y), dst, zrow, count, room);
+    draw_perspective_row(batch, pl, run, static_cast<double>(x0), static_cast<double>(y), dst, zrow, count, room);
     return;
   }
-  shade(run, dst, zrow, count, room);
+  add_span(batch, run, dst, zrow, count, room);
 }
 
 // The rows of a small triangle lie a frame's pitch apart, each in a cache line of its own: their
@@ -418,7 +453,7 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   SpanSetup ss = pass.span;
   ss.constColour = pl.constColour;
   ss.colour = vertex_argb(v[0]);
-  const Shader shade{pass.shader, ss};
+  SpanBatch batch(pass.shader, ss);
   RowWalk rows(e, t, rowFirst);
   RowStarts starts(pl, steps, floor_div(p.x[0], 16), rowFirst);
   const int64_t left =
@@ -427,7 +462,7 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   for (int64_t y = rowFirst; y <= rowLast; ++y, rows.next_row(), starts.next_row()) {
     if (y + kRowsAhead <= rowLast) prefetch_row(t, y + kRowsAhead, left);
     int64_t xl, xr;
-    if (rows.bounds(xl, xr)) draw_row(t, shade, pl, starts.at(xl), y, xl, xr);
+    if (rows.bounds(xl, xr)) draw_row(t, batch, pl, starts.at(xl), y, xl, xr);
   }
 }
 
@@ -501,7 +536,8 @@ void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
     }
     uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + py * t.pitch) + px;
     uint16_t* zp = t.z ? t.z + py * t.zPitch + px : nullptr;
-    fn(ss, run, dst, zp, 1, static_cast<int>(t.clipRight - 1 - px));
+    Span span{dst, zp, 1, static_cast<int32_t>(t.clipRight - 1 - px), run};
+    fn(ss, &span, 1);
   }
 }
 
