@@ -448,6 +448,10 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   const Edges e = setup_edges(p);
   int64_t rowFirst, rowLast;
   if (!row_range(e, t, rowFirst, rowLast)) return;
+  // The first rows are fetched while the planes are set up.
+  const int64_t left =
+      std::clamp(floor_div(std::min({p.x[0], p.x[1], p.x[2]}), 16), int64_t{t.clipLeft}, int64_t{t.clipRight - 1});
+  for (int64_t y = rowFirst; y < rowFirst + kRowsAhead && y <= rowLast; ++y) prefetch_row(t, y, left);
   const Planes pl = setup_planes(pass.span.state, v, p);
   const Run steps = row_steps(pl);
   SpanSetup ss = pass.span;
@@ -456,9 +460,6 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   SpanBatch batch(pass.shader, ss);
   RowWalk rows(e, t, rowFirst);
   RowStarts starts(pl, steps, floor_div(p.x[0], 16), rowFirst);
-  const int64_t left =
-      std::clamp(floor_div(std::min({p.x[0], p.x[1], p.x[2]}), 16), int64_t{t.clipLeft}, int64_t{t.clipRight - 1});
-  for (int64_t y = rowFirst; y < rowFirst + kRowsAhead && y <= rowLast; ++y) prefetch_row(t, y, left);
   for (int64_t y = rowFirst; y <= rowLast; ++y, rows.next_row(), starts.next_row()) {
     if (y + kRowsAhead <= rowLast) prefetch_row(t, y + kRowsAhead, left);
     int64_t xl, xr;

@@ -216,7 +216,9 @@ inline bool depth_fits_16(int64_t z, int64_t dz, int64_t last) {
 
 namespace vec_base {  // SSE2 on x86-64, the compiler's generic vectors elsewhere
 #define D3D_SIMD_AVX2 0
+#define D3D_SIMD_LANES 4
 #include "platform/d3d/raster_span_simd.inc"
+#undef D3D_SIMD_LANES
 #undef D3D_SIMD_AVX2
 }  // namespace vec_base
 #if D3D_HAVE_AVX2_PATH
@@ -224,9 +226,18 @@ namespace vec_base {  // SSE2 on x86-64, the compiler's generic vectors elsewher
 #pragma GCC target("avx2")
 namespace vec_avx2 {
 #define D3D_SIMD_AVX2 1
+#define D3D_SIMD_LANES 8
 #include "platform/d3d/raster_span_simd.inc"
+#undef D3D_SIMD_LANES
 #undef D3D_SIMD_AVX2
 }  // namespace vec_avx2
+namespace vec_avx2_short {  // four lanes for the short rows of small triangles
+#define D3D_SIMD_AVX2 1
+#define D3D_SIMD_LANES 4
+#include "platform/d3d/raster_span_simd.inc"
+#undef D3D_SIMD_LANES
+#undef D3D_SIMD_AVX2
+}  // namespace vec_avx2_short
 #pragma GCC pop_options
 #endif
 
@@ -235,9 +246,17 @@ void vector_spans(const SpanSetup& ss, Span* spans, int n) {
   if (n <= 0) return;
   const bool depth = ss.state.zTest && spans[0].z;
 #if D3D_HAVE_AVX2_PATH
-  if (kAvx2) return vec_avx2::run_spans<k565, B, F, kFastWrap>(ss, spans, n, depth);
+  if (kAvx2) {
+    // Spans of four pixels or fewer (most rows of a small triangle) fill half an AVX2 vector at
+    // best: four lanes do them with half the work.
+    int shortOnes = 0;
+    for (int i = 0; i < n; ++i) shortOnes += spans[i].count <= 4;
+    if (shortOnes > 0) vec_avx2_short::run_spans<k565, B, F, kFastWrap>(ss, spans, n, depth, 1, 4);
+    if (shortOnes < n) vec_avx2::run_spans<k565, B, F, kFastWrap>(ss, spans, n, depth, 5, INT_MAX);
+    return;
+  }
 #endif
-  vec_base::run_spans<k565, B, F, kFastWrap>(ss, spans, n, depth);
+  vec_base::run_spans<k565, B, F, kFastWrap>(ss, spans, n, depth, 1, INT_MAX);
 }
 
 template <bool k565, BlendMode B, Filter F, bool kAvx2>
