@@ -196,13 +196,14 @@ class RowWalk {
 
 // One attribute as a plane over the screen: its value c at the first vertex and its gradients.
 struct Plane {
-  double c = 0, dx = 0, dy = 0;
+  double c, dx, dy;  // unset until setup_planes sets it: clearing every plane cost a triangle more than using one
   // The value at an offset (ox, oy) in pixels from the first vertex.
   double at(double ox, double oy) const { return c + dx * ox + dy * oy; }
 };
 
 // The attributes of one triangle. Texture co-ordinates are in texels; under perspective u and v
-// hold u·rhw and v·rhw and q holds rhw. Colour planes are set only when the colour varies.
+// hold u·rhw and v·rhw and q holds rhw. Colour planes are set only when the colour varies, u and v
+// only when textured, q only under perspective; the others are never read.
 struct Planes {
   double x0 = 0, y0 = 0;  // the first vertex's snapped position, where every plane is anchored
   bool textured = false, perspective = false, constColour = true;
