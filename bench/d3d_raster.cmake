@@ -1,1 +1,1 @@
-gh2_bench(d3d_raster DEPS gh2_platform_d3d gh2_platform_window)
+gh2_bench(d3d_raster DEPS gh2_platform_d3d gh2_platform_window gh2_blit)

@@ -1,10 +1,11 @@
 // Speed of the software 3D device against a plain copy of the same number of 16-bit pixels in the
 // same run: a full-screen bilinear, alpha-blended quad over 1024 × 768 (goal: at most 12 copies),
-// 1500 small textured alpha triangles, each its own draw call (goal: at most 80 copies), and a
-// mesh of 500 z-tested Gouraud triangles in one call. The counter "copies" is the cost of one draw
-// in plain copies of as many pixels from one block to another (a block that stays in the cache);
-// "placed" is the cost in copies of the very pixels the draw covers, run by run at their places in
-// one frame into another, which meets the same cache misses as the draw.
+// 1500 small textured alpha triangles, each its own draw call (goal: at most 80 copies), a mesh of
+// 500 z-tested Gouraud triangles in one call, and 2000 glyph quads against the same glyphs drawn as
+// 2D sprites (goal: at most 3 times the sprites' time, the counter "sprites"). The counter "copies" is the cost of one
+// draw in plain copies of as many pixels from one block to another (a block that stays in the cache); "placed" is the
+// cost in copies of the very pixels the draw covers, run by run at their places in one frame into another, which meets
+// the same cache misses as the draw.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,13 @@
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/reset.h"
 #include "platform/window/window_backend.h"
+#include "render/blit/default_sprite_runs.h"
+#include "render/blit/rle_sprite.h"
+#include "render/blit/sprite_walk.h"
+#include "render/primitives/colour_tables.h"
+#include "render/primitives/palette_banks.h"
+#include "render/primitives/pixel_format.h"
+#include "render/primitives/render_target.h"
 
 using namespace plat::d3d;
 
@@ -284,8 +292,91 @@ void BM_ZTestedGouraudMesh500(benchmark::State& state) {
 }
 BENCHMARK(BM_ZTestedGouraudMesh500)->Unit(benchmark::kMicrosecond);
 
-// The glyph quads of the texture font against the 2D sprite drawer belong here once the texture
-// font exists.
+// 2000 glyphs of 12 × 14 pixels from the cells of one 256 × 256 glyph texture, each a strip of two
+// triangles in its own draw call as the texture font draws them (texels modulated by the text
+// colour, alpha-blended, drawn 1:1), against the same glyphs as 2D sprites of literal runs blended
+// at half strength (goal: at most 3 times the sprites' time). The counter "sprites" is that ratio.
+constexpr int kGlyphW = 12, kGlyphH = 14, kGlyphs = 2000, kGlyphCols = 80;
+
+std::vector<uint8_t> glyph_sprite() {
+  std::vector<uint8_t> s;
+  auto put16 = [&](int v) {
+    s.push_back(static_cast<uint8_t>(v & 0xff));
+    s.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  put16(kGlyphW);
+  put16(kGlyphH);
+  s.insert(s.end(), 4, 0);
+  s.push_back(4);  // palette bank
+  s.insert(s.end(), 7, 0);
+  for (int y = 0; y < kGlyphH; ++y) {
+    put16(2 + kGlyphW);
+    s.push_back(0x80 | kGlyphW);  // a literal run of the whole row
+    s.push_back(7);               // blended at half strength
+    for (int x = 0; x < kGlyphW; ++x) s.push_back(static_cast<uint8_t>((x * 29 + y * 13) & 0xfe));
+  }
+  return s;
+}
+
+void BM_GlyphQuads2000(benchmark::State& state) {
+  Scene s;
+  // The glyph cells: white texels whose alpha draws a pattern.
+  TextureLock lock;
+  s.texture->Lock(&lock);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const auto t = static_cast<uint16_t>(((x * 3 + y * 5) % 16) << 12 | 0x0FFF);
+      std::memcpy(lock.pixels + y * lock.pitch + x * 2, &t, 2);
+    }
+  s.texture->Unlock();
+  s.device->SetRenderState(D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_NEAREST);
+  s.device->SetRenderState(D3DRENDERSTATE_TEXTUREMIN, D3DFILTER_NEAREST);
+  std::vector<D3DTLVERTEX> quads;
+  for (int i = 0; i < kGlyphs; ++i) {
+    const auto x = static_cast<float>(10 + (i % kGlyphCols) * kGlyphW),
+               y = static_cast<float>(10 + (i / kGlyphCols) * 16);
+    const float u = static_cast<float>((i % 92) % 16 * 16) / 256.0f,
+                v = static_cast<float>((i % 92) / 16 * 16) / 256.0f;
+    const float du = kGlyphW / 256.0f, dv = kGlyphH / 256.0f;
+    for (const auto& [ox, oy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+      quads.push_back(tl(x + static_cast<float>(ox * kGlyphW), y + static_cast<float>(oy * kGlyphH), u + ox * du,
+                         v + oy * dv, 0xFFE0C040u));
+  }
+  // The same glyphs as sprites, drawn into the same frame.
+  set_colour_format_words(0xf800, 0x07e0, 0x001f);
+  build_colour_level_tables(1);
+  for (size_t i = 0; i < std::size(paletteBanks); ++i) paletteBanks[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+  set_render_target(s.surface->pixels(), s.surface->pitch(), kW, kH);
+  const std::vector<uint8_t> sprite = glyph_sprite();
+  auto sprite_seconds = [&] {
+    const int reps = 20;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < reps; ++r) {
+      for (int i = 0; i < kGlyphs; ++i)
+        walk_sprite<DefaultSpriteRuns<true>, RunChecks::on>(10 + (i % kGlyphCols) * kGlyphW, 10 + (i / kGlyphCols) * 16,
+                                                            as_sprite(sprite.data()), 0);
+      benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
+  };
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    s.device->BeginScene();
+    for (int i = 0; i < kGlyphs; ++i)
+      s.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, &quads[static_cast<size_t>(i) * 4], 4, D3DDP_WAIT);
+    s.device->EndScene();
+    benchmark::ClobberMemory();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++n;
+  }
+  const double draw = total / static_cast<double>(n);
+  state.counters["sprites"] = draw / sprite_seconds();
+  state.counters["copies"] = draw / copy_seconds(static_cast<size_t>(kGlyphs) * kGlyphW * kGlyphH);
+  reset_render_target();
+}
+BENCHMARK(BM_GlyphQuads2000)->Unit(benchmark::kMicrosecond);
 
 // The console output plus, at the end, each draw's median of both ratios over the repetitions.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -296,16 +387,16 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration) continue;
       const std::string name = r.run_name.function_name;
       if (samples_.find(name) == samples_.end()) order_.push_back(name);
-      for (const char* c : {"copies", "placed"})
+      for (const char* c : {"copies", "placed", "sprites"})
         if (auto it = r.counters.find(c); it != r.counters.end()) samples_[name][c].push_back(it->second.value);
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nMedians of the repetitions:\n%-36s %10s %10s\n", "draw", "copies", "placed");
+    std::printf("\nMedians of the repetitions:\n%-36s %10s %10s %10s\n", "draw", "copies", "placed", "sprites");
     for (const std::string& name : order_)
-      std::printf("%-36s %10.1f %10.1f\n", name.c_str(), gh2bench::median(samples_[name]["copies"]),
-                  gh2bench::median(samples_[name]["placed"]));
+      std::printf("%-36s %10.1f %10.1f %10.1f\n", name.c_str(), gh2bench::median(samples_[name]["copies"]),
+                  gh2bench::median(samples_[name]["placed"]), gh2bench::median(samples_[name]["sprites"]));
   }
 
  private:

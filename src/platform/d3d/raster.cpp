@@ -196,13 +196,14 @@ class RowWalk {
 
 // One attribute as a plane over the screen: its value c at the first vertex and its gradients.
 struct Plane {
-  double c = 0, dx = 0, dy = 0;
+  double c, dx, dy;  // unset until setup_planes sets it: clearing every plane cost a triangle more than using one
   // The value at an offset (ox, oy) in pixels from the first vertex.
   double at(double ox, double oy) const { return c + dx * ox + dy * oy; }
 };
 
 // The attributes of one triangle. Texture co-ordinates are in texels; under perspective u and v
-// hold u·rhw and v·rhw and q holds rhw. Colour planes are set only when the colour varies.
+// hold u·rhw and v·rhw and q holds rhw. Colour planes are set only when the colour varies, u and v
+// only when textured, q only under perspective; the others are never read.
 struct Planes {
   double x0 = 0, y0 = 0;  // the first vertex's snapped position, where every plane is anchored
   bool textured = false, perspective = false, constColour = true;
@@ -271,14 +272,44 @@ int64_t to_fixed(double v, double limit) {
 
 constexpr double kTexLimit = 1e9;  // texel units; far beyond any sane co-ordinate
 
-// The span shader of one triangle with its decoded state and colour.
-struct Shader {
-  SpanFn fn;
-  const SpanSetup& setup;
-  void operator()(Run& run, uint16_t* dst, uint16_t* z, int count, int room) const {
-    fn(setup, run, dst, z, count, room);
+// The spans of one triangle, handed to its shader in batches: the shader sets up its constants
+// once a batch, and most triangles are one batch. The storage is left uninitialised: every span
+// taken is filled whole.
+class SpanBatch {
+ public:
+  SpanBatch(SpanFn fn, const SpanSetup& setup) : fn_(fn), setup_(setup) {}
+  SpanBatch(const SpanBatch&) = delete;
+  SpanBatch& operator=(const SpanBatch&) = delete;
+  ~SpanBatch() { flush(); }
+
+  Span& add() {
+    if (n_ == kMax) flush();
+    return store_.spans[n_++];
   }
+  void flush() {
+    if (n_ > 0) fn_(setup_, store_.spans, n_);
+    n_ = 0;
+  }
+
+ private:
+  static constexpr int kMax = 48;
+  const SpanFn fn_;
+  const SpanSetup& setup_;
+  int n_ = 0;
+  union Store {
+    Store() {}
+    Span spans[kMax];
+  } store_;
 };
+
+inline void add_span(SpanBatch& batch, const Run& run, uint16_t* dst, uint16_t* z, int count, int room) {
+  Span& sp = batch.add();
+  sp.dst = dst;
+  sp.z = z;
+  sp.count = count;
+  sp.room = room;
+  sp.run = run;
+}
 
 // The exact texture co-ordinates under perspective at an offset from the first vertex.
 inline void perspective_uv(const Planes& pl, double ox, double oy, double& u, double& v) {
@@ -290,7 +321,7 @@ inline void perspective_uv(const Planes& pl, double ox, double oy, double& u, do
 
 // A perspective row as sub-spans of up to 16 pixels: exact co-ordinates at their ends, linear in
 // between.
-inline void draw_perspective_row(const Shader& shade, const Planes& pl, Run& run, double fx, double fy, uint16_t* dst,
+inline void draw_perspective_row(SpanBatch& batch, const Planes& pl, Run run, double fx, double fy, uint16_t* dst,
                                  uint16_t* zrow, int count, int room) {
   const double oy = fy - pl.y0;
   double u0, v0;
@@ -303,7 +334,12 @@ inline void draw_perspective_row(const Shader& shade, const Planes& pl, Run& run
     run.v = to_fixed(v0, kTexLimit);
     run.du = to_fixed((u1 - u0) / n, kTexLimit);
     run.dv = to_fixed((v1 - v0) / n, kTexLimit);
-    shade(run, dst + done, zrow ? zrow + done : nullptr, n, room + count - done - n);
+    add_span(batch, run, dst + done, zrow ? zrow + done : nullptr, n, room + count - done - n);
+    // The next sub-span starts where this one ends: depth and colours stepped past it.
+    run.z += n * run.dz;
+    for (int c = 0; c < 4; ++c)
+      run.c[c] = static_cast<int32_t>(static_cast<uint32_t>(run.c[c]) +
+                                      static_cast<uint32_t>(n) * static_cast<uint32_t>(run.dc[c]));
     done += n;
     u0 = u1;
     v0 = v1;
@@ -382,7 +418,7 @@ class RowStarts {
 };
 
 // Pixels xl..xr of row y, starting with the run given.
-inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& pl, Run run, int64_t y, int64_t xl,
+inline void draw_row(const RasterTarget& t, SpanBatch& batch, const Planes& pl, const Run& run, int64_t y, int64_t xl,
                      int64_t xr) {
   const int x0 = static_cast<int>(xl);
   const int count = static_cast<int>(xr - xl + 1);
@@ -390,10 +426,10 @@ inline void draw_row(const RasterTarget& t, const Shader& shade, const Planes& p
   uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + x0;
   uint16_t* zrow = t.z ? t.z + y * t.zPitch + x0 : nullptr;
   if (pl.perspective) {
-    draw_perspective_row(shade, pl, run, static_cast<double>(x0), static_cast<double>(y), dst, zrow, count, room);
+    draw_perspective_row(batch, pl, run, static_cast<double>(x0), static_cast<double>(y), dst, zrow, count, room);
     return;
   }
-  shade(run, dst, zrow, count, room);
+  add_span(batch, run, dst, zrow, count, room);
 }
 
 // The rows of a small triangle lie a frame's pitch apart, each in a cache line of its own: their
@@ -413,21 +449,22 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   const Edges e = setup_edges(p);
   int64_t rowFirst, rowLast;
   if (!row_range(e, t, rowFirst, rowLast)) return;
+  // The first rows are fetched while the planes are set up.
+  const int64_t left =
+      std::clamp(floor_div(std::min({p.x[0], p.x[1], p.x[2]}), 16), int64_t{t.clipLeft}, int64_t{t.clipRight - 1});
+  for (int64_t y = rowFirst; y < rowFirst + kRowsAhead && y <= rowLast; ++y) prefetch_row(t, y, left);
   const Planes pl = setup_planes(pass.span.state, v, p);
   const Run steps = row_steps(pl);
   SpanSetup ss = pass.span;
   ss.constColour = pl.constColour;
   ss.colour = vertex_argb(v[0]);
-  const Shader shade{pass.shader, ss};
+  SpanBatch batch(pass.shader, ss);
   RowWalk rows(e, t, rowFirst);
   RowStarts starts(pl, steps, floor_div(p.x[0], 16), rowFirst);
-  const int64_t left =
-      std::clamp(floor_div(std::min({p.x[0], p.x[1], p.x[2]}), 16), int64_t{t.clipLeft}, int64_t{t.clipRight - 1});
-  for (int64_t y = rowFirst; y < rowFirst + kRowsAhead && y <= rowLast; ++y) prefetch_row(t, y, left);
   for (int64_t y = rowFirst; y <= rowLast; ++y, rows.next_row(), starts.next_row()) {
     if (y + kRowsAhead <= rowLast) prefetch_row(t, y + kRowsAhead, left);
     int64_t xl, xr;
-    if (rows.bounds(xl, xr)) draw_row(t, shade, pl, starts.at(xl), y, xl, xr);
+    if (rows.bounds(xl, xr)) draw_row(t, batch, pl, starts.at(xl), y, xl, xr);
   }
 }
 
@@ -501,7 +538,8 @@ void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
     }
     uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + py * t.pitch) + px;
     uint16_t* zp = t.z ? t.z + py * t.zPitch + px : nullptr;
-    fn(ss, run, dst, zp, 1, static_cast<int>(t.clipRight - 1 - px));
+    Span span{dst, zp, 1, static_cast<int32_t>(t.clipRight - 1 - px), run};
+    fn(ss, &span, 1);
   }
 }
 

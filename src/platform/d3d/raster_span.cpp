@@ -196,21 +196,10 @@ void shade_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int cou
   }
 }
 
-namespace vec_base {  // SSE2 on x86-64, the compiler's generic vectors elsewhere
-#define D3D_SIMD_AVX2 0
-#include "platform/d3d/raster_span_simd.inc"
-#undef D3D_SIMD_AVX2
-}  // namespace vec_base
-#if D3D_HAVE_AVX2_PATH
-#pragma GCC push_options
-#pragma GCC target("avx2")
-namespace vec_avx2 {
-#define D3D_SIMD_AVX2 1
-#include "platform/d3d/raster_span_simd.inc"
-#undef D3D_SIMD_AVX2
-}  // namespace vec_avx2
-#pragma GCC pop_options
-#endif
+template <bool k565, BlendMode B, Filter F>
+void shade_spans(const SpanSetup& ss, Span* spans, int n) {
+  for (Span* sp = spans; sp != spans + n; ++sp) shade_run<k565, B, F>(ss, sp->run, sp->dst, sp->z, sp->count, sp->room);
+}
 
 // The vector shaders keep texel co-ordinates and depth in 32-bit lanes: texel co-ordinates must
 // stay within 32 bits unless both axes wrap a power of two (then the low bits suffice), and a
@@ -225,41 +214,67 @@ inline bool depth_fits_16(int64_t z, int64_t dz, int64_t last) {
   return std::min(z, e) >= 0 && std::max(z, e) <= 0xFFFFFFFFll;
 }
 
-template <bool k565, BlendMode B, Filter F, bool kFastWrap, bool kAvx2>
-void vector_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int count, int room) {
-  const int64_t last = count - 1;
-  if (!(ss.state.zTest && zp))
-    zp = nullptr;
-  else if (!depth_fits_16(r.z, r.dz, last))
-    return shade_run<k565, B, F>(ss, r, dst, zp, count, room);
-  if constexpr (F != Filter::None && !kFastWrap) {
-    if (!fits_32(r.u, r.du, last) || !fits_32(r.v, r.dv, last))
-      return shade_run<k565, B, F>(ss, r, dst, zp, count, room);
-  }
+namespace vec_base {  // SSE2 on x86-64, the compiler's generic vectors elsewhere
+#define D3D_SIMD_AVX2 0
+#define D3D_SIMD_LANES 4
+#include "platform/d3d/raster_span_simd.inc"
+#undef D3D_SIMD_LANES
+#undef D3D_SIMD_AVX2
+}  // namespace vec_base
 #if D3D_HAVE_AVX2_PATH
-  // Spans of four pixels or fewer (most rows of a small triangle) fill half an AVX2 vector at
-  // best; the four-lane shaders do them with half the work.
-  if (kAvx2 && count > 4) return vec_avx2::run_span<k565, B, F, kFastWrap>(ss, r, dst, zp, count, room);
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace vec_avx2 {
+#define D3D_SIMD_AVX2 1
+#define D3D_SIMD_LANES 8
+#include "platform/d3d/raster_span_simd.inc"
+#undef D3D_SIMD_LANES
+#undef D3D_SIMD_AVX2
+}  // namespace vec_avx2
+namespace vec_avx2_short {  // four lanes for the short rows of small triangles
+#define D3D_SIMD_AVX2 1
+#define D3D_SIMD_LANES 4
+#include "platform/d3d/raster_span_simd.inc"
+#undef D3D_SIMD_LANES
+#undef D3D_SIMD_AVX2
+}  // namespace vec_avx2_short
+#pragma GCC pop_options
 #endif
-  vec_base::run_span<k565, B, F, kFastWrap>(ss, r, dst, zp, count, room);
+
+template <bool k565, BlendMode B, Filter F, bool kFastWrap, bool kAvx2>
+void vector_spans(const SpanSetup& ss, Span* spans, int n) {
+  if (n <= 0) return;
+  const bool depth = ss.state.zTest && spans[0].z;
+#if D3D_HAVE_AVX2_PATH
+  if (kAvx2) {
+    // Spans of four pixels or fewer (most rows of a small triangle) fill half an AVX2 vector at
+    // best: four lanes do them with half the work.
+    int shortOnes = 0;
+    for (int i = 0; i < n; ++i) shortOnes += spans[i].count <= 4;
+    if (shortOnes > 0) vec_avx2_short::run_spans<k565, B, F, kFastWrap>(ss, spans, n, depth, 1, 4);
+    if (shortOnes < n) vec_avx2::run_spans<k565, B, F, kFastWrap>(ss, spans, n, depth, 5, INT_MAX);
+    return;
+  }
+#endif
+  vec_base::run_spans<k565, B, F, kFastWrap>(ss, spans, n, depth, 1, INT_MAX);
 }
 
 template <bool k565, BlendMode B, Filter F, bool kAvx2>
 SpanFn pick_vector(const RasterState& s) {
   const bool fastWrap =
       s.wrapU && s.wrapV && (s.tex.width & (s.tex.width - 1)) == 0 && (s.tex.height & (s.tex.height - 1)) == 0;
-  return fastWrap ? &vector_run<k565, B, F, true, kAvx2> : &vector_run<k565, B, F, false, kAvx2>;
+  return fastWrap ? &vector_spans<k565, B, F, true, kAvx2> : &vector_spans<k565, B, F, false, kAvx2>;
 }
 
 template <bool k565, BlendMode B>
 SpanFn pick_filter(const RasterState& s, SpanIsa isa) {
   if (isa == SpanIsa::Scalar) {
-    if (!s.tex.texels) return &shade_run<k565, B, Filter::None>;
-    return s.bilinear ? &shade_run<k565, B, Filter::Bilinear> : &shade_run<k565, B, Filter::Point>;
+    if (!s.tex.texels) return &shade_spans<k565, B, Filter::None>;
+    return s.bilinear ? &shade_spans<k565, B, Filter::Bilinear> : &shade_spans<k565, B, Filter::Point>;
   }
   if (!s.tex.texels)
-    return isa == SpanIsa::Avx2 ? &vector_run<k565, B, Filter::None, false, true>
-                                : &vector_run<k565, B, Filter::None, false, false>;
+    return isa == SpanIsa::Avx2 ? &vector_spans<k565, B, Filter::None, false, true>
+                                : &vector_spans<k565, B, Filter::None, false, false>;
   if (isa == SpanIsa::Avx2)
     return s.bilinear ? pick_vector<k565, B, Filter::Bilinear, true>(s) : pick_vector<k565, B, Filter::Point, true>(s);
   return s.bilinear ? pick_vector<k565, B, Filter::Bilinear, false>(s) : pick_vector<k565, B, Filter::Point, false>(s);

@@ -1,7 +1,8 @@
-// The span shaders of the rasteriser (internal): one run of pixels along a row with linear
+// The span shaders of the rasteriser (internal): runs of pixels along rows with linear
 // interpolants. The render state is decoded once (make_span_setup) into the constants every span
 // needs, and a shader is chosen once by target format, blend and filter (select_span); a triangle
-// then only sets its colour, and each row is one call.
+// then only sets its colour and hands all its rows to one call, so that the shader sets up its
+// constants once a triangle instead of once a row.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +41,18 @@ struct SpanSetup {
 // The constants of a render state; the colour stays white until the triangle sets it.
 SpanSetup make_span_setup(const RasterState& s);
 
-// Draws count pixels from dst (z: the depth row at the same place, or null). room: how many
-// pixels right of the span lie inside the clip; a vector shader may load them and store them back
-// unchanged, so that a short span still moves whole vectors.
-using SpanFn = void (*)(const SpanSetup&, Run&, uint16_t* dst, uint16_t* z, int count, int room);
+// count pixels from dst (z: the depth row at the same place, or null). room: how many pixels right
+// of the span lie inside the clip; a vector shader may load them and store them back unchanged, so
+// that a short span still moves whole vectors. The run is left stepped past the span's end.
+struct Span {
+  uint16_t* dst = nullptr;
+  uint16_t* z = nullptr;
+  int32_t count = 0, room = 0;
+  Run run;
+};
+
+// Draws n spans in order. All of them either have a depth row or none has.
+using SpanFn = void (*)(const SpanSetup&, Span* spans, int n);
 // The fastest shader this CPU runs.
 SpanFn select_span(const RasterState& s, bool rgb565);
 

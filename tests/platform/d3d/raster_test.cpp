@@ -261,6 +261,33 @@ TEST_P(RampTest, EveryPixelGetsThePlanesValueAtItsCentre) {
       const uint16_t want = rx + ry > 255 ? 0xFFFF : static_cast<uint16_t>((ry >> 5) << 11 | rx >> 5);
       ASSERT_EQ(f.px(x, y), want) << "texel or depth at " << x << "," << y;
     }
+  // The colour ramp again, textured under perspective (rhw differs at the corners) so that its rows
+  // go in sub-spans, its colour the vertices' alone: colour and depth are linear on the screen and
+  // must step across the sub-spans exactly as along a whole row.
+  const std::vector<uint16_t> white(64, 0xFFFF);
+  Texture* whiteTex = make_texture(8, 8, white);
+  f.device->SetTexture(0, whiteTex);
+  f.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  auto p = [](float x, float y, D3DCOLOR c, float z, float rhw) {
+    D3DTLVERTEX o = tl(x, y, c, 0, 0, z);
+    o.rhw = rhw;
+    return o;
+  };
+  ASSERT_EQ(f.viewport->Clear(1, &all, D3DCLEAR_ZBUFFER), D3D_OK);
+  f.fill(0);
+  f.draw(D3DPT_TRIANGLESTRIP, {p(l, t, 0xFF000000, 0, 1), p(r, t, 0xFF0000FF, 0.5f, 0.25f),
+                               p(l, b, 0xFF00FF00, 0.5f, 0.5f), p(r, b, 0xFF00FFFF, 1, 0.125f)});
+  f.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  f.device->SetTexture(0, nullptr);
+  f.draw(D3DPT_TRIANGLESTRIP, quad(0, 0, 200, 160, 0xFFFFFFFF, 0, 1, 0, 1, 0.5f));
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const int rx = x - static_cast<int>(l), ry = y - static_cast<int>(t);
+      if (!inside(x, y) || std::abs(rx + ry - 255) < 4) continue;
+      const uint16_t want = rx + ry > 255 ? 0xFFFF : static_cast<uint16_t>((ry >> 2) << 5 | rx >> 3);
+      ASSERT_EQ(f.px(x, y), want) << "perspective colour or depth at " << x << "," << y;
+    }
+  release_texture(whiteTex);
   release_texture(tex);
 }
 

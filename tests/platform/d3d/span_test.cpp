@@ -1,10 +1,11 @@
 // The vector span shaders against the scalar reference: the same pixels, the same z values and the
 // same interpolants afterwards, for every kind of span (untextured, point or bilinear texels; one
 // colour or Gouraud colours; with or without the depth test), on random textures, destinations,
-// depths and co-ordinates.
+// depths and co-ordinates, several rows to a call as a triangle hands them over.
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -107,45 +108,66 @@ TEST(VectorSpans, MatchTheScalarReferenceBitForBit) {
       // Mostly one colour a span, now and then white (the texel passes unchanged).
       ss.colour = trial % 3 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
       ss.constColour = !k.gouraud;
-      plat::d3d::Run run;
-      // Co-ordinates around the texture, far outside it, and beyond 32 bits.
-      const int64_t scale = trial % 4 == 3 ? (int64_t{1} << 40) : trial % 4 == 2 ? (int64_t{1} << 24) : 1 << 18;
-      run.u = static_cast<int64_t>(rng() % (2 * scale)) - scale;
-      run.v = static_cast<int64_t>(rng() % (2 * scale)) - scale;
-      run.du = static_cast<int64_t>(rnd(1 << 18)) - (1 << 17);
-      run.dv = trial % 2 ? 0 : static_cast<int64_t>(rnd(1 << 17)) - (1 << 16);
-      // Colours a little beyond 0..255 at either end (clamped per pixel).
-      for (int c = 0; c < 4; ++c) {
-        run.c[c] = static_cast<int32_t>(rnd(300 << 16)) - (20 << 16);
-        run.dc[c] = static_cast<int32_t>(rnd(40 << 16)) - (20 << 16);
+      // A triangle's rows go to the shader together: each row its own run, length and room.
+      constexpr int kRows = 3;
+      std::vector<std::vector<uint16_t>> dst(kRows), zbuf(kRows);
+      std::vector<Span> spans(kRows);
+      for (int row = 0; row < kRows; ++row) {
+        plat::d3d::Run& run = spans[row].run;
+        // Co-ordinates around the texture, far outside it, and beyond 32 bits.
+        const int64_t scale = (trial + row) % 4 == 3   ? (int64_t{1} << 40)
+                              : (trial + row) % 4 == 2 ? (int64_t{1} << 24)
+                                                       : 1 << 18;
+        run.u = static_cast<int64_t>(rng() % (2 * scale)) - scale;
+        run.v = static_cast<int64_t>(rng() % (2 * scale)) - scale;
+        run.du = static_cast<int64_t>(rnd(1 << 18)) - (1 << 17);
+        run.dv = trial % 2 ? 0 : static_cast<int64_t>(rnd(1 << 17)) - (1 << 16);
+        // Colours a little beyond 0..255 at either end (clamped per pixel).
+        for (int c = 0; c < 4; ++c) {
+          run.c[c] = static_cast<int32_t>(rnd(300 << 16)) - (20 << 16);
+          run.dc[c] = static_cast<int32_t>(rnd(40 << 16)) - (20 << 16);
+        }
+        // Depths inside 0..65535, and now and then leaving it within the span.
+        run.z = static_cast<int64_t>(rnd(65536)) << 16 | rnd(65536);
+        run.dz = (trial + row) % 5 == 4 ? (int64_t{1} << 32) - 1 : static_cast<int64_t>(rnd(1 << 24)) - (1 << 23);
+        spans[row].count = 1 + static_cast<int>(rnd(45));
+        // Pixels right of the span that a shader may borrow: they must come back unchanged.
+        spans[row].room = static_cast<int>(rnd(12));
+        dst[row].resize(static_cast<size_t>(spans[row].count + spans[row].room));
+        zbuf[row].resize(dst[row].size());
+        for (auto& p : dst[row]) p = static_cast<uint16_t>(rng());
+        // Stored depths near the span's so that every order occurs, equality included.
+        for (size_t i = 0; i < zbuf[row].size(); ++i) {
+          const int64_t here = (run.z + static_cast<int64_t>(i) * run.dz) >> 16;
+          zbuf[row][i] = static_cast<uint16_t>(std::clamp<int64_t>(here + static_cast<int64_t>(rnd(5)) - 2, 0, 65535));
+        }
       }
-      // Depths inside 0..65535, and now and then leaving it within the span.
-      run.z = static_cast<int64_t>(rnd(65536)) << 16 | rnd(65536);
-      run.dz = trial % 5 == 4 ? (int64_t{1} << 32) - 1 : static_cast<int64_t>(rnd(1 << 24)) - (1 << 23);
-      const int count = 1 + static_cast<int>(rnd(45));
-      // Pixels right of the span that a shader may borrow: they must come back unchanged.
-      const int room = static_cast<int>(rnd(12));
-      std::vector<uint16_t> dst(static_cast<size_t>(count + room)), zbuf(dst.size());
-      for (auto& p : dst) p = static_cast<uint16_t>(rng());
-      // Stored depths near the span's so that every order occurs, equality included.
-      for (size_t i = 0; i < zbuf.size(); ++i) {
-        const int64_t here = (run.z + static_cast<int64_t>(i) * run.dz) >> 16;
-        zbuf[i] = static_cast<uint16_t>(std::clamp<int64_t>(here + static_cast<int64_t>(rnd(5)) - 2, 0, 65535));
-      }
-      std::vector<uint16_t> expect = dst, expectZ = zbuf;
-      plat::d3d::Run expectRun = run;
-      select_span(s, k.rgb565, SpanIsa::Scalar)(ss, expectRun, expect.data(), expectZ.data(), count, room);
+      // Draws the spans into copies of the rows; returns the rows, depths and runs afterwards.
+      auto draw = [&](SpanIsa isa) {
+        auto pixels = dst, depths = zbuf;
+        std::vector<Span> out = spans;
+        for (int row = 0; row < kRows; ++row) {
+          out[row].dst = pixels[row].data();
+          out[row].z = depths[row].data();
+        }
+        select_span(s, k.rgb565, isa)(ss, out.data(), kRows);
+        return std::make_tuple(pixels, depths, out);
+      };
+      const auto [expect, expectZ, expectSpans] = draw(SpanIsa::Scalar);
       for (SpanIsa isa : sets) {
         SCOPED_TRACE(isa == SpanIsa::Avx2 ? "avx2" : "vector");
-        std::vector<uint16_t> got = dst, gotZ = zbuf;
-        plat::d3d::Run gotRun = run;
-        select_span(s, k.rgb565, isa)(ss, gotRun, got.data(), gotZ.data(), count, room);
-        ASSERT_EQ(got, expect) << "trial " << trial << " count " << count << " room " << room;
-        ASSERT_EQ(gotZ, expectZ) << "trial " << trial << " count " << count << " room " << room;
-        EXPECT_EQ(gotRun.u, expectRun.u);
-        EXPECT_EQ(gotRun.v, expectRun.v);
-        EXPECT_EQ(gotRun.z, expectRun.z);
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(gotRun.c[c], expectRun.c[c]);
+        const auto [got, gotZ, gotSpans] = draw(isa);
+        for (int row = 0; row < kRows; ++row) {
+          SCOPED_TRACE("trial " + std::to_string(trial) + " row " + std::to_string(row) + " count " +
+                       std::to_string(spans[row].count) + " room " + std::to_string(spans[row].room));
+          ASSERT_EQ(got[row], expect[row]);
+          ASSERT_EQ(gotZ[row], expectZ[row]);
+          const plat::d3d::Run &gotRun = gotSpans[row].run, &expectRun = expectSpans[row].run;
+          EXPECT_EQ(gotRun.u, expectRun.u);
+          EXPECT_EQ(gotRun.v, expectRun.v);
+          EXPECT_EQ(gotRun.z, expectRun.z);
+          for (int c = 0; c < 4; ++c) EXPECT_EQ(gotRun.c[c], expectRun.c[c]);
+        }
       }
     }
   }
