@@ -68,7 +68,7 @@ bool CAnimItem::parse_dot_list(char* operands) {
   sample_route(points, route);
   delete[] dots;
   dots = new RouteDot[route.size()];
-  std::memcpy(dots, route.data(), route.size() * sizeof(RouteDot));
+  if (!route.empty()) std::memcpy(dots, route.data(), route.size() * sizeof(RouteDot));
   dotCount = static_cast<int16_t>(route.size());
   return true;
 }

@@ -3,6 +3,7 @@
 // element block and the campaign's map marks, and scripts loaded from text.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class AnimScriptTest : public PlatformTest {
     gfx3dHooks.appendMapMark = [](const MapMark& m) { marks.push_back(m); };
     gfx3dHooks.insertMapMark = [](int32_t before, const MapMark& m) { marks.insert(marks.begin() + before, m); };
 
+    std::filesystem::create_directories(home.drive_c());
     plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
     plat::AIL_startup();
     ASSERT_EQ(plat::AIL_waveOutOpen(&digitalDriver, 22050, 16, 1), 0);

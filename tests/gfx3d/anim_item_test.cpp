@@ -118,6 +118,7 @@ TEST_F(AnimScriptTest, TheMapViewIsTheMenusFirstCutElementOrThePreviousItems) {
       {3, 20, nullptr},  // the header of the cut lies past the block
   };
   for (const Case& c : cases) {
+    reset_anim_items();  // new items: a reused slot keeps the view it had when the menu has none
     menuCount = c.count;
     const std::vector<uint8_t> whole = menuBlock;
     menuBlock.resize(c.bytes);

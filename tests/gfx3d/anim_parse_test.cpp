@@ -235,15 +235,17 @@ TEST_F(AnimScriptTest, ADotListSamplesARouteWithADotEveryTwentySteps) {
 }
 
 TEST_F(AnimScriptTest, ARouteLineBeyondFiftyPointsIsRefusedAndAnUnfinishedRouteLeavesNoMarks) {
+  // Points 9 pixels apart, back and forth, so that fifty of them fit a line.
   std::string fifty = "0,0", fiftyOne;
-  for (int i = 1; i < 50; ++i) fifty += ";" + std::to_string(i * 20) + ",0";
-  fiftyOne = fifty + ";2000,0";
+  for (int i = 1; i < 50; ++i) fifty += i % 2 ? ";9,0" : ";0,0";
+  fiftyOne = fifty + ";9,0";
   ASSERT_EQ(load({"Dots:", "DotList: " + fifty, "DotList: " + fiftyOne, "DotsEnd:"}), 1);
   EXPECT_EQ(animDots.size(), 51u);  // the first line's fifty points, the first one twice
-  EXPECT_EQ(item(0).dotCount, 49);  // 49 segments of 20 steps
+  EXPECT_EQ(item(0).dotCount, 23);  // 49 segments of 9 steps, a dot every 20
 
   EXPECT_EQ(load({"Dots:", "DotList: 0,0;100,0"}), 0);
   EXPECT_TRUE(animDots.empty());
+  marks.clear();  // the slot's earlier route left its marks when the load reused it
   item(0).Reset();
   EXPECT_TRUE(marks.empty());
 }
