@@ -1,5 +1,6 @@
 #include "gfx3d/anim_parse_ops.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +55,10 @@ float anim_float(const char* text) {
     for (; is_digit(*s); ++s) take(*s);
   }
   number[n] = 0;
-  return static_cast<float>(std::strtod(number, nullptr));
+  const double value = std::strtod(number, nullptr);
+  if (value > FLT_MAX) return INFINITY;
+  if (value < -FLT_MAX) return -INFINITY;
+  return static_cast<float>(value);
 }
 
 const char* anim_after_comma(const char* text, int n) {

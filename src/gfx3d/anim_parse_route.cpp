@@ -80,6 +80,8 @@ bool CAnimItem::parse_dots(char* line, CScriptStream& stream) {
       char list[kAnimLineLength + 1];
       std::strcpy(list, ops);
       parse_dot_list(list);
+    } else {
+      anim_time_line(l, &startMs, &durationMs);
     }
   });
   if (!ended) {

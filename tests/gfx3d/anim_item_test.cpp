@@ -47,7 +47,9 @@ TEST_F(AnimScriptTest, APictureMovesItsOwnNearbyMarkOrGoesAheadOfTheRouteDots) {
 
 TEST_F(AnimScriptTest, ARouteLeavesItsDotsAsMarksWhenItsScriptEndsOrIsStopped) {
   marks = {{9, 0, 0}};
-  ASSERT_EQ(load({"Dots:", "DotList: 0,0;60,0", "DotsEnd:"}), 1);
+  ASSERT_EQ(load({"Dots:", "DotList: 0,0;60,0", "Time: 300,900", "DotsEnd:"}), 1);
+  EXPECT_EQ(item(0).startMs, 300);
+  EXPECT_EQ(item(0).durationMs, 900);
   EXPECT_EQ(marks.size(), 1u);
   item(0).Reset();
   const std::vector<MapMark> expected = {

@@ -8,6 +8,7 @@
 
 #include "anim_fixture.h"
 #include "base/screen_mode.h"
+#include "gfx3d/anim_parse_ops.h"
 #include "gfx3d/mesh.h"
 #include "gfx3d/models.h"
 #include "gfx3d/texture.h"
@@ -257,6 +258,30 @@ TEST_F(AnimScriptTest, OverlongFileOperandsAreRefused) {
   EXPECT_EQ(load({"Pic: " + longName, "PicEnd:"}), 0);
   EXPECT_EQ(load({"Sound: " + std::string(190, ' ') + "logo.wav,1,2"}), 1);     // blanks are not part of a name
   EXPECT_EQ(load({"Pic: " + longName.substr(0, 190) + ".TGA", "PicEnd:"}), 0);  // located path too long
+}
+
+TEST(AnimOperands, NumbersStopAtTheFirstStrangeCharacterAndNeverOverflow) {
+  struct Case {
+    const char* text;
+    int32_t integer;
+    float fraction;
+    int32_t thousandths;
+  } cases[] = {
+      {"  -12x", -12, -12.0f, -12000},
+      {"3.5e", 3, 3.5f, 3500},
+      {"abc", 0, 0.0f, 0},
+      {"", 0, 0.0f, 0},
+      {"-0.0019", 0, -0.0019f, -1},
+      {"99999999999", INT32_MAX, 1e11f, INT32_MAX},
+      {"-99999999999", INT32_MIN, -1e11f, INT32_MIN},
+      {"1e99", 1, INFINITY, INT32_MAX},
+      {"nan", 0, 0.0f, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(anim_int(c.text), c.integer) << c.text;
+    EXPECT_FLOAT_EQ(anim_float(c.text), c.fraction) << c.text;
+    EXPECT_EQ(anim_thousandths(anim_float(c.text)), c.thousandths) << c.text;
+  }
 }
 
 }  // namespace
