@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "gfx3d/anim_item_types.h"
+
 // The fields of an effect slot that the creature drawers read.
 struct EffectSlotModelView {
   int32_t p2 = 0, p3 = 0, p11 = 0, p12 = 0;
@@ -18,6 +20,17 @@ struct Gfx3dHooks {
   // Light map
   // The fog-of-war setting word; bit 0 shows the frame without the light overlay (default 0).
   uint32_t (*fogOfWar)();
+
+  // Animation scripts
+  // The current menu's element block (menus[menuStack[depth]]): its bytes and element count; null
+  // when no menu is current.
+  uint8_t* (*menuElementBlock)(int32_t* bytes, int32_t* count);
+  // The campaign's map marks (CCampaign::mapMarks): count, the mark at an index (null outside the
+  // list), append at the end, insert before the mark at an index.
+  int32_t (*mapMarkCount)();
+  MapMark* (*mapMark)(int32_t index);
+  void (*appendMapMark)(const MapMark& mark);
+  void (*insertMapMark)(int32_t before, const MapMark& mark);
 };
 extern Gfx3dHooks gfx3dHooks;
 

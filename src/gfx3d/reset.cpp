@@ -1,5 +1,6 @@
 #include "gfx3d/reset.h"
 
+#include "gfx3d/anim_item.h"
 #include "gfx3d/bolt_path.h"
 #include "gfx3d/edge_walk.h"
 #include "gfx3d/extra_drawers.h"
@@ -29,6 +30,7 @@ void reset_gfx3d_state() {
   reset_lens_flares();
   reset_extra_drawers();
   reset_gfx3d_hooks();
+  reset_anim_items();  // after the hooks: the items' map marks go nowhere
   reset_text_fonts();
   reset_projection_matrix();
   reset_sin_tables();

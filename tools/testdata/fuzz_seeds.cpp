@@ -414,6 +414,30 @@ bool write_fuzz_seeds(const std::string& dir) {
                         "LOOP2END", "JUMP:END", "skipped", "END here", "save=($SAVE)\\x.gh2"})),
       text(script_text({"LOOP2:1-2", "LOOP:1-2", "#*", "LOOP_END", "LOOP2END", "a##Mixed## b", "\t\ttab"}, false))};
 
+  seeds["fuzz_anim_script"] = {text(script_text({"GlobalBink: 0, intro.bik",
+                                                 "Pic: bink,0,3",
+                                                 "Move: 10,20,30,40",
+                                                 "Scale: 1,1,2,2",
+                                                 "Rotation: 0,6.28",
+                                                 "Blend: 0,1",
+                                                 "Time: 0,1000",
+                                                 "PicEnd:",
+                                                 "Setmap: 100,50,0",
+                                                 "Scrollmap: 400,300,500,2000",
+                                                 "Dots:",
+                                                 "DotList: 0,0;100,0;100,-80",
+                                                 "Time: 0,900",
+                                                 "DotsEnd:",
+                                                 "3DO: 3, a.obj",
+                                                 "Move: 0,0,1.5,0,0,-2",
+                                                 "Rot: 0,0,0,0,6.28,0",
+                                                 "F_Orto",
+                                                 "3DO_ENDE",
+                                                 "Sound: logo.wav,127,0",
+                                                 "PicPerm: 7",
+                                                 "Move: 1,2,3,4",
+                                                 "PicEnd:"}))};
+
   seeds["fuzz_text_table"] = {
       text(lng_text({{"TITEL", "Die Schlacht"}, {"M1", "Erste Zeile"}, {"LANG", std::string(300, 'x')}})),
       text("LOOP:1-4\r\nT*: ##Text *##\r\nLOOP_END\r\nMULTI: ##first\r\nsecond\r\nend##\r\n")};
