@@ -20,6 +20,10 @@
 #include "gfx3d/effect_colours.h"
 #include "gfx3d/lightning.h"
 #include "gfx3d/sprite_quad.h"
+// Precipitation, sprite queue and clock widget
+#include "gfx3d/clock_widget.h"
+#include "gfx3d/precipitation.h"
+#include "gfx3d/sprite_queue.h"
 
 void reset_gfx3d_state() {
   reset_models();
@@ -42,4 +46,8 @@ void reset_gfx3d_state() {
   reset_effect_colours();
   reset_sprite_quad_state();
   reset_lightning();
+  // Precipitation, sprite queue and clock widget
+  reset_precipitation();
+  reset_sprite_queue();
+  reset_clock_widget();
 }
