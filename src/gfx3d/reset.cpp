@@ -23,7 +23,7 @@
 // Precipitation, sprite queue and clock widget
 #include "gfx3d/clock_widget.h"
 #include "gfx3d/precipitation.h"
-#include "gfx3d/sprite_queue.h"
+#include "gfx3d/sprite_queue_pass.h"
 
 void reset_gfx3d_state() {
   reset_models();

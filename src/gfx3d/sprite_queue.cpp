@@ -54,8 +54,6 @@ void draw_building_bar(SpriteQueuePass& pass, int value, int x, int y) {
 
 }  // namespace
 
-void reset_sprite_queue() { forget_health_colours(); }
-
 void draw_sprite_queue() {
   static ScreenQuad quad(0x70008F00);
   SpriteQueueView rows;

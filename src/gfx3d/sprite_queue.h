@@ -11,9 +11,9 @@
 // start), so a run of rows with one texture costs one change; the untextured rows keep the blend
 // of the row before them. Rows of other types, fire outside 1398..1437 and bars of value 0 draw
 // nothing.
+//
+// The battle view's pending passes still hold a do-nothing draw_sprite_queue, which the program
+// links in place of this one until the view takes this one; so this file defines nothing else.
 #pragma once
 
 void draw_sprite_queue();
-
-// healthColours back to unbuilt (tests).
-void reset_sprite_queue();

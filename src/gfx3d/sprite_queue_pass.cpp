@@ -44,3 +44,5 @@ void SpriteQueuePass::Unbind() {
   key = 0;
   device->SetTexture(0, nullptr);
 }
+
+void reset_sprite_queue() { forget_health_colours(); }

@@ -19,6 +19,8 @@ extern const uint32_t sideMarkerColours[kMarkerSides];
 void build_health_colours();
 // healthColours forgotten.
 void forget_health_colours();
+// The queue's state back to its start (healthColours unbuilt; tests).
+void reset_sprite_queue();
 
 struct SpriteQueuePass {
   plat::d3d::Device* device;
