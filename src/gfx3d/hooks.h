@@ -12,6 +12,12 @@ struct EffectSlotModelView {
   uint32_t data = 0;  // address-window word: one float, or a block of 78 floats
 };
 
+// Precipitation, sprite queue and clock widget: what the frame's drawers read of the world clock,
+// the battle view and the battle window (types in gfx3d_inputs.h).
+struct PrecipitationArrays;
+struct SpriteQueueView;
+struct BattleWindowView;
+
 struct Gfx3dHooks {
   // Model drawers of effect kinds
   // Fills the view of effect slot `index`; false when there is no such slot.
@@ -31,6 +37,25 @@ struct Gfx3dHooks {
   MapMark* (*mapMark)(int32_t index);
   void (*appendMapMark)(const MapMark& mark);
   void (*insertMapMark)(int32_t before, const MapMark& mark);
+  // Precipitation, sprite queue and clock widget
+  // The world clock's weather intensity (precipitation particles to draw; default 0).
+  int (*precipitation)();
+  // The world clock's four precipitation arrays, written in place; false when there are none.
+  bool (*precipitationArrays)(PrecipitationArrays* out);
+  // The terrain class under a screen pixel: 10 water-like, 255 no rain falls, else 0 (default 0).
+  uint8_t (*screenToHexTerrain)(int x, int y);
+  // The world clock's hour (0..23), minute (0..59) and wind direction in degrees (default 0 each).
+  int (*clockHour)();
+  int (*clockMinute)();
+  int (*windDirection)();
+  // The counter of the troop's model effect (default 0).
+  int (*troopEffectTimer)(int troop);
+  // The frame's queue of screen sprites; false when there is none.
+  bool (*spriteQueue)(SpriteQueueView* out);
+  // The battle window's and the frame's words that the facing arrow reads (default: button up).
+  void (*battleWindow)(BattleWindowView* out);
+  // Writes the battle window's orderParameter (default: nothing).
+  void (*setOrderParameter)(int32_t value);
 };
 extern Gfx3dHooks gfx3dHooks;
 

@@ -21,6 +21,10 @@
 #include "gfx3d/effect_colours.h"
 #include "gfx3d/lightning.h"
 #include "gfx3d/sprite_quad.h"
+// Precipitation, sprite queue and clock widget
+#include "gfx3d/clock_widget.h"
+#include "gfx3d/precipitation.h"
+#include "gfx3d/sprite_queue_pass.h"
 
 void reset_gfx3d_state() {
   reset_models();
@@ -44,4 +48,8 @@ void reset_gfx3d_state() {
   reset_effect_colours();
   reset_sprite_quad_state();
   reset_lightning();
+  // Precipitation, sprite queue and clock widget
+  reset_precipitation();
+  reset_sprite_queue();
+  reset_clock_widget();
 }

@@ -8,7 +8,6 @@ int32_t choose_hover_order() { return 0; }
 int32_t cell_animation_frame(int32_t, int32_t, int32_t) { return -1; }
 void draw_flat_pass() {}
 void draw_first_pass() {}
-void draw_sprite_queue() {}
 void draw_main_pass() {}
 void draw_debug_labels() {}
 void draw_late_passes() {}

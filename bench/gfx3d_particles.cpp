@@ -1,0 +1,213 @@
+// Speed of the frame's particle and queue drawers on the display's software device, each against
+// a plain copy of a 1024 × 768 16-bit frame in the same run (the counter "copies"; goal: at most
+// 10 each): 1500 rain drops, 1500 snow flakes, 1000 height-scaled particles, and a queue of 300
+// troop markers with all their bars.
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "base/screen_mode.h"
+#include "battle/troops/troop_records.h"
+#include "battle/troops/troop_tables.h"
+#include "gfx3d/gfx3d_inputs.h"
+#include "gfx3d/hooks.h"
+#include "gfx3d/particle_drawers.h"
+#include "gfx3d/precipitation.h"
+#include "gfx3d/reset.h"
+#include "gfx3d/sprite_queue.h"
+#include "gfx3d/texture.h"
+#include "gfx3d/texture_cache.h"
+#include "platform/window/window.h"
+#include "platform/window/window_backend.h"
+#include "render/display/cdisplay.h"
+#include "render/display/dxdriver.h"
+#include "render/display/frame_present.h"
+
+using namespace plat::d3d;
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+// The display driver in 1024 × 768 × 16 with its software device and 3D passes on, and one
+// 16 × 16 texture in every slot and cache graphic the drawers use.
+struct Display {
+  Display() {
+    plat::set_window_backend(plat::headless_window_backend());
+    plat::WindowDesc wd;
+    wd.proc = plat::DefWindowProc;
+    plat::HWND hwnd = plat::create_main_window(wd);
+    screenWidth = kW;
+    screenHeight = kH;
+    driver = new dx3DDriver(0);
+    ok = driver->chooseDevice(0x78, kW, kH, 16, 1, hwnd) == 1 && driver->getD3DDevice();
+    dxDispDev = driver;
+    d3dMode = 4;
+    create_texture(16, 16, pixel_format_of(TexFormat::Argb4444), &texture);
+    TextureLock lock;
+    texture->Lock(&lock);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const auto v = static_cast<uint16_t>(((x * y) & 15) << 12 | 0x0C84);
+        std::memcpy(lock.pixels + y * lock.pitch + x * 2, &v, 2);
+      }
+    texture->Unlock();
+    for (int s : {33, 36, 37, 38, 39, 41, 42, 43, 44, 47, 48, 49}) textureSlots[s].texture = texture;
+    const int entry = 4 * kCacheClassSize;  // 16 texels a side
+    textureCache.entries[entry].texture = texture;
+    textureCache.id[entry] = 1030;
+  }
+  ~Display() {
+    end_3d_pass();
+    for (CTexture& t : textureSlots) t.texture = t.surface = nullptr;
+    for (CTexture& t : textureCache.entries) t.texture = t.surface = nullptr;
+    reset_gfx3d_state();
+    release_texture(texture);
+    dxDispDev = nullptr;
+    delete driver;
+  }
+  dx3DDriver* driver = nullptr;
+  Texture* texture = nullptr;
+  bool ok = false;
+};
+
+double copy_seconds() {
+  static std::vector<uint16_t> src(static_cast<size_t>(kW) * kH, 0x1234), dst(src.size());
+  const int reps = 50;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < reps; ++i) {
+    std::memcpy(dst.data(), src.data(), src.size() * 2);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
+}
+
+template <typename Draw>
+void measure(benchmark::State& state, Display& d, Draw draw) {
+  if (!d.ok) {
+    state.SkipWithError("no display mode");
+    return;
+  }
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    draw();
+    end_3d_pass();
+    benchmark::ClobberMemory();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++n;
+  }
+  state.counters["copies"] = total / static_cast<double>(n) / copy_seconds();
+}
+
+// 1500 precipitation particles spread over the screen, falling from mid-height; refilled for
+// every frame so that each frame draws them all.
+struct Weather {
+  int32_t x[kPrecipitationParticles], height[kPrecipitationParticles], y[kPrecipitationParticles];
+  uint8_t kind[kPrecipitationParticles];
+  void fill() {
+    for (int i = 0; i < kPrecipitationParticles; ++i) {
+      x[i] = (i * 613) % kW;
+      y[i] = (i * 379) % kH;
+      height[i] = 200 + i % 300;
+      kind[i] = static_cast<uint8_t>(i % 4 == 0 ? 1 : 0);
+    }
+  }
+};
+Weather weather;
+
+void use_weather() {
+  weather.fill();
+  gfx3dHooks.precipitation = [] { return kPrecipitationParticles; };
+  gfx3dHooks.precipitationArrays = [](PrecipitationArrays* out) {
+    *out = PrecipitationArrays{weather.x, weather.height, weather.y, weather.kind};
+    return true;
+  };
+}
+
+void BM_Rain1500(benchmark::State& state) {
+  Display d;
+  use_weather();
+  measure(state, d, [] {
+    weather.fill();
+    draw_rain(0, 0, 0);
+  });
+}
+BENCHMARK(BM_Rain1500)->Unit(benchmark::kMicrosecond);
+
+void BM_Snow1500(benchmark::State& state) {
+  Display d;
+  use_weather();
+  measure(state, d, [] {
+    weather.fill();
+    draw_snow(0, 0, 0);
+  });
+}
+BENCHMARK(BM_Snow1500)->Unit(benchmark::kMicrosecond);
+
+void BM_HeightScaledParticles1000(benchmark::State& state) {
+  Display d;
+  std::vector<Particle> ps(1000);
+  for (int i = 0; i < 1000; ++i) {
+    ps[static_cast<size_t>(i)].x = static_cast<int16_t>((i * 613) % kW);
+    ps[static_cast<size_t>(i)].y = static_cast<int16_t>(i % 120);
+    ps[static_cast<size_t>(i)].z = static_cast<int16_t>((i * 379) % kH);
+    ps[static_cast<size_t>(i)].life = static_cast<int16_t>(1 + i % 50);
+    ps[static_cast<size_t>(i)].colour = 0xC0FFC080;
+  }
+  measure(state, d, [&ps] { draw_height_scaled_particles(ps.data(), 1000, 0, 0, 0); });
+}
+BENCHMARK(BM_HeightScaledParticles1000)->Unit(benchmark::kMicrosecond);
+
+// 300 marker rows of one troop of 20 figures with every bar.
+struct MarkerQueue {
+  uint16_t type[300], aux[300], id[300];
+  int16_t x[300], y[300];
+};
+MarkerQueue markers;
+
+void BM_TroopMarkers300WithAllBars(benchmark::State& state) {
+  Display d;
+  Troop troop{};
+  troop.hitPoints = 100;
+  troop.staminaValue = 10;
+  troop.reserved182[0] = 25;
+  troop.reserved182[1] = 60;
+  troop.rangedKind = 1;
+  troop.troopClass = 36;
+  troop.castTime = 60;
+  Figure figs[20]{};
+  FigureMotion motions[20]{};
+  troops[1] = &troop;
+  for (int f = 0; f < 20; ++f) {
+    figs[f].hp = static_cast<int16_t>(5 * f);
+    figures[100 + f] = &figs[f];
+    figureMotions[100 + f] = &motions[f];
+  }
+  for (int i = 0; i < 300; ++i) {
+    markers.type[i] = 3;
+    markers.id[i] = 1;
+    markers.aux[i] = static_cast<uint16_t>(100 + i % 20);
+    markers.x[i] = static_cast<int16_t>(40 + (i * 613) % (kW - 80));
+    markers.y[i] = static_cast<int16_t>(40 + (i * 379) % (kH - 80));
+  }
+  gfx3dHooks.spriteQueue = [](SpriteQueueView* out) {
+    *out = SpriteQueueView{300, markers.type, markers.aux, markers.id, markers.x, markers.y};
+    return true;
+  };
+  gfx3dHooks.troopEffectTimer = [](int) { return 200; };
+  renderOptions = RO_OPTION_BIT2 | RO_OPTION_BIT3;
+  measure(state, d, [] { draw_sprite_queue(); });
+  renderOptions = 0;
+  troops[1] = nullptr;
+  for (int f = 0; f < 20; ++f) figures[100 + f] = nullptr, figureMotions[100 + f] = nullptr;
+}
+BENCHMARK(BM_TroopMarkers300WithAllBars)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
