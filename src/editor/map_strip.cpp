@@ -23,6 +23,10 @@ int32_t row_shift(int32_t row, const StripLayout& layout) {
 
 }  // namespace
 
+MapStrip::~MapStrip() {
+  if (bytes_ != nullptr && renderTarget.renderPixels == bytes_.get()) set_render_target(nullptr, 0, 0, 0);
+}
+
 bool MapStrip::allocate() {
   width_ = (editorDoc.mapWidth * kCellPixelWidth + 22) & ~3;
   bytes_ = alloc_picture_bytes(static_cast<size_t>(width_) * kStripHeight * 2);

@@ -24,6 +24,13 @@ struct StripLayout {
 
 class MapStrip {
  public:
+  MapStrip() = default;
+  MapStrip(const MapStrip&) = delete;
+  MapStrip& operator=(const MapStrip&) = delete;
+  // A render target still pointed at the strip is left without pixels, so no drawer writes into
+  // the freed strip.
+  ~MapStrip();
+
   // False when the memory cannot be had.
   bool allocate();
   int32_t width() const { return width_; }
