@@ -6,6 +6,7 @@
 #include "editor/editor_document.h"
 #include "editor/hex_grid.h"
 #include "editor/hooks.h"
+#include "editor/minimap.h"
 #include "editor/tile_elements.h"
 
 namespace {
@@ -106,5 +107,6 @@ void apply_auto_transitions(int32_t col, int32_t row, int32_t skipSelected) {
     cell.overlayCount = 0;
     for (int i = 0; i < count; ++i)
       if (list[i].mask != kNoEdges) add_pieces(cell, list[i].set, list[i].mask);
+    update_minimap_cell(n.col, n.row);
   }
 }

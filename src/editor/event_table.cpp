@@ -9,6 +9,7 @@
 #include "editor/event_text.h"
 #include "editor/hooks.h"
 #include "editor/microcode_compiler.h"
+#include "editor/minimap.h"
 #include "platform/sys/dialog.h"
 
 namespace {
@@ -74,7 +75,7 @@ void delete_event(int32_t col, int32_t row, EventReference which) {
   set_reference(cell, which, -1);
   renumber_after(slot);
   --d.eventCount;
-  editorHooks.updateMinimapCell(col, row);
+  update_minimap_cell(col, row);
 }
 
 uint8_t* find_event_instruction(uint8_t* code, size_t length, size_t limit, uint8_t opcode) {

@@ -6,20 +6,23 @@
 namespace {
 
 bool cancel_file_dialog(const FileDialogRequest&, std::string&) { return false; }
-void no_minimap_update(int32_t, int32_t) {}
 void no_undo(int32_t, int32_t) {}
 bool no_window_rect(const UserLibrary&, int32_t rect[4]) {
   for (int i = 0; i < 4; ++i) rect[i] = 0;
   return false;
 }
 void no_window_move(const UserLibrary&, const int32_t*) {}
+void no_status(int32_t, const std::string&) {}
+void no_cursor(bool) {}
+void no_check(int32_t, bool) {}
+void no_repaint() {}
 void scroll_view_grid(int32_t col, int32_t row) {
   viewScrollX = col;
   viewScrollY = row;
 }
 
-constexpr EditorHooks kDefaults{plat::MessageBox, cancel_file_dialog, no_minimap_update, no_undo,
-                                no_window_rect,   no_window_move,     scroll_view_grid};
+constexpr EditorHooks kDefaults{plat::MessageBox, cancel_file_dialog, no_undo,   no_window_rect, no_window_move,
+                                scroll_view_grid, no_status,          no_cursor, no_check,       no_repaint};
 
 }  // namespace
 

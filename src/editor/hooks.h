@@ -1,9 +1,10 @@
 // What the editor library calls in the window layer above it: the message box that carries every
-// editor message, the file chooser behind the editor's file dialogs and the minimap's cell update.
-// The editor program wires them to its windows; until then messages go to the platform's message
-// box (so the dialog recorder of tests sees them), every file dialog is cancelled and the minimap
-// update does nothing. The map document's hooks do nothing by default (no undo step, a library
-// window at 0, 0, 0, 0; the map view's scroll position is set directly).
+// editor message, the file chooser behind the editor's file dialogs, the status bar, cursor, menu
+// checks and minimap repaint of the pictures. The editor program wires them to its windows; until
+// then messages go to the platform's message box (so the dialog recorder of tests sees them) and
+// every file dialog is cancelled. The map document's hooks do nothing by default (no undo step, a library
+// window at 0, 0, 0, 0; the map view's scroll position is set directly), and so do those of the
+// pictures (no status text, cursor, check mark or repaint).
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,6 @@ struct EditorHooks {
   // Lets the user choose a file; `path` holds the caller's proposal on entry and the chosen path on
   // return. False when the user cancelled (path then unchanged).
   bool (*chooseFile)(const FileDialogRequest& request, std::string& path);
-  // Recolours one cell of the minimap after its events changed.
-  void (*updateMinimapCell)(int32_t col, int32_t row);
 
   // Map document
   // Saves a cell into the open undo step before an editing function changes it.
@@ -31,6 +30,16 @@ struct EditorHooks {
   void (*moveLibraryWindow)(const UserLibrary& library, const int32_t rect[4]);
   // Scrolls the map view so that a cell is in its middle.
   void (*scrollMapView)(int32_t col, int32_t row);
+
+  // Whole-map pictures and minimap
+  // Shows a text in a part (0..2) of the main window's status bar.
+  void (*setStatusText)(int32_t part, const std::string& text);
+  // Shows the wait cursor (true) while a long drawing runs, and the normal cursor again (false).
+  void (*setWaitCursor)(bool waiting);
+  // Sets or clears the check mark of a main menu item.
+  void (*checkMenuItem)(int32_t id, bool checked);
+  // Repaints the minimap window from minimapPicture.
+  void (*repaintMinimap)();
 };
 extern EditorHooks editorHooks;
 

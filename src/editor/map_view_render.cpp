@@ -10,6 +10,7 @@
 #include "editor/formation_layout.h"
 #include "editor/game_archives.h"
 #include "editor/game_tables.h"
+#include "editor/map_image_cells.h"
 #include "editor/map_view_passes.h"
 #include "editor/object_layers.h"
 #include "editor/view_grid.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int32_t kAreaTintLevel = 6;
-constexpr int32_t kOverlayLift = 42;  // overlays stand with their top-left corner this far above the anchor
 
 void draw_ground_cell(const EditorCell& cell, int32_t ax, int32_t ay) {
   int32_t x = ax, y = ay;
@@ -74,20 +74,10 @@ void draw_unit_pass(const ViewFrame& view) {
     for (int32_t c = viewColumns - 1; c >= 0; --c) {
       const int32_t col = view.map_col(c);
       if (!editorDoc.in_map(col, row)) continue;
-      const int32_t slot = editorDoc.cell(col, row).troopRef;
-      if (slot < 0 || slot >= editorDoc.editorTroopCount || slot >= kEditorTroopSlots) continue;
-      const Troop& troop = editorDoc.editorTroops[slot];
+      const int32_t slot = anchored_troop(editorDoc.cell(col, row));
+      if (slot < 0) continue;
       const int drawRow = (selectUnits && (cellMarks[row][col] & kMarkUnit) != 0) ? SDT_ROW_LEVEL : SDT_ROW_DEFAULT;
-      for (int j = 0; j < troop_figure_count(troop); ++j) {
-        const size_t index = troop.figureList[j];
-        if (index >= static_cast<size_t>(kEditorFigureSlots)) continue;
-        const Figure& f = editorDoc.editorFigures[index];
-        if (f.classLetter == kUnusedFigure) continue;
-        const int32_t dx = f.col, dy = f.row;
-        const int32_t x = kCellPixelWidth * (c + 1 + dx) - odd_row_shift(row) - odd_row_shift(dy);
-        const int32_t y = kCellPixelHeight * (r + dy) + 8;
-        draw_sprite_row(drawRow, x, y, troop_figure_sprite(editorDoc.troopUnitTypes[slot], j, f.facing));
-      }
+      draw_troop_figures(slot, c, r, row, drawRow);
     }
   }
 }

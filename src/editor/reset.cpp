@@ -1,5 +1,7 @@
 #include "editor/reset.h"
 
+#include <limits>
+
 #include "editor/cell_marks.h"
 #include "editor/copied_cell.h"
 #include "editor/dialog_preview.h"
@@ -8,10 +10,14 @@
 #include "editor/editor_frame_state.h"
 #include "editor/editor_options.h"
 #include "editor/editor_paths.h"
+#include "editor/editor_picture.h"
 #include "editor/fill_types.h"
 #include "editor/game_tables.h"
 #include "editor/hooks.h"
+#include "editor/minimap.h"
+#include "editor/overview.h"
 #include "editor/view_grid.h"
+#include "editor/visibility_limit.h"
 #include "editor/visible_magnets.h"
 
 void reset_editor_state() {
@@ -29,4 +35,8 @@ void reset_editor_state() {
   clear_visible_magnets();
   free_dialog_preview();
   editedObjectType = nullptr;
+  free_visibility_limit();
+  reset_minimap();
+  reset_overview();
+  editorPictureByteLimit = std::numeric_limits<size_t>::max();
 }

@@ -1,6 +1,7 @@
 #include "editor/troop_marks.h"
 
 #include "editor/editor_document.h"
+#include "editor/minimap.h"
 
 namespace {
 
@@ -8,7 +9,8 @@ bool valid_slot(int32_t slot) { return slot >= 0 && slot < kEditorTroopSlots; }
 
 int16_t covered_ref(int32_t slot) { return static_cast<int16_t>(kCoveredTroopBase - slot); }
 
-// Calls f(cell) for the map cell of each further figure of the troop.
+// Calls f(cell) for the map cell of each further figure of the troop, and recolours it on the
+// minimap.
 template <class F>
 void for_each_covered_cell(int32_t slot, CellPos anchor, F f) {
   EditorDocument& d = editorDoc;
@@ -19,7 +21,9 @@ void for_each_covered_cell(int32_t slot, CellPos anchor, F f) {
     if (figure >= d.editorFigureCount) continue;
     const Figure& fig = d.editorFigures[figure];
     const CellPos c = troop_figure_cell(anchor, fig.col, fig.row);
-    if (d.in_map(c.col, c.row)) f(d.cell(c.col, c.row));
+    if (!d.in_map(c.col, c.row)) continue;
+    f(d.cell(c.col, c.row));
+    update_minimap_cell(c.col, c.row);
   }
 }
 
@@ -38,6 +42,7 @@ void mark_troop(int32_t slot, CellPos anchor) {
   EditorCell& a = d.cell(anchor.col, anchor.row);
   a.troopRef = static_cast<int16_t>(slot);
   a.troopPlacement = static_cast<uint32_t>(troop.formation) << 16 | troop.facing;
+  update_minimap_cell(anchor.col, anchor.row);
   const int16_t ref = covered_ref(slot);
   for_each_covered_cell(slot, anchor, [ref](EditorCell& c) { c.troopRef = ref; });
 }

@@ -1,5 +1,6 @@
 #include "editor/event_table.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor_document.h"
-#include "editor/hooks.h"
 #include "editor/microcode_compiler.h"
+#include "editor/minimap.h"
 #include "event_code_support.h"
 
 namespace {
@@ -17,8 +18,8 @@ using gh2test::bytes;
 using gh2test::Bytes;
 using gh2test::shown_messages;
 
-std::vector<std::pair<int32_t, int32_t>> minimapCells;
-void record_minimap(int32_t col, int32_t row) { minimapCells.emplace_back(col, row); }
+// A pixel that no minimap colour gives: a cell that still shows it was not recoloured.
+constexpr uint32_t kNotRecoloured = 0xABABABAB;
 
 // Six events: 0, 2, 4 and 5 tile events of cells (0..5, 0); 1 and 3 troop orders of cells (1, 1) and
 // (3, 1). Event n holds the code ZEIT:n.
@@ -27,8 +28,9 @@ class EventTableTest : public gh2test::EventCodeTest {
   EditorDocument& doc = editorDoc;
 
   void SetUp() override {
-    minimapCells.clear();
-    editorHooks.updateMinimapCell = record_minimap;
+    ASSERT_TRUE(create_minimap_picture());
+    set_minimap_mode(kMinimapEvents);
+    std::memset(minimapPicture.get(), 0xAB, static_cast<size_t>(minimapPictureWidth) * minimapPictureHeight * 4);
     for (int n = 0; n < 6; ++n) {
       doc.events[n] = code_of(n);
       if (n == 1 || n == 3)
@@ -53,7 +55,8 @@ TEST_F(EventTableTest, DeletingAnEventMovesTheLaterOnesDownAndRenumbersTheirCell
   EXPECT_EQ(doc.events[3], code_of(4));
   EXPECT_EQ(doc.events[4], code_of(5));
   EXPECT_TRUE(doc.events[5].empty());
-  EXPECT_EQ(minimapCells, (std::vector<std::pair<int32_t, int32_t>>{{3, 1}}));
+  EXPECT_EQ(minimap_pixel(3, 1), 0u);  // recoloured: no troop, tile event or effect left
+  EXPECT_EQ(minimap_pixel(1, 1), kNotRecoloured);
   EXPECT_TRUE(shown_messages().empty());
 }
 
@@ -67,7 +70,8 @@ TEST_F(EventTableTest, DeletingWhatTheCellDoesNotHaveChangesNothing) {
   EXPECT_EQ(shown_messages().size(), 2u);
   EXPECT_EQ(doc.eventCount, 6);
   EXPECT_EQ(doc.cell(2, 0).tileEvent, 2);
-  EXPECT_TRUE(minimapCells.empty());
+  for (auto [col, row] : {std::pair{2, 0}, std::pair{7, 7}})
+    EXPECT_EQ(minimap_pixel(col, row), kNotRecoloured) << col << "," << row;
 }
 
 TEST_F(EventTableTest, TheEditModePicksTheReference) {
