@@ -1,5 +1,6 @@
 #include "editor/ui/hooks.h"
 
+#include "editor/minimap.h"
 #include "editor/ui/placeholder_windows.h"
 
 namespace {
@@ -38,7 +39,7 @@ constexpr EditorUiHooks kDefaults{
     nothing,
     nothing,
     nothing,
-    no_area,
+    set_minimap_mode,
     no_area,
     nothing,
     no_step,

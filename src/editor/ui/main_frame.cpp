@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "editor/editor_message.h"
+#include "editor/minimap.h"
 #include "editor/ui/editor_shutdown.h"
 #include "editor/ui/frame_menu.h"
 #include "editor/ui/frame_state.h"
@@ -94,6 +95,8 @@ void MainFrame::refresh() {
     const int id = n <= 11 ? kCmdShowAreaFirst + n - 1 : n == 12 ? kCmdShowArea12 : kCmdShowArea13;
     if (QAction* action = command_action(id)) action->setChecked(editorFrame.shownAreas & (1 << (n - 1)));
   }
+  for (int32_t mode = 0; mode < 4; ++mode)
+    if (QAction* action = command_action(kMinimapMenuItems[mode])) action->setChecked(minimapMode == mode);
   for (size_t i = 0; i < toolWindows_.size(); ++i) {
     const bool shown = ::windowFlags & (1 << i);
     if (QAction* action = command_action(kCmdWindowFirst + static_cast<int>(i))) action->setChecked(shown);

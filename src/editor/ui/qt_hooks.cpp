@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "editor/hooks.h"
+#include "editor/ui/frame_view.h"
 #include "editor/ui/qt_text.h"
 #include "platform/sys/dialog.h"
 #include "platform/sys/paths.h"
@@ -56,9 +57,25 @@ bool qt_choose_file(const FileDialogRequest& request, std::string& path) {
   return true;
 }
 
+void wait_cursor(bool waiting) {
+  if (waiting)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void status_text(int32_t part, const std::string& text) { frameView().set_status_text(part, text); }
+// The main frame checks its menu items from the editing state (the minimap's mode among them).
+void follow_menu_checks(int32_t, bool) { frameView().refresh(); }
+void repaint_minimap() { frameView().repaint_minimap(); }
+
 }  // namespace
 
 void wire_qt_editor_hooks() {
   editorHooks.messageBox = qt_message_box;
   editorHooks.chooseFile = qt_choose_file;
+  editorHooks.setStatusText = status_text;
+  editorHooks.setWaitCursor = wait_cursor;
+  editorHooks.checkMenuItem = follow_menu_checks;
+  editorHooks.repaintMinimap = repaint_minimap;
 }

@@ -10,11 +10,14 @@
 
 #include "editor/editor_config.h"
 #include "editor/editor_options.h"
+#include "editor/hooks.h"
+#include "editor/minimap.h"
 #include "editor/ui/editor_startup.h"
 #include "editor/ui/frame_state.h"
 #include "editor/ui/frame_status_bar.h"
 #include "editor/ui/hooks.h"
 #include "editor/ui/menu_commands.h"
+#include "editor/ui/qt_hooks.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/reset.h"
 #include "editor/view_grid.h"
@@ -65,13 +68,23 @@ TEST_F(MainFrameTest, MenuHoldsEveryCommandByIdAndName) {
   }
 }
 
-TEST_F(MainFrameTest, StartsWithLibrarySavingGrayedAndTheStartLayersChecked) {
+TEST_F(MainFrameTest, StartsWithLibrarySavingGrayedAndTheStartLayersAndMinimapModeChecked) {
   for (int id : menu_ids()) {
     const bool grayed = id == 40014 || id == 40016 || id == 40027;
     EXPECT_EQ(frame->command_action(id)->isEnabled(), !grayed) << id;
   }
-  const std::set<int> checked{40041, 40042, 40091, 40093, 40037, 40038, 40039, 40040};
+  const std::set<int> checked{40041, 40042, 40091, 40093, 40037, 40038, 40039, 40040, 40023};
   for (int id : menu_ids()) EXPECT_EQ(frame->command_action(id)->isChecked(), checked.count(id) == 1) << id;
+}
+
+TEST_F(MainFrameTest, MinimapModeItemsCheckExactlyTheModeShown) {
+  gh2test::ResetState editorState{reset_editor_hooks};
+  editorUiHooks.setMinimapMode = set_minimap_mode;
+  wire_qt_editor_hooks();
+  for (int id : {40021, 40095, 40020, 40023}) {
+    frame->command_action(id)->trigger();
+    for (int item : kMinimapMenuItems) EXPECT_EQ(frame->command_action(item)->isChecked(), item == id) << id;
+  }
 }
 
 TEST_F(MainFrameTest, MenuItemsCarryOutTheirCommandsAndShowTheirState) {
