@@ -139,6 +139,43 @@ TEST_F(FormationMove, AMemberRefusedByAFullCellWaitsFiveTicks) {
   EXPECT_EQ(HexCell(f.col, f.row), HexCell(slot.col - 1, slot.row));
 }
 
+TEST_F(FormationMove, AMemberFarFromItsSlotWalksFasterUpToALimit) {
+  struct Case {
+    int cellsBehind, speed;
+  };
+  // Pace 100; after the step the pixel distance D to the slot raises it by D / 33, at most 136 / 33.
+  const Case cases[] = {{1, 100}, {2, 100 * 42 / 33}, {6, 100 * 136 / 33}};
+  for (const Case& c : cases) {
+    fresh();
+    map(std::vector<std::string>(10, std::string(24, '.')));
+    Troop* t = formation_troop(1, 2, {14, 4}, FORM_REIHE1, kEast, 10);
+    t->state = B_BEWEGEN;
+    const HexCell slot = formation_slot(1, FORM_REIHE1, kEast, 1, {14, 4});
+    Figure& f = *figures[11];
+    at(f.col, f.row).figureSlots[0] = 0;
+    f.col = static_cast<int16_t>(slot.col - c.cellsBehind);
+    f.row = static_cast<int16_t>(slot.row);
+    f.cell = cell(f.col, f.row);
+    at(f.col, f.row).figureSlots[0] = 11;
+    EXPECT_EQ(step_figure_toward_slot(1, 11, 1), 2) << c.cellsBehind;
+    EXPECT_EQ(f.col, slot.col - c.cellsBehind + 1) << c.cellsBehind;
+    EXPECT_EQ(motion(11).speed, c.speed) << c.cellsBehind;
+  }
+}
+
+TEST_F(FormationMove, ATroopWhoseFiguresAllStandIdleReformsOrStops) {
+  for (const int state : {B_BEWEGEN, B_FORM}) {
+    fresh();
+    map(std::vector<std::string>(10, std::string(24, '.')));
+    Troop* t = formation_troop(1, 3, {10, 4}, FORM_REIHE1, kEast, 10);
+    t->state = static_cast<uint8_t>(state);
+    motion(11).waitTicks = 8;  // waiting members move and idle at once
+    motion(12).waitTicks = 8;
+    move_troop_in_formation(1, 1);
+    EXPECT_EQ(t->state, state == B_FORM ? B_NIX : B_FORM) << "state " << state;
+  }
+}
+
 TEST_F(FormationMove, ALeaderRefused26TimesInARowAsksForANewRoute) {
   map(std::vector<std::string>(10, std::string(20, '.')));
   Troop* t = formation_troop(1, 1, {4, 4}, FORM_REIHE1, kEast, 10);
