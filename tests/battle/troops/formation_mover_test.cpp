@@ -302,4 +302,19 @@ TEST_F(FormationArrival, NothingIsPickedUpWithTheFirstTwoSlotsTakenOrByAnotherMa
   EXPECT_TRUE(formationFakes.calls.empty());
 }
 
+TEST_F(FormationMove, ATroopPassesAGapInAWallAndFormsUpBeyondIt) {
+  std::vector<std::string> rows(16, std::string(34, '.'));
+  for (int r = 0; r < 16; ++r)
+    if (r < 7 || r > 8) rows[static_cast<size_t>(r)][14] = '#';
+  map(rows);
+  Troop* t = formation_troop(1, 12, {6, 8}, FORM_REIHE2, kEast, 10);
+  ASSERT_EQ(set_move_target(1, 24, 8, kEast, B_BEWEGEN), 1);
+  const int passes = run_until_idle(*t, 8000);
+  ASSERT_EQ(t->state, B_NIX) << "after " << passes << " passes";
+  const HexCell leader = cell_of_member(*t, 0);
+  EXPECT_EQ(leader, HexCell(24, 8));
+  for (int m = 0; m < 12; ++m)
+    EXPECT_EQ(cell_of_member(*t, m), formation_slot(1, t->targetFormation, t->targetFacing, m, leader)) << m;
+}
+
 }  // namespace
