@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "battle/troops/formation_arrival.h"
@@ -241,6 +242,25 @@ TEST_F(FormationMove, BlockedSlotsAreMarkedInTheLeadersMask) {
   EXPECT_EQ(motion(10).delay & kBlockedSlotMask, 4u);
   at(slot2.col, slot2.row).terrain = 0;
   EXPECT_EQ(update_member_slots(1), 0xfffff) << "the mask is worked out afresh";
+}
+
+TEST_F(FormationMove, AnAttackChargesWithBattleCriesAndEndsInMeleeBesideTheTarget) {
+  map(std::vector<std::string>(16, std::string(34, '.')));
+  Troop* t = formation_troop(1, 8, {6, 8}, FORM_REIHE2, kEast, 10);
+  Troop* e = formation_troop(2, 4, {22, 8}, FORM_REIHE1, 5, 40);
+  e->controller = 2;
+  e->owner = 1;
+  t->targetTroop = 2;
+  ASSERT_EQ(set_move_target(1, 21, 8, kEast, B_ATTACK), 1);
+  for (int pass = 0; pass < 2000 && t->state == B_ATTACK; ++pass) {
+    update_troops(5);
+    run_path_worker();
+  }
+  EXPECT_EQ(t->state, B_KAMPF);
+  EXPECT_LE(cell_distance(cell_of_member(*t, 0).col, cell_of_member(*t, 0).row, 22, 8), 1);
+  const auto cry = std::find_if(formationFakes.calls.begin(), formationFakes.calls.end(),
+                                [](const std::string& c) { return c.rfind("sound 8 troop 1 event 1 ", 0) == 0; });
+  EXPECT_NE(cry, formationFakes.calls.end());
 }
 
 class FormationArrival : public FormationTest {};
