@@ -241,6 +241,11 @@ bool in_open_gate(const Figure& lf) {
 
 }  // namespace
 
+void reset_formation_movement() {
+  moverCalls = 0;
+  weatherIntensity = 0;
+}
+
 void move_troop_in_formation(int troop, int ticks) {
   if (moverCalls.fetch_add(1, std::memory_order_relaxed) % kWeatherEveryCalls == 0)
     weatherIntensity.store(troopsHooks.precipitation(), std::memory_order_relaxed);

@@ -53,5 +53,8 @@ void turn_troop_ranks(int troop, int figure, int d);
 // before figureCount / 2, any other the one before it (member 1 walks beside the leader).
 int followed_member(int figureCount, int member);
 
+// The weather word and the call count that refreshes it back to their start values.
+void reset_formation_movement();
+
 // A figure standing in mid-step (its pixel line still being walked).
 inline bool in_mid_step(const FigureMotion& m) { return m.animTicks != 0 && m.animTicks != 255; }

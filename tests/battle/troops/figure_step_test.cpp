@@ -138,7 +138,6 @@ TEST_F(FigureStep, TheStepPaceFollowsTerrainSlopeStructureWeatherAndTroop) {
     ASSERT_EQ(try_step(10, kEast, 1), 1) << c.what;
     EXPECT_EQ(motion(10).speed, c.pace) << c.what;
   }
-  weatherIntensity = 0;
 }
 
 TEST_F(FigureStep, ASecondRingStepNeedsOneOfTheCellsItPassesBetween) {
