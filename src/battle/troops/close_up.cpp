@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "battle/troops/cell_slots.h"
+#include "battle/troops/hex_cell.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
@@ -17,14 +18,9 @@ namespace {
 constexpr int kCandidates = 18;
 constexpr int kFirstRemoteController = 5;
 
-struct Cell {
-  int col, row;
-};
+using Cell = HexCell;
 
-Cell neighbour(Cell c, int dir) {
-  const HexStep& s = hexNeighbours[c.row & 1][dir];
-  return {c.col + s.dx, c.row + s.dy};
-}
+Cell neighbour(Cell c, int dir) { return hex_neighbour(c, dir); }
 
 // Candidate k: the neighbour in direction k (0..11), or two steps in direction k - 12.
 Cell candidate(Cell c, int k) { return k < kHexDirections ? neighbour(c, k) : neighbour(neighbour(c, k - 12), k - 12); }

@@ -5,6 +5,7 @@
 #include "battle/troops/close_up.h"
 #include "battle/troops/facing_turn.h"
 #include "battle/troops/group_slot.h"
+#include "battle/troops/hex_cell.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/line_steps.h"
@@ -18,14 +19,9 @@ namespace {
 constexpr int kBlockWidth = 5;
 constexpr int kStepPixels = 34;
 
-struct Place {
-  int col, row;
-};
+using Place = HexCell;
 
-Place neighbour(Place p, int dir) {
-  const HexStep& s = hexNeighbours[p.row & 1][dir];
-  return {p.col + s.dx, p.row + s.dy};
-}
+Place neighbour(Place p, int dir) { return hex_neighbour(p, dir); }
 
 int cell_of(Place p) { return p.row * mapWidth + p.col; }
 

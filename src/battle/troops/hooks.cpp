@@ -28,6 +28,8 @@ int outside(int, int) { return 0; }
 void no_quad(int, int, int, int) {}
 int no_script(int) { return -1; }
 bool no_level_object(int, LevelObjectView*) { return false; }
+const char* no_text(const char*) { return nullptr; }
+void no_ticker(const char*, int) {}
 bool no_destructible(int, DestructibleView*) { return false; }
 bool no_structure_state(int, int, StructureStateView*) { return false; }
 void no_decay(uint8_t*, uint32_t) {}
@@ -126,6 +128,13 @@ constexpr TroopsHooks kDefaults{
     .commandBarReset = no_redraw,
     .viewScroll = no_view_scroll,
     .scrollView = no_pair,
+    // Formation movement and item pick-up
+    .addAreaCount = no_triple,
+    .addGold = no_pair,
+    .refereeItemEvents = no,
+    .sendItemFound = no_pair,
+    .languageText = no_text,
+    .tickerAdd = no_ticker,
 };
 
 }  // namespace

@@ -169,9 +169,9 @@ struct TroopsHooks {
   void (*createHitEffect)(int troop, int col, int row, int count);
 
   // Movement, cell entry and placement
-  // Formation movement of this library, not built yet: a computer player's troop picks up the item
-  // on a cell (`pick_up_item`); a troop's first figure moves the referee's per-area tallies from its
-  // old areas to `areaBits` (`count_area_entry`).
+  // A computer player's troop picks up the item on a cell (`pick_up_item`); a troop's first figure
+  // moves the referee's per-area tallies from its old areas to `areaBits` (`count_area_entry`).
+  // Both are this library's formation movement.
   void (*pickUpItem)(int troop, int cell);
   void (*countAreaEntry)(int troop, int figure, int areaBits);
   // Birds or bats rise from a roost at a cell (`launch_birds`, `launch_bats`).
@@ -194,6 +194,21 @@ struct TroopsHooks {
   // The battle view's scroll position in map pixels; moving it moves the game mouse by the same.
   void (*viewScroll)(int32_t* x, int32_t* y);
   void (*scrollView)(int dx, int dy);
+
+  // Formation movement and item pick-up
+  // Adds `delta` to counter 0..12 of the referee's area record of the troop's player (counter 0:
+  // figures in no area, counter k: area k).
+  void (*addAreaCount)(int troop, int counter, int delta);
+  // Adds gold to a player's loot record (`PlayerLoot`).
+  void (*addGold)(int player, int amount);
+  // 1 while the referee's item-event flag is set (set by `CReferee::AddGoal`).
+  int (*refereeItemEvents)();
+  // ITEM_FOUND to the peers (the object id for gold, id + 1 for other items).
+  void (*sendItemFound)(int troop, int id);
+  // A language text by key (`CTextTable::LookupText`); null when it has none.
+  const char* (*languageText)(const char* key);
+  // Adds a line to the message ticker for `seconds` (`CMessageTicker::Add`).
+  void (*tickerAdd)(const char* text, int seconds);
 };
 extern TroopsHooks troopsHooks;
 

@@ -3,6 +3,7 @@
 #include "battle/troops/battle_group_scan.h"
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/effect_slot.h"
+#include "battle/troops/formation_mover.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_tables.h"
@@ -30,5 +31,6 @@ void reset_troops_state() {
   reset_troop_tick();
   reset_battle_group_slots();
   reset_near_enemies();
+  reset_formation_movement();
   reset_troops_hooks();
 }

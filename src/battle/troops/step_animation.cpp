@@ -1,0 +1,187 @@
+#include "battle/troops/step_animation.h"
+
+#include <algorithm>
+
+#include "battle/troops/cell_entry.h"
+#include "battle/troops/cell_slots.h"
+#include "battle/troops/facing_turn.h"
+#include "battle/troops/formation_layout.h"
+#include "battle/troops/hooks.h"
+#include "battle/troops/line_steps.h"
+#include "battle/troops/move_cells.h"
+#include "battle/troops/path_costs.h"
+#include "battle/troops/ranged_handlers.h"
+#include "battle/troops/troop_geometry.h"
+#include "battle/troops/troop_state.h"
+
+namespace {
+
+constexpr int kMaxCarry = 32767;
+constexpr int kFightModeShooter = 4;
+constexpr int kClassSpellcaster = 36;
+constexpr int kSpeechCharge = 1;
+constexpr int kSpeechCharged = 2;
+constexpr int kSpeechSound = 8;
+constexpr int kPaceNear = 10;  // speeds within this of the leader's keep pace
+constexpr int kKeepPaceBelow = 128;
+constexpr int kSlowestKeptPace = 40;
+constexpr int kCrowdedFrom = 35;
+
+bool raised(const Figure& f) { return (f.figureFlags & (FF_UPPER_LEVEL | FF_FLYING_HIGH)) != 0; }
+
+void choose_animation(Figure& f, FigureMotion& m, const Troop& t) {
+  const int anim = (f.figureFlags & FF_FLYING_HIGH) ? kAnimFly : t.state == B_LAUFEN ? kAnimRun : kAnimWalk;
+  if (anim_frames(f, anim) == 0 || f.animKind == anim) return;
+  f.animKind = static_cast<uint8_t>(anim);
+  f.animFrame = 0;
+  m.moveCarry = 0;
+}
+
+// The first call within reach of the target: battle cries, the target shoots back, and a charger
+// that fights from afar shoots instead. False when the charge became a shooting order.
+bool start_charge(int troop, Troop& t, const Figure& f, int target) {
+  Troop& e = *troops[target];
+  const Figure* el = member_figure(e, 0);
+  if (!el || raised(*el)) return true;
+  troopsHooks.playEventSound(f.col, f.row, f.cell, kSpeechSound, troop, kSpeechCharge, troop + target * 65536);
+  troopsHooks.playEventSound(el->col, el->row, el->cell, kSpeechSound, target, kSpeechCharged, target + troop * 65536);
+  if (e.rangedKind && (e.state == B_NIX || e.state == B_WARTEN || e.state == B_HALTEN))
+    order_group_ranged_attack(target, troop, f.col, f.row);
+  if (t.fightMode != kFightModeShooter) return true;
+  if (t.troopClass == kClassSpellcaster)
+    troopsHooks.orderAttack(troop, target, 2);
+  else
+    set_troop_state(troop, B_FERNKAMP, target);
+  return false;
+}
+
+// The pace of this tick, or -1 when a charge turned into a shooting order.
+int tick_pace(int ticks, int troop, Troop& t, const Figure& f, const FigureMotion& m) {
+  const int target = t.targetTroop;
+  const bool charging = t.state == B_ATTACK && target >= 0 && target < kRegimentSlots && troops[target] &&
+                        troops[target]->figureCount != 0 && !raised(f) && troop_distance(troop, target) <= kChargeReach;
+  if (!charging) {
+    t.attackFlags &= static_cast<uint8_t>(~1);
+    return ticks * m.speed * 2 / 3;
+  }
+  if (!(t.attackFlags & 1)) {
+    t.attackFlags |= 1;
+    if (!start_charge(troop, t, f, target)) return -1;
+  }
+  return ticks * m.speed * 3 / 2;
+}
+
+void settle_altitude(Figure& f, int ticks) {
+  const int step = std::max(ticks, 1);
+  const int cover = cell_cover(f.cell);
+  if (f.figureFlags & FF_UPPER_LEVEL) {
+    if (f.altitude < cover) f.altitude = static_cast<uint8_t>(std::min(f.altitude + step, cover));
+  } else if (!(f.figureFlags & (FF_UPPER_LEVEL | FF_FLYING_HIGH)) && f.altitude > 0) {
+    f.altitude = static_cast<uint8_t>(std::max(f.altitude - step, 0));
+    if (f.altitude > cover) f.altitude = 0;
+  }
+}
+
+bool near(int a, int b) { return a - b <= kPaceNear && b - a <= kPaceNear; }
+
+int other_members_in_side_slots(const Figure& f, int figure) {
+  if (!cell_index_ok(f.cell)) return 0;
+  int n = 0;
+  for (int s = 1; s < kCellFigureSlots; ++s) {
+    const int other = mapCells[f.cell].figureSlots[s];
+    if (other != 0 && other != figure) ++n;
+  }
+  return n;
+}
+
+bool higher_member_shares_cell(const Figure& f, int figure) {
+  if (!cell_index_ok(f.cell)) return false;
+  for (const le16& s : mapCells[f.cell].figureSlots) {
+    const Figure* o = figure_at(s);
+    if (o && s > figure && o->troop == f.troop) return true;
+  }
+  return false;
+}
+
+// How far a figure is through its step, 16 x total / done (larger: less done).
+int progress(const FigureMotion& m) { return m.moveDone > 0 ? 16 * m.moveTotal / m.moveDone : 16 * m.moveTotal; }
+
+// A member walking toward its slot matches its pace to the leader's.
+void keep_pace(const Troop& t, const Figure& f, int figure, FigureMotion& m) {
+  const int leader = troop_member(t, 0);
+  const FigureMotion* lm = figure != leader && figure_at(leader) ? figureMotions[leader] : nullptr;
+  if (!lm || m.isLeader) return;
+  const bool fileMode = t.formation == FORM_KOLONNE || (lm->motionFlags & 1);
+  int speed = m.speed;
+  if (fileMode) {
+    if (!near(speed, lm->speed)) return;
+    if (f.cell != m.followCell()) speed = speed * 100 / 93;
+    for (int n = other_members_in_side_slots(f, figure); n > 0; --n) speed = speed * 93 / 100;
+    m.speed = static_cast<int16_t>(speed);
+    return;
+  }
+  const bool leaderWalks = lm->animTicks != 0 && lm->animTicks != 255 && !(lm->motionFlags & 0x10);
+  if (leaderWalks && near(speed, lm->speed) && speed < kKeepPaceBelow && lm->speed < kKeepPaceBelow) {
+    const int e = progress(m) - progress(*lm);
+    if (e >= 81)
+      speed = speed * 100 / 90;
+    else if (e >= 41)
+      speed = speed * 100 / 93;
+    else if (e >= 17)
+      speed = speed * 100 / 96;
+    else if (e <= -16)
+      speed = std::max(speed * 10 / 11, kSlowestKeptPace);
+  }
+  if (lm->arrivals == 0 && !(lm->stepFlags & 0x80) && speed > kCrowdedFrom && near(speed, lm->speed) &&
+      higher_member_shares_cell(f, figure))
+    speed = speed * 10 / 11;
+  m.speed = static_cast<int16_t>(speed);
+}
+
+}  // namespace
+
+int advance_figure_step(int ticks, int figure) {
+  Figure* f = figure_at(figure);
+  FigureMotion* m = f ? figureMotions[figure] : nullptr;
+  const int troop = f ? f->troop : -1;
+  Troop* t = troop_at(troop);
+  if (!m || !t || !mapCells) return 0;
+  choose_animation(*f, *m, *t);
+  const int frames = std::max(anim_frames(*f, f->animKind), 1);
+  const int pace = tick_pace(ticks, troop, *t, *f, *m);
+  if (pace < 0) return 0;
+
+  int carry = pace + m->moveCarry;
+  int steps = carry >> 7;
+  carry &= kCarryUnit - 1;
+  const int left = std::max(m->moveTotal - m->moveDone, 0);
+  if (steps > left) {
+    carry += (steps - left) * kCarryUnit;
+    steps = left;
+  }
+  m->moveCarry = static_cast<int16_t>(std::min(carry, kMaxCarry));
+
+  bool frameMoved = false;
+  for (int i = 0; i < steps; ++i) {
+    apply_pixel_step(*f, pixel_substep(*m));
+    if (++m->animTicks <= kTurnAfterSteps) continue;
+    f->facing = static_cast<uint8_t>(turn_facing(f->facing, m->lastDir));
+    if (!frameMoved && f->animKind != kAnimFly) {
+      f->animFrame = static_cast<uint8_t>(f->animFrame + 1 < frames ? f->animFrame + 1 : 0);
+      frameMoved = true;
+    }
+    m->animTicks = 1;
+  }
+  settle_altitude(*f, ticks);
+
+  if (m->moveDone < m->moveTotal) {
+    keep_pace(*t, *f, figure, *m);
+    return -1;
+  }
+  m->blockedTicks = 0;
+  m->animTicks = 0;
+  ++m->pathStep;
+  if (f->figureFlags & FF_UPPER_LEVEL) f->altitude = static_cast<uint8_t>(cell_cover(f->cell));
+  figure_enters_cell(figure, f->cell, f->col, f->row);
+  return 0;
+}
