@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/play_area.h"
 #include "battle/control/game_orders.h"
 #include "battle/troops/hex_geometry.h"
+#include "battle/troops/path_work_maps.h"
 #include "order_fixture.h"
 
 namespace {
@@ -11,10 +13,24 @@ class GameOrders : public OrderTest {
   void SetUp() override {
     OrderTest::SetUp();
     make_object_map(20, 20);
+    fill_hex_neighbour_delta(20);
+    distance_.assign(400, 0xffff);
+    backDirs_.assign(400, 0);
+    visits_.assign(800, 0);
+    pathDistanceMap = distance_.data();  // the work maps of the path searches
+    pathBackDirs = backDirs_.data();
+    pathVisitMap = visits_.data();
+    workMapCells = mapCellCount;
+    playArea[PA_FIRST_COL] = 0, playArea[PA_FIRST_ROW] = 0;
+    playArea[PA_LAST_COL] = 20, playArea[PA_LAST_ROW] = 20;
   }
   // Order `op` with its operands, behind a spare byte for order 124.
   static Asm order(uint8_t op, std::initializer_list<int> operands) { return Asm().op(op, operands); }
   int height(int col, int row) { return cell(col, row).elevation; }
+
+  std::vector<uint16_t> distance_;
+  std::vector<uint8_t> backDirs_;
+  std::vector<uint8_t> visits_;
 };
 
 }  // namespace
@@ -102,4 +118,35 @@ TEST_F(GameOrders, AnAttackOnADestroyedStructureIsCutOut) {
   scripted_troop(3, order(123, {12, 12, -4}), 64, 2, 2);
   run_microcode(3, 1);
   EXPECT_EQ(used_length(3), 0);
+}
+
+TEST_F(GameOrders, AWallGrowsByOneEachTimeItsWorkerFetchesMaterialAndStandsAtFive) {
+  controlHooks.findSupplyPoint = [](int, int* col, int* row) {
+    *col = 2, *row = 6;
+    return true;
+  };
+  Troop* t = scripted_troop(3, order(121, {4, 6, 6, 7, 6, 0}), 64, 5, 6);
+  run_microcode(3, 1);
+  const int site = find_map_object(26, 6, 6);
+  ASSERT_GT(site, 0);
+  EXPECT_EQ(mapObjects[site].params[0], 1);
+  EXPECT_EQ(cell(6, 6).terrain, kTerrainHard) << "the site is marked while it is empty";
+  EXPECT_EQ(t->state, B_BEWEGEN) << "off to fetch material";
+  EXPECT_EQ(figureMotions[t->figureList[0]]->targetCol, 2);
+  EXPECT_EQ(t->buildKind, 4);
+  EXPECT_TRUE(figures[t->figureList[0]]->figureFlags & 0x10) << "carrying";
+  EXPECT_EQ(used_length(3), 13);
+
+  mapObjects[site].params[0] = 5;
+  run_microcode(3, 1);
+  EXPECT_EQ(cell(6, 6).terrain, 17);
+  EXPECT_EQ(t->buildKind, 0);
+  EXPECT_EQ(used_length(3), 0);
+}
+
+TEST_F(GameOrders, AWallOffTheMapOrWithoutSupplyIsCutOut) {
+  scripted_troop(3, order(121, {4, 6, 6, 30, 6, 0}).op(121, {4, 6, 6, 7, 6, 0}), 64, 5, 6);
+  run_microcode(3, 1);
+  EXPECT_EQ(used_length(3), 0) << "the first has a second cell off the map, the second finds no supply";
+  EXPECT_EQ(mapObjects[find_map_object(26, 6, 6)].params[0], 1) << "the work of the second still counts";
 }
