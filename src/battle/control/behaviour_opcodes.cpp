@@ -1,5 +1,6 @@
 #include "battle/control/behaviour_opcodes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "battle/control/attack_orders.h"
@@ -129,7 +130,7 @@ MicrocodeStep bombard(MicrocodeRun& run) {
     stop_troop(run.troop);
     return MicrocodeStep::Next;
   }
-  timer = timer + run.passTicks;
+  timer = static_cast<int32_t>(std::min<int64_t>(int64_t{timer} + run.passTicks, INT32_MAX));
   t.targetCell = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(run.operand(0))) |
                                       static_cast<uint32_t>(static_cast<uint16_t>(run.operand(1))) << 16);
   if (t.state != B_BESCHUSS) push_order_history(run.troop);

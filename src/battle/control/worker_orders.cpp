@@ -1,4 +1,5 @@
 // The worker orders 120, 121, 122 and 126 (see game_orders.h).
+#include <cstdint>
 #include <cstdlib>
 
 #include "battle/control/game_orders.h"
@@ -17,6 +18,11 @@ constexpr int kWallSiteExtra = 50;
 constexpr int kTerrainWater = 9, kTerrainWall = 17;
 constexpr int kWalkAnimation = 1, kWorkAnimation = 13;
 constexpr int kStructureSecondsPerStep = 3;
+
+// column x 2^20 + row x 2^8, wrapping like the stored 32-bit word.
+int32_t packed_cell(int col, int row) {
+  return static_cast<int32_t>((static_cast<uint32_t>(col) << 20) + (static_cast<uint32_t>(row) << 8));
+}
 
 bool on_map(int col, int row) { return col >= 0 && row >= 0 && col < mapWidth && row < mapHeight; }
 
@@ -70,9 +76,12 @@ MicrocodeStep run_bridge_or_tower(MicrocodeRun& run, bool tower) {
   if (object < 0 || work_task(t) != kind) {
     work_task(t) = static_cast<uint8_t>(kind);
     const int facing = tower ? 0 : ((run.operand(3) % 6) + 6) % 6;
-    t.moveTarget = (col << 20) + (row << 8) + facing;
+    t.moveTarget = packed_cell(col, row) + facing;
     const bool packedRow = tower || kind == 2;
-    work_origin(t) = packedRow ? (run.troopCol << 20) + (run.troopRow << 8) : run.troopCol * 65536 + run.troopRow;
+    work_origin(t) =
+        packedRow
+            ? packed_cell(run.troopCol, run.troopRow)
+            : static_cast<int32_t>(static_cast<uint32_t>(run.troopCol) * 65536u + static_cast<uint32_t>(run.troopRow));
   }
   if (tower) {
     controlHooks.buildTowerStep(run.troop);
