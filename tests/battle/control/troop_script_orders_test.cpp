@@ -151,3 +151,12 @@ TEST_F(ScriptOrders, WaitingHoldsTheTroopForItsMinutesThenIsCutOut) {
   EXPECT_EQ(t->timeTestStart, 0);
   EXPECT_EQ(used_length(10), 0);
 }
+
+TEST_F(ScriptOrders, SuicideKillsTheWholeTroopFigureByFigure) {
+  make_map(20, 20);
+  Troop* t = make_troop(11, 2, {{4, 4}, {5, 4}, {6, 4}}, 200);
+  give_script(11, Asm().op(99), 16);
+  run_microcode(11, 1);
+  EXPECT_EQ(t->figureCount, 0);
+  for (int f = 200; f < 203; ++f) EXPECT_EQ(cells[static_cast<size_t>(4 * 20 + f - 196)].figureSlots[0], 0);
+}
