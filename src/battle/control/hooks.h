@@ -125,6 +125,31 @@ struct ControlHooks {
   // A flock from a birds' resting place flies off toward a cell (`launch_birds`).
   void (*launchBirds)(int actor, int col, int row, int count, int toCol, int toRow) = [](int, int, int, int, int, int) {
   };
+  // Troop, map-event and worker instructions; control-thread steps
+  // Raises the alarm that arms the hidden-troop events (`raise_alarm`), and whether it is raised
+  // (`alarmFlags` bit 0).
+  void (*raiseAlarm)(int troop, int col, int row, int radius) = [](int, int, int, int) {};
+  bool (*alarmRaised)() = [] { return false; };
+  // Makes a troop of a unit type (`create_troop` (type, mode)); its slot, -1 when none was made.
+  int (*createTroop)(int unitType, int mode) = [](int, int) { return -1; };
+  // Whether a troop member's cell is a valid standing place (`member_position_valid`).
+  bool (*memberPositionValid)(int troop, int member, int figure) = [](int, int, int) { return true; };
+  // The animation of a cell (`start_cell_animation`: flag 1 the map graphic, 0 an animated object).
+  void (*startCellAnimation)(int flag, int col, int row) = [](int, int, int) {};
+  // A worker's supply cell (`find_supply_point`); false when there is none.
+  bool (*findSupplyPoint)(int troop, int* col, int* row) = [](int, int*, int*) { return false; };
+  // One building step of a worker at its move target (`build_bridge_step`, `build_tower_step`).
+  void (*buildBridgeStep)(int troop) = [](int) {};
+  void (*buildTowerStep)(int troop) = [](int) {};
+  // Tells the peers of a wall site's progress ("UPDATE_WALL") or a structure site's
+  // ("UPDATE_BUILDING").
+  void (*sendUpdateWall)(int col, int row, int progress, int terrain, int troop) = [](int, int, int, int, int) {};
+  void (*sendUpdateBuilding)(int type, int col, int row, int progress, int troop) = [](int, int, int, int, int) {};
+  // Whether the option "fade old corpses" is on (`settingsFlags` 0x2).
+  bool (*fadeOldCorpses)() = [] { return false; };
+  // The display's channel mask `index` (`channelMasks`: 2 eighth, 4 red, 5 green, 6 blue); 0 before
+  // the first mode set.
+  uint32_t (*channelMask)(int index) = [](int) { return 0u; };
 };
 extern ControlHooks controlHooks;
 

@@ -4,6 +4,7 @@
 #include "battle/control/event_table.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
+#include "battle/control/map_tick.h"
 #include "battle/control/mission_opcodes.h"
 #include "battle/control/particle_pool.h"
 #include "battle/control/player_loot.h"
@@ -22,6 +23,7 @@ void reset_control_state() {
   reset_event_table();
   reset_mission_state();
   reset_siege_throttle();
+  reset_map_tick();
   clear_particle_pool();
   reset_control_hooks();
 }
