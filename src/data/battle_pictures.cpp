@@ -1,8 +1,8 @@
 #include "data/battle_pictures.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "base/shared_flags.h"
 #include "battle/troops/map_tables.h"

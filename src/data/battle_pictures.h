@@ -9,8 +9,8 @@
 constexpr int kInterfacePictures = 250;
 
 extern uint8_t* interfacePictures[kInterfacePictures];  // payload copies on levelHeap, null none
-extern uint8_t* cellWorkMap;                              // the further byte map of the path work
-extern uint8_t* extraViewMaps[2];                         // the byte maps after visibilityMaps
+extern uint8_t* cellWorkMap;                            // the further byte map of the path work
+extern uint8_t* extraViewMaps[2];                       // the byte maps after visibilityMaps
 
 // (Re)allocates the per-cell work maps on levelHeap when the cell count changed.
 void alloc_cell_work_maps();

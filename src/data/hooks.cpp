@@ -24,13 +24,12 @@ uint32_t no_entry(int) { return 0; }
 void no_hostility(int, int) {}
 bool owns_none(int, int) { return false; }
 
-constexpr DataHooks kDefaults{no_progress, nothing,   no_sound_set,    no_sprite, zero_of,
-                              zero,        no_points, no_back_surface, nothing,
-                              // Level load and unload
-                              nothing, no_script, no_points, no_effect, nothing, nothing, no_points, nothing, zero,
-                              nothing, nothing, nothing, platform_random, no, no, no_unit, no_points, no_append,
-                              no_gold, no_set_gold, no_points, no_unit, zero, no_entry, nothing, no_hostility,
-                              owns_none, zero_of, no_gold, zero_of};
+constexpr DataHooks kDefaults{
+    no_progress, nothing, no_sound_set, no_sprite, zero_of, zero, no_points, no_back_surface, nothing,
+    // Level load and unload
+    nothing, no_script, no_points, no_effect, nothing, nothing, no_points, nothing, zero, nothing, nothing, nothing,
+    platform_random, no, no, no_unit, no_points, no_append, no_gold, no_set_gold, no_points, no_unit, zero, no_entry,
+    nothing, no_hostility, owns_none, zero_of, no_gold, zero_of};
 
 }  // namespace
 

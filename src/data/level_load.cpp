@@ -4,18 +4,18 @@
 #include "data/level_load.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <mutex>
-#include <cstring>
 #include <vector>
 
 #include "base/error_report.h"
 #include "base/shared_flags.h"
+#include "battle/troops/cell_slots.h"
 #include "battle/troops/formation.h"
 #include "battle/troops/formation_offsets.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/move_cells.h"
-#include "battle/troops/cell_slots.h"
 #include "battle/troops/troop_geometry.h"
 #include "battle/troops/troop_kinds.h"
 #include "battle/troops/troop_tables.h"
@@ -25,8 +25,8 @@
 #include "data/level_army.h"
 #include "data/level_file.h"
 #include "data/level_tables.h"
-#include "data/level_unload.h"
 #include "data/level_units.h"
+#include "data/level_unload.h"
 #include "data/map_graphics.h"
 #include "data/unit_graphics.h"
 #include "platform/sys/paths.h"
@@ -50,9 +50,7 @@ int fail_load() {
   return 0;
 }
 
-void print_archive_name(const GHLibClass* lib, int mode) {
-  dataHooks.showLoadProgress(lib ? lib->dataName : "", mode);
-}
+void print_archive_name(const GHLibClass* lib, int mode) { dataHooks.showLoadProgress(lib ? lib->dataName : "", mode); }
 
 // Puts the remains of every destructible object of the list into the list (before its first
 // empty entry), unless it is there already.

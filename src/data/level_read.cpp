@@ -1,9 +1,9 @@
 // Reading the sections of a level file held in memory into the level's tables. The trailer at the
 // end of the file is not part of the sections: a section reader that runs into it has met the end.
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "base/error_report.h"
 #include "battle/troops/map_objects.h"
@@ -117,7 +117,8 @@ bool read_troop(SectionReader& in, int t, int* nextFigure, const char* fileName)
   if (!troops[t] && !alloc_troop(t)) return false;
   Troop& troop = *troops[t];
   if (!in.take(&troop, sizeof(Troop))) return refuse("Truppen", fileName);
-  if (troop.figureCount > troop.fullStrength || troop.fullStrength > kMaxTroopFigures) return refuse("Figuren", fileName);
+  if (troop.figureCount > troop.fullStrength || troop.fullStrength > kMaxTroopFigures)
+    return refuse("Figuren", fileName);
   if (*nextFigure + troop.fullStrength > kLastLevelFigure) return refuse("Figuren", fileName);
   for (int i = 0; i < troop.figureCount; ++i) {
     const int f = (*nextFigure)++;
@@ -148,7 +149,8 @@ bool read_events(SectionReader& in, const char* fileName) {
   if (count > 1024) return refuse("Ereignisse", fileName);
   for (uint32_t k = 0; k < count; ++k) {
     uint32_t unused = 0, id = 0, length = 0;
-    if (!in.u16(&unused) || !in.u16(&id) || !in.u32(&length) || length > in.left()) return refuse("Ereignisse", fileName);
+    if (!in.u16(&unused) || !in.u16(&id) || !in.u32(&length) || length > in.left())
+      return refuse("Ereignisse", fileName);
     auto* code = static_cast<uint8_t*>(heap_block(length));
     if (!code) return false;
     in.take(code, length);

@@ -17,7 +17,8 @@ void add_load_progress(int points) { loadProgress.fetch_add(points); }
 int definition_object(int definition, int phase, int part) {
   if (!objectDefinitions || definition < 0 || definition >= objectDefinitionCount) return -1;
   if (phase < 0 || phase >= 6 || part < 0 || part >= 4) return -1;
-  const uint8_t* word = objectDefinitions + static_cast<long>(definition) * kObjectDefinitionBytes + (phase * 4 + part) * 6;
+  const uint8_t* word =
+      objectDefinitions + static_cast<long>(definition) * kObjectDefinitionBytes + (phase * 4 + part) * 6;
   if (read_le16(word) == 0xffff) return -1;  // no graphic
   const int index = read_le16(word) & 0xfff;
   return index < levelObjectCount ? index : -1;

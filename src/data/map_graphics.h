@@ -28,13 +28,13 @@ static_assert(sizeof(TileElement) == 11 && alignof(TileElement) == 1);
 static_assert(offsetof(TileElement, sprites) == 3 && offsetof(TileElement, patchId) == 7);
 
 struct LevelObject {
-  uint8_t frameCount;               // +0
-  uint8_t secondValue;              // +1 bits 16..23 of the definition's +412
-  uint8_t kind;                     // +2 low byte of +412; 3 and 4 get no mask
-  uint8_t startPhase;               // +3 bit 7: frame follows the map object's first parameter
+  uint8_t frameCount;                 // +0
+  uint8_t secondValue;                // +1 bits 16..23 of the definition's +412
+  uint8_t kind;                       // +2 low byte of +412; 3 and 4 get no mask
+  uint8_t startPhase;                 // +3 bit 7: frame follows the map object's first parameter
   Addr32 frames[kLevelObjectFrames];  // +4
-  les16 objId;                      // +64 obj.dat id
-  les16 destructibleRow;            // +66 -1 none
+  les16 objId;                        // +64 obj.dat id
+  les16 destructibleRow;              // +66 -1 none
 };
 static_assert(sizeof(LevelObject) == 68 && alignof(LevelObject) == 1);
 static_assert(offsetof(LevelObject, frames) == 4 && offsetof(LevelObject, objId) == 64);
@@ -60,16 +60,15 @@ struct DestructibleObject {
 };
 static_assert(sizeof(DestructibleObject) == 18);
 
-extern TileElement* tileElements;    // tileElementCount entries
-extern LevelObject* levelObjects;    // levelObjectCount entries
-extern Addr32* levelObjectMasks;     // levelObjectCount mask pointers, 0 none
-extern uint16_t transitionBaseTiles[4];
-extern uint16_t transitionTiles[4][64];
+extern TileElement* tileElements;  // tileElementCount entries
+extern LevelObject* levelObjects;  // levelObjectCount entries
+extern Addr32* levelObjectMasks;   // levelObjectCount mask pointers, 0 none
 // The destructible object table in use (the built-in rows; tests may install their own).
 extern const DestructibleObject* destructibleObjects;
 
 void build_tile_elements(const int16_t* ids);
 int find_tile_element(int patchId);
+// Fills the troops library's transitionBaseTiles and transitionTiles.
 void build_transition_lookups();
 void build_level_objects(const int16_t* ids);
 void bind_map_objects(int n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "battle/troops/terrain_change.h"
 #include "battle/troops/troop_tables.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
@@ -11,25 +12,24 @@
 #include "data/map_graphics.h"
 
 TileElement* tileElements = nullptr;
-uint16_t transitionBaseTiles[4];
-uint16_t transitionTiles[4][64];
 
 namespace {
 
 constexpr int kMaxPatchFrames = (kPatchDefinitionBytes - 12) / 4;
-constexpr int kSynchronousPatches[] = {1247,  1248,  1249,  1250,  3028,  3029,  3030,  10708, 10709,
-                                       10710, 10711, 10712, 10713, 10714, 10715, 10717, 10778, 10922,
-                                       10923, 10929, 10930, 10931, 10932};
+constexpr int kSynchronousPatches[] = {1247,  1248,  1249,  1250,  3028,  3029,  3030,  10708,
+                                       10709, 10710, 10711, 10712, 10713, 10714, 10715, 10717,
+                                       10778, 10922, 10923, 10929, 10930, 10931, 10932};
 constexpr int kBaseTiles[4] = {90, 1853, 1854, 1851};
 constexpr int kFirstTransition[4] = {6240, 7008, 7080, 6984};
-constexpr uint8_t kTransitionMasks[18] = {33, 12, 6, 48, 3, 24, 4, 8, 16, 32, 1, 2, 49, 35, 7, 14, 28, 56};
+constexpr uint8_t kTransitionMaskOf[18] = {33, 12, 6, 48, 3, 24, 4, 8, 16, 32, 1, 2, 49, 35, 7, 14, 28, 56};
 
 // Reads a head-less fixed record of an archive opened with its files; false when the key entry is
 // bad, short or reaches past the data file.
 bool read_definition(GHLibClass* lib, int id, uint8_t* out, int bytes) {
   KeyEntry key{};
   if (!lib || !lib->dataFile || !lib->lookup_key(id, &key)) return false;
-  if (key.offset < 0 || key.length < bytes || static_cast<int64_t>(key.offset) + key.length > lib->dataSize) return false;
+  if (key.offset < 0 || key.length < bytes || static_cast<int64_t>(key.offset) + key.length > lib->dataSize)
+    return false;
   return lib->read_data(static_cast<uint64_t>(key.offset), out, static_cast<uint64_t>(bytes)) == bytes;
 }
 
@@ -63,16 +63,18 @@ Addr32 element_sprites(const uint8_t* const* frames, int n) {
 
 int tile_start_phase(int element, int patchId) {
   if (tileElements && element >= 0 && element < tileElementCount && tileElements[element].frameCount > 1 &&
-      std::find(std::begin(kSynchronousPatches), std::end(kSynchronousPatches), patchId) != std::end(kSynchronousPatches)) {
+      std::find(std::begin(kSynchronousPatches), std::end(kSynchronousPatches), patchId) !=
+          std::end(kSynchronousPatches)) {
     return kPhaseSynchronous;
   }
   return dataHooks.random() % 6;
 }
 
 void build_tile_elements(const int16_t* ids) {
-  tileElements = levelHeap && tileElementCount > 0
-                     ? static_cast<TileElement*>(plat::heap_alloc(levelHeap, sizeof(TileElement) * tileElementCount, true))
-                     : nullptr;
+  tileElements =
+      levelHeap && tileElementCount > 0
+          ? static_cast<TileElement*>(plat::heap_alloc(levelHeap, sizeof(TileElement) * tileElementCount, true))
+          : nullptr;
   if (!tileElements || !ids) return;
   GHLibClass* lib = open_lib(&patchLib, "patch.dat", "patch.key", 0);
   const uint8_t* baseFrames[kMaxPatchFrames] = {};
@@ -128,7 +130,7 @@ void build_transition_lookups() {
   for (int f = 0; f < 4; ++f) {
     transitionBaseTiles[f] = static_cast<uint16_t>(find_tile_element(kBaseTiles[f]));
     for (int p = 0; p < 18; ++p) {
-      transitionTiles[f][kTransitionMasks[p]] = static_cast<uint16_t>(find_tile_element(kFirstTransition[f] + p));
+      transitionTiles[f][kTransitionMaskOf[p]] = static_cast<uint16_t>(find_tile_element(kFirstTransition[f] + p));
     }
   }
 }
