@@ -120,6 +120,8 @@ bool read_troop(SectionReader& in, int t, int* nextFigure, const char* fileName)
   if (troop.figureCount > troop.fullStrength || troop.fullStrength > kMaxTroopFigures)
     return refuse("Figuren", fileName);
   if (*nextFigure + troop.fullStrength > kLastLevelFigure) return refuse("Figuren", fileName);
+  // Only the figures read here belong to the troop; list entries the file brings name nothing.
+  for (auto& entry : troop.figureList) entry = 0;
   for (int i = 0; i < troop.figureCount; ++i) {
     const int f = (*nextFigure)++;
     uint8_t record[kFigureBytes];

@@ -287,6 +287,35 @@ TEST_F(LevelLoadTest, FiguresStandOnTheirCellsWithTheTroopsHitPoints) {
   }
 }
 
+TEST_F(LevelLoadTest, FormationTroopsGetAFormationAndStandOnTheMap) {
+  struct Case {
+    uint8_t allowed;
+    uint8_t formation;
+    uint8_t allowedAfter;
+  };
+  const Case cases[] = {{0, 1, 1}, {4, 16, 4}, {5, 1, 5}};
+  for (const Case& c : cases) {
+    LevelRecipe r;
+    r.width = r.height = 12;
+    r.troops.push_back(testdata::level_troop(3, 4, 4));  // more figures get theirs from the start values
+    Troop& stored = r.troops[0].troop;
+    stored.moveFlags = 0;
+    stored.allowedFormations = c.allowed;
+    stored.figureList[7] = 3;  // a stray list entry behind the living figures
+    ASSERT_EQ(load(r), 1);
+    const Troop& t = *troops[0];
+    EXPECT_EQ(t.formation, c.formation) << int{c.allowed};
+    EXPECT_EQ(t.allowedFormations, c.allowedAfter);
+    EXPECT_EQ(t.figureList[7], 0);
+    for (int i = 0; i < 3; ++i) {
+      const Figure& f = *figures[t.figureList[i]];
+      ASSERT_TRUE(f.col >= 0 && f.col < 12 && f.row >= 0 && f.row < 12) << i;
+      EXPECT_EQ(mapCells[f.row * 12 + f.col].figureSlots[0], t.figureList[i]) << i;
+    }
+    unload_level();
+  }
+}
+
 TEST_F(LevelLoadTest, TroopStandingOffTheMapIsDropped) {
   LevelRecipe r;
   r.troops.push_back(testdata::level_troop(2, 3, 0));  // its second figure stands in column 4
