@@ -2,6 +2,8 @@
 // ground, random and counted phases, destructible hit points, fires, open gates, standing effects
 // and the cell marks of marker objects.
 
+#include <algorithm>
+
 #include "battle/troops/cell_marks.h"
 #include "battle/troops/map_tables.h"
 #include "data/hooks.h"
@@ -44,11 +46,11 @@ bool covers_animated_cell(const MapObject& o, int col, int row) {
   const int y = row * kRowHeight + o.params[2];
   const int hx = sprite_hot_x(*s);
   const int hy = sprite_hot_y(*s);
-  const int lastRow = (y + sprite_height(*s) - hy + 21) / kRowHeight;
-  for (int r = (y - hy + 21) / kRowHeight; r <= lastRow; ++r) {
+  const int lastRow = std::min((y + sprite_height(*s) - hy + 21) / kRowHeight, mapHeight - 1);
+  for (int r = std::max((y - hy + 21) / kRowHeight, 0); r <= lastRow; ++r) {
     const int shift = (r & 1) * 21;
-    const int lastCol = (x + sprite_width(*s) - hx + 21 + shift) / kCellWidth;
-    for (int c = (x - hx + 21 + shift) / kCellWidth; c <= lastCol; ++c) {
+    const int lastCol = std::min((x + sprite_width(*s) - hx + 21 + shift) / kCellWidth, mapWidth - 1);
+    for (int c = std::max((x - hx + 21 + shift) / kCellWidth, 0); c <= lastCol; ++c) {
       if (animated_cell(c, r)) return true;
     }
   }
@@ -110,7 +112,7 @@ void set_up_cell_object(MapObject& o, int index, int col, int row) {
       break;
     case 25: {
       const Complex* c = o.graphicId >= 0 && o.graphicId < complexCount ? &complexes[o.graphicId] : nullptr;
-      if (!c || !(c->complexFlags & 1) || c->complexState != 1 || c->definition >= objectDefinitionCount) break;
+      if (!c || !(c->complexFlags & 1) || c->complexState != 1 || c->definition >= levelObjectDefinitionCount) break;
       const LevelObject* open = level_object(definition_object(c->definition, 1, 0));
       if (open && open->frameCount > 0) o.params[0] = static_cast<uint8_t>(open->frameCount - 1);
       break;

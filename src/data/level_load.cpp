@@ -45,7 +45,10 @@ constexpr int16_t kRequiredObjectIds[] = {1901, 1902};
 constexpr int kGateTowerIds[] = {4575, 4576};
 constexpr int kTerrainWall = 19;
 
+// A refused level never started: its troops are forgotten first, so the unload carries nothing of
+// them into a campaign army.
 int fail_load() {
+  reset_troop_tables();
   unload_level();
   return 0;
 }
@@ -74,8 +77,8 @@ bool on_gate_tower(int cell) {
   const int ref = cellAreas ? cellAreas[cell].complexRef & 0x1fff : kComplexNone;
   if (ref >= complexCount) return false;
   const Complex& c = complexes[ref];
-  if (c.complexState == 1 || c.complexState == 4 || c.definition >= objectDefinitionCount) return false;
-  const int object = read_le16(objectDefinitions + c.definition * kObjectDefinitionBytes) & 0xfff;
+  if (c.complexState == 1 || c.complexState == 4 || c.definition >= levelObjectDefinitionCount) return false;
+  const int object = read_le16(levelObjectDefinitions + c.definition * kObjectDefinitionBytes) & 0xfff;
   if (object >= levelObjectCount) return false;
   return levelObjectIds[object] == kGateTowerIds[0] || levelObjectIds[object] == kGateTowerIds[1];
 }

@@ -196,10 +196,10 @@ bool read_object_section(SectionReader& in, const char* fileName) {
   const size_t stored = current ? kObjectDefinitionBytes : kLegacyDefinitionBytes;
   if (!in.u32(&defs) || defs > in.left() / stored) return refuse("Objektdefinitionen", fileName);
   if (defs > 0) {
-    objectDefinitions = static_cast<uint8_t*>(heap_block(static_cast<size_t>(defs) * kObjectDefinitionBytes));
-    if (!objectDefinitions) return false;
-    for (uint32_t i = 0; i < defs; ++i) in.take(objectDefinitions + i * kObjectDefinitionBytes, stored);
-    objectDefinitionCount = static_cast<int32_t>(defs);
+    levelObjectDefinitions = static_cast<uint8_t*>(heap_block(static_cast<size_t>(defs) * kObjectDefinitionBytes));
+    if (!levelObjectDefinitions) return false;
+    for (uint32_t i = 0; i < defs; ++i) in.take(levelObjectDefinitions + i * kObjectDefinitionBytes, stored);
+    levelObjectDefinitionCount = static_cast<int32_t>(defs);
   }
   uint32_t blob = 0;
   if (!in.u32(&blob) || blob > in.left()) return refuse("Objektdaten", fileName);
@@ -228,6 +228,10 @@ int loaded_map_object_count() { return objectsInFile; }
 
 bool read_level_sections(const uint8_t* bytes, size_t size, const char* fileName) {
   troopsInFile = objectsInFile = 0;
+  complexes = nullptr;
+  complexCount = 0;
+  levelObjectDefinitions = objectBlob = nullptr;
+  levelObjectDefinitionCount = objectBlobSize = 0;
   if (size < kLevelTrailerBytes) return refuse("Vorschau", fileName);
   SectionReader in(bytes, size - kLevelTrailerBytes);
   loadProgress = kLoadProgressStart;

@@ -27,11 +27,12 @@ extern int32_t tileElementCount;
 extern int16_t* levelObjectIds;
 extern int32_t levelObjectCount;
 
-// objectDefinitionCount records of 176 bytes: 6 phases x 4 parts of (graphic, x, y) int16, where a
+// The level's object definitions (the battle view's stand-in `objectDefinitions` is to read these):
+// levelObjectDefinitionCount records of 176 bytes: 6 phases x 4 parts of (graphic, x, y) int16, where a
 // graphic's low 12 bits index the level object list; then footprint counts and offsets into
 // objectBlob (4 bytes per footprint cell).
-extern uint8_t* objectDefinitions;
-extern int32_t objectDefinitionCount;
+extern uint8_t* levelObjectDefinitions;
+extern int32_t levelObjectDefinitionCount;
 extern uint8_t* objectBlob;
 extern int32_t objectBlobSize;
 

@@ -136,6 +136,24 @@ TEST_F(LevelArmyTest, CampaignUnitsBecomeTroopsOfThePlayer) {
   EXPECT_EQ(peace, (std::vector<std::pair<int, int>>{{1, 3}, {3, 1}, {1, 3}, {3, 1}}));
 }
 
+TEST_F(LevelArmyTest, RefusedLevelLeavesTheCampaignArmyAsItWas) {
+  use_campaign();
+  dataHooks.removeArmyUnit = [](int k) { army.erase(army.begin() + k); };
+  ArmyUnit& hero = add_unit("Held");
+  hero.troopSlot = 0;  // from the battle before
+  hero.fullStrength = 1;
+  hero.alive = 1;
+  LevelRecipe r;
+  r.troops.push_back(testdata::level_troop(1, 0, 0));
+  r.troops[0].troop.troopClass = 'q';
+  r.troops.push_back(testdata::level_troop(1, 1, 0));
+  r.troops[1].troop.figureCount = 2;  // more than its list: the file is refused
+  EXPECT_EQ(load(r), 0);
+  ASSERT_EQ(army.size(), 1u);
+  EXPECT_EQ(army[0].alive, 1);
+  EXPECT_EQ(army[0].troopSlot, 0);
+}
+
 TEST_F(LevelArmyTest, HeroMagicPointsFollowTheMagicLevel) {
   const int expected[] = {0, 25, 35, 50, 0};
   for (int level = 0; level <= 4; ++level) {

@@ -250,9 +250,9 @@ TEST_F(LevelLoadTest, OldDefinitionsAreReadIntoFullSizedSlots) {
   r.definitions[1].fill(0x11);
   r.blob = {4, 3, 2, 1};
   ASSERT_EQ(load(r), 1);
-  ASSERT_EQ(objectDefinitionCount, 2);
-  EXPECT_EQ(objectDefinitions[176 + 161], 0x11);
-  EXPECT_EQ(objectDefinitions[176 + 162], 0) << "the 14 newer bytes stay zero";
+  ASSERT_EQ(levelObjectDefinitionCount, 2);
+  EXPECT_EQ(levelObjectDefinitions[176 + 161], 0x11);
+  EXPECT_EQ(levelObjectDefinitions[176 + 162], 0) << "the 14 newer bytes stay zero";
   ASSERT_EQ(objectBlobSize, 4);
   EXPECT_EQ(objectBlob[0], 4);
 }
