@@ -152,7 +152,7 @@ void bind_map_objects(int n) {
   }
 }
 
-void reset_map_graphics() {
+void reset_level_graphics() {
   tileElements = nullptr;
   levelObjects = nullptr;
   levelObjectMasks = nullptr;

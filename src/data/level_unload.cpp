@@ -178,7 +178,7 @@ void forget_level_tables() {
   complexCount = 0;
   mapObjects = nullptr;
   mapObjectCount = mapObjectCapacity = 0;
-  reset_map_graphics();
+  reset_level_graphics();
   reset_anim_cache();
 }
 

@@ -80,4 +80,4 @@ BlockMask* build_block_mask(uint16_t* pixels, int pitch, int unused, int x0, int
 // The row of destructibleObjects for an obj.dat id, -1 when there is none.
 int destructible_row(int objId);
 
-void reset_map_graphics();
+void reset_level_graphics();

@@ -24,7 +24,7 @@ void reset_data_state() {
   reset_unit_template();
   reset_anim_cache();
   reset_level_tables();
-  reset_map_graphics();
+  reset_level_graphics();
   reset_battle_pictures();
   reset_level_trailer();
   formationTableBuilt = 0;
