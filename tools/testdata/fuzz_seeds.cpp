@@ -16,6 +16,7 @@
 #include "battle/troops/troop_records.h"
 #include "platform/sys/paths.h"
 #include "testdata/editor_formats.h"
+#include "testdata/level_files.h"
 #include "testdata/map_document.h"
 #include "testdata/media.h"
 #include "testdata/mesh_files.h"
@@ -204,6 +205,30 @@ Bytes troop_seed() {
 
 // Effect slots of a saved game: a value list (kind 50, three values) and a particle run (kind 7,
 // two particles of 21 bytes) in the raw table of 300 slots of 38 bytes, then their "SAVESFX" block.
+// A level of a troop with orders, an event, a structure and its definition: the sections, then the
+// LevelInfo block (the fuzz target puts the preview between them).
+Bytes level_seed() {
+  LevelRecipe r;
+  r.troops.push_back(level_troop(2, 0, 0));
+  r.troops[0].troop.hasEventCode = 1;
+  r.troops[0].eventCode = {3, 1, 0, 0};
+  r.events = {{0, {1, 0}}, {5, {2, 0}}};
+  LevelObjectRecord trigger;
+  trigger.type = 5;
+  trigger.graphic = 5;
+  r.objects = {{}, trigger};
+  r.structures = {{1, 3, 400, 2, 2, 0}};
+  r.definitions.resize(1);
+  r.blob = {0, 0, 19, 0};
+  const Bytes file = level_bytes(r);
+  const size_t sections = file.size() - 194300;
+  Bytes seed;
+  put32(seed, static_cast<uint32_t>(sections));
+  seed.insert(seed.end(), file.begin(), file.begin() + static_cast<long>(sections));
+  seed.insert(seed.end(), file.end() - 2100, file.end());
+  return seed;
+}
+
 Bytes effect_save_seed() {
   constexpr size_t kSlotBytes = 38;
   Bytes table(300 * kSlotBytes, 0);
@@ -478,6 +503,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_troops"] = {troop_seed()};
   seeds["fuzz_microcode"] = {microcode_seed()};
   seeds["fuzz_effect_save"] = {effect_save_seed()};
+  seeds["fuzz_level"] = {level_seed()};
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_unit_type"] = {unit_type_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
