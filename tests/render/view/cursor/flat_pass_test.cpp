@@ -87,6 +87,30 @@ TEST_F(FlatPassTest, MissilesCratersAndFlatObjectsDrawTheirPictureOrNothingOutsi
   }
 }
 
+TEST_F(FlatPassTest, ArrowsAndBoltsAreDrawnTwiceAndSpearsOnce) {
+  // A see-through sprite, so that a second draw shows.
+  testdata::SpriteShape shape;
+  shape.width = 9;
+  shape.height = 5;
+  shape.selector = 8;
+  const std::vector<uint8_t> bytes = testdata::solid_sprite(shape, 3);
+  effectSprites[6] = as_sprite(bytes.data());
+  const std::vector<uint16_t> once = reference(effectSprites[6], 300, 200, SDT_ROW_SHADOWLESS);
+  const std::vector<uint16_t> twice = reference(effectSprites[6], 300, 200, SDT_ROW_SHADOWLESS, 31, 2);
+  ASSERT_NE(once, twice);
+  struct Case {
+    int kind;
+    const std::vector<uint16_t>& expected;
+  };
+  for (const Case& c : {Case{20, twice}, Case{22, twice}, Case{23, once}}) {
+    SCOPED_TRACE(c.kind);
+    clear_picture();
+    queue(c.kind, 6);
+    draw_flat_pass();
+    EXPECT_EQ(picture, c.expected);
+  }
+}
+
 TEST_F(FlatPassTest, TracksShowAYellowDotOrTheirPicture) {
   open_art({{18140, {4, 4, 0, 0}}, {18145, {6, 6, 0, 0}}});
   const uint16_t yellow = static_cast<uint16_t>(channelMasks[CM_RED] | channelMasks[CM_GREEN]);

@@ -22,12 +22,12 @@ class PassTest : public CursorTest {
     CursorTest::SetUp();
     memory_target(800, 600);
   }
-  // What the sprite drawn by `row` at (x, y) with `param` makes of a picture of paper.
+  // What the sprite drawn `times` times by `row` at (x, y) with `param` makes of a picture of paper.
   std::vector<uint16_t> reference(const RleSprite* s, int32_t x, int32_t y, int row = SDT_ROW_DEFAULT,
-                                  uint32_t param = 31) {
+                                  uint32_t param = 31, int times = 1) {
     std::vector<uint16_t> saved = picture;
     picture.assign(picture.size(), kPaper);
-    if (s != nullptr) sprite_drawer(row, *s)(x, y, s, param);
+    for (int i = 0; i < times && s != nullptr; ++i) sprite_drawer(row, *s)(x, y, s, param);
     std::vector<uint16_t> drawn = picture;
     picture = saved;
     return drawn;
