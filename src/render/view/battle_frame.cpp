@@ -109,13 +109,14 @@ void copy_ground() {
   }
 }
 
-// Passes 6 and 7: the first drawList pass with its queue of screen sprites.
+// Passes 6 and 7: the first drawList pass with its queue of screen sprites, then the cursor.
 void first_pass_and_sprites() {
   flatSpriteQueue.count = 0;
   draw_first_pass();
   if (flatSpriteQueue.count > 0) draw_sprite_queue();
   end_3d_pass();
   flatSpriteQueue.count = 0;
+  cursor_if_moved();
 }
 
 // Steps 13 and 14 of the frame's end: the collected sounds in battle, the frame counted.
@@ -133,6 +134,8 @@ void close_frame() {
 void draw_battle_view(int32_t scrollX, int32_t scrollY, int32_t mouseX, int32_t mouseY) {
   frame.scrollX = scrollX;
   frame.scrollY = scrollY;
+  frameScrollX = scrollX;
+  frameScrollY = scrollY;
   frame.viewWidth = renderTarget.clipRight;
   frame.viewHeight = view_height();
 

@@ -164,6 +164,14 @@ const RleSprite* animation_set_sprite(int32_t figure, int32_t k, int32_t entry) 
   return rec != nullptr ? set_entry(rec, entry, w) : nullptr;
 }
 
+int32_t figure_animation_frames(int32_t figure) {
+  if (figure < 1 || figure >= kFigureSlots || figures[figure] == nullptr) return 0;
+  const int troop = figures[figure]->troop;
+  const Troop* t = troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr;
+  const uint8_t* rec = set_record(figure_animation_slot(figure, figures[figure]->animKind), window_of(t, troop));
+  return rec != nullptr ? rec[1] : 0;
+}
+
 int32_t figure_sprite_direction(int32_t figure) {
   if (figure < 1 || figure >= kFigureSlots || figures[figure] == nullptr) return -1;
   const Figure& f = *figures[figure];

@@ -27,6 +27,10 @@ const RleSprite* get_figure_sprite(int32_t figure);
 // The raw slot k of the figure's animation sets (heroes have 20, others 10); 0 outside them.
 uint32_t figure_animation_slot(int32_t figure, int32_t k);
 
+// The frame count of the figure's current animation set (checked like the lookup's own); 0 when
+// the set is not loaded.
+int32_t figure_animation_frames(int32_t figure);
+
 // Sprite `entry` of the figure's animation set k, checked like the lookup's own (window, head);
 // null when the set is not loaded.
 const RleSprite* animation_set_sprite(int32_t figure, int32_t k, int32_t entry);

@@ -24,8 +24,9 @@ void bake_ground_decals();       // flat objects, building parts, dead bodies in
 void draw_flat_pass();           // flatSpriteQueue in collection order
 void draw_cursor(int32_t mode);  // cursor.h
 void draw_first_pass();          // drawList in software; queues screen sprites in flatSpriteQueue
-void draw_sprite_queue();        // the queued screen sprites
-void draw_main_pass();           // drawList with the 3D pass
+void add_map_light(int32_t entry);  // the first pass's map light source (kind 31) on a seen cell
+void draw_sprite_queue();           // the queued screen sprites
+void draw_main_pass();              // drawList with the 3D pass
 void draw_debug_labels();
 void draw_late_passes();   // the two passes over lateList
 void draw_effect_slots();  // the 300 effect slots

@@ -24,6 +24,7 @@ const uint8_t* viewMap;
 uint32_t ambientColour;
 uint16_t deployMaskLocal, deployMaskOther;
 int32_t frameViewWidth, frameViewHeight;
+int32_t frameScrollX, frameScrollY;
 int32_t darkCellCount;
 int32_t currentTroop = -1;
 int32_t frameStep;
@@ -61,6 +62,23 @@ bool add_flat_entry(int kind, int32_t image, int32_t object, int32_t x, int32_t 
   return true;
 }
 
+bool add_screen_sprite(int type, int32_t aux, int32_t id, int32_t x, int32_t y) {
+  FlatSpriteQueue& q = flatSpriteQueue;
+  const int i = q.count;
+  if (i >= kFlatQueueCapacity) return false;
+  q.kind[i] = static_cast<uint16_t>(type);
+  q.image[i] = static_cast<uint16_t>(aux);
+  q.object[i] = static_cast<uint16_t>(id);
+  q.x[i] = static_cast<int16_t>(x);
+  q.y[i] = static_cast<int16_t>(y);
+  q.count = static_cast<uint16_t>(i + 1);
+  return true;
+}
+
+bool add_covered_figure(int32_t col, int32_t row, int32_t figure) {
+  return add_screen_sprite(figure, 0, 0, col & 0xFF, row & 0xFF);
+}
+
 void reset_frame_state() {
   drawList.count = 0;
   flatSpriteQueue.count = 0;
@@ -80,5 +98,6 @@ void reset_frame_state() {
   frameStep = 0;
   darkCellCount = 0;
   frameViewWidth = frameViewHeight = 0;
+  frameScrollX = frameScrollY = 0;
   currentTroop = -1;
 }

@@ -55,6 +55,11 @@ extern FlatSpriteQueue flatSpriteQueue;
 
 // Appends a row in the cell pass's role; false (nothing stored) when the queue is full.
 bool add_flat_entry(int kind, int32_t image, int32_t object, int32_t x, int32_t y, int col, int row, int32_t cell);
+// Appends a screen sprite (type in kind, aux in image, id in object); false when the queue is full.
+bool add_screen_sprite(int type, int32_t aux, int32_t id, int32_t x, int32_t y);
+// Appends a covered-figure record for the frame end: the figure in kind, the cell's column and row
+// (low 8 bits each) in x and y. False when the queue is full.
+bool add_covered_figure(int32_t col, int32_t row, int32_t figure);
 
 // Positions in drawList deferred to the late passes and to the frame end.
 struct DrawListRefs {
@@ -87,6 +92,7 @@ extern uint16_t deployMaskLocal, deployMaskOther;
 static_assert(kAmbienceCounters == AMBIENT_ROWS);
 inline int32_t (&ambienceCounters)[kAmbienceCounters] = ambientLevels;
 extern int32_t frameViewWidth, frameViewHeight;  // the view the cell pass walks
+extern int32_t frameScrollX, frameScrollY;       // the scroll position the frame draws at
 extern int32_t darkCellCount;                    // cells the cell pass darkened
 extern int32_t currentTroop;                     // the troop of the figure entry being prepared, -1 none
 extern int32_t frameStep;                        // the game clock's step count at the frame start

@@ -1,11 +1,14 @@
 #include "render/view/reset.h"
 
+#include "render/view/battle_art.h"
 #include "render/view/cursor_block.h"
 #include "render/view/frame_state.h"
 #include "render/view/ground_redraw.h"
+#include "render/view/hooks.h"
 #include "render/view/level_inputs.h"
 #include "render/view/map_graphics.h"
 #include "render/view/order_preview.h"
+#include "render/view/troop_tooltip.h"
 #include "render/view/view_inputs.h"
 
 void reset_view_state() {
@@ -16,4 +19,7 @@ void reset_view_state() {
   redrawBands = {};
   reset_cursor_block();
   reset_order_preview();
+  reset_battle_art();
+  reset_view_hooks();
+  reset_troop_tooltip();
 }

@@ -142,9 +142,9 @@ TEST_F(BattleFrameTest, PassesRunInTheirOrder) {
   groundDirty = GD_REDRAW;
   passes.queuedSprites = 2;
   harness->draw(kX, kY);
-  const std::vector<std::string> expected = {"light texture", "light buffer", "clear effects", "flat",   "cursor",
-                                             "first",         "sprite queue", "main",          "labels", "cursor",
-                                             "late",          "effects",      "frame end"};
+  const std::vector<std::string> expected = {"light texture", "light buffer", "clear effects", "flat",     "cursor",
+                                             "first",         "sprite queue", "cursor",        "main",     "labels",
+                                             "cursor",        "late",         "effects",       "frame end"};
   EXPECT_EQ(passes.steps, expected);
 }
 

@@ -45,6 +45,9 @@ void draw_frame_end() {
 void add_light_sprite(int32_t x, int32_t y, int32_t, int32_t, int32_t width, int32_t height, int32_t index) {
   passes.lights.push_back({"add", x, y, width, height, index});
 }
+void add_light_sprite(int32_t x, int32_t y, int32_t, int32_t, int32_t width, int32_t height, const uint8_t*) {
+  passes.lights.push_back({"add mask", x, y, width, height, -1});
+}
 void subtract_light_sprite(int32_t x, int32_t y, int32_t, int32_t, int32_t width, int32_t height, int32_t index) {
   passes.lights.push_back({"subtract", x, y, width, height, index});
 }

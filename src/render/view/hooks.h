@@ -1,0 +1,22 @@
+// What the battle view calls in the libraries above it (the battle interface). The game program
+// wires every hook at start-up; until then each does nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ddraw/ddraw.h"
+
+struct ViewHooks {
+  // Tool tip
+  // Draws the troop's info card (`draw_unit_card`) into the top-left width x height pixels of the
+  // surface.
+  void (*drawUnitCard)(int32_t troop, int32_t figure, plat::dd::Surface* surface, int32_t width, int32_t height);
+  // Copies a 16-bit picture into the frame (`blit_keyed_sprite16`): clipped, colour-key pixels
+  // skipped, blended by alpha 0..255.
+  void (*blitKeyedSprite16)(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* pixels, int32_t pitch,
+                            int32_t alpha);
+};
+extern ViewHooks viewHooks;
+
+// Every hook back to its do-nothing default.
+void reset_view_hooks();

@@ -1,0 +1,58 @@
+#include "render/view/pass_sprites.h"
+
+#include <algorithm>
+
+#include "base/shared_flags.h"
+#include "battle/troops/map_tables.h"
+#include "data/ghlib.h"
+#include "data/lib_sprite.h"
+#include "render/blit/sprite_draw_table.h"
+#include "render/primitives/pixel_format.h"
+#include "render/view/level_inputs.h"
+
+namespace {
+
+constexpr uint8_t kBuildingType = 25;
+constexpr uint8_t kGateFlag = 0x1;
+constexpr uint8_t kFrameByP1 = 0x80;  // obj row flags
+
+}  // namespace
+
+MapObject* pass_object(int32_t index) {
+  return mapObjects != nullptr && index > 0 && index < std::max(mapObjectCount, mapObjectCapacity) ? &mapObjects[index]
+                                                                                                   : nullptr;
+}
+
+bool is_building_object(const MapObject* o) { return o != nullptr && o->type == kBuildingType; }
+
+bool is_gate_object(const MapObject* o) {
+  const Complex* k = is_building_object(o) ? complex_at(o->graphicId) : nullptr;
+  return k != nullptr && (k->complexFlags & kGateFlag) != 0;
+}
+
+const RleSprite* obj_frame(int32_t graphic, int32_t frame) {
+  const ObjRow* row = obj_row(graphic);
+  if (row == nullptr || frame < 0 || frame >= kObjFrames || (frame > 0 && frame >= row->phasen)) return nullptr;
+  return row->frames[frame].get<const RleSprite>();
+}
+
+const RleSprite* object_frame(int32_t graphic, const MapObject* o, int32_t step, bool anyBuildingPart) {
+  const ObjRow* row = obj_row(graphic);
+  if (row == nullptr) return nullptr;
+  const int32_t count = row->phasen;
+  if (count < 2 || o == nullptr) return obj_frame(graphic, 0);
+  const int32_t p1 = o->params[0];
+  if (anyBuildingPart ? is_building_object(o) : is_gate_object(o)) return obj_frame(graphic, p1);
+  if ((row->flags & kFrameByP1) != 0) return obj_frame(graphic, p1 % count);
+  return obj_frame(graphic, static_cast<int32_t>((static_cast<uint32_t>(p1) + static_cast<uint32_t>(step)) % count));
+}
+
+const RleSprite* art_sprite(int32_t member) { return lib_sprite(artLib, member); }
+
+void draw_pass_sprite(int row, const RleSprite* sprite, int32_t x, int32_t y, uint32_t param, bool secondHalf) {
+  if (sprite == nullptr) return;
+  const bool half = secondHalf && plat::flags_test(runFlags, RF_VIEW_OPTION);
+  if (half) renderFlags.fetch_or(RF_SECOND_HALF);
+  sprite_drawer(row, *sprite)(x, y, sprite, param);
+  if (half) renderFlags.fetch_and(~RF_SECOND_HALF);
+}
