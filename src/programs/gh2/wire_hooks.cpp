@@ -6,19 +6,24 @@
 #include "battle/control/attack_orders.h"
 #include "battle/control/circle_run.h"
 #include "battle/control/effect_dispatch.h"
+#include "battle/control/event_table.h"
 #include "battle/control/explosion.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/control/magic_attack.h"
 #include "battle/control/microcode_run.h"
 #include "battle/control/missile.h"
+#include "battle/control/particle_pool.h"
 #include "battle/control/player_table.h"
+#include "battle/control/realm_hostility.h"
+#include "battle/control/tile_properties.h"
 #include "battle/control/troop_ai.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/battle_group_scan.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/formation.h"
+#include "battle/troops/formation_arrival.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_use.h"
@@ -30,9 +35,13 @@
 #include "core/event_sound.h"
 #include "core/hooks.h"
 #include "core/sound_system.h"
+#include "data/create_troop.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
+#include "data/level_army.h"
+#include "data/level_tables.h"
 #include "gfx3d/effect_colours.h"
+#include "gfx3d/gfx3d_inputs.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/model_list.h"
 #include "gfx3d/texture_cache.h"
@@ -42,6 +51,7 @@
 #include "render/display/hooks.h"
 #include "render/primitives/hooks.h"
 #include "render/primitives/palette_banks.h"
+#include "render/primitives/pixel_format.h"
 #include "render/view/battle_frame.h"
 #include "render/view/figure_sprite.h"
 #include "render/view/frame_state.h"
@@ -143,6 +153,53 @@ int64_t read_archive_data(const char* archive, uint64_t offset, void* dst, uint6
   return lib ? lib->read_data(offset, dst, length) : -1;
 }
 
+// ---- The world clock, the frame's queue and the battle window as the 3D engine's drawers see them ----
+
+static_assert(kPrecipParticles == kPrecipitationParticles, "the drawers walk the clock's arrays");
+
+bool world_clock_particles(PrecipitationArrays* out) {
+  out->x = worldClock.particleX;
+  out->height = worldClock.particleHeight;
+  out->y = worldClock.particleY;
+  out->kind = worldClock.particleKind;
+  return true;
+}
+int world_clock_minute() { return worldClock.GetMinute(); }
+int world_clock_wind_direction() { return worldClock.GetWindDirection(); }
+
+bool screen_sprite_queue(SpriteQueueView* out) {
+  const FlatSpriteQueue& q = flatSpriteQueue;
+  *out = {q.count, q.kind, q.image, q.object, q.x, q.y};
+  return true;
+}
+
+void battle_window_words(BattleWindowView* out) {
+  out->leftButtonHeld = leftButtonHeld.load();
+  out->pendingOrderKind = pendingOrderKind.load();
+  out->hoverCol = hoverCol;
+  out->hoverRow = hoverRow;
+  out->orderTargetCol = orderTargetCol;
+  out->orderTargetRow = orderTargetRow;
+  out->scrollX = frameScrollX;
+  out->scrollY = frameScrollY;
+}
+
+// ---- The level loader's calls into battle control ----
+
+void store_event_script(int index, uint8_t* code, int32_t length) {
+  if (index < 0 || index >= kEventScripts) return;
+  eventTable[index] = {code, length};
+}
+void clear_realm_hostility(int a, int b) {
+  if (a < 0 || a >= kSideCodes || b < 0 || b >= kSideCodes) return;
+  realmHostility[a][b] = 0;
+}
+bool player_owns_troop(int controller, int troop) { return playerTable.OwnsTroopById(controller, troop); }
+
+// ---- The display's channel masks for the map tick's corpse fading ----
+
+uint32_t channel_mask(int index) { return index >= 0 && index < CM_COUNT ? channelMasks[index] : 0; }
+
 }  // namespace
 
 void wire_game_hooks() {
@@ -190,10 +247,14 @@ void wire_game_hooks() {
   troopsHooks.tickEffectSlots = tick_effect_slots;
   troopsHooks.spawnAnimationEffect = spawn_animation_effect;
   troopsHooks.explodeAtHex = explode_at_hex;
+  // The formation mover picks up items and counts area entries itself.
+  troopsHooks.pickUpItem = pick_up_item;
+  troopsHooks.countAreaEntry = count_area_entry;
   // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
   // passTicks, frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
-  // meleeTurn, karreeFacing (melee and formations); createHitEffect (effect slots); pickUpItem,
-  // countAreaEntry (formation movement); launchBirds, launchBats (effects); ownsTroop,
+  // meleeTurn, karreeFacing (melee and formations); createHitEffect (effect slots); launchBirds,
+  // launchBats (effects); addAreaCount, addGold, refereeItemEvents, languageText, tickerAdd,
+  // sendItemFound (referee, loot, texts, ticker, network); ownsTroop,
   // refereeAreaGoals, refereeCarrierGoals, uncountDeployed (player table and referee);
   // sendStartFight, sendUnitPlaceUnitTo, sendUnitGoto, sendFindNachrueck, sendInitSchuss (network);
   // objectDefinitionIndex (level data); paintCellColour, copyTroopMinimap, paintTroopMinimap,
@@ -210,27 +271,59 @@ void wire_game_hooks() {
   controlHooks.decideTroopAction = decide_troop_action;
   // The event code's missiles fly through the library's own effect slots.
   controlHooks.launchMissile = launch_missile_between_cells;
+  // Reinforcements and hidden troops are made by the unit data; corpse marks fade by the display's
+  // channel masks.
+  controlHooks.createTroop = create_troop;
+  controlHooks.channelMask = channel_mask;
   // Not built yet: the network (networkGame, networkHost, sendClockMessage, seatRealm,
   // sendClearEvent, ...), the battle view and window (viewScroll, battleOrderInput), the units'
   // actions and abilities (chooseUnitAction, useAbility, resetTroopPaths,
   // provokeTroopsInRange), structure data, gates and the effects (operateGate, stepEffect, useCurrentAbility,
   // cellGraphicAnimation, setCellGraphicMark, createDebris, launchBirds, raiseEnergyBarrier, launchVultures), the
-  // campaign.
+  // campaign; raiseAlarm, alarmRaised, memberPositionValid, startCellAnimation, findSupplyPoint,
+  // buildBridgeStep, buildTowerStep (troops' alarms, gates and works), sendUpdateWall,
+  // sendUpdateBuilding (network), fadeOldCorpses (settings).
 
   // Data: the start-up builds the 3D engine's shock warp. Not built yet: showLoadProgress (core's
   // progress bar).
   dataHooks.buildShockWarp = build_shock_warp;
   // The troop start values measure a figure's sprite through the battle view. Not built yet:
-  // storeUnitSoundSet (event sounds' unit table), heroMagicPoints, advanceLoadProgress (level
-  // loader), gameSeconds (game clock).
+  // storeUnitSoundSet (event sounds' unit table), gameSeconds (game clock).
   dataHooks.figureSprite = figure_sprite_bytes;
+  // The level loader: its own progress and heroes' magic, the event scripts, tile properties,
+  // particle pool, hostility and ownership of battle control, the 3D engine's colour ramps.
+  dataHooks.advanceLoadProgress = add_load_progress;
+  dataHooks.heroMagicPoints = get_hero_magic_points;
+  dataHooks.heroMagicLevel = get_hero_magic_level;
+  dataHooks.clearEventScripts = reset_event_table;
+  dataHooks.storeEventScript = store_event_script;
+  dataHooks.setTileProperties = set_tile_properties;
+  dataHooks.clearParticlePool = clear_particle_pool;
+  dataHooks.clearHostility = clear_realm_hostility;
+  dataHooks.ownsTroopById = player_owns_troop;
+  dataHooks.initEffectColours = init_effect_colours;
+  // Not built yet: createObjectEffect (effects), preloadTexture, createMapSurfaces,
+  // releaseMapSurfaces, destroyFrontWindow (3D engine and display), stopAllSamples (sound),
+  // clearCommandBarGroups, troopCategory, lootGold (command bar, referee, loot), the campaign and
+  // army camp.
   // The frame warm-up draws into the display's back surface.
   dataHooks.lockBackSurface = lock_back_surface;
   dataHooks.unlockBackSurface = unlock_back_surface;
 
-  // 3D engine: the light map's overlay follows the view's fog-of-war word. Not built yet:
-  // effectSlotModelView (effect slots).
+  // 3D engine: the light map's overlay follows the view's fog-of-war word; rain, snow and the
+  // clock read the world clock; the sprite queue and the facing arrow read the frame's words.
   gfx3dHooks.fogOfWar = fog_of_war_word;
+  gfx3dHooks.precipitation = world_clock_precipitation;
+  gfx3dHooks.precipitationArrays = world_clock_particles;
+  gfx3dHooks.screenToHexTerrain = screen_to_hex_terrain;
+  gfx3dHooks.clockHour = world_clock_hour;
+  gfx3dHooks.clockMinute = world_clock_minute;
+  gfx3dHooks.windDirection = world_clock_wind_direction;
+  gfx3dHooks.spriteQueue = screen_sprite_queue;
+  gfx3dHooks.battleWindow = battle_window_words;
+  // Not built yet: effectSlotModelView (effect slots), troopEffectTimer (troop model effects),
+  // setOrderParameter (battle window), menuElementBlock (menus), mapMarkCount, mapMark,
+  // appendMapMark, insertMapMark (campaign).
 
   // 2D primitives: the colour banks come from the graphics archives.
   primitivesHooks.mappedArchiveData = mapped_archive_data;

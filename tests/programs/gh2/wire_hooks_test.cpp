@@ -7,20 +7,24 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/control/attack_orders.h"
 #include "battle/control/circle_run.h"
 #include "battle/control/effect_dispatch.h"
+#include "battle/control/event_table.h"
 #include "battle/control/explosion.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/control/magic_attack.h"
 #include "battle/control/missile.h"
 #include "battle/control/player_table.h"
+#include "battle/control/realm_hostility.h"
 #include "battle/control/reset.h"
 #include "battle/control/troop_ai.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/battle_group_scan.h"
 #include "battle/troops/formation.h"
+#include "battle/troops/formation_arrival.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_use.h"
@@ -32,10 +36,13 @@
 #include "core/hooks.h"
 #include "core/reset.h"
 #include "core/sound_system.h"
+#include "data/create_troop.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
+#include "data/level_tables.h"
 #include "data/reset.h"
 #include "gfx3d/effect_colours.h"
+#include "gfx3d/gfx3d_inputs.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/model_list.h"
 #include "gfx3d/reset.h"
@@ -353,4 +360,65 @@ TEST(DisplayWiring, AModeChangeRebuildsTheEffectColours) {
   channelRamp64[63] = 0;
   displayHooks.initEffectColours();
   EXPECT_EQ(channelRamp64[63], 255);
+}
+
+// Rain, snow and the clock read the world clock; the sprite queue and the facing arrow read the
+// frame's queue and words.
+TEST(FrameDrawerWiring, TheEnginesDrawersSeeTheWorldClockAndTheFramesWords) {
+  gh2test::ResetState state{reset_control_state, reset_view_state, reset_gfx3d_state};
+  wire_game_hooks();
+  worldClock.SetTimeOfDay(10, 30);
+  EXPECT_EQ(gfx3dHooks.clockHour(), 10);
+  EXPECT_EQ(gfx3dHooks.clockMinute(), worldClock.GetMinute());
+  PrecipitationArrays arrays;
+  ASSERT_TRUE(gfx3dHooks.precipitationArrays(&arrays));
+  EXPECT_EQ(arrays.x, worldClock.particleX);
+  EXPECT_EQ(arrays.kind, worldClock.particleKind);
+
+  ASSERT_TRUE(add_screen_sprite(3, 7, 9, 10, 20));
+  SpriteQueueView queue;
+  ASSERT_TRUE(gfx3dHooks.spriteQueue(&queue));
+  ASSERT_EQ(queue.count, 1);
+  EXPECT_EQ(queue.type[0], 3);
+  EXPECT_EQ(queue.aux[0], 7);
+  EXPECT_EQ(queue.id[0], 9);
+  EXPECT_EQ(queue.y[0], 20);
+
+  hoverCol = 4;
+  orderTargetRow = 6;
+  frameScrollX = 84;
+  BattleWindowView window;
+  gfx3dHooks.battleWindow(&window);
+  EXPECT_EQ(window.hoverCol, 4);
+  EXPECT_EQ(window.orderTargetRow, 6);
+  EXPECT_EQ(window.scrollX, 84);
+}
+
+// The level loader stores event scripts and clears hostility in battle control's tables, inside
+// their bounds only.
+TEST(LevelLoaderWiring, ScriptsAndHostilityGoToBattleControlsTablesWithinTheirBounds) {
+  gh2test::ResetState state{reset_control_state, reset_data_state};
+  wire_game_hooks();
+  uint8_t code[3] = {1, 2, 3};
+  dataHooks.storeEventScript(5, code, 3);
+  dataHooks.storeEventScript(kEventScripts, code, 3);
+  dataHooks.storeEventScript(-1, code, 3);
+  ASSERT_NE(event_script(5), nullptr);
+  EXPECT_EQ(event_script(5)->code, code);
+  dataHooks.clearEventScripts();
+  EXPECT_EQ(event_script(5), nullptr);
+
+  realmHostility[1][2] = 1;
+  dataHooks.clearHostility(1, 2);
+  dataHooks.clearHostility(kSideCodes, 0);
+  dataHooks.clearHostility(0, -1);
+  EXPECT_EQ(realmHostility[1][2], 0);
+
+  EXPECT_EQ(dataHooks.advanceLoadProgress, &add_load_progress);
+  EXPECT_EQ(dataHooks.heroMagicLevel, &get_hero_magic_level);
+  EXPECT_EQ(controlHooks.createTroop, &create_troop);
+  EXPECT_EQ(controlHooks.channelMask(CM_RED), channelMasks[CM_RED]);
+  EXPECT_EQ(controlHooks.channelMask(CM_COUNT), 0u);
+  EXPECT_EQ(troopsHooks.pickUpItem, &pick_up_item);
+  EXPECT_EQ(troopsHooks.countAreaEntry, &count_area_entry);
 }
