@@ -3,7 +3,6 @@
 // triangles with its shadow drawn 20 times through draw_model_at (goal: at most 10 copies), 200
 // alpha-blended 64 × 64 quads and 20 beams (goal: at most 6), and 500 characters of text (goal:
 // at most 3).
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "render/display/cdisplay.h"
 #include "render/display/dxdriver.h"
 #include "render/display/frame_present.h"
+#include "support/pass_copies.h"
 
 using namespace plat::d3d;
 
@@ -59,35 +59,9 @@ struct Display {
   bool ok = false;
 };
 
-double copy_seconds() {
-  static std::vector<uint16_t> src(static_cast<size_t>(kW) * kH, 0x1234), dst(src.size());
-  const int reps = 50;
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < reps; ++i) {
-    std::memcpy(dst.data(), src.data(), src.size() * 2);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
-}
-
 template <typename Draw>
 void measure(benchmark::State& state, Display& d, Draw draw) {
-  if (!d.ok) {
-    state.SkipWithError("no display mode");
-    return;
-  }
-  double total = 0;
-  int64_t n = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    draw();
-    end_3d_pass();
-    benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++n;
-  }
-  state.counters["copies"] = total / static_cast<double>(n) / copy_seconds();
+  gh2bench::measure_pass_copies(state, d.ok, kW, kH, draw);
 }
 
 // A rippled grid of 25 × 20 quads (1000 triangles) in two keyframes, with shadow, z test and culling.

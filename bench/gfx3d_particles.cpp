@@ -2,7 +2,6 @@
 // a plain copy of a 1024 × 768 16-bit frame in the same run (the counter "copies"; goal: at most
 // 10 each): 1500 rain drops, 1500 snow flakes, 1000 height-scaled particles, and a queue of 300
 // troop markers with all their bars.
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "render/display/cdisplay.h"
 #include "render/display/dxdriver.h"
 #include "render/display/frame_present.h"
+#include "support/pass_copies.h"
 
 using namespace plat::d3d;
 
@@ -73,35 +73,9 @@ struct Display {
   bool ok = false;
 };
 
-double copy_seconds() {
-  static std::vector<uint16_t> src(static_cast<size_t>(kW) * kH, 0x1234), dst(src.size());
-  const int reps = 50;
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < reps; ++i) {
-    std::memcpy(dst.data(), src.data(), src.size() * 2);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
-}
-
 template <typename Draw>
 void measure(benchmark::State& state, Display& d, Draw draw) {
-  if (!d.ok) {
-    state.SkipWithError("no display mode");
-    return;
-  }
-  double total = 0;
-  int64_t n = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    draw();
-    end_3d_pass();
-    benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++n;
-  }
-  state.counters["copies"] = total / static_cast<double>(n) / copy_seconds();
+  gh2bench::measure_pass_copies(state, d.ok, kW, kH, draw);
 }
 
 // 1500 precipitation particles spread over the screen, falling from mid-height; refilled for
