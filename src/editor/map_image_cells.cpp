@@ -4,7 +4,7 @@
 
 #include "editor/editor_document.h"
 #include "editor/formation_layout.h"
-#include "editor/map_object_pieces.h"
+#include "editor/map_object_parts.h"
 #include "editor/map_view_sprites.h"
 #include "editor/view_grid.h"
 

@@ -3,7 +3,7 @@
 // - the ground: frame 0 of the base tile at the ground anchor, moved by the cell's group offsets
 //   when it is a piece of a multi-cell tile, then every transition overlay (always shown) with its
 //   top-left corner 42 pixels above the anchor;
-// - the objects of one draw layer, piece by piece (editor/map_object_pieces.h), from the cell's
+// - the objects of one draw layer, piece by piece (editor/map_object_parts.h), from the cell's
 //   object origin;
 // - the figures of the troop anchored on the cell, at 42 x (c + 1 + dx) - (21 on odd map rows) -
 //   (21 when dy is odd), 34 x (r + dy) + 8 for the cell's column c and row r in the picture; a

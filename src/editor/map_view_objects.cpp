@@ -1,12 +1,12 @@
 // The map view's object pass: collects the objects of the cells around the view into the draw
-// layers (piece by piece, editor/map_object_pieces.h), then draws the layers in order.
+// layers (piece by piece, editor/map_object_parts.h), then draws the layers in order.
 #include <algorithm>
 
 #include "editor/cell_marks.h"
 #include "editor/editor_document.h"
 #include "editor/editor_frame_state.h"
 #include "editor/editor_options.h"
-#include "editor/map_object_pieces.h"
+#include "editor/map_object_parts.h"
 #include "editor/map_view_passes.h"
 #include "editor/object_graphics.h"
 #include "editor/object_layers.h"

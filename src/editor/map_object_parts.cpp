@@ -1,4 +1,4 @@
-#include "editor/map_object_pieces.h"
+#include "editor/map_object_parts.h"
 
 #include <algorithm>
 
