@@ -10,6 +10,7 @@
 
 #include "battle/control/hooks.h"
 #include "battle/control/reset.h"
+#include "battle/troops/map_records.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/reset.h"
 #include "battle/troops/troop_tables.h"
@@ -91,6 +92,16 @@ class ControlTest : public ::testing::Test {
     log.sight[1].assign(cells.size(), 0);
   }
 
+  // A map as make_map with `objects` free map-object slots.
+  void make_map_with_objects(int width, int height, int objects) {
+    make_map(width, height);
+    objects_.assign(static_cast<size_t>(objects), MapObject{});
+    for (MapObject& o : objects_) o.type = kMapObjectFree;
+    mapObjects = objects_.data();
+    mapObjectCount = mapObjectCapacity = objects;
+  }
+  MapCell& cell(int col, int row) { return mapCells[row * mapWidth + col]; }
+
   // Structures 0..n-1, all zero.
   void make_structures(int n) {
     structures.assign(static_cast<size_t>(n), Complex{});
@@ -135,6 +146,7 @@ class ControlTest : public ::testing::Test {
   std::vector<MapCell> cells;
   std::vector<CellArea> areas;
   std::vector<Complex> structures;
+  std::vector<MapObject> objects_;
   gh2test::ResetState state{reset_control_state, reset_troops_state, reset_core_state};
 };
 

@@ -68,15 +68,8 @@ class EffectTest : public ControlTest {
   }
 
   // A map of plain cells (terrain 0, height 0) with `objects` free map-object slots.
-  void make_effect_map(int width, int height, int objects = 64) {
-    make_map(width, height);
-    objects_.assign(static_cast<size_t>(objects), MapObject{});
-    for (MapObject& o : objects_) o.type = kMapObjectFree;
-    mapObjects = objects_.data();
-    mapObjectCount = mapObjectCapacity = objects;
-  }
+  void make_effect_map(int width, int height, int objects = 64) { make_map_with_objects(width, height, objects); }
 
-  MapCell& cell(int col, int row) { return mapCells[row * mapWidth + col]; }
   // The map pixel of a cell's centre, as the effect creators compute it.
   static int pixel_x(int col, int row) { return 42 * (col + 7) + 21 - 21 * ((row + 7) & 1); }
   static int pixel_y(int row) { return 34 * (row + 7) + 21; }
@@ -111,7 +104,6 @@ class EffectTest : public ControlTest {
   }
 
   EffectLog effects;
-  std::vector<MapObject> objects_;
 };
 
 inline EffectLog* EffectTest::effects_ = nullptr;

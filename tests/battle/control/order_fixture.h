@@ -63,14 +63,7 @@ class OrderTest : public MicrocodeTest {
   }
 
   // A map of plain cells with `objects` free map-object slots.
-  void make_object_map(int width, int height, int objects = 64) {
-    make_map(width, height);
-    objects_.assign(static_cast<size_t>(objects), MapObject{});
-    for (MapObject& o : objects_) o.type = kMapObjectFree;
-    mapObjects = objects_.data();
-    mapObjectCount = mapObjectCapacity = objects;
-  }
-  MapCell& cell(int col, int row) { return mapCells[row * mapWidth + col]; }
+  void make_object_map(int width, int height, int objects = 64) { make_map_with_objects(width, height, objects); }
   CellArea& area(int col, int row) { return cellAreas[row * mapWidth + col]; }
 
   // Puts a map object on a cell; its index.
@@ -83,7 +76,6 @@ class OrderTest : public MicrocodeTest {
   void run_event_at(int col, int row, int object) { run_microcode(~(row * mapWidth + col), object); }
 
   OrderLog olog;
-  std::vector<MapObject> objects_;
 };
 
 inline OrderLog* OrderTest::olog_ = nullptr;
