@@ -32,8 +32,9 @@ void draw_bar(Device* device, int x, int y, int length, uint32_t colour) {
   draw_lines(device, {left, right, left, right}, {top, top, top + 1, top + 1}, colour);
 }
 
-// The share of a cooldown that has run: 384 × (full − left) / (full × 10).
-int recovered(int full, int left) { return 384 * (full - left) / (full * 10); }
+// The share of a cooldown that has run: 384 × (full − left) / (full × 10), limited to 0..50 so a
+// countdown longer than its full value draws an empty bar, not one running backwards.
+int recovered(int full, int left) { return std::clamp(384 * (full - left) / (full * 10), 0, 50); }
 
 int health_level(const Troop& t, const Figure& f) {
   const int p = t.hitPoints == 0 ? 1 : f.hp * 100 / t.hitPoints;
@@ -60,7 +61,7 @@ int draw_extra_bars(Device* device, const Troop& t, const Figure& f, int figure,
   }
   const uint8_t meleeRecovery = t.reserved182[0], reloadTime = t.reserved182[1];
   if (meleeRecovery != 0) bar(recovered(meleeRecovery, f.meleeCooldown), 0x4F006F6F);
-  if (t.rangedKind != 0 && reloadTime != 0) bar(std::clamp(recovered(reloadTime, f.reload), 0, 50), 0x4F6F006F);
+  if (t.rangedKind != 0 && reloadTime != 0) bar(recovered(reloadTime, f.reload), 0x4F6F006F);
   if ((t.troopClass == kCasterClass || t.unitKind == kCasterKind) && t.castTime != 0)
     bar(recovered(t.castTime, f.actionTimer), 0x4F00007F);
   return bars;

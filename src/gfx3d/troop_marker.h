@@ -10,7 +10,8 @@
 // Bars (RO_OPTION_BIT2, class letter not 255): untextured pairs of lines one pixel apart from
 // x − h, the health bar (healthColours[k], 384·k/90 long) at y + h; with RO_OPTION_BIT3 also, each
 // two rows further down, stamina, melee recovery, reload and special recovery bars for the troops
-// that have them; then a grey bracket whose height grows by 2 for every extra bar.
+// that have them, each 0..50 pixels long; then a grey bracket whose height grows by 2 for every
+// extra bar.
 // A row whose troop or figure does not exist draws nothing.
 #pragma once
 

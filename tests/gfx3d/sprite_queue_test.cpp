@@ -186,11 +186,14 @@ TEST_F(SpriteQueueTest, ExtraBarsStackTwoRowsApartAndStretchTheBracket) {
   EXPECT_FLOAT_EQ(bracket[1].sy, top + 1 + 8) << "o = 2 + 2 x 3 extra bars";
   EXPECT_FLOAT_EQ(bracket[2].sx, 400 - 24 + 38);
 
+  // Countdowns longer than their full values give empty bars, never ones drawn backwards.
   troop.rangedKind = 2;
-  figure.reload = 90;  // longer than the reload time: the bar is cut to 0
+  figure.reload = 90;
+  figure.meleeCooldown = 40;
+  figure.actionTimer = 200;
   prims = drawn();
   ASSERT_EQ(prims.size(), 7u);
-  EXPECT_FLOAT_EQ(prims[4][1].sx - prims[4][0].sx, 0);
+  for (size_t b : {3u, 4u, 5u}) EXPECT_FLOAT_EQ(prims[b][1].sx - prims[b][0].sx, 0) << "bar " << b;
 }
 
 TEST_F(SpriteQueueTest, RowsBindOnlyWhenTheirKeyChangesAndBarsKeepTheBlendBeforeThem) {
