@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "base/screen_mode.h"
 #include "core/game_clock.h"
 #include "gfx3d/effect_draw.h"
 #include "gfx3d/matrix_math.h"
@@ -17,16 +16,11 @@
 #include "gfx3d/model_draw.h"
 #include "gfx3d/models.h"
 #include "gfx3d/projection.h"
-#include "gfx3d/reset.h"
 #include "gfx3d/texture.h"
 #include "gfx3d/texture_font.h"
 #include "platform/gdi/gdi.h"
-#include "platform/window/window.h"
-#include "platform/window/window_backend.h"
-#include "render/display/cdisplay.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
 #include "support/pass_copies.h"
+#include "support/soft_display.h"
 
 using namespace plat::d3d;
 
@@ -34,29 +28,9 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 
-// The display driver in 1024 × 768 × 16 with its software device, z-buffer and 3D passes on.
-struct Display {
-  Display() {
-    plat::set_window_backend(plat::headless_window_backend());
-    plat::WindowDesc wd;
-    wd.proc = plat::DefWindowProc;
-    plat::HWND hwnd = plat::create_main_window(wd);
-    screenWidth = kW;
-    screenHeight = kH;
-    driver = new dx3DDriver(0);
-    ok = driver->chooseDevice(0x78, kW, kH, 16, 1, hwnd) == 1 && driver->getD3DDevice();
-    dxDispDev = driver;
-    d3dMode = 4;
-    projectionMatrix = projection_matrix(2.0f, 50.0f, 1.042f);
-  }
-  ~Display() {
-    end_3d_pass();
-    reset_gfx3d_state();
-    dxDispDev = nullptr;
-    delete driver;
-  }
-  dx3DDriver* driver = nullptr;
-  bool ok = false;
+// The benchmarks' display with the projection the drawers expect.
+struct Display : gh2bench::SoftDisplay {
+  Display() : SoftDisplay(kW, kH) { projectionMatrix = projection_matrix(2.0f, 50.0f, 1.042f); }
 };
 
 template <typename Draw>

@@ -7,23 +7,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include "base/screen_mode.h"
 #include "battle/troops/troop_records.h"
 #include "battle/troops/troop_tables.h"
 #include "gfx3d/gfx3d_inputs.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/particle_drawers.h"
 #include "gfx3d/precipitation.h"
-#include "gfx3d/reset.h"
 #include "gfx3d/sprite_queue.h"
 #include "gfx3d/texture.h"
 #include "gfx3d/texture_cache.h"
-#include "platform/window/window.h"
-#include "platform/window/window_backend.h"
-#include "render/display/cdisplay.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
 #include "support/pass_copies.h"
+#include "support/soft_display.h"
 
 using namespace plat::d3d;
 
@@ -31,20 +25,9 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 
-// The display driver in 1024 × 768 × 16 with its software device and 3D passes on, and one
-// 16 × 16 texture in every slot and cache graphic the drawers use.
-struct Display {
-  Display() {
-    plat::set_window_backend(plat::headless_window_backend());
-    plat::WindowDesc wd;
-    wd.proc = plat::DefWindowProc;
-    plat::HWND hwnd = plat::create_main_window(wd);
-    screenWidth = kW;
-    screenHeight = kH;
-    driver = new dx3DDriver(0);
-    ok = driver->chooseDevice(0x78, kW, kH, 16, 1, hwnd) == 1 && driver->getD3DDevice();
-    dxDispDev = driver;
-    d3dMode = 4;
+// The benchmarks' display with one 16 × 16 texture in every slot and cache graphic the drawers use.
+struct Display : gh2bench::SoftDisplay {
+  Display() : SoftDisplay(kW, kH) {
     create_texture(16, 16, pixel_format_of(TexFormat::Argb4444), &texture);
     TextureLock lock;
     texture->Lock(&lock);
@@ -63,14 +46,9 @@ struct Display {
     end_3d_pass();
     for (CTexture& t : textureSlots) t.texture = t.surface = nullptr;
     for (CTexture& t : textureCache.entries) t.texture = t.surface = nullptr;
-    reset_gfx3d_state();
     release_texture(texture);
-    dxDispDev = nullptr;
-    delete driver;
   }
-  dx3DDriver* driver = nullptr;
   Texture* texture = nullptr;
-  bool ok = false;
 };
 
 template <typename Draw>
