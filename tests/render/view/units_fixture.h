@@ -9,6 +9,7 @@
 #include "battle/troops/sight.h"
 #include "battle/troops/troop_tables.h"
 #include "battlegen/battle_units.h"
+#include "plain_battle.h"
 #include "render/view/figure_sprite.h"
 #include "render/view/level_inputs.h"
 #include "view_fixture.h"
@@ -28,15 +29,7 @@ class UnitsTest : public ViewTest {
     battle.reset();
     harness.reset();
     harness = std::make_unique<battlegen::FrameHarness>(mode);
-    battlegen::BattleRecipe recipe;
-    recipe.width = width;
-    recipe.height = height;
-    recipe.animatedPerMille = 0;
-    recipe.seenPercent = 100;
-    battle = std::make_unique<battlegen::GeneratedBattle>(recipe);
-    fill_hex_neighbour_delta(width);
-    for (int i = 0; i < mapCellCount; ++i) mapCells[i].terrain = 0;
-    units = std::make_unique<battlegen::BattleUnits>();
+    make_plain_battle(width, height, battle, units);
   }
   int cell(int col, int row) const { return row * mapWidth + col; }
   void set_seen(int col, int row, bool seen, int map = 0) { visibilityMaps[map][cell(col, row)] = seen ? 1 : 0; }

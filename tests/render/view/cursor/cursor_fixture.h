@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "../plain_battle.h"
 #include "base/reset.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
@@ -75,15 +76,7 @@ class CursorTest : public dxtest::DriverTest {
   void open_map(int width, int height) {
     units.reset();
     battle.reset();
-    battlegen::BattleRecipe recipe;
-    recipe.width = width;
-    recipe.height = height;
-    recipe.animatedPerMille = 0;
-    recipe.seenPercent = 100;
-    battle = std::make_unique<battlegen::GeneratedBattle>(recipe);
-    fill_hex_neighbour_delta(width);
-    for (int i = 0; i < mapCellCount; ++i) mapCells[i].terrain = 0;
-    units = std::make_unique<battlegen::BattleUnits>();
+    viewtest::make_plain_battle(width, height, battle, units);
   }
   int cell(int col, int row) const { return row * mapWidth + col; }
 
