@@ -139,7 +139,10 @@ void idle_figure_tick(int mode, int troop, int member, int /*reserved*/, int ste
       changed = true;
     } else if (slot > 0) {
       const int side = slot == 1 ? kSideSlotPixels : -kSideSlotPixels;
-      const bool sliding = slide(f->pixelX, side, step) | slide(f->pixelY, 0, step);
+      // Both axes slide in this tick, so neither call may be skipped.
+      const bool slidX = slide(f->pixelX, side, step);
+      const bool slidY = slide(f->pixelY, 0, step);
+      const bool sliding = slidX || slidY;
       changed |= sliding;
       otherTroop = main_slot_troop(cell);
       shared = otherTroop >= 0 && otherTroop != troop;
