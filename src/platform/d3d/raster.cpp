@@ -10,11 +10,9 @@ namespace {
 
 constexpr float kGuard = 16384.0f;  // larger positions are clipped geometrically first
 
-int64_t floor_div(int64_t a, int64_t b) {  // b > 0
-  int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+// Whole pixels of a 1/16-pixel position, rounded down or up (an arithmetic shift rounds down).
+constexpr int64_t floor16(int64_t a) { return a >> 4; }
+constexpr int64_t ceil16(int64_t a) { return (a + 15) >> 4; }
 
 // ceil(a / b) for b > 0 from a floating estimate (inv = 1 / b), corrected to the exact value. The
 // truncated estimate mostly lies one below, so that step is taken without a branch; the loops
@@ -131,8 +129,8 @@ inline Edges setup_edges(const Snapped& p) {
 
 // Rows first..last that may hold pixel centres of the triangle inside the clip; false when none.
 inline bool row_range(const Edges& e, const RasterTarget& t, int64_t& first, int64_t& last) {
-  first = std::max<int64_t>(ceil_div(e.yMin, 16), t.clipTop);
-  last = std::min<int64_t>(floor_div(e.yMax, 16), t.clipBottom - 1);
+  first = std::max<int64_t>(ceil16(e.yMin), t.clipTop);
+  last = std::min<int64_t>(floor16(e.yMax), t.clipBottom - 1);
   return first <= last;
 }
 
@@ -151,7 +149,7 @@ class RowWalk {
       b.D = 16 * (e.A[i] > 0 ? e.A[i] : -e.A[i]);
       b.q = ceil_div_est(n, b.D, e.inv[i]);
       b.r = b.q * b.D - n;
-      b.dq = floor_div(step, b.D);
+      b.dq = -ceil_div_est(-step, b.D, e.inv[i]);  // floor(step / D) without a 64-bit division
       b.dr = step - b.dq * b.D;
     }
     y_ = y;
@@ -231,12 +229,12 @@ inline Planes setup_planes(const RasterState& s, const RVertex* v, const Snapped
     ys[i] = p.y[i] / 16.0;
   }
   const double dx1 = xs[1] - xs[0], dy1 = ys[1] - ys[0], dx2 = xs[2] - xs[0], dy2 = ys[2] - ys[0];
-  const double det = dx1 * dy2 - dx2 * dy1;
+  const double inv = 1.0 / (dx1 * dy2 - dx2 * dy1);  // one division for all the planes
   auto plane = [&](double a0, double a1, double a2) {
     Plane pl;
     pl.c = a0;
-    pl.dx = ((a1 - a0) * dy2 - (a2 - a0) * dy1) / det;
-    pl.dy = ((a2 - a0) * dx1 - (a1 - a0) * dx2) / det;
+    pl.dx = ((a1 - a0) * dy2 - (a2 - a0) * dy1) * inv;
+    pl.dy = ((a2 - a0) * dx1 - (a1 - a0) * dx2) * inv;
     return pl;
   };
   Planes pl;
@@ -451,7 +449,7 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   if (!row_range(e, t, rowFirst, rowLast)) return;
   // The first rows are fetched while the planes are set up.
   const int64_t left =
-      std::clamp(floor_div(std::min({p.x[0], p.x[1], p.x[2]}), 16), int64_t{t.clipLeft}, int64_t{t.clipRight - 1});
+      std::clamp(floor16(std::min({p.x[0], p.x[1], p.x[2]})), int64_t{t.clipLeft}, int64_t{t.clipRight - 1});
   for (int64_t y = rowFirst; y < rowFirst + kRowsAhead && y <= rowLast; ++y) prefetch_row(t, y, left);
   const Planes pl = setup_planes(pass.span.state, v, p);
   const Run steps = row_steps(pl);
@@ -460,7 +458,7 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   ss.colour = vertex_argb(v[0]);
   SpanBatch batch(pass.shader, ss);
   RowWalk rows(e, t, rowFirst);
-  RowStarts starts(pl, steps, floor_div(p.x[0], 16), rowFirst);
+  RowStarts starts(pl, steps, floor16(p.x[0]), rowFirst);
   for (int64_t y = rowFirst; y <= rowLast; ++y, rows.next_row(), starts.next_row()) {
     if (y + kRowsAhead <= rowLast) prefetch_row(t, y + kRowsAhead, left);
     int64_t xl, xr;
