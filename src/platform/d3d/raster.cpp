@@ -359,10 +359,10 @@ inline Run row_steps(const Planes& pl) {
 }
 
 // The interpolants where each row starts, in 16.16 fixed point: the planes are evaluated once at
-// an anchor pixel (the first vertex's column, the first row) and then stepped exactly, a row down
-// by the row step and along the row by the pixel step, instead of evaluating and rounding every
-// row. Values and steps stay within 2^46 and offsets and rows within 2^15, so every sum stays
-// inside 64 bits.
+// an anchor pixel (the first vertex's column, the first row) and then stepped exactly, j rows down
+// by the row step and k pixels along the row by the pixel step, instead of evaluating and rounding
+// every row. Values and steps stay within 2^46 and offsets and rows within 2^15, so every sum
+// stays inside 64 bits.
 class RowStarts {
  public:
   RowStarts(const Planes& pl, const Run& steps, int64_t anchorX, int64_t firstRow)
@@ -383,28 +383,21 @@ class RowStarts {
     }
   }
 
-  // The run of the current row from column x: depth clamped to 0..65535, colours to ±512 and
+  // The run of row j (from the first) at column x: depth clamped to 0..65535, colours to ±512 and
   // texture co-ordinates to the texel limit, as the planes' own values would be.
-  Run at(int64_t x) const {
+  void at(int64_t j, int64_t x, Run& run) const {
     constexpr int64_t kZMax = int64_t{65535} << 16, kCMax = int64_t{512} << 16;
     constexpr auto kTMax = static_cast<int64_t>(kTexLimit * 65536.0);
     const int64_t k = x - anchorX_;
-    Run run = steps_;
-    run.z = std::clamp(z_ + k * steps_.dz, int64_t{0}, kZMax);
+    run = steps_;
+    run.z = std::clamp(z_ + j * zDown_ + k * steps_.dz, int64_t{0}, kZMax);
     if (!pl_.constColour)
-      for (int c = 0; c < 4; ++c) run.c[c] = static_cast<int32_t>(std::clamp(c_[c] + k * steps_.dc[c], -kCMax, kCMax));
+      for (int c = 0; c < 4; ++c)
+        run.c[c] = static_cast<int32_t>(std::clamp(c_[c] + j * cDown_[c] + k * steps_.dc[c], -kCMax, kCMax));
     if (pl_.textured && !pl_.perspective) {
-      run.u = std::clamp(u_ + k * steps_.du, -kTMax, kTMax);
-      run.v = std::clamp(v_ + k * steps_.dv, -kTMax, kTMax);
+      run.u = std::clamp(u_ + j * uDown_ + k * steps_.du, -kTMax, kTMax);
+      run.v = std::clamp(v_ + j * vDown_ + k * steps_.dv, -kTMax, kTMax);
     }
-    return run;
-  }
-
-  void next_row() {
-    z_ += zDown_;
-    for (int c = 0; c < 4; ++c) c_[c] += cDown_[c];
-    u_ += uDown_;
-    v_ += vDown_;
   }
 
  private:
@@ -415,28 +408,49 @@ class RowStarts {
   int64_t c_[4] = {}, cDown_[4] = {};
 };
 
-// Pixels xl..xr of row y, starting with the run given.
-inline void draw_row(const RasterTarget& t, SpanBatch& batch, const Planes& pl, const Run& run, int64_t y, int64_t xl,
-                     int64_t xr) {
+// Pixels xl..xr of row y (row j of the triangle), its run built in place in the batch.
+inline void draw_row(const RasterTarget& t, SpanBatch& batch, const Planes& pl, const RowStarts& starts, int64_t j,
+                     int64_t y, int64_t xl, int64_t xr) {
   const int x0 = static_cast<int>(xl);
   const int count = static_cast<int>(xr - xl + 1);
   const int room = static_cast<int>(t.clipRight - 1 - xr);
   uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + x0;
   uint16_t* zrow = t.z ? t.z + y * t.zPitch + x0 : nullptr;
   if (pl.perspective) {
+    Run run;
+    starts.at(j, xl, run);
     draw_perspective_row(batch, pl, run, static_cast<double>(x0), static_cast<double>(y), dst, zrow, count, room);
     return;
   }
-  add_span(batch, run, dst, zrow, count, room);
+  Span& sp = batch.add();
+  sp.dst = dst;
+  sp.z = zrow;
+  sp.count = count;
+  sp.room = room;
+  starts.at(j, xl, sp.run);
 }
 
-// The rows of a small triangle lie a frame's pitch apart, each in a cache line of its own: their
-// pixels (and depths) at the triangle's left are requested a few rows before they are drawn, so
-// that the fetches overlap instead of each row waiting for its own.
-constexpr int64_t kRowsAhead = 6;
+// The rows of a small triangle lie a frame's pitch apart, each in a cache line of its own: the
+// rows' column ranges are found first, a batch of rows at a time, and the pixels (and depths) where
+// each row starts are requested then, so that the fetches overlap each other and the set-up instead
+// of each row waiting for its own.
+constexpr int kRowBatch = 32;
 inline void prefetch_row(const RasterTarget& t, int64_t y, int64_t x) {
   __builtin_prefetch(t.pixels + y * t.pitch + x * 2, 1);
   if (t.z) __builtin_prefetch(t.z + y * t.zPitch + x, 1);
+}
+
+// The column ranges of up to kRowBatch rows from the walk's current one (empty: xl > xr).
+inline int walk_rows(RowWalk& rows, const RasterTarget& t, int64_t y, int64_t last, int32_t* xl, int32_t* xr) {
+  const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));
+  for (int i = 0; i < m; ++i, rows.next_row()) {
+    int64_t l, r;
+    if (!rows.bounds(l, r)) l = 1, r = 0;
+    xl[i] = static_cast<int32_t>(l);
+    xr[i] = static_cast<int32_t>(r);
+    if (l <= r) prefetch_row(t, y + i, l);
+  }
+  return m;
 }
 
 // One triangle inside the guard band: snapped and culled, then drawn row by row.
@@ -447,23 +461,19 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   const Edges e = setup_edges(p);
   int64_t rowFirst, rowLast;
   if (!row_range(e, t, rowFirst, rowLast)) return;
-  // The first rows are fetched while the planes are set up.
-  const int64_t left =
-      std::clamp(floor16(std::min({p.x[0], p.x[1], p.x[2]})), int64_t{t.clipLeft}, int64_t{t.clipRight - 1});
-  for (int64_t y = rowFirst; y < rowFirst + kRowsAhead && y <= rowLast; ++y) prefetch_row(t, y, left);
+  RowWalk rows(e, t, rowFirst);
+  int32_t xl[kRowBatch], xr[kRowBatch];
+  int m = walk_rows(rows, t, rowFirst, rowLast, xl, xr);  // fetched while the planes are set up
   const Planes pl = setup_planes(pass.span.state, v, p);
   const Run steps = row_steps(pl);
   SpanSetup ss = pass.span;
   ss.constColour = pl.constColour;
   ss.colour = vertex_argb(v[0]);
   SpanBatch batch(pass.shader, ss);
-  RowWalk rows(e, t, rowFirst);
-  RowStarts starts(pl, steps, floor16(p.x[0]), rowFirst);
-  for (int64_t y = rowFirst; y <= rowLast; ++y, rows.next_row(), starts.next_row()) {
-    if (y + kRowsAhead <= rowLast) prefetch_row(t, y + kRowsAhead, left);
-    int64_t xl, xr;
-    if (rows.bounds(xl, xr)) draw_row(t, batch, pl, starts.at(xl), y, xl, xr);
-  }
+  const RowStarts starts(pl, steps, floor16(p.x[0]), rowFirst);
+  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows(rows, t, y, rowLast, xl, xr))
+    for (int i = 0; i < m; ++i)
+      if (xl[i] <= xr[i]) draw_row(t, batch, pl, starts, y + i - rowFirst, y + i, xl[i], xr[i]);
 }
 
 }  // namespace
