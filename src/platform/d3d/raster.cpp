@@ -99,8 +99,10 @@ inline bool snap_and_cull(const RVertex* v, int cull, Snapped& p) {
 // edges split their pixels exactly.
 struct Edges {
   int64_t A[3], B[3], C[3];
-  double inv[3];       // 1 / (16 |A|): the estimate that ceil_div_est corrects
-  int64_t yMin, yMax;  // 1/16 pixel
+  double inv[3];             // 1 / (16 |A|): the estimate that ceil_div_est corrects
+  int64_t yTop[3], yEnd[3];  // each edge's upper and lower end, 1/16 pixel
+  int64_t yMin, yMax;        // 1/16 pixel
+  bool openBottom = false;   // a horizontal bottom edge: the row on it is not drawn
 };
 
 inline Edges setup_edges(const Snapped& p) {
@@ -121,6 +123,9 @@ inline Edges setup_edges(const Snapped& p) {
     bool left = e.A[i] > 0;
     if (!top && !left) e.C[i] -= 1;  // other edges own no pixel centre lying on them
     e.inv[i] = e.A[i] != 0 ? 1.0 / static_cast<double>(16 * (e.A[i] > 0 ? e.A[i] : -e.A[i])) : 0.0;
+    e.yTop[i] = std::min(ey[i], ey[j]);
+    e.yEnd[i] = std::max(ey[i], ey[j]);
+    if (e.A[i] == 0 && e.B[i] < 0 && (ey[i] & 15) == 0) e.openBottom = true;
   }
   e.yMin = std::min({ey[0], ey[1], ey[2]});
   e.yMax = std::max({ey[0], ey[1], ey[2]});
@@ -130,54 +135,47 @@ inline Edges setup_edges(const Snapped& p) {
 // Rows first..last that may hold pixel centres of the triangle inside the clip; false when none.
 inline bool row_range(const Edges& e, const RasterTarget& t, int64_t& first, int64_t& last) {
   first = std::max<int64_t>(ceil16(e.yMin), t.clipTop);
-  last = std::min<int64_t>(floor16(e.yMax), t.clipBottom - 1);
+  last = std::min<int64_t>(floor16(e.yMax) - e.openBottom, t.clipBottom - 1);
   return first <= last;
 }
 
 // Columns xl..xr of each row whose centres lie inside all three edges and the clip, walked row by
 // row. Edge i bounds row y on one side at ceil(n / D) with n = −(16·B·y + C) and D = 16·|A| (a
 // left edge from below, a right edge, negated, from above). Each such bound is kept exactly as
-// n = q·D − r with 0 ≤ r < D, so a row costs an add and a carry per edge instead of a division.
+// n = q·D − r with 0 ≤ r < D, so a row costs an add and a carry instead of a division.
+//
+// Each side of the triangle is one edge, or two that meet at a vertex; of two, the upper one alone
+// bounds the rows above that vertex and the lower one those below it (the triangle is convex). On
+// the row through the vertex both give the same bound: both lines pass through it and both edges
+// of a side own their pixel centres alike (left edges do, right ones do not). So a row steps two
+// bounds, one a side. Horizontal edges bound no column: they only end the rows (row_range).
 class RowWalk {
  public:
   RowWalk(const Edges& e, const RasterTarget& t, int64_t y)
-      : e_(e), clipLeft_(t.clipLeft), clipRight_(t.clipRight - 1) {
+      : e_(e), clipLeft_(t.clipLeft), clipRight_(t.clipRight - 1), y_(y) {
+    int left[2], right[2], nl = 0, nr = 0;
     for (int i = 0; i < 3; ++i) {
-      if (e.A[i] == 0) continue;
-      const int64_t n = -(e.B[i] * 16 * y + e.C[i]), step = -16 * e.B[i];
-      Bound& b = bound_[i];
-      b.D = 16 * (e.A[i] > 0 ? e.A[i] : -e.A[i]);
-      b.q = ceil_div_est(n, b.D, e.inv[i]);
-      b.r = b.q * b.D - n;
-      b.dq = -ceil_div_est(-step, b.D, e.inv[i]);  // floor(step / D) without a 64-bit division
-      b.dr = step - b.dq * b.D;
+      if (e.A[i] > 0) left[nl++] = i;
+      if (e.A[i] < 0) right[nr++] = i;
     }
-    y_ = y;
+    side_[0].init(e, left, nl, y);
+    side_[1].init(e, right, nr, y);
   }
 
   // The columns of the current row; false when it has none.
   bool bounds(int64_t& xl, int64_t& xr) const {
-    xl = clipLeft_;
-    xr = clipRight_;
-    for (int i = 0; i < 3; ++i) {
-      if (e_.A[i] > 0)
-        xl = std::max(xl, bound_[i].q);
-      else if (e_.A[i] < 0)
-        xr = std::min(xr, -bound_[i].q);
-      else if (e_.B[i] * 16 * y_ + e_.C[i] < 0)
-        return false;  // the row lies beyond a horizontal edge
-    }
+    xl = std::max(clipLeft_, side_[0].cur.q);
+    xr = std::min(clipRight_, -side_[1].cur.q);
     return xl <= xr;
   }
 
   void next_row() {
     ++y_;
-    for (Bound& b : bound_) {
-      b.q += b.dq;
-      b.r -= b.dr;
-      const int64_t borrow = b.r < 0;  // without a branch: the carries of a slope follow no pattern
-      b.r += b.D & -borrow;
-      b.q += borrow;
+    for (Side& s : side_) {
+      if (y_ == s.switchRow)
+        s.cur.start(e_, s.lower, y_);
+      else
+        s.cur.next();
     }
   }
 
@@ -185,11 +183,40 @@ class RowWalk {
   struct Bound {
     int64_t q = 0, r = 0, D = 1;  // n = q·D − r
     int64_t dq = 0, dr = 0;       // a row adds dq·D + dr to n
+    void start(const Edges& e, int i, int64_t y) {
+      const int64_t n = -(e.B[i] * 16 * y + e.C[i]), step = -16 * e.B[i];
+      D = 16 * (e.A[i] > 0 ? e.A[i] : -e.A[i]);
+      q = ceil_div_est(n, D, e.inv[i]);
+      r = q * D - n;
+      dq = -ceil_div_est(-step, D, e.inv[i]);  // floor(step / D) without a 64-bit division
+      dr = step - dq * D;
+    }
+    void next() {
+      q += dq;
+      r -= dr;
+      const int64_t borrow = r < 0;  // without a branch: the carries of a slope follow no pattern
+      r += D & -borrow;
+      q += borrow;
+    }
+  };
+  struct Side {
+    Bound cur;
+    int lower = -1;                  // the lower of two edges, else −1
+    int64_t switchRow = INT64_MIN;   // the first row below the vertex the two share
+    void init(const Edges& e, const int* edge, int n, int64_t y) {
+      int upper = edge[0];
+      if (n == 2) {
+        upper = e.yTop[edge[0]] <= e.yTop[edge[1]] ? edge[0] : edge[1];
+        lower = upper == edge[0] ? edge[1] : edge[0];
+        switchRow = floor16(e.yEnd[upper]) + 1;
+      }
+      cur.start(e, lower >= 0 && y >= switchRow ? lower : upper, y);
+    }
   };
   const Edges& e_;
   const int64_t clipLeft_, clipRight_;
-  int64_t y_ = 0;
-  Bound bound_[3];
+  int64_t y_;
+  Side side_[2];  // left, right
 };
 
 // One attribute as a plane over the screen: its value c at the first vertex and its gradients.
@@ -200,11 +227,12 @@ struct Plane {
 };
 
 // The attributes of one triangle. Texture co-ordinates are in texels; under perspective u and v
-// hold u·rhw and v·rhw and q holds rhw. Colour planes are set only when the colour varies, u and v
-// only when textured, q only under perspective; the others are never read.
+// hold u·rhw and v·rhw and q holds rhw. The depth plane is set only under the depth test, colour
+// planes only when the colour varies, u and v only when textured, q only under perspective; the
+// others are never read (their runs stay zero).
 struct Planes {
   double x0 = 0, y0 = 0;  // the first vertex's snapped position, where every plane is anchored
-  bool textured = false, perspective = false, constColour = true;
+  bool depth = false, textured = false, perspective = false, constColour = true;
   Plane z, colour[4], u, v, q;  // colour: a, r, g, b
 };
 
@@ -222,7 +250,7 @@ inline bool same_colour(const RVertex* v) {
 }
 
 // The planes through the vertices' attributes at their snapped positions.
-inline Planes setup_planes(const RasterState& s, const RVertex* v, const Snapped& p) {
+inline Planes setup_planes(const RasterState& s, bool depth, const RVertex* v, const Snapped& p) {
   double xs[3], ys[3];
   for (int i = 0; i < 3; ++i) {
     xs[i] = p.x[i] / 16.0;
@@ -240,11 +268,12 @@ inline Planes setup_planes(const RasterState& s, const RVertex* v, const Snapped
   Planes pl;
   pl.x0 = xs[0];
   pl.y0 = ys[0];
+  pl.depth = depth;
   pl.textured = s.tex.texels != nullptr;
   pl.perspective =
       pl.textured && !(v[0].rhw == v[1].rhw && v[1].rhw == v[2].rhw) && v[0].rhw > 0 && v[1].rhw > 0 && v[2].rhw > 0;
   pl.constColour = s.flat || same_colour(v);
-  pl.z = plane(v[0].z, v[1].z, v[2].z);
+  if (pl.depth) pl.z = plane(v[0].z, v[1].z, v[2].z);
   if (!pl.constColour) {
     pl.colour[0] = plane(v[0].a, v[1].a, v[2].a);
     pl.colour[1] = plane(v[0].r, v[1].r, v[2].r);
@@ -348,7 +377,7 @@ inline void draw_perspective_row(SpanBatch& batch, const Planes& pl, Run run, do
 // perspective) texture co-ordinates.
 inline Run row_steps(const Planes& pl) {
   Run step;
-  step.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
+  if (pl.depth) step.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
   if (!pl.constColour)
     for (int c = 0; c < 4; ++c) step.dc[c] = static_cast<int32_t>(to_fixed(pl.colour[c].dx, 512.0));
   if (pl.textured && !pl.perspective) {
@@ -368,8 +397,10 @@ class RowStarts {
   RowStarts(const Planes& pl, const Run& steps, int64_t anchorX, int64_t firstRow)
       : pl_(pl), steps_(steps), anchorX_(anchorX) {
     const double ox = static_cast<double>(anchorX) - pl.x0, oy = static_cast<double>(firstRow) - pl.y0;
-    z_ = to_fixed(pl.z.at(ox, oy) * 65535.0, 1e6);
-    zDown_ = to_fixed(pl.z.dy * 65535.0, 1e6);
+    if (pl.depth) {
+      z_ = to_fixed(pl.z.at(ox, oy) * 65535.0, 1e6);
+      zDown_ = to_fixed(pl.z.dy * 65535.0, 1e6);
+    }
     if (!pl.constColour)
       for (int c = 0; c < 4; ++c) {
         c_[c] = to_fixed(pl.colour[c].at(ox, oy), 512.0);
@@ -390,7 +421,7 @@ class RowStarts {
     constexpr auto kTMax = static_cast<int64_t>(kTexLimit * 65536.0);
     const int64_t k = x - anchorX_;
     run = steps_;
-    run.z = std::clamp(z_ + j * zDown_ + k * steps_.dz, int64_t{0}, kZMax);
+    if (pl_.depth) run.z = std::clamp(z_ + j * zDown_ + k * steps_.dz, int64_t{0}, kZMax);
     if (!pl_.constColour)
       for (int c = 0; c < 4; ++c)
         run.c[c] = static_cast<int32_t>(std::clamp(c_[c] + j * cDown_[c] + k * steps_.dc[c], -kCMax, kCMax));
@@ -464,7 +495,7 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   RowWalk rows(e, t, rowFirst);
   int32_t xl[kRowBatch], xr[kRowBatch];
   int m = walk_rows(rows, t, rowFirst, rowLast, xl, xr);  // fetched while the planes are set up
-  const Planes pl = setup_planes(pass.span.state, v, p);
+  const Planes pl = setup_planes(pass.span.state, pass.span.state.zTest && t.z, v, p);
   const Run steps = row_steps(pl);
   SpanSetup ss = pass.span;
   ss.constColour = pl.constColour;
