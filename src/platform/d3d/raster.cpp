@@ -162,21 +162,25 @@ class RowWalk {
     side_[1].init(e, right, nr, y);
   }
 
-  // The columns of the current row; false when it has none.
-  bool bounds(int64_t& xl, int64_t& xr) const {
-    xl = std::max(clipLeft_, side_[0].cur.q);
-    xr = std::min(clipRight_, -side_[1].cur.q);
-    return xl <= xr;
-  }
-
-  void next_row() {
-    ++y_;
-    for (Side& s : side_) {
-      if (y_ == s.switchRow)
-        s.cur.start(e_, s.lower, y_);
+  // The columns of the next m rows (a row without any has xl > xr). The two bounds are stepped in
+  // locals, so that they stay in registers.
+  void walk(int m, int32_t* xl, int32_t* xr) {
+    Bound l = side_[0].cur, r = side_[1].cur;
+    for (int i = 0; i < m; ++i) {
+      xl[i] = static_cast<int32_t>(std::max(clipLeft_, l.q));
+      xr[i] = static_cast<int32_t>(std::min(clipRight_, -r.q));
+      ++y_;
+      if (y_ == side_[0].switchRow)
+        l.start(e_, side_[0].lower, y_);
       else
-        s.cur.next();
+        l.next();
+      if (y_ == side_[1].switchRow)
+        r.start(e_, side_[1].lower, y_);
+      else
+        r.next();
     }
+    side_[0].cur = l;
+    side_[1].cur = r;
   }
 
  private:
@@ -420,11 +424,20 @@ class RowStarts {
     constexpr int64_t kZMax = int64_t{65535} << 16, kCMax = int64_t{512} << 16;
     constexpr auto kTMax = static_cast<int64_t>(kTexLimit * 65536.0);
     const int64_t k = x - anchorX_;
-    run = steps_;
+    // The fields one by one: the planes not set stay zero, and their steps are zero too.
+    run.du = steps_.du;
+    run.dv = steps_.dv;
+    run.dz = steps_.dz;
+    run.u = run.v = run.z = 0;
     if (pl_.depth) run.z = std::clamp(z_ + j * zDown_ + k * steps_.dz, int64_t{0}, kZMax);
-    if (!pl_.constColour)
-      for (int c = 0; c < 4; ++c)
+    if (!pl_.constColour) {
+      for (int c = 0; c < 4; ++c) {
         run.c[c] = static_cast<int32_t>(std::clamp(c_[c] + j * cDown_[c] + k * steps_.dc[c], -kCMax, kCMax));
+        run.dc[c] = steps_.dc[c];
+      }
+    } else {
+      for (int c = 0; c < 4; ++c) run.c[c] = run.dc[c] = 0;
+    }
     if (pl_.textured && !pl_.perspective) {
       run.u = std::clamp(u_ + j * uDown_ + k * steps_.du, -kTMax, kTMax);
       run.v = std::clamp(v_ + j * vDown_ + k * steps_.dv, -kTMax, kTMax);
@@ -471,16 +484,14 @@ inline void prefetch_row(const RasterTarget& t, int64_t y, int64_t x) {
   if (t.z) __builtin_prefetch(t.z + y * t.zPitch + x, 1);
 }
 
-// The column ranges of up to kRowBatch rows from the walk's current one (empty: xl > xr).
+// The column ranges of up to kRowBatch rows from the walk's current one, y (a row without any has
+// xl > xr), with the start of each row requested.
 inline int walk_rows(RowWalk& rows, const RasterTarget& t, int64_t y, int64_t last, int32_t* xl, int32_t* xr) {
   const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));
-  for (int i = 0; i < m; ++i, rows.next_row()) {
-    int64_t l, r;
-    if (!rows.bounds(l, r)) l = 1, r = 0;
-    xl[i] = static_cast<int32_t>(l);
-    xr[i] = static_cast<int32_t>(r);
-    if (l <= r) prefetch_row(t, y + i, l);
-  }
+  if (m <= 0) return 0;
+  rows.walk(m, xl, xr);
+  for (int i = 0; i < m; ++i)
+    if (xl[i] <= xr[i]) prefetch_row(t, y + i, xl[i]);
   return m;
 }
 
