@@ -205,8 +205,8 @@ class RowWalk {
   };
   struct Side {
     Bound cur;
-    int lower = -1;                  // the lower of two edges, else −1
-    int64_t switchRow = INT64_MIN;   // the first row below the vertex the two share
+    int lower = -1;                 // the lower of two edges, else −1
+    int64_t switchRow = INT64_MIN;  // the first row below the vertex the two share
     void init(const Edges& e, const int* edge, int n, int64_t y) {
       int upper = edge[0];
       if (n == 2) {
