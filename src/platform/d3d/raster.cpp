@@ -163,21 +163,23 @@ class RowWalk {
   }
 
   // The columns of the next m rows (a row without any has xl > xr). The two bounds are stepped in
-  // locals, so that they stay in registers.
+  // locals, so that they stay in registers, through runs of rows up to the next vertex where a
+  // side changes its edge.
   void walk(int m, int32_t* xl, int32_t* xr) {
     Bound l = side_[0].cur, r = side_[1].cur;
-    for (int i = 0; i < m; ++i) {
-      xl[i] = static_cast<int32_t>(std::max(clipLeft_, l.q));
-      xr[i] = static_cast<int32_t>(std::min(clipRight_, -r.q));
-      ++y_;
-      if (y_ == side_[0].switchRow)
-        l.start(e_, side_[0].lower, y_);
-      else
+    for (int i = 0; i < m;) {
+      int run = m - i;
+      for (const Side& s : side_)
+        if (s.switchRow > y_ && s.switchRow - y_ < run) run = static_cast<int>(s.switchRow - y_);
+      for (const int end = i + run; i < end; ++i) {
+        xl[i] = static_cast<int32_t>(std::max(clipLeft_, l.q));
+        xr[i] = static_cast<int32_t>(std::min(clipRight_, -r.q));
         l.next();
-      if (y_ == side_[1].switchRow)
-        r.start(e_, side_[1].lower, y_);
-      else
         r.next();
+      }
+      y_ += run;
+      if (y_ == side_[0].switchRow) l.start(e_, side_[0].lower, y_);
+      if (y_ == side_[1].switchRow) r.start(e_, side_[1].lower, y_);
     }
     side_[0].cur = l;
     side_[1].cur = r;
