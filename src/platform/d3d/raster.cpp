@@ -10,11 +10,9 @@ namespace {
 
 constexpr float kGuard = 16384.0f;  // larger positions are clipped geometrically first
 
-int64_t floor_div(int64_t a, int64_t b) {  // b > 0
-  int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+// Whole pixels of a 1/16-pixel position, rounded down or up (an arithmetic shift rounds down).
+constexpr int64_t floor16(int64_t a) { return a >> 4; }
+constexpr int64_t ceil16(int64_t a) { return (a + 15) >> 4; }
 
 // ceil(a / b) for b > 0 from a floating estimate (inv = 1 / b), corrected to the exact value. The
 // truncated estimate mostly lies one below, so that step is taken without a branch; the loops
@@ -101,8 +99,10 @@ inline bool snap_and_cull(const RVertex* v, int cull, Snapped& p) {
 // edges split their pixels exactly.
 struct Edges {
   int64_t A[3], B[3], C[3];
-  double inv[3];       // 1 / (16 |A|): the estimate that ceil_div_est corrects
-  int64_t yMin, yMax;  // 1/16 pixel
+  double inv[3];             // 1 / (16 |A|): the estimate that ceil_div_est corrects
+  int64_t yTop[3], yEnd[3];  // each edge's upper and lower end, 1/16 pixel
+  int64_t yMin, yMax;        // 1/16 pixel
+  bool openBottom = false;   // a horizontal bottom edge: the row on it is not drawn
 };
 
 inline Edges setup_edges(const Snapped& p) {
@@ -123,6 +123,9 @@ inline Edges setup_edges(const Snapped& p) {
     bool left = e.A[i] > 0;
     if (!top && !left) e.C[i] -= 1;  // other edges own no pixel centre lying on them
     e.inv[i] = e.A[i] != 0 ? 1.0 / static_cast<double>(16 * (e.A[i] > 0 ? e.A[i] : -e.A[i])) : 0.0;
+    e.yTop[i] = std::min(ey[i], ey[j]);
+    e.yEnd[i] = std::max(ey[i], ey[j]);
+    if (e.A[i] == 0 && e.B[i] < 0 && (ey[i] & 15) == 0) e.openBottom = true;
   }
   e.yMin = std::min({ey[0], ey[1], ey[2]});
   e.yMax = std::max({ey[0], ey[1], ey[2]});
@@ -131,67 +134,95 @@ inline Edges setup_edges(const Snapped& p) {
 
 // Rows first..last that may hold pixel centres of the triangle inside the clip; false when none.
 inline bool row_range(const Edges& e, const RasterTarget& t, int64_t& first, int64_t& last) {
-  first = std::max<int64_t>(ceil_div(e.yMin, 16), t.clipTop);
-  last = std::min<int64_t>(floor_div(e.yMax, 16), t.clipBottom - 1);
+  first = std::max<int64_t>(ceil16(e.yMin), t.clipTop);
+  last = std::min<int64_t>(floor16(e.yMax) - e.openBottom, t.clipBottom - 1);
   return first <= last;
 }
 
 // Columns xl..xr of each row whose centres lie inside all three edges and the clip, walked row by
 // row. Edge i bounds row y on one side at ceil(n / D) with n = −(16·B·y + C) and D = 16·|A| (a
 // left edge from below, a right edge, negated, from above). Each such bound is kept exactly as
-// n = q·D − r with 0 ≤ r < D, so a row costs an add and a carry per edge instead of a division.
+// n = q·D − r with 0 ≤ r < D, so a row costs an add and a carry instead of a division.
+//
+// Each side of the triangle is one edge, or two that meet at a vertex; of two, the upper one alone
+// bounds the rows above that vertex and the lower one those below it (the triangle is convex). On
+// the row through the vertex both give the same bound: both lines pass through it and both edges
+// of a side own their pixel centres alike (left edges do, right ones do not). So a row steps two
+// bounds, one a side. Horizontal edges bound no column: they only end the rows (row_range).
 class RowWalk {
  public:
   RowWalk(const Edges& e, const RasterTarget& t, int64_t y)
-      : e_(e), clipLeft_(t.clipLeft), clipRight_(t.clipRight - 1) {
+      : e_(e), clipLeft_(t.clipLeft), clipRight_(t.clipRight - 1), y_(y) {
+    int left[2], right[2], nl = 0, nr = 0;
     for (int i = 0; i < 3; ++i) {
-      if (e.A[i] == 0) continue;
-      const int64_t n = -(e.B[i] * 16 * y + e.C[i]), step = -16 * e.B[i];
-      Bound& b = bound_[i];
-      b.D = 16 * (e.A[i] > 0 ? e.A[i] : -e.A[i]);
-      b.q = ceil_div_est(n, b.D, e.inv[i]);
-      b.r = b.q * b.D - n;
-      b.dq = floor_div(step, b.D);
-      b.dr = step - b.dq * b.D;
+      if (e.A[i] > 0) left[nl++] = i;
+      if (e.A[i] < 0) right[nr++] = i;
     }
-    y_ = y;
+    side_[0].init(e, left, nl, y);
+    side_[1].init(e, right, nr, y);
   }
 
-  // The columns of the current row; false when it has none.
-  bool bounds(int64_t& xl, int64_t& xr) const {
-    xl = clipLeft_;
-    xr = clipRight_;
-    for (int i = 0; i < 3; ++i) {
-      if (e_.A[i] > 0)
-        xl = std::max(xl, bound_[i].q);
-      else if (e_.A[i] < 0)
-        xr = std::min(xr, -bound_[i].q);
-      else if (e_.B[i] * 16 * y_ + e_.C[i] < 0)
-        return false;  // the row lies beyond a horizontal edge
+  // The columns of the next m rows (a row without any has xl > xr). The two bounds are stepped in
+  // locals, so that they stay in registers, through runs of rows up to the next vertex where a
+  // side changes its edge.
+  void walk(int m, int32_t* xl, int32_t* xr) {
+    Bound l = side_[0].cur, r = side_[1].cur;
+    for (int i = 0; i < m;) {
+      int run = m - i;
+      for (const Side& s : side_)
+        if (s.switchRow > y_ && s.switchRow - y_ < run) run = static_cast<int>(s.switchRow - y_);
+      for (const int end = i + run; i < end; ++i) {
+        xl[i] = static_cast<int32_t>(std::max(clipLeft_, l.q));
+        xr[i] = static_cast<int32_t>(std::min(clipRight_, -r.q));
+        l.next();
+        r.next();
+      }
+      y_ += run;
+      if (y_ == side_[0].switchRow) l.start(e_, side_[0].lower, y_);
+      if (y_ == side_[1].switchRow) r.start(e_, side_[1].lower, y_);
     }
-    return xl <= xr;
-  }
-
-  void next_row() {
-    ++y_;
-    for (Bound& b : bound_) {
-      b.q += b.dq;
-      b.r -= b.dr;
-      const int64_t borrow = b.r < 0;  // without a branch: the carries of a slope follow no pattern
-      b.r += b.D & -borrow;
-      b.q += borrow;
-    }
+    side_[0].cur = l;
+    side_[1].cur = r;
   }
 
  private:
   struct Bound {
     int64_t q = 0, r = 0, D = 1;  // n = q·D − r
     int64_t dq = 0, dr = 0;       // a row adds dq·D + dr to n
+    void start(const Edges& e, int i, int64_t y) {
+      const int64_t n = -(e.B[i] * 16 * y + e.C[i]), step = -16 * e.B[i];
+      D = 16 * (e.A[i] > 0 ? e.A[i] : -e.A[i]);
+      q = ceil_div_est(n, D, e.inv[i]);
+      r = q * D - n;
+      dq = -ceil_div_est(-step, D, e.inv[i]);  // floor(step / D) without a 64-bit division
+      dr = step - dq * D;
+    }
+    void next() {
+      q += dq;
+      r -= dr;
+      const int64_t borrow = r < 0;  // without a branch: the carries of a slope follow no pattern
+      r += D & -borrow;
+      q += borrow;
+    }
+  };
+  struct Side {
+    Bound cur;
+    int lower = -1;                 // the lower of two edges, else −1
+    int64_t switchRow = INT64_MIN;  // the first row below the vertex the two share
+    void init(const Edges& e, const int* edge, int n, int64_t y) {
+      int upper = edge[0];
+      if (n == 2) {
+        upper = e.yTop[edge[0]] <= e.yTop[edge[1]] ? edge[0] : edge[1];
+        lower = upper == edge[0] ? edge[1] : edge[0];
+        switchRow = floor16(e.yEnd[upper]) + 1;
+      }
+      cur.start(e, lower >= 0 && y >= switchRow ? lower : upper, y);
+    }
   };
   const Edges& e_;
   const int64_t clipLeft_, clipRight_;
-  int64_t y_ = 0;
-  Bound bound_[3];
+  int64_t y_;
+  Side side_[2];  // left, right
 };
 
 // One attribute as a plane over the screen: its value c at the first vertex and its gradients.
@@ -202,11 +233,12 @@ struct Plane {
 };
 
 // The attributes of one triangle. Texture co-ordinates are in texels; under perspective u and v
-// hold u·rhw and v·rhw and q holds rhw. Colour planes are set only when the colour varies, u and v
-// only when textured, q only under perspective; the others are never read.
+// hold u·rhw and v·rhw and q holds rhw. The depth plane is set only under the depth test, colour
+// planes only when the colour varies, u and v only when textured, q only under perspective; the
+// others are never read (their runs stay zero).
 struct Planes {
   double x0 = 0, y0 = 0;  // the first vertex's snapped position, where every plane is anchored
-  bool textured = false, perspective = false, constColour = true;
+  bool depth = false, textured = false, perspective = false, constColour = true;
   Plane z, colour[4], u, v, q;  // colour: a, r, g, b
 };
 
@@ -224,29 +256,30 @@ inline bool same_colour(const RVertex* v) {
 }
 
 // The planes through the vertices' attributes at their snapped positions.
-inline Planes setup_planes(const RasterState& s, const RVertex* v, const Snapped& p) {
+inline Planes setup_planes(const RasterState& s, bool depth, const RVertex* v, const Snapped& p) {
   double xs[3], ys[3];
   for (int i = 0; i < 3; ++i) {
     xs[i] = p.x[i] / 16.0;
     ys[i] = p.y[i] / 16.0;
   }
   const double dx1 = xs[1] - xs[0], dy1 = ys[1] - ys[0], dx2 = xs[2] - xs[0], dy2 = ys[2] - ys[0];
-  const double det = dx1 * dy2 - dx2 * dy1;
+  const double inv = 1.0 / (dx1 * dy2 - dx2 * dy1);  // one division for all the planes
   auto plane = [&](double a0, double a1, double a2) {
     Plane pl;
     pl.c = a0;
-    pl.dx = ((a1 - a0) * dy2 - (a2 - a0) * dy1) / det;
-    pl.dy = ((a2 - a0) * dx1 - (a1 - a0) * dx2) / det;
+    pl.dx = ((a1 - a0) * dy2 - (a2 - a0) * dy1) * inv;
+    pl.dy = ((a2 - a0) * dx1 - (a1 - a0) * dx2) * inv;
     return pl;
   };
   Planes pl;
   pl.x0 = xs[0];
   pl.y0 = ys[0];
+  pl.depth = depth;
   pl.textured = s.tex.texels != nullptr;
   pl.perspective =
       pl.textured && !(v[0].rhw == v[1].rhw && v[1].rhw == v[2].rhw) && v[0].rhw > 0 && v[1].rhw > 0 && v[2].rhw > 0;
   pl.constColour = s.flat || same_colour(v);
-  pl.z = plane(v[0].z, v[1].z, v[2].z);
+  if (pl.depth) pl.z = plane(v[0].z, v[1].z, v[2].z);
   if (!pl.constColour) {
     pl.colour[0] = plane(v[0].a, v[1].a, v[2].a);
     pl.colour[1] = plane(v[0].r, v[1].r, v[2].r);
@@ -350,7 +383,7 @@ inline void draw_perspective_row(SpanBatch& batch, const Planes& pl, Run run, do
 // perspective) texture co-ordinates.
 inline Run row_steps(const Planes& pl) {
   Run step;
-  step.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
+  if (pl.depth) step.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
   if (!pl.constColour)
     for (int c = 0; c < 4; ++c) step.dc[c] = static_cast<int32_t>(to_fixed(pl.colour[c].dx, 512.0));
   if (pl.textured && !pl.perspective) {
@@ -361,17 +394,19 @@ inline Run row_steps(const Planes& pl) {
 }
 
 // The interpolants where each row starts, in 16.16 fixed point: the planes are evaluated once at
-// an anchor pixel (the first vertex's column, the first row) and then stepped exactly, a row down
-// by the row step and along the row by the pixel step, instead of evaluating and rounding every
-// row. Values and steps stay within 2^46 and offsets and rows within 2^15, so every sum stays
-// inside 64 bits.
+// an anchor pixel (the first vertex's column, the first row) and then stepped exactly, j rows down
+// by the row step and k pixels along the row by the pixel step, instead of evaluating and rounding
+// every row. Values and steps stay within 2^46 and offsets and rows within 2^15, so every sum
+// stays inside 64 bits.
 class RowStarts {
  public:
   RowStarts(const Planes& pl, const Run& steps, int64_t anchorX, int64_t firstRow)
       : pl_(pl), steps_(steps), anchorX_(anchorX) {
     const double ox = static_cast<double>(anchorX) - pl.x0, oy = static_cast<double>(firstRow) - pl.y0;
-    z_ = to_fixed(pl.z.at(ox, oy) * 65535.0, 1e6);
-    zDown_ = to_fixed(pl.z.dy * 65535.0, 1e6);
+    if (pl.depth) {
+      z_ = to_fixed(pl.z.at(ox, oy) * 65535.0, 1e6);
+      zDown_ = to_fixed(pl.z.dy * 65535.0, 1e6);
+    }
     if (!pl.constColour)
       for (int c = 0; c < 4; ++c) {
         c_[c] = to_fixed(pl.colour[c].at(ox, oy), 512.0);
@@ -385,28 +420,30 @@ class RowStarts {
     }
   }
 
-  // The run of the current row from column x: depth clamped to 0..65535, colours to ±512 and
+  // The run of row j (from the first) at column x: depth clamped to 0..65535, colours to ±512 and
   // texture co-ordinates to the texel limit, as the planes' own values would be.
-  Run at(int64_t x) const {
+  void at(int64_t j, int64_t x, Run& run) const {
     constexpr int64_t kZMax = int64_t{65535} << 16, kCMax = int64_t{512} << 16;
     constexpr auto kTMax = static_cast<int64_t>(kTexLimit * 65536.0);
     const int64_t k = x - anchorX_;
-    Run run = steps_;
-    run.z = std::clamp(z_ + k * steps_.dz, int64_t{0}, kZMax);
-    if (!pl_.constColour)
-      for (int c = 0; c < 4; ++c) run.c[c] = static_cast<int32_t>(std::clamp(c_[c] + k * steps_.dc[c], -kCMax, kCMax));
-    if (pl_.textured && !pl_.perspective) {
-      run.u = std::clamp(u_ + k * steps_.du, -kTMax, kTMax);
-      run.v = std::clamp(v_ + k * steps_.dv, -kTMax, kTMax);
+    // The fields one by one: the planes not set stay zero, and their steps are zero too.
+    run.du = steps_.du;
+    run.dv = steps_.dv;
+    run.dz = steps_.dz;
+    run.u = run.v = run.z = 0;
+    if (pl_.depth) run.z = std::clamp(z_ + j * zDown_ + k * steps_.dz, int64_t{0}, kZMax);
+    if (!pl_.constColour) {
+      for (int c = 0; c < 4; ++c) {
+        run.c[c] = static_cast<int32_t>(std::clamp(c_[c] + j * cDown_[c] + k * steps_.dc[c], -kCMax, kCMax));
+        run.dc[c] = steps_.dc[c];
+      }
+    } else {
+      for (int c = 0; c < 4; ++c) run.c[c] = run.dc[c] = 0;
     }
-    return run;
-  }
-
-  void next_row() {
-    z_ += zDown_;
-    for (int c = 0; c < 4; ++c) c_[c] += cDown_[c];
-    u_ += uDown_;
-    v_ += vDown_;
+    if (pl_.textured && !pl_.perspective) {
+      run.u = std::clamp(u_ + j * uDown_ + k * steps_.du, -kTMax, kTMax);
+      run.v = std::clamp(v_ + j * vDown_ + k * steps_.dv, -kTMax, kTMax);
+    }
   }
 
  private:
@@ -417,28 +454,47 @@ class RowStarts {
   int64_t c_[4] = {}, cDown_[4] = {};
 };
 
-// Pixels xl..xr of row y, starting with the run given.
-inline void draw_row(const RasterTarget& t, SpanBatch& batch, const Planes& pl, const Run& run, int64_t y, int64_t xl,
-                     int64_t xr) {
+// Pixels xl..xr of row y (row j of the triangle), its run built in place in the batch.
+inline void draw_row(const RasterTarget& t, SpanBatch& batch, const Planes& pl, const RowStarts& starts, int64_t j,
+                     int64_t y, int64_t xl, int64_t xr) {
   const int x0 = static_cast<int>(xl);
   const int count = static_cast<int>(xr - xl + 1);
   const int room = static_cast<int>(t.clipRight - 1 - xr);
   uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + x0;
   uint16_t* zrow = t.z ? t.z + y * t.zPitch + x0 : nullptr;
   if (pl.perspective) {
+    Run run;
+    starts.at(j, xl, run);
     draw_perspective_row(batch, pl, run, static_cast<double>(x0), static_cast<double>(y), dst, zrow, count, room);
     return;
   }
-  add_span(batch, run, dst, zrow, count, room);
+  Span& sp = batch.add();
+  sp.dst = dst;
+  sp.z = zrow;
+  sp.count = count;
+  sp.room = room;
+  starts.at(j, xl, sp.run);
 }
 
-// The rows of a small triangle lie a frame's pitch apart, each in a cache line of its own: their
-// pixels (and depths) at the triangle's left are requested a few rows before they are drawn, so
-// that the fetches overlap instead of each row waiting for its own.
-constexpr int64_t kRowsAhead = 6;
+// The rows of a small triangle lie a frame's pitch apart, each in a cache line of its own: the
+// rows' column ranges are found first, a batch of rows at a time, and the pixels (and depths) where
+// each row starts are requested then, so that the fetches overlap each other and the set-up instead
+// of each row waiting for its own.
+constexpr int kRowBatch = 32;
 inline void prefetch_row(const RasterTarget& t, int64_t y, int64_t x) {
   __builtin_prefetch(t.pixels + y * t.pitch + x * 2, 1);
   if (t.z) __builtin_prefetch(t.z + y * t.zPitch + x, 1);
+}
+
+// The column ranges of up to kRowBatch rows from the walk's current one, y (a row without any has
+// xl > xr), with the start of each row requested.
+inline int walk_rows(RowWalk& rows, const RasterTarget& t, int64_t y, int64_t last, int32_t* xl, int32_t* xr) {
+  const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));
+  if (m <= 0) return 0;
+  rows.walk(m, xl, xr);
+  for (int i = 0; i < m; ++i)
+    if (xl[i] <= xr[i]) prefetch_row(t, y + i, xl[i]);
+  return m;
 }
 
 // One triangle inside the guard band: snapped and culled, then drawn row by row.
@@ -449,23 +505,19 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   const Edges e = setup_edges(p);
   int64_t rowFirst, rowLast;
   if (!row_range(e, t, rowFirst, rowLast)) return;
-  // The first rows are fetched while the planes are set up.
-  const int64_t left =
-      std::clamp(floor_div(std::min({p.x[0], p.x[1], p.x[2]}), 16), int64_t{t.clipLeft}, int64_t{t.clipRight - 1});
-  for (int64_t y = rowFirst; y < rowFirst + kRowsAhead && y <= rowLast; ++y) prefetch_row(t, y, left);
-  const Planes pl = setup_planes(pass.span.state, v, p);
+  RowWalk rows(e, t, rowFirst);
+  int32_t xl[kRowBatch], xr[kRowBatch];
+  int m = walk_rows(rows, t, rowFirst, rowLast, xl, xr);  // fetched while the planes are set up
+  const Planes pl = setup_planes(pass.span.state, pass.span.state.zTest && t.z, v, p);
   const Run steps = row_steps(pl);
   SpanSetup ss = pass.span;
   ss.constColour = pl.constColour;
   ss.colour = vertex_argb(v[0]);
   SpanBatch batch(pass.shader, ss);
-  RowWalk rows(e, t, rowFirst);
-  RowStarts starts(pl, steps, floor_div(p.x[0], 16), rowFirst);
-  for (int64_t y = rowFirst; y <= rowLast; ++y, rows.next_row(), starts.next_row()) {
-    if (y + kRowsAhead <= rowLast) prefetch_row(t, y + kRowsAhead, left);
-    int64_t xl, xr;
-    if (rows.bounds(xl, xr)) draw_row(t, batch, pl, starts.at(xl), y, xl, xr);
-  }
+  const RowStarts starts(pl, steps, floor16(p.x[0]), rowFirst);
+  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows(rows, t, y, rowLast, xl, xr))
+    for (int i = 0; i < m; ++i)
+      if (xl[i] <= xr[i]) draw_row(t, batch, pl, starts, y + i - rowFirst, y + i, xl[i], xr[i]);
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ class SoftDevice final : public Device {
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override {
     if (state >= D3DRENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
     rs_[state] = value;
+    statesChanged_ = true;
     // The legacy filter and address states drive stage 0.
     if (state == D3DRENDERSTATE_TEXTUREMAG)
       tss_[0][D3DTSS_MAGFILTER] = value == D3DFILTER_NEAREST ? D3DTFG_POINT : D3DTFG_LINEAR;
@@ -176,6 +177,7 @@ class SoftDevice final : public Device {
   HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE state, uint32_t value) override {
     if (stage >= kStages || state >= D3DTSS_COUNT) return DDERR_INVALIDPARAMS;
     tss_[stage][state] = value;
+    statesChanged_ = true;
     if (state == D3DTSS_ADDRESS) tss_[stage][D3DTSS_ADDRESSU] = tss_[stage][D3DTSS_ADDRESSV] = value;
     return D3D_OK;
   }
@@ -187,6 +189,7 @@ class SoftDevice final : public Device {
   HRESULT SetTexture(uint32_t stage, Texture* texture) override {
     if (stage >= kStages) return DDERR_INVALIDPARAMS;
     textures_[stage] = texture;
+    statesChanged_ = true;
     return D3D_OK;
   }
   HRESULT GetTexture(uint32_t stage, Texture** texture) override {
@@ -360,14 +363,17 @@ class SoftDevice final : public Device {
     return s;
   }
 
-  // The prepared pass of the current target and state: decoded again only when either changed
-  // since the last primitive (a texture's view changes with its texels or key).
+  // The prepared pass of the current target and state. The states are decoded again only after
+  // a setter changed one of them, or when the target (the viewport's rectangle) or the texture's
+  // view (its texels or key, rebuilt after an unlock) is no longer the one the pass was made for.
   const RasterPass& raster_pass(const VertexLayout& layout) {
+    Texture* tex = layout.tex >= 0 ? textures_[0] : nullptr;
+    const TexelView view = tex ? tex->view(rs_[D3DRENDERSTATE_COLORKEYENABLE] != 0) : TexelView{};
     const RasterTarget target = raster_target(current_);
-    const RasterState state = raster_state(layout);
-    if (!passValid_ || !(target == pass_.target) || !(state == pass_.span.state)) {
-      pass_ = prepare_raster(target, state);
-      passValid_ = true;
+    if (statesChanged_ || !(view == passView_) || !(target == pass_.target)) {
+      pass_ = prepare_raster(target, raster_state(layout));
+      passView_ = view;
+      statesChanged_ = false;
     }
     return pass_;
   }
@@ -597,7 +603,8 @@ class SoftDevice final : public Device {
   std::vector<ClipVertex> clipScratch_;
   std::vector<RVertex> screenScratch_;
   RasterPass pass_;
-  bool passValid_ = false;
+  TexelView passView_;
+  bool statesChanged_ = true;  // set by every state setter: the pass is decoded again
 };
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The device objects: enumeration, scenes, indexed draws, the recording decorator and lighting.
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,73 @@ TEST(Scenes, IndexedDrawRejectsIndicesBeyondTheVertices) {
   EXPECT_EQ(f.device->DrawPrimitive(D3DPT_TRIANGLELIST, 0x001, q.data(), 3, 0), D3DERR_INVALIDVERTEXTYPE);
   f.device->EndScene();
 }
+
+// The device keeps its decoded state from one draw to the next: whatever changed in between, by a
+// setter or behind the device's back (texels, the texture's key, the viewport), reaches the next draw.
+void set_texel(Texture* t, uint16_t v) {
+  TextureLock lock;
+  t->Lock(&lock);
+  std::memcpy(lock.pixels, &v, 2);
+  t->Unlock();
+}
+
+struct Change {
+  const char* name;
+  void (*apply)(DeviceFixture& f, Texture* t);
+  uint16_t at00, at33;  // pixels (0,0) and (3,3) after the second draw over 0x1234
+};
+
+class ChangeBetweenDraws : public ::testing::TestWithParam<Change> {};
+
+TEST_P(ChangeBetweenDraws, ReachesTheNextDraw) {
+  DeviceFixture f(4, 4, plat::dd::Format::Rgb565);
+  Texture* t = nullptr;
+  ASSERT_EQ(create_texture(1, 1, pixel_format_of(TexFormat::Rgb565), &t), D3D_OK);
+  set_texel(t, 0xF800);
+  f.device->SetTexture(0, t);
+  f.device->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 1);
+  f.fill(0x1234);
+  f.draw(D3DPT_TRIANGLESTRIP, quad(0, 0, 4, 4));
+  ASSERT_EQ(f.px(0, 0), 0xF800);
+  GetParam().apply(f, t);
+  f.fill(0x1234);
+  f.draw(D3DPT_TRIANGLESTRIP, quad(0, 0, 4, 4));
+  EXPECT_EQ(f.px(0, 0), GetParam().at00);
+  EXPECT_EQ(f.px(3, 3), GetParam().at33);
+  f.device->SetTexture(0, nullptr);
+  release_texture(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangeBetweenDraws,
+    ::testing::Values(
+        Change{"Texels", [](DeviceFixture&, Texture* t) { set_texel(t, 0x001F); }, 0x001F, 0x001F},
+        Change{"TextureKey", [](DeviceFixture&, Texture* t) { t->SetColorKey(0xF800, 0xF800); }, 0x1234, 0x1234},
+        Change{"Viewport",
+               [](DeviceFixture& f, Texture*) {
+                 D3DVIEWPORT2 vp;
+                 vp.x = 2;
+                 vp.y = 2;
+                 vp.width = 2;
+                 vp.height = 2;
+                 f.viewport->SetViewport2(&vp);
+               },
+               0x1234, 0xF800},
+        Change{"TextureUnset", [](DeviceFixture& f, Texture*) { f.device->SetTexture(0, nullptr); }, 0xFFFF, 0xFFFF},
+        Change{"StageOperation",
+               [](DeviceFixture& f, Texture*) {
+                 f.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+                 f.device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+               },
+               0xFFFF, 0xFFFF},
+        Change{"RenderState",
+               [](DeviceFixture& f, Texture*) {
+                 f.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                 f.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+                 f.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+               },
+               0xFA34, 0xFA34}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Recording, RecordsStatesAndCallsAndStillDraws) {
   DeviceFixture f(4, 4, Format::Rgb565);

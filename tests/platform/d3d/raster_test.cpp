@@ -1,5 +1,7 @@
 // Coverage, blending, texturing and depth of the software rasteriser, checked pixel by pixel.
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,45 @@ TEST(SharedEdges, MeshLeavesNoGapAndDrawsNoPixelTwice) {
     }
   EXPECT_EQ(covered, covered2);
   EXPECT_GT(covered, 150);
+}
+
+// Random triangles on the 1/16-pixel grid, many of them with whole-pixel corners (so that a corner
+// where two edges of one side meet lies on a pixel centre's row) or a horizontal edge, drawn one at
+// a time and compared with the rule itself evaluated at every pixel centre.
+TEST(Coverage, RandomTrianglesCoverExactlyTheCentresTheRuleGives) {
+  constexpr int kSize = 24;
+  DeviceFixture f(kSize, kSize, Format::Rgb565);
+  std::srand(1234);
+  auto coord = [](bool whole) {
+    const int v = std::rand() % (kSize * 16 + 64) - 32;  // a little beyond the target on either side
+    return whole ? v & ~15 : v;
+  };
+  for (int trial = 0; trial < 400; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const bool whole = trial % 2 == 0;
+    int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) x[i] = coord(whole), y[i] = coord(whole);
+    if (trial % 5 == 0) y[1] = y[0];  // a horizontal edge
+    std::vector<D3DTLVERTEX> tri;
+    for (int i = 0; i < 3; ++i) tri.push_back(tl(static_cast<float>(x[i]) / 16, static_cast<float>(y[i]) / 16));
+    f.fill(0);
+    f.draw(D3DPT_TRIANGLELIST, tri);
+    // Twice the signed area, positive when clockwise on the screen; the edges taken clockwise.
+    const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (area < 0) std::swap(x[1], x[2]), std::swap(y[1], y[2]);
+    for (int py = 0; py < kSize; ++py)
+      for (int px = 0; px < kSize; ++px) {
+        bool inside = area != 0;
+        for (int i = 0; i < 3 && inside; ++i) {
+          const int j = (i + 1) % 3;
+          // Which side of edge i → j the centre lies on: > 0 inside, 0 on the edge.
+          const int64_t side = (x[j] - x[i]) * (py * 16 - y[i]) - (y[j] - y[i]) * (px * 16 - x[i]);
+          const bool top = y[i] == y[j] && x[j] > x[i], left = y[j] < y[i];
+          inside = side > 0 || (side == 0 && (top || left));
+        }
+        ASSERT_EQ(f.px(px, py) != 0, inside) << px << "," << py;
+      }
+  }
 }
 
 struct BlendCase {
