@@ -267,6 +267,26 @@ TEST_F(Ability, ThePlaceChangeWaitsForAPlaceThenMovesTheTroop) {
   EXPECT_EQ(cell(4, 4).figureSlots[0], 0);
   EXPECT_EQ(caster->figureCount, 1);
   EXPECT_EQ(caster->itemCooldown[1], 250);
+
+  caster = troop_in_row(kCaster, 10, 2, 10, 10);
+  aim(-1, 12, 12);
+  fakes.rolls = {9};  // a die of 10: two uses in ten kill the whole troop
+  EXPECT_EQ(use_ability(7, kCaster), 1);
+  EXPECT_EQ(caster->figureCount, 0);
+}
+
+TEST_F(Ability, ItemUsesNeedTheirItemAndSpendIt) {
+  EXPECT_EQ(use_ability(6, kCaster), 0);
+  EXPECT_EQ(use_ability(11, kCaster), 0);
+  EXPECT_EQ(use_ability(8, kCaster), 0);
+  caster->items[0] = 7 + 1;
+  caster->items[3] = 9 + 1;
+  EXPECT_EQ(use_ability(6, kCaster), 1);
+  EXPECT_EQ(use_ability(11, kCaster), 1);
+  EXPECT_EQ(effects, (std::vector<std::string>{"effect 15: 3 8 4 5", "effect 53: 3 5 0 0"}));
+  EXPECT_EQ(caster->itemCooldown[0], 250);
+  EXPECT_EQ(caster->itemCooldown[3], 130);
+  EXPECT_EQ(use_ability(6, kCaster), 0) << "used up";
 }
 
 }  // namespace
