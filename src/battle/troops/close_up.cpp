@@ -69,15 +69,7 @@ void move_figure(int figure, Figure& f, Cell to, int k) {
   const HexStep s = slide_of(k);
   f.pixelX = s.dx;
   f.pixelY = static_cast<int16_t>(-s.dy);
-  if (FigureMotion* m = figureMotions[figure]) {
-    m->moveDx = static_cast<int16_t>(std::abs(f.pixelX));
-    m->moveDy = static_cast<int16_t>(std::abs(f.pixelY));
-    m->moveSignY = static_cast<int16_t>(f.pixelY < 1 ? 1 : -1);
-    m->moveSignX = static_cast<int16_t>(f.pixelX < 1 ? 1 : -1);
-    m->moveTotal = std::max(m->moveDx, m->moveDy);
-    m->moveError = static_cast<int16_t>(m->moveTotal / 2);
-    m->moveDone = 0;
-  }
+  start_slide_line(figure);
   f.facing = static_cast<uint8_t>(k % 6);
   f.figureFlags |= kFlagSliding | kFlagFighting;
   if (troopsHooks.multiplayerOn()) troopsHooks.sendFindNachrueck(figure);
@@ -92,6 +84,19 @@ int partner_direction(int figure, const Troop& t, const Troop& e, Cell from) {
 }
 
 }  // namespace
+
+void start_slide_line(int figure) {
+  const Figure* f = figure_at(figure);
+  FigureMotion* m = f ? figureMotions[figure] : nullptr;
+  if (!m) return;
+  m->moveDx = static_cast<int16_t>(std::abs(f->pixelX));
+  m->moveDy = static_cast<int16_t>(std::abs(f->pixelY));
+  m->moveSignY = static_cast<int16_t>(f->pixelY < 1 ? 1 : -1);
+  m->moveSignX = static_cast<int16_t>(f->pixelX < 1 ? 1 : -1);
+  m->moveTotal = std::max(m->moveDx, m->moveDy);
+  m->moveError = static_cast<int16_t>(m->moveTotal / 2);
+  m->moveDone = 0;
+}
 
 int figure_close_up(int figure, int, int troop, int enemy) {
   const Troop* t = troop_at(troop);

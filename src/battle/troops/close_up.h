@@ -12,6 +12,9 @@ constexpr int kCloseUpMaxCost = 24;  // step cost a closing-up step stays below
 constexpr uint8_t kFlagSliding = 0x01;
 constexpr uint8_t kFlagFighting = 0x02;
 
+// Sets up the slide line of the figure's motion record that runs its pixel offset down to 0.
+void start_slide_line(int figure);
+
 // 1 when the figure moved. Nothing for empty troops, a remote troop in a network game, or a figure
 // within three cells of a map edge. In a network game every move goes to the peers.
 int figure_close_up(int figure, int memberIndex, int troop, int enemy);

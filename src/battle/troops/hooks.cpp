@@ -38,6 +38,10 @@ int none_selected() { return -1; }
 void no_shot(int, int, int, int, int) {}
 void no_view_scroll(int32_t*, int32_t*) {}
 
+int no_effect_slot(int, const int*, int) { return -1; }
+int no_level(int) { return 0; }
+void no_order(int) {}
+
 constexpr TroopsHooks kDefaults{
     // Map objects, terrain and cell slots
     .multiplayerOn = no,
@@ -135,6 +139,12 @@ constexpr TroopsHooks kDefaults{
     .sendItemFound = no_pair,
     .languageText = no_text,
     .tickerAdd = no_ticker,
+    // Melee and abilities
+    .createEffect = no_effect_slot,
+    .summonSpiritTroop = no_triple,
+    .heroMagicLevel = no_level,
+    .pendingOrder = no,
+    .setPendingOrder = no_order,
 };
 
 }  // namespace

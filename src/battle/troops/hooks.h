@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// The second creator of effect kind 51 as `createEffect` names it.
+constexpr int kEffectCreator51b = -51;
+
 // What the structure code reads of a row of the level's object table (`levelObjects`).
 struct LevelObjectView {
   uint8_t firstByte;        // +0  frame count
@@ -209,6 +212,18 @@ struct TroopsHooks {
   const char* (*languageText)(const char* key);
   // Adds a line to the message ticker for `seconds` (`CMessageTicker::Add`).
   void (*tickerAdd)(const char* text, int seconds);
+
+  // Melee and abilities
+  // Starts effect `kind` (`create_effect_<kind>`; kEffectCreator51b for `create_effect_51b`) with
+  // `count` arguments in the order the creator takes them; its slot, or -1 (default -1, nothing).
+  int (*createEffect)(int kind, const int* args, int count);
+  // Summons a spirit troop of `count` figures at a cell; a negative count the other figure set.
+  void (*summonSpiritTroop)(int troop, int cell, int count);
+  // The magic level 1..3 of a single-figure spellcaster, 0 for other troops (default 0).
+  int (*heroMagicLevel)(int troop);
+  // The battle window's pending order (default 0) and setting it.
+  int (*pendingOrder)();
+  void (*setPendingOrder)(int order);
 };
 extern TroopsHooks troopsHooks;
 

@@ -1,3 +1,0 @@
-#include "battle/troops/state_handlers.h"
-
-void melee_fight_tick(int, int) {}
