@@ -5,9 +5,9 @@
 #include "editor/cell_marks.h"
 #include "editor/editor_document.h"
 #include "editor/hex_grid.h"
-#include "editor/hooks.h"
 #include "editor/minimap.h"
 #include "editor/tile_elements.h"
+#include "editor/undo.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void apply_auto_transitions(int32_t col, int32_t row, int32_t skipSelected) {
         list[count++] = Transition{centreSet, kFacingEdge[k]};
       }
     }
-    editorHooks.saveUndoCell(n.col, n.row);
+    save_cell_for_undo(n.col, n.row);
     cell.overlayCount = 0;
     for (int i = 0; i < count; ++i)
       if (list[i].mask != kNoEdges) add_pieces(cell, list[i].set, list[i].mask);

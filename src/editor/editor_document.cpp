@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "editor/undo_store.h"
+
 namespace {
 EditorDocument theDocument;
 }  // namespace
@@ -46,6 +48,7 @@ void EditorDocument::reset_startup() {
 void EditorDocument::reset_new() {
   clear_stores();
   set_new_mission_parameters(missionParameters);
+  if (this == &editorDoc) discard_undo_steps();  // the saved cells belong to the old map
 }
 
 void swap_documents(EditorDocument& a, EditorDocument& b) {

@@ -77,6 +77,7 @@ struct EditorDocument {
   // texts, the start-up mission parameters, next group id 1.
   void reset_startup();
   // The document of the "new" command: as at start-up, with the new-document mission parameters.
+  // For the editor's document every undo step is discarded too.
   void reset_new();
 
  private:

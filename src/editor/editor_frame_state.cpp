@@ -5,6 +5,7 @@
 #include "editor/view_grid.h"
 
 EditorFrameState editorFrame;
+int32_t ctrlHeld;
 
 void resize_view_buffer(int32_t width, int32_t height) {
   width = std::max(width, 1);
@@ -16,4 +17,7 @@ void resize_view_buffer(int32_t width, int32_t height) {
   viewRows = height / kCellPixelHeight;
 }
 
-void reset_editor_frame() { editorFrame = EditorFrameState{}; }
+void reset_editor_frame() {
+  editorFrame = EditorFrameState{};
+  ctrlHeld = 0;
+}

@@ -60,6 +60,7 @@ struct EditorFrameState {
 };
 
 extern EditorFrameState editorFrame;
+extern int32_t ctrlHeld;  // Ctrl is down in an editor window: a selection adds to the marks
 
 // Sizes the view's picture (at least 1 x 1) and the whole cells that fit in it (view_grid.h).
 void resize_view_buffer(int32_t width, int32_t height);

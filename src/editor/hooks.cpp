@@ -6,7 +6,6 @@
 namespace {
 
 bool cancel_file_dialog(const FileDialogRequest&, std::string&) { return false; }
-void no_undo(int32_t, int32_t) {}
 bool no_window_rect(const UserLibrary&, int32_t rect[4]) {
   for (int i = 0; i < 4; ++i) rect[i] = 0;
   return false;
@@ -21,8 +20,8 @@ void scroll_view_grid(int32_t col, int32_t row) {
   viewScrollY = row;
 }
 
-constexpr EditorHooks kDefaults{plat::MessageBox, cancel_file_dialog, no_undo,   no_window_rect, no_window_move,
-                                scroll_view_grid, no_status,          no_cursor, no_check,       no_repaint};
+constexpr EditorHooks kDefaults{plat::MessageBox, cancel_file_dialog, no_window_rect, no_window_move, scroll_view_grid,
+                                no_status,        no_cursor,          no_check,       no_repaint};
 
 }  // namespace
 

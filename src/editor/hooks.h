@@ -2,8 +2,8 @@
 // editor message, the file chooser behind the editor's file dialogs, the status bar, cursor, menu
 // checks and minimap repaint of the pictures. The editor program wires them to its windows; until
 // then messages go to the platform's message box (so the dialog recorder of tests sees them) and
-// every file dialog is cancelled. The map document's hooks do nothing by default (no undo step, a library
-// window at 0, 0, 0, 0; the map view's scroll position is set directly), and so do those of the
+// every file dialog is cancelled. The map document's hooks do nothing by default (a library window at
+// 0, 0, 0, 0; the map view's scroll position is set directly), and so do those of the
 // pictures (no status text, cursor, check mark or repaint).
 #pragma once
 
@@ -22,8 +22,6 @@ struct EditorHooks {
   bool (*chooseFile)(const FileDialogRequest& request, std::string& path);
 
   // Map document
-  // Saves a cell into the open undo step before an editing function changes it.
-  void (*saveUndoCell)(int32_t col, int32_t row);
   // The screen rectangle of a user library's window; false when the window has none.
   bool (*getLibraryWindowRect)(const UserLibrary& library, int32_t rect[4]);
   // Moves a user library's window to a screen rectangle (left, top, right, bottom) and repaints it.

@@ -45,7 +45,8 @@ bool save_map_file(const std::string& path);
 bool read_map_document(const std::vector<uint8_t>& bytes, EditorDocument& doc, std::string& error);
 
 // Reads the file into a fresh document and, when the whole file passed, makes it the current
-// document: troops marked, nextGroupId set, the map view scrolled to cell (0, 0). A file that
-// cannot be opened leaves the document unchanged (false); a damaged one too, after the message
+// document: troops marked, nextGroupId set, every undo step discarded, the map view scrolled to
+// cell (0, 0). A file that cannot be opened leaves the document unchanged (false); a damaged one
+// too, after the message
 // "Die Karte %s ist beschädigt und wurde nicht geladen (%s)." with the reason.
 bool load_map_file(const std::string& path);

@@ -16,6 +16,7 @@
 #include "editor/object_types.h"
 #include "editor/tile_elements.h"
 #include "editor/troop_marks.h"
+#include "editor/undo_store.h"
 #include "editor/unit_library.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/dialog.h"
@@ -385,6 +386,7 @@ bool load_map_file(const std::string& path) {
     return false;
   }
   swap_documents(editorDoc, *fresh);
+  discard_undo_steps();  // the saved cells belong to the old map
   // Anchors first, then the marks slot by slot, so that no mark hides an anchor still to be found.
   EditorDocument& d = editorDoc;
   std::vector<CellPos> anchors(static_cast<size_t>(d.editorTroopCount));

@@ -16,6 +16,8 @@
 #include "editor/hooks.h"
 #include "editor/minimap.h"
 #include "editor/overview.h"
+#include "editor/tool_selection.h"
+#include "editor/undo_store.h"
 #include "editor/view_grid.h"
 #include "editor/visibility_limit.h"
 #include "editor/visible_magnets.h"
@@ -37,6 +39,8 @@ void reset_editor_state() {
   editedObjectType = nullptr;
   free_visibility_limit();
   reset_minimap();
+  discard_undo_steps();
+  reset_selection_rectangle();
   reset_overview();
   editorPictureByteLimit = std::numeric_limits<size_t>::max();
 }

@@ -11,9 +11,9 @@
 #include "editor/fill_types.h"
 #include "editor/formation_layout.h"
 #include "editor/hex_grid.h"
-#include "editor/hooks.h"
 #include "editor/reset.h"
 #include "editor/tile_elements.h"
+#include "editor/undo_store.h"
 #include "platform/sys/crt_rand.h"
 #include "support/testsupport.h"
 
@@ -98,12 +98,13 @@ class AutoTransitions : public ::testing::Test {
     editorDoc.mapWidth = editorDoc.mapHeight = 10;
     for (int r = 0; r < 10; ++r)
       for (int c = 0; c < 10; ++c) editorDoc.cell(c, r).tile = static_cast<int16_t>(element(1, 0));
-    editorHooks.saveUndoCell = [](int32_t col, int32_t row) { saved().push_back({col, row}); };
-    saved().clear();
+    begin_undo_step();
   }
   static int element(int set, int slot) { return 25 * set + slot; }
-  static std::vector<CellPos>& saved() {
-    static std::vector<CellPos> cells;
+  // The cells saved into the open undo step.
+  static std::vector<CellPos> saved() {
+    std::vector<CellPos> cells;
+    for (int i = 0; i < undoCounts[0]; ++i) cells.push_back({(*undoSteps[0])[i].column, (*undoSteps[0])[i].row});
     return cells;
   }
   static std::vector<int> overlays(CellPos p) {
@@ -158,7 +159,7 @@ TEST_F(AutoTransitions, SelectedNeighboursAndCellsWithoutSetAreLeftAlone) {
   EXPECT_TRUE(overlays(left).empty());
   EXPECT_EQ(saved().size(), 5u);
 
-  saved().clear();
+  begin_undo_step();
   editorDoc.cell(5, 5).tile = 0;
   apply_auto_transitions(5, 5, 0);
   EXPECT_TRUE(saved().empty());

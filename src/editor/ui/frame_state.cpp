@@ -34,7 +34,6 @@ const std::array<ViewLayerItem, 8> kViewLayerItems{{
 }};
 
 int32_t windowFlags;
-int32_t ctrlHeld;
 int32_t shiftHeld;
 int32_t editorActive;
 int32_t tickCountdown;

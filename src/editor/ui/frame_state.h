@@ -64,7 +64,6 @@ struct ScreenEdges {
 };
 
 extern int32_t windowFlags;    // 15 at start
-extern int32_t ctrlHeld;       // Ctrl is down in an editor window
 extern int32_t shiftHeld;      // Shift is down in an editor window
 extern int32_t editorActive;   // the editor is the active application
 extern int32_t tickCountdown;  // tool ticks 3, 2, 1
