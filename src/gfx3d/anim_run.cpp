@@ -45,8 +45,8 @@ namespace {
 bool map_view(const MenuElement* view, MapViewGeometry* g) { return view && gfx3dHooks.mapViewGeometry(view, g); }
 
 // The top-left corner of the map on the screen.
-int32_t map_origin_x(const MapViewGeometry& g) { return g.screenX - g.scrollX; }
-int32_t map_origin_y(const MapViewGeometry& g) { return g.screenY - g.scrollY; }
+int64_t map_origin_x(const MapViewGeometry& g) { return int64_t{g.screenX} - g.scrollX; }
+int64_t map_origin_y(const MapViewGeometry& g) { return int64_t{g.screenY} - g.scrollY; }
 
 // Keeps the view inside the map (the campaign's map picture, else the element's map size).
 int32_t clamp_scroll(int32_t scroll, int32_t view, int32_t map) {
@@ -65,14 +65,14 @@ void scroll_view(MenuElement* view, const MapViewGeometry& g, int32_t x, int32_t
   gfx3dHooks.setMapViewScroll(view, clamp_scroll(x, g.width, mapWidth), clamp_scroll(y, g.height, mapHeight));
 }
 
-// Draws a sprite of the menu archive centred on (x, y) with the default drawers, after closing an
-// open 3D pass.
-void draw_centred(const RleSprite* sprite, int32_t x, int32_t y) {
+// Draws a sprite of the menu archive centred on (x, y) with the default drawers.
+void draw_centred(const RleSprite* sprite, int64_t x, int64_t y) {
   const int16_t width = static_cast<int16_t>(sprite_width(*sprite));
   const int16_t height = static_cast<int16_t>(sprite_height(*sprite));
   x += sprite_hot_x(*sprite) - width / 2;
   y += sprite_hot_y(*sprite) - height / 2;
-  sprite_drawer(SDT_ROW_DEFAULT, *sprite)(x, y, sprite, spriteParam);
+  const auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  sprite_drawer(SDT_ROW_DEFAULT, *sprite)(clamp32(x), clamp32(y), sprite, spriteParam);
 }
 
 void close_3d_pass() {
