@@ -52,6 +52,9 @@ class CAnimItem {
   // times, the map view, the entry and the file name stay for the next script's item.
   void Reset();
   MenuElement* GetMapView() const { return mapView; }
+  // One frame of the item, ms (at least 1) after the previous one: 0 before its start, 1 while it
+  // runs, 2 when it has nothing more to do (anim_run.cpp).
+  int Run(int32_t ms);
 
   AnimVec3 fromPos, toPos, curPos;  // for sounds curPos.x is the volume (0..127)
   int32_t startMs = 0;
@@ -99,6 +102,18 @@ class CAnimItem {
   void parse_video_time(const char* line);
   bool open_avi(const char* file);
   bool open_bink(const char* file);
+  // The player's steps by type; t is the time since the item's start.
+  void interpolate_quad(int32_t t, int32_t d);
+  void draw_quad();
+  int run_sound(int32_t loops);
+  int run_picperm(int32_t t);
+  int run_setmap();
+  int run_scrollmap(int32_t t);
+  int run_dots(int32_t t);
+  int run_pic(int32_t t);
+  int run_avi(int32_t t);
+  int run_3do(int32_t t);
+  int run_bink(int32_t t);
 };
 
 constexpr int kAnimItemSlots = 500;

@@ -35,6 +35,9 @@ constexpr int32_t kRouteEndEntry = 4;
 struct AnimDot {
   AnimDot() = default;
   AnimDot(float ax, float ay, float az) : x(ax), y(ay), z(az) {}
+  float GetX() const { return x; }
+  float GetY() const { return y; }
+  float GetZ() const { return z; }
   float x = 0, y = 0, z = 0;
 };
 

@@ -11,6 +11,10 @@ int32_t no_marks() { return 0; }
 MapMark* no_mark(int32_t) { return nullptr; }
 void drop_mark(const MapMark&) {}
 void drop_mark_before(int32_t, const MapMark&) {}
+// Animation player
+bool no_map_view(const MenuElement*, MapViewGeometry*) { return false; }
+void ignore_scroll(MenuElement*, int32_t, int32_t) {}
+const uint16_t* no_map_picture(int32_t*, int32_t*) { return nullptr; }
 // Precipitation, sprite queue and clock widget
 int zero() { return 0; }
 bool no_arrays(PrecipitationArrays*) { return false; }
@@ -28,6 +32,9 @@ constexpr Gfx3dHooks kDefaultHooks{
     .mapMark = no_mark,
     .appendMapMark = drop_mark,
     .insertMapMark = drop_mark_before,
+    .mapViewGeometry = no_map_view,
+    .setMapViewScroll = ignore_scroll,
+    .campaignMapPicture = no_map_picture,
     .precipitation = zero,
     .precipitationArrays = no_arrays,
     .screenToHexTerrain = plain_terrain,

@@ -14,6 +14,14 @@ struct EffectSlotModelView {
 
 // Precipitation, sprite queue and clock widget: what the frame's drawers read of the world clock,
 // the battle view and the battle window (types in gfx3d_inputs.h).
+// Animation player: the map cut-out element that map items read and scroll (menu system).
+struct MapViewGeometry {
+  int32_t mapWidth = 0, mapHeight = 0;  // the map in pixels (when the campaign has no map picture)
+  int32_t scrollX = 0, scrollY = 0;     // map pixel at the view's top-left corner
+  int32_t screenX = 0, screenY = 0;     // the view's top-left corner on the screen
+  int32_t width = 0, height = 0;        // the view's size
+};
+
 struct PrecipitationArrays;
 struct SpriteQueueView;
 struct BattleWindowView;
@@ -37,6 +45,14 @@ struct Gfx3dHooks {
   MapMark* (*mapMark)(int32_t index);
   void (*appendMapMark)(const MapMark& mark);
   void (*insertMapMark)(int32_t before, const MapMark& mark);
+  // Animation player
+  // The geometry of a map cut-out element; false when there is none (default).
+  bool (*mapViewGeometry)(const MenuElement* view, MapViewGeometry* out);
+  // Sets the element's scroll position (map pixels of the view's top-left corner).
+  void (*setMapViewScroll)(MenuElement* view, int32_t x, int32_t y);
+  // CCampaign::GetMapPicture: the campaign map picture's pixels and size; null when there is none
+  // (default).
+  const uint16_t* (*campaignMapPicture)(int32_t* width, int32_t* height);
   // Precipitation, sprite queue and clock widget
   // The world clock's weather intensity (precipitation particles to draw; default 0).
   int (*precipitation)();

@@ -1,6 +1,7 @@
 #include "gfx3d/reset.h"
 
 #include "gfx3d/anim_item.h"
+#include "gfx3d/anim_player.h"
 #include "gfx3d/bolt_path.h"
 #include "gfx3d/edge_walk.h"
 #include "gfx3d/extra_drawers.h"
@@ -35,6 +36,7 @@ void reset_gfx3d_state() {
   reset_extra_drawers();
   reset_gfx3d_hooks();
   reset_anim_items();  // after the hooks: the items' map marks go nowhere
+  reset_anim_player();
   reset_text_fonts();
   reset_projection_matrix();
   reset_sin_tables();

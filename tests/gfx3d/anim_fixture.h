@@ -1,6 +1,7 @@
 // What the animation script tests share: a temporary home whose drive c: holds the files that
 // scripts name, the silent sound device with a playing music stream, recording fakes of the menu's
-// element block and the campaign's map marks, and scripts loaded from text.
+// element block and the campaign's map marks, and scripts loaded from text. The set-up stands on
+// any fixture of the PlatformTest family (the player's tests put it on the drawers' fixture).
 #pragma once
 
 #include <filesystem>
@@ -23,7 +24,8 @@
 
 namespace gh2test {
 
-class AnimScriptTest : public PlatformTest {
+template <class Base>
+class AnimScriptFixture : public Base {
  protected:
   ResetState state{reset_gfx3d_state, reset_data_state, reset_core_state, plat::reset_d3d_state,
                    plat::reset_video_state};
@@ -33,6 +35,7 @@ class AnimScriptTest : public PlatformTest {
   static inline int32_t menuCount = 0;
 
   void SetUp() override {
+    Base::SetUp();
     marks.clear();
     menuBlock.clear();
     menuCount = 0;
@@ -48,12 +51,12 @@ class AnimScriptTest : public PlatformTest {
     gfx3dHooks.appendMapMark = [](const MapMark& m) { marks.push_back(m); };
     gfx3dHooks.insertMapMark = [](int32_t before, const MapMark& m) { marks.insert(marks.begin() + before, m); };
 
-    std::filesystem::create_directories(home.drive_c());
+    std::filesystem::create_directories(this->home.drive_c());
     plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
     plat::AIL_startup();
     ASSERT_EQ(plat::AIL_waveOutOpen(&digitalDriver, 22050, 16, 1), 0);
     write_wav("music.wav", 22050);
-    musicStream = plat::AIL_open_stream(digitalDriver, (home.drive_c() / "music.wav").c_str(), 0);
+    musicStream = plat::AIL_open_stream(digitalDriver, (this->home.drive_c() / "music.wav").c_str(), 0);
     ASSERT_NE(musicStream, nullptr);
     plat::AIL_start_stream(musicStream);
     plat::sound_record(true);
@@ -65,14 +68,17 @@ class AnimScriptTest : public PlatformTest {
     plat::AIL_shutdown();
     digitalDriver = nullptr;
     musicStream = nullptr;
+    Base::TearDown();
   }
 
   // A file of drive c: (the root is one of the folders where scripts find their files).
-  void write(const std::string& name, const std::string& content) const { home.write("drive_c/" + name, content); }
+  void write(const std::string& name, const std::string& content) const {
+    this->home.write("drive_c/" + name, content);
+  }
   void write_wav(const std::string& name, uint32_t samples) const {
     ASSERT_TRUE(testdata::write_wav(host(name), 22050, samples));
   }
-  std::string host(const std::string& name) const { return (home.drive_c() / name).string(); }
+  std::string host(const std::string& name) const { return (this->home.drive_c() / name).string(); }
 
   // Loads the lines as a script file; the number of items it made.
   int32_t load(const std::vector<std::string>& lines) {
@@ -95,5 +101,7 @@ class AnimScriptTest : public PlatformTest {
     return false;
   }
 };
+
+using AnimScriptTest = AnimScriptFixture<PlatformTest>;
 
 }  // namespace gh2test
