@@ -7,6 +7,7 @@
 #include "data/level_file.h"
 #include "data/level_tables.h"
 #include "level_fixture.h"
+#include "platform/sys/byte_order.h"
 #include "platform/testing/dialog_recorder.h"
 
 namespace {
@@ -33,6 +34,31 @@ TEST_F(LevelLimitsTest, FullLevelLoadsAsWritten) {
   EXPECT_EQ(std::memcmp(levelObjectDefinitions + 176, r.definitions[1].data(), 176), 0);
   ASSERT_EQ(objectBlobSize, 16);
   EXPECT_EQ(std::memcmp(objectBlob, r.blob.data(), 16), 0);
+}
+
+TEST_F(LevelLimitsTest, FileAtEachLimitLoads) {
+  struct Case {
+    const char* what;
+    void (*stretch)(LevelRecipe&);
+  };
+  const Case cases[] = {
+      {"1,024 events",
+       [](LevelRecipe& r) {
+         r.events.resize(1024, {9, {0}});
+       }},
+      {"orders of 65,035 bytes", [](LevelRecipe& r) { r.troops[0].eventCode.assign(65035, 0); }},
+      {"a footprint ending at the end of a block of 32,768 bytes",
+       [](LevelRecipe& r) {
+         r.blob.resize(32768);
+         write_le16(r.definitions[1].data() + 150, 32764);
+       }},
+  };
+  for (const Case& c : cases) {
+    LevelRecipe r = testdata::full_level_recipe();
+    c.stretch(r);
+    EXPECT_EQ(load(r), 1) << c.what;
+    unload_level();
+  }
 }
 
 TEST_F(LevelLimitsTest, FileMayEndWhereTheEventOrTheObjectSectionBegins) {
