@@ -5,8 +5,10 @@
 //
 // Every count, index and size taken from the file is checked before it is used: a file that is
 // truncated or holds more than the tables can take (801 troops, figures past number 3999, more
-// figures than a troop's list, more than 1024 events, event code too large to pack) is refused with
-// a report and the partly loaded level is unloaded, never half loaded.
+// figures than a troop's list, more than 1024 events, event code too large to pack), or whose
+// indices lead nowhere (a map object chain that circles or leaves the records, a structure
+// reference or definition past its table, a footprint outside its block) is refused with a report
+// and the partly loaded level is unloaded, never half loaded. Structure hit points stop at 32,767.
 #pragma once
 
 #include <cstddef>

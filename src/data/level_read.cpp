@@ -10,6 +10,7 @@
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
 #include "data/hooks.h"
+#include "data/level_checks.h"
 #include "data/level_file.h"
 #include "data/level_load.h"
 #include "data/level_tables.h"
@@ -168,12 +169,22 @@ bool read_events(SectionReader& in, const char* fileName) {
   return true;
 }
 
+// The game holds a structure's hit points as int16: stored values above 6,553 (x5) and the full
+// hit points of a damaged structure stop at its largest value instead of wrapping.
+constexpr uint32_t kMaxStructureHitPoints = 32767;
+
+uint32_t current_hit_points(uint32_t stored) {
+  uint32_t h = stored > 15000 ? 1 : stored;
+  if (h > 10) h *= 5;
+  return std::min(h, kMaxStructureHitPoints);
+}
+
 // Full hit points of a structure from its current ones and damage state.
-uint16_t full_hit_points(uint32_t h, int state) {
-  if (state == 2) return static_cast<uint16_t>(h * 100 / 75);
-  if (state == 3) return static_cast<uint16_t>(h * 100 / 50);
-  if (state == 4) return static_cast<uint16_t>(h * 100 / 25);
-  return static_cast<uint16_t>(h);
+uint32_t full_hit_points(uint32_t h, int state) {
+  if (state == 2) h = h * 100 / 75;
+  if (state == 3) h = h * 100 / 50;
+  if (state == 4) h = h * 100 / 25;
+  return std::min(h, kMaxStructureHitPoints);
 }
 
 bool read_object_section(SectionReader& in, const char* fileName) {
@@ -209,14 +220,24 @@ bool read_object_section(SectionReader& in, const char* fileName) {
     in.take(objectBlob, blob);
     objectBlobSize = static_cast<int32_t>(blob);
   }
+  return true;
+}
+
+// Every structure gets its hit points and its anchor object.
+void place_structures() {
   for (int i = 0; i < complexCount; ++i) {
     Complex& c = complexes[i];
-    uint32_t h = c.maxHp;
-    if (h > 15000) h = 1;
-    if (h > 10) h *= 5;
-    c.maxHp = full_hit_points(h, c.complexState);
+    const uint32_t h = current_hit_points(c.maxHp);
+    c.maxHp = static_cast<uint16_t>(full_hit_points(h, c.complexState));
     create_map_object(25, 0, c.definition & 0xff, c.definition >> 8, i, kCreateAlways, c.anchorCol, c.anchorRow,
                       static_cast<int>(h));
+  }
+}
+
+// The indices the file brings, checked before anything follows them.
+bool check_indices(const char* fileName) {
+  for (const char* fault : {check_object_chains(objectsInFile), check_structures(), check_footprints()}) {
+    if (fault) return refuse(fault, fileName);
   }
   return true;
 }
@@ -253,7 +274,8 @@ bool read_level_sections(const uint8_t* bytes, size_t size, const char* fileName
     cellAreas[i].complexRef = kComplexNone;
   }
   loadProgress += 30;
-  if (!read_object_section(in, fileName)) return false;
+  if (!read_object_section(in, fileName) || !check_indices(fileName)) return false;
+  place_structures();
   for (int i = 0; i < mapCellCount; ++i) {
     cellAreas[i].complexRef = static_cast<uint16_t>(cellAreas[i].complexRef & 0x1fff);
     cellAreas[i].areaBits = static_cast<uint16_t>(cellAreas[i].areaBits & 0x7fff);

@@ -29,8 +29,9 @@ extern int32_t levelObjectCount;
 
 // The level's object definitions (the battle view's stand-in `objectDefinitions` is to read these):
 // levelObjectDefinitionCount records of 176 bytes: 6 phases x 4 parts of (graphic, x, y) int16, where a
-// graphic's low 12 bits index the level object list; then footprint counts and offsets into
-// objectBlob (4 bytes per footprint cell).
+// graphic's low 12 bits index the level object list; then per phase a uint8 footprint count at +144
+// and an int16 byte offset into objectBlob at +150 (4 bytes per footprint cell). The load has checked
+// that every phase's cells lie inside objectBlob.
 extern uint8_t* levelObjectDefinitions;
 extern int32_t levelObjectDefinitionCount;
 extern uint8_t* objectBlob;

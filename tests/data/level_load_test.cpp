@@ -1,5 +1,6 @@
 #include "data/level_load.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "battle/troops/map_tables.h"
@@ -223,8 +224,17 @@ TEST_F(LevelLoadTest, StructureHitPointsFollowTheirDamageState) {
     int current;
     int full;
   };
-  const Case cases[] = {{2000, 3, 10000, 20000}, {2000, 0, 10000, 10000}, {2000, 2, 10000, 13333},
-                        {1000, 4, 5000, 20000},  {8, 3, 8, 16},           {15001, 0, 1, 1}};
+  const Case cases[] = {{2000, 3, 10000, 20000},
+                        {2000, 0, 10000, 10000},
+                        {2000, 2, 10000, 13333},
+                        {1000, 4, 5000, 20000},
+                        {8, 3, 8, 16},
+                        {15001, 0, 1, 1},
+                        // Hit points stop at the largest int16 instead of wrapping.
+                        {6553, 0, 32765, 32765},
+                        {6554, 0, 32767, 32767},
+                        {13108, 0, 32767, 32767},
+                        {2000, 4, 10000, 32767}};
   for (const Case& c : cases) {
     LevelRecipe r;
     r.structures = {{1, c.state, c.stored, 2, 3, 0}};
@@ -248,6 +258,7 @@ TEST_F(LevelLoadTest, OldDefinitionsAreReadIntoFullSizedSlots) {
   r.objectSection = ObjectSection::Legacy;
   r.definitions.resize(2);
   r.definitions[1].fill(0x11);
+  std::fill_n(r.definitions[1].begin() + 144, 6, 0);  // no footprint cells
   r.blob = {4, 3, 2, 1};
   ASSERT_EQ(load(r), 1);
   ASSERT_EQ(levelObjectDefinitionCount, 2);

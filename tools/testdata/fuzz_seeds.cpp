@@ -203,10 +203,18 @@ Bytes troop_seed() {
   return parts({ops, troops, figures});
 }
 
-// Effect slots of a saved game: a value list (kind 50, three values) and a particle run (kind 7,
-// two particles of 21 bytes) in the raw table of 300 slots of 38 bytes, then their "SAVESFX" block.
-// A level of a troop with orders, an event, a structure and its definition: the sections, then the
-// LevelInfo block (the fuzz target puts the preview between them).
+// A level file as the level target reads it: the sections, then the LevelInfo block (the target
+// puts the preview between them).
+Bytes level_seed_of(const Bytes& file) {
+  const size_t sections = file.size() - 194300;
+  Bytes seed;
+  put32(seed, static_cast<uint32_t>(sections));
+  seed.insert(seed.end(), file.begin(), file.begin() + static_cast<long>(sections));
+  seed.insert(seed.end(), file.end() - 2100, file.end());
+  return seed;
+}
+
+// A level of a troop with orders, an event, a structure and its definition.
 Bytes level_seed() {
   LevelRecipe r;
   r.troops.push_back(level_troop(2, 0, 0));
@@ -220,15 +228,22 @@ Bytes level_seed() {
   r.structures = {{1, 3, 400, 2, 2, 0}};
   r.definitions.resize(1);
   r.blob = {0, 0, 19, 0};
-  const Bytes file = level_bytes(r);
-  const size_t sections = file.size() - 194300;
-  Bytes seed;
-  put32(seed, static_cast<uint32_t>(sections));
-  seed.insert(seed.end(), file.begin(), file.begin() + static_cast<long>(sections));
-  seed.insert(seed.end(), file.end() - 2100, file.end());
-  return seed;
+  return level_seed_of(level_bytes(r));
 }
 
+// The full test level and its hostile forms, but for the large ones.
+std::vector<Bytes> level_seeds() {
+  constexpr size_t kLargestSeed = 16384;
+  std::vector<Bytes> seeds = {level_seed(), level_seed_of(level_bytes(full_level_recipe()))};
+  for (const HostileLevel& level : hostile_levels()) {
+    Bytes seed = level_seed_of(level.bytes);
+    if (seed.size() <= kLargestSeed) seeds.push_back(std::move(seed));
+  }
+  return seeds;
+}
+
+// Effect slots of a saved game: a value list (kind 50, three values) and a particle run (kind 7,
+// two particles of 21 bytes) in the raw table of 300 slots of 38 bytes, then their "SAVESFX" block.
 Bytes effect_save_seed() {
   constexpr size_t kSlotBytes = 38;
   Bytes table(300 * kSlotBytes, 0);
@@ -503,7 +518,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_troops"] = {troop_seed()};
   seeds["fuzz_microcode"] = {microcode_seed()};
   seeds["fuzz_effect_save"] = {effect_save_seed()};
-  seeds["fuzz_level"] = {level_seed()};
+  seeds["fuzz_level"] = level_seeds();
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_unit_type"] = {unit_type_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};

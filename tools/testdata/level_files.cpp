@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/sys/byte_order.h"
 #include "testdata/testdata.h"
@@ -16,6 +18,10 @@ constexpr size_t kInfoBytes = 2100;
 
 class Out {
  public:
+  // Notes where the next part begins.
+  void part(std::string name, bool mayEndHere = false) {
+    if (layout) layout->push_back({std::move(name), data.size(), mayEndHere});
+  }
   void bytes(const void* p, size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);
     data.insert(data.end(), b, b + n);
@@ -33,11 +39,14 @@ class Out {
     bytes(b, 4);
   }
   std::vector<uint8_t> data;
+  LevelLayout* layout = nullptr;
 };
 
 void write_header_and_objects(Out& out, const LevelRecipe& r) {
+  out.part("size");
   out.u16(r.width);
   out.u16(r.height);
+  out.part("cells");
   const size_t cells = static_cast<size_t>(r.width) * r.height;
   for (size_t i = 0; i < cells; ++i) {
     if (i < r.cells.size()) {
@@ -50,6 +59,7 @@ void write_header_and_objects(Out& out, const LevelRecipe& r) {
   if (objects.empty() || objects[0].type != 255) objects.insert(objects.begin(), LevelObjectRecord{});
   uint16_t figureTotal = 0;
   for (const LevelTroop& t : r.troops) figureTotal = static_cast<uint16_t>(figureTotal + t.troop.figureCount);
+  out.part("object records");
   out.u16(static_cast<uint16_t>(objects.size()));
   out.u16(r.troopCount.value_or(static_cast<uint16_t>(r.troops.size())));
   out.u16(figureTotal);
@@ -62,6 +72,7 @@ void write_header_and_objects(Out& out, const LevelRecipe& r) {
 }
 
 void write_lists(Out& out, const LevelRecipe& r) {
+  out.part("id lists");
   std::vector<int16_t> tiles = r.tileIds, objects = r.objectIds;
   if (r.listLengths) {
     out.text("OBJKCH_LEN");
@@ -76,14 +87,18 @@ void write_lists(Out& out, const LevelRecipe& r) {
 }
 
 void write_troops(Out& out, const LevelRecipe& r) {
-  for (const LevelTroop& t : r.troops) {
+  for (size_t n = 0; n < r.troops.size(); ++n) {
+    const LevelTroop& t = r.troops[n];
+    out.part("troop " + std::to_string(n));
     out.bytes(&t.troop, sizeof(Troop));
+    out.part("figures " + std::to_string(n));
     for (int i = 0; i < t.troop.figureCount; ++i) {
       Figure f{};
       if (static_cast<size_t>(i) < t.figures.size()) f = t.figures[static_cast<size_t>(i)];
       out.bytes(&f, sizeof(Figure));
     }
     if (t.troop.hasEventCode) {
+      out.part("orders " + std::to_string(n));
       out.u32(static_cast<uint32_t>(t.eventCode.size()));
       out.bytes(t.eventCode.data(), t.eventCode.size());
     }
@@ -92,6 +107,7 @@ void write_troops(Out& out, const LevelRecipe& r) {
 
 void write_events(Out& out, const LevelRecipe& r) {
   if (!r.eventSection) return;
+  out.part("events", true);
   out.u16(r.eventCount.value_or(static_cast<uint16_t>(r.events.size())));
   for (size_t i = 0; i < r.events.size(); ++i) {
     out.u16(static_cast<uint16_t>(i));
@@ -104,9 +120,11 @@ void write_events(Out& out, const LevelRecipe& r) {
 void write_object_section(Out& out, const LevelRecipe& r) {
   if (r.objectSection == ObjectSection::None) return;
   const bool current = r.objectSection == ObjectSection::Current;
+  out.part("object section", true);
   out.text(current ? "OBJEKTENEU" : "OBJEKTEDEF");
   const size_t cells = static_cast<size_t>(r.width) * r.height;
   for (size_t i = 0; i < cells; ++i) out.u32(i < r.cellWords.size() ? r.cellWords[i] : 0xffff0000u);
+  out.part("structures");
   out.u32(static_cast<uint32_t>(r.structures.size()));
   for (const LevelStructure& s : r.structures) {
     out.u8(s.flags);
@@ -116,13 +134,16 @@ void write_object_section(Out& out, const LevelRecipe& r) {
     out.u16(s.row);
     out.u16(s.definition);
   }
+  out.part("definitions");
   out.u32(static_cast<uint32_t>(r.definitions.size()));
   for (const auto& d : r.definitions) out.bytes(d.data(), current ? 176 : 162);
+  out.part("footprints");
   out.u32(static_cast<uint32_t>(r.blob.size()));
   out.bytes(r.blob.data(), r.blob.size());
 }
 
 void write_trailer(Out& out, const LevelRecipe& r) {
+  out.part("trailer", true);
   for (int i = 0; i < kPreviewPixels; ++i) out.u16(r.previewPixel);
   std::vector<uint8_t> info(kInfoBytes);
   std::memcpy(info.data(), r.name.data(), std::min<size_t>(r.name.size(), 49));
@@ -136,8 +157,10 @@ void write_trailer(Out& out, const LevelRecipe& r) {
 
 }  // namespace
 
-std::vector<uint8_t> level_bytes(const LevelRecipe& recipe) {
+std::vector<uint8_t> level_bytes(const LevelRecipe& recipe, LevelLayout* layout) {
   Out out;
+  if (layout) layout->clear();
+  out.layout = layout;
   write_header_and_objects(out, recipe);
   write_lists(out, recipe);
   write_troops(out, recipe);
@@ -148,6 +171,14 @@ std::vector<uint8_t> level_bytes(const LevelRecipe& recipe) {
 }
 
 bool write_level(const std::string& path, const LevelRecipe& recipe) { return write_bytes(path, level_bytes(recipe)); }
+
+std::vector<uint8_t> cut_level(const std::vector<uint8_t>& file, size_t keep) {
+  const size_t trailer = static_cast<size_t>(kPreviewPixels) * 2 + kInfoBytes;
+  if (file.size() < trailer) return file;
+  std::vector<uint8_t> out(file.begin(), file.begin() + static_cast<long>(std::min(keep, file.size() - trailer)));
+  out.insert(out.end(), file.end() - static_cast<long>(trailer), file.end());
+  return out;
+}
 
 LevelTroop level_troop(int figures, int col, int row, uint8_t side) {
   LevelTroop t;

@@ -77,8 +77,38 @@ struct LevelRecipe {
   uint16_t previewPixel = 0;  // every preview pixel, 5-5-5
 };
 
-std::vector<uint8_t> level_bytes(const LevelRecipe& recipe);
+// Where each part of a written level begins, in writing order: "size", "cells", "object records",
+// "id lists", per troop t "troop t", "figures t" and "orders t" (with orders), "events", "object
+// section" (its tag and the cell areas), "structures", "definitions", "footprints" and "trailer".
+// The event section and the object section may be left out of a file, so a file may end where
+// either begins; a file cut anywhere else is broken.
+struct LevelPart {
+  std::string name;
+  size_t offset = 0;
+  bool mayEndHere = false;
+};
+using LevelLayout = std::vector<LevelPart>;
+
+std::vector<uint8_t> level_bytes(const LevelRecipe& recipe, LevelLayout* layout = nullptr);
 bool write_level(const std::string& path, const LevelRecipe& recipe);
+
+// The file cut after `keep` bytes of its sections, its trailer kept.
+std::vector<uint8_t> cut_level(const std::vector<uint8_t>& file, size_t keep);
+
+// A level of every section: two troops (the first with orders), an event with its trigger, map
+// object chains on two cells, two structures over their cells with two definitions and their
+// footprints. It loads as written.
+LevelRecipe full_level_recipe();
+
+// Level files that no editor writes: each count one over its limit, indices past their tables, a
+// map object chain that circles or leaves its records, footprints outside their block, and the
+// full level cut at every part where a file may not end and halfway through every part. A sound
+// reader refuses each of them.
+struct HostileLevel {
+  std::string what;
+  std::vector<uint8_t> bytes;
+};
+std::vector<HostileLevel> hostile_levels();
 
 // A troop of n figures at (col, row) of the given side, standing in a row to the right.
 LevelTroop level_troop(int figures, int col, int row, uint8_t side = 1);
