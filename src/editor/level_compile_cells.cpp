@@ -133,7 +133,9 @@ bool walk_cell(LevelBuild& b, int32_t col, int32_t row) {
   m.graphic = add_tile_element(b.listA, c.tile);
   m.terrain = static_cast<int8_t>(c.terrainOverride != kNoTerrainOverride ? c.terrainOverride : c.terrainType);
   m.elevation = static_cast<int8_t>(c.height & 0xff);
-  b.cellWords[at] = 0xFFFF0000u | (c.areaMask & 0x1FFFu) | static_cast<uint32_t>(c.flammability & 7) << 13;
+  // Only the low half: a special object anchored earlier may already cover this cell.
+  uint32_t& word = b.cellWords[at];
+  word = (word & 0xFFFF0000u) | (c.areaMask & 0x1FFFu) | static_cast<uint32_t>(c.flammability & 7) << 13;
   const int16_t t = c.troopRef;
   if (t >= 0 && t < kEditorTroopSlots) {
     b.anchors[t] = {col, row, c.troopEvent};

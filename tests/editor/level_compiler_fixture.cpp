@@ -41,7 +41,9 @@ std::vector<uint8_t> LevelCompilerTest::compile(const std::string& name) {
 gh2test::LevelFileContents LevelCompilerTest::compile_checked() {
   gh2test::LevelFileContents contents;
   const std::vector<uint8_t> bytes = compile();
-  EXPECT_FALSE(bytes.empty()) << "no level written";
+  std::string messages;
+  for (const plat::MessageBoxCall& call : plat::dialog_message_boxes()) messages += call.text + "\n";
+  EXPECT_FALSE(bytes.empty()) << "no level written: " << messages;
   EXPECT_EQ(gh2test::check_level_file(bytes, &contents), "");
   return contents;
 }

@@ -197,9 +197,9 @@ TEST_F(LevelCompiler, FootprintMarksTheCoveredCellsWithTheHexRowShift) {
     std::vector<std::pair<int, int>> covered;
   };
   const Case cases[] = {
+      {0, 0, {{0, 0}, {1, 0}}},                 // the row above lies off the map
       {10, 10, {{10, 10}, {11, 9}, {11, 10}}},  // even row: the odd row above lies one further right
       {20, 11, {{20, 11}, {20, 10}, {21, 11}}},
-      {0, 0, {{0, 0}, {1, 0}}},  // the row above lies off the map
   };
   for (const Case& k : cases) put_object(k.col, k.row, ids::kGateObject);
   const LevelFileContents f = compile_checked();
@@ -219,7 +219,7 @@ TEST_F(LevelCompiler, FootprintMarksTheCoveredCellsWithTheHexRowShift) {
   EXPECT_EQ(read_le16(d + 150), 0);
   EXPECT_EQ(d[145], 0) << "the open phase has no footprint";
   EXPECT_EQ(read_le16(d + 152), 12);
-  const std::vector<uint8_t> block = {0, 0, 20, 0, 0, 0xFF, 20, 0, 1, 0, 20, 0};  // column by column
+  const std::vector<uint8_t> block = {0, 0xFF, 20, 0, 0, 0, 20, 0, 1, 0, 20, 0};  // column by column
   EXPECT_EQ(f.footprints, block);
 }
 
@@ -314,7 +314,7 @@ TEST_F(LevelCompiler, LevelInfoCarriesTheTextsSettingsAndMissionLimits) {
 }
 
 TEST_F(LevelCompiler, TooManyRecordsAreRefusedAndLeaveTheOldFile) {
-  // 256 x 256 cells of one object each: 65,536 records besides record 0; one cell less fits.
+  // 256 x 256 cells of one object each: 65,536 records besides record 0; two cells less fit.
   editorDoc.mapWidth = editorDoc.mapHeight = 256;
   editorDoc.missionParameters.multiplayer = 1;
   for (int32_t r = 0; r < 256; ++r)
@@ -326,6 +326,7 @@ TEST_F(LevelCompiler, TooManyRecordsAreRefusedAndLeaveTheOldFile) {
   ASSERT_EQ(shown_messages().size(), 1u);
   EXPECT_NE(shown_messages()[0].find("65535"), std::string::npos);
   EXPECT_EQ(statusTexts().back(), "Bereit");
+  editorDoc.cell(254, 255).objectCount = 0;
   editorDoc.cell(255, 255).objectCount = 0;
   const LevelFileContents f = compile_checked();
   EXPECT_EQ(f.records.size(), 65535u);

@@ -130,12 +130,20 @@ TEST_F(LevelTroops, OrdersOfTheLargestSizeAreWritten) {
 }
 
 TEST_F(LevelTroops, LargeGeneratedDocumentPassesTheChecker) {
-  ASSERT_TRUE(load_document(testdata::make_large_document(500, 500, 7)));
+  ASSERT_TRUE(load_document(testdata::make_large_document(100, 100, 7)));
   const LevelFileContents f = compile_checked();
-  EXPECT_EQ(f.width, 500);
+  EXPECT_EQ(f.width, 100);
   EXPECT_EQ(f.troops.size(), static_cast<size_t>(editorDoc.editorTroopCount));
-  EXPECT_FALSE(f.specials.empty());
+  EXPECT_GT(f.specials.size(), 1000u);
   EXPECT_EQ(f.events.size(), static_cast<size_t>(editorDoc.eventCount) + 1);
+}
+
+TEST_F(LevelTroops, DocumentWithMoreThan1999SpecialObjectsIsRefused) {
+  // A quarter of the cells hold objects, a quarter of those parted objects or gates.
+  ASSERT_TRUE(load_document(testdata::make_large_document(500, 500, 7)));
+  EXPECT_TRUE(compile().empty());
+  EXPECT_FALSE(exists("level.gh2"));
+  EXPECT_EQ(shown_messages(), std::vector<std::string>{"Zu viele Spezialobjekte!"});
 }
 
 TEST_F(LevelTroops, SampleDocumentPassesTheChecker) {

@@ -8,6 +8,8 @@
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
 #include "level_fixture.h"
+#include "platform/sys/addrwin.h"
+#include "platform/sys/paths.h"
 
 namespace {
 
@@ -41,14 +43,20 @@ std::vector<ExpectedLevel> expected_levels() {
 
 class CompiledLevelLoad : public unittest::LevelFixture {};
 
-TEST_F(CompiledLevelLoad, EditorLevelsLoadAsTheDocumentHeldThem) {
+TEST_F(CompiledLevelLoad, EditorLevelsLoadAndReadAsTheDocumentHeldThem) {
   const std::vector<ExpectedLevel> levels = expected_levels();
   ASSERT_EQ(levels.size(), 2u) << "the set-up compiled the sample and the large document";
   for (const ExpectedLevel& l : levels) {
     SCOPED_TRACE(l.name);
-    scripts.clear();
     const std::string file = std::string(GH2_COMPILED_LEVELS) + "/" + l.name + ".gh2";
     ASSERT_EQ(load_level(file.c_str()), 1);
+    unload_level();
+    // The sections as read, before the load places the troops (which may drop some at the map's edge).
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::read_file(file, bytes));
+    scripts.clear();
+    levelHeap = plat::heap_create();
+    ASSERT_TRUE(read_level_sections(bytes.data(), bytes.size(), file.c_str()));
     EXPECT_EQ(mapWidth, l.width);
     EXPECT_EQ(mapHeight, l.height);
     EXPECT_EQ(loaded_troop_count(), l.troops);
@@ -59,8 +67,8 @@ TEST_F(CompiledLevelLoad, EditorLevelsLoadAsTheDocumentHeldThem) {
       const Troop& troop = *troops[t];
       const ExpectedTroop& e = l.troopList[static_cast<size_t>(t)];
       EXPECT_EQ(troop.figureCount, e.figures);
-      EXPECT_EQ(troop.deployCol, e.col);
-      EXPECT_EQ(troop.deployRow, e.row);
+      EXPECT_EQ(troop.deployCol, static_cast<uint16_t>(e.col));
+      EXPECT_EQ(troop.deployRow, static_cast<uint16_t>(e.row));
     }
     unload_level();
   }

@@ -1,7 +1,8 @@
 // Compiles the sample document and the largest generated document over the editor data set into
 // the folder named on the command line, each checked by the level file checker, and writes beside
 // them "expected.txt": per level a line "name width height troops events", then a line per troop
-// "column row figures" from the document. Exit status 0 when every level was written and passed.
+// "column row figures" from the document (the anchor cell, -1 -1 when the troop has none). Exit status 0 when every
+// level was written and passed.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,10 +39,12 @@ bool compile_one(const testdata::MapDescription& d, const std::filesystem::path&
   expected << name << ' ' << doc.mapWidth << ' ' << doc.mapHeight << ' ' << doc.editorTroopCount << ' '
            << doc.eventCount + 1 << '\n';
   for (int32_t t = 0; t < doc.editorTroopCount; ++t) {
+    // A troop whose anchor another troop's figures cover has none (-1, -1).
+    int32_t col = -1, row = -1;
     for (int32_t r = 0; r < doc.mapHeight; ++r)
       for (int32_t c = 0; c < doc.mapWidth; ++c)
-        if (editorDoc.cell(c, r).troopRef == t)
-          expected << c << ' ' << r << ' ' << int{doc.editorTroops[t].figureCount} << '\n';
+        if (editorDoc.cell(c, r).troopRef == t) col = c, row = r;
+    expected << col << ' ' << row << ' ' << int{doc.editorTroops[t].figureCount} << '\n';
   }
   return true;
 }
@@ -61,7 +64,7 @@ int main(int argc, char** argv) {
   if (load_editor_data([](const std::string&) {}) != 1) return 1;
   std::ofstream expected(out / "expected.txt");
   const bool ok = compile_one(testdata::make_sample_document(), out, "sample", expected) &&
-                  compile_one(testdata::make_large_document(500, 500, 7), out, "large", expected);
+                  compile_one(testdata::make_large_document(100, 100, 7), out, "large", expected);
   free_editor_data();
   return ok ? 0 : 1;
 }
