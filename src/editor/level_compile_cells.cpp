@@ -24,7 +24,7 @@ constexpr int kFootprintCentre = 6;
 
 class CellRecords {
  public:
-  CellRecords(LevelBuild& b) : b_(b), first_(b.records.size()) {}
+  explicit CellRecords(LevelBuild& b) : b_(b), first_(b.records.size()) {}
 
   void add(uint8_t kind, int16_t id, RecordSource source = RecordSource::Fixed, uint8_t x = 0, uint8_t y = 0) {
     const size_t index = b_.records.size();

@@ -2,6 +2,7 @@
 // objects and their definitions, the trailer, and the levels it refuses.
 #include "editor/level_compiler.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ TEST_F(LevelCompiler, EmptyDocumentGivesTheBareLayout) {
   EXPECT_EQ(file.size(), sections);
   EXPECT_EQ(std::memcmp(file.data() + file.size() - 5, "INFO", 5), 0);
   EXPECT_EQ(statusTexts().front(), "Compiliere Level...");
+  EXPECT_NE(std::find(statusTexts().begin(), statusTexts().end(), "Sichtbegrenzung berechnen..."), statusTexts().end());
   EXPECT_EQ(statusTexts().back(), "Bereit");
 }
 

@@ -83,6 +83,21 @@ TEST_F(LevelTroops, TroopsCarryTheirCompileTimeFieldsFiguresAndOrders) {
   EXPECT_EQ(f.events[kOrdersSlot + 1].code, editorDoc.events[kOrdersSlot]);
 }
 
+TEST(UnitTypeClasses, HeroAndLevelledTypesAreTheirRanges) {
+  struct Case {
+    int32_t type;
+    int hero, levelled;
+  };
+  const Case cases[] = {{0, 0, 1},   {15, 0, 1},  {16, 0, 0},  {26, 0, 0},  {27, 1, 0},  {32, 1, 0},  {33, 0, 0},
+                        {35, 0, 0},  {36, 1, 0},  {41, 1, 0},  {42, 0, 0},  {52, 0, 0},  {53, 1, 0},  {60, 1, 0},
+                        {61, 0, 0},  {74, 0, 0},  {75, 0, 1},  {90, 0, 1},  {91, 1, 0},  {108, 1, 0}, {109, 0, 0},
+                        {142, 0, 0}, {143, 0, 1}, {158, 0, 1}, {159, 1, 0}, {166, 1, 0}, {167, 0, 0}, {-1, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_hero_unit_type(c.type), c.hero) << c.type;
+    EXPECT_EQ(is_levelled_unit_type(c.type), c.levelled) << c.type;
+  }
+}
+
 TEST_F(LevelTroops, OneDocumentAndSeedGiveTheSameBytesAndTheDocumentStays) {
   ASSERT_TRUE(load_document(troop_document()));
   const Troop before = editorDoc.editorTroops[1];
