@@ -18,7 +18,7 @@ struct ExpectedTroop {
 };
 struct ExpectedLevel {
   std::string name;
-  int width = 0, height = 0, troops = 0, events = 0;
+  int width = 0, height = 0, troops = 0, events = 0, structures = 0;
   std::vector<ExpectedTroop> troopList;
 };
 
@@ -29,7 +29,7 @@ std::vector<ExpectedLevel> expected_levels() {
   while (std::getline(in, line)) {
     std::istringstream s(line);
     ExpectedLevel l;
-    if (!(s >> l.name >> l.width >> l.height >> l.troops >> l.events)) continue;
+    if (!(s >> l.name >> l.width >> l.height >> l.troops >> l.events >> l.structures)) continue;
     for (int t = 0; t < l.troops && std::getline(in, line); ++t) {
       std::istringstream ts(line);
       ExpectedTroop e{};
@@ -45,7 +45,7 @@ class CompiledLevelLoad : public unittest::LevelFixture {};
 
 TEST_F(CompiledLevelLoad, EditorLevelsLoadAndReadAsTheDocumentHeldThem) {
   const std::vector<ExpectedLevel> levels = expected_levels();
-  ASSERT_EQ(levels.size(), 2u) << "the set-up compiled the sample and the large document";
+  ASSERT_EQ(levels.size(), 3u) << "the set-up compiled the sample, the large and the largest document";
   for (const ExpectedLevel& l : levels) {
     SCOPED_TRACE(l.name);
     const std::string file = std::string(GH2_COMPILED_LEVELS) + "/" + l.name + ".gh2";
@@ -61,6 +61,7 @@ TEST_F(CompiledLevelLoad, EditorLevelsLoadAndReadAsTheDocumentHeldThem) {
     EXPECT_EQ(mapHeight, l.height);
     EXPECT_EQ(loaded_troop_count(), l.troops);
     EXPECT_EQ(static_cast<int>(scripts.size()), l.events);
+    EXPECT_EQ(complexCount, l.structures);
     for (int t = 0; t < l.troops; ++t) {
       SCOPED_TRACE(t);
       ASSERT_NE(troops[t], nullptr);
