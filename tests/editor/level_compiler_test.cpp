@@ -9,7 +9,9 @@
 
 #include "editor/game_tables.h"
 #include "editor/mission_program.h"
+#include "editor/object_graphics.h"
 #include "editor/object_types.h"
+#include "editor/tile_elements.h"
 #include "event_code_support.h"
 #include "level_compiler_fixture.h"
 #include "platform/sys/byte_order.h"
@@ -93,6 +95,36 @@ TEST_F(LevelCompiler, CellRecordsComeInTheirOrderAndChain) {
   EXPECT_EQ(f.cell(3, 2).elevation, 0x34);
   EXPECT_EQ(f.cellWords[2 * 100 + 3], 0xFFFF0000u | 0x0005u | 6u << 13);
   EXPECT_EQ(f.cell(4, 2).firstObject, 0);
+}
+
+TEST_F(LevelCompiler, OverlaysWiderOrHigherThanACellKeepTheirElementIndex) {
+  struct Case {
+    int32_t objectLib;  // whose first sprite the overlay shows
+    int kind;
+  };
+  const Case cases[] = {
+      {ids::kPlainObjects[2], 3},  // 60 x 64
+      {ids::kPartedObject, 3},     // 40 x 80
+      {ids::kPlainObjects[1], 1},  // 30 x 36
+  };
+  for (int i = 0; i < 3; ++i) {
+    const int32_t e = tile(ids::kFirstTerrainTile + 5 + i);
+    tileElements[static_cast<size_t>(e)].frames[0] = object_sprite(object(cases[i].objectLib), 0);
+    EditorCell& c = editorDoc.cell(i, 1);
+    c.overlayCount = 1;
+    c.overlays[0] = static_cast<int16_t>(e);
+  }
+  const LevelFileContents f = compile_checked();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(f.cell_records(i, 1).size(), 1u);
+    const LevelRecord r = f.cell_records(i, 1)[0];
+    EXPECT_EQ(r.kind, cases[i].kind);
+    if (r.kind == 3) {
+      EXPECT_EQ(r.id, tile(ids::kFirstTerrainTile + 5 + i)) << "the element index, unconverted";
+    }
+  }
+  EXPECT_EQ(f.listA, (std::vector<int16_t>{-1, ids::kBaseTile, ids::kFirstTerrainTile + 7, -1}));
 }
 
 TEST_F(LevelCompiler, DirectedEffectTakesItsIdFromTheCell) {
