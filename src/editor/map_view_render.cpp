@@ -100,6 +100,7 @@ void draw_effect_pass(const ViewFrame& view) {
 }
 
 void draw_map_view() {
+  const ObjectSpriteMemo objectSprites;
   EditorFrameState& f = editorFrame;
   std::fill(f.viewBuffer.begin(), f.viewBuffer.end(), 0);
   set_render_target(reinterpret_cast<uint8_t*>(f.viewBuffer.data()), 2 * f.viewBufferWidth, f.viewBufferWidth,

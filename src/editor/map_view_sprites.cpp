@@ -1,5 +1,8 @@
 #include "editor/map_view_sprites.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "editor/editor_frame_state.h"
 #include "editor/editor_options.h"
 #include "editor/object_graphics.h"
@@ -15,7 +18,45 @@ namespace {
 constexpr uint8_t kEightDirectionKind = 10;
 constexpr int kSixDirectionSprites = 6;
 
+// The object sprites found while an ObjectSpriteMemo lives: an entry holds when its stamp is the
+// memo's generation, so that a new redraw forgets the last one's entries without clearing them.
+constexpr int kMemoFrames = 16;
+struct SpriteMemo {
+  std::vector<const RleSprite*> sprites;
+  std::vector<uint32_t> stamps;
+  uint32_t generation = 0;
+  int depth = 0;
+};
+SpriteMemo memo;
+
+const RleSprite* memo_object_sprite(int32_t graphic, int32_t frame) {
+  if (memo.depth == 0 || graphic < 0 || frame < 0 || frame >= kMemoFrames ||
+      static_cast<size_t>(graphic) * kMemoFrames >= memo.sprites.size())
+    return object_sprite(graphic, frame);
+  const size_t at = static_cast<size_t>(graphic) * kMemoFrames + static_cast<size_t>(frame);
+  if (memo.stamps[at] != memo.generation) {
+    memo.sprites[at] = object_sprite(graphic, frame);
+    memo.stamps[at] = memo.generation;
+  }
+  return memo.sprites[at];
+}
+
 }  // namespace
+
+ObjectSpriteMemo::ObjectSpriteMemo() {
+  if (memo.depth++ != 0) return;
+  if (++memo.generation == 0) {  // the stamps wrapped: none may pass for the new generation
+    std::fill(memo.stamps.begin(), memo.stamps.end(), 0);
+    memo.generation = 1;
+  }
+  const size_t entries = static_cast<size_t>(std::max(objectGraphicCount, 0)) * kMemoFrames;
+  if (memo.sprites.size() < entries) {
+    memo.sprites.resize(entries);
+    memo.stamps.resize(entries, 0);
+  }
+}
+
+ObjectSpriteMemo::~ObjectSpriteMemo() { --memo.depth; }
 
 int32_t animation_frame(int32_t frameCount) {
   if (mainAnimation == 0 || frameCount < 2) return 0;
@@ -34,7 +75,7 @@ const RleSprite* object_frame_sprite(int32_t graphic, bool animated) {
   if (graphic < 0 || graphic >= objectGraphicCount || static_cast<size_t>(graphic) >= objectGraphics.size())
     return nullptr;
   const int32_t frame = animated ? animation_frame(objectGraphics[static_cast<size_t>(graphic)].frame_count()) : 0;
-  return object_sprite(graphic, frame);
+  return memo_object_sprite(graphic, frame);
 }
 
 const RleSprite* object_lib_sprite(int32_t lib) {

@@ -21,6 +21,17 @@ int32_t animation_frame(int32_t frameCount);
 const RleSprite* tile_frame_sprite(int32_t element, bool animated);
 // Frame 0 (or the animated frame) of an object graphic.
 const RleSprite* object_frame_sprite(int32_t graphic, bool animated);
+// While one lives (a redraw, in which neither the archives nor the object table change), each object
+// graphic's frame is looked up and checked once; the sprites are the same as without it. Scopes
+// may nest: the outermost one counts.
+class ObjectSpriteMemo {
+ public:
+  ObjectSpriteMemo();
+  ~ObjectSpriteMemo();
+  ObjectSpriteMemo(const ObjectSpriteMemo&) = delete;
+  ObjectSpriteMemo& operator=(const ObjectSpriteMemo&) = delete;
+};
+
 // Frame 0 of the object graphic of an object library number.
 const RleSprite* object_lib_sprite(int32_t lib);
 // The object type of a library number, null outside the loaded table.

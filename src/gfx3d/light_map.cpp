@@ -26,24 +26,33 @@ bool clip_to_map(int32_t x, int32_t y, int32_t width, int32_t height, Clip& c) {
 
 const uint8_t* sprite_at(int32_t index) { return index >= 0 && index < kLightSprites ? lightSprites[index] : nullptr; }
 
+inline uint8_t add_sat(uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::min(255, a + b)); }
+inline uint8_t sub_sat(uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::max(0, a - b)); }
+
+// Each op a type of its own, so that the row loops inline it (and the compiler can vectorise them).
+struct AddSat {
+  uint8_t operator()(uint8_t a, uint8_t b) const { return add_sat(a, b); }
+};
+struct SubSat {
+  uint8_t operator()(uint8_t a, uint8_t b) const { return sub_sat(a, b); }
+};
+
 template <typename Op>
 void blend_sprite(const Clip& c, const uint8_t* sprite, int32_t width, Op op) {
+  const int32_t n = c.col1 - c.col0;
   for (int32_t row = c.row0; row < c.row1; ++row) {
     const uint8_t* src = sprite + static_cast<size_t>(c.srcRow + row - c.row0) * width + c.srcCol;
-    uint8_t* dst = lightMap + row * kLightMapSide;
-    for (int32_t col = c.col0; col < c.col1; ++col) dst[col] = op(dst[col], *src++);
+    uint8_t* dst = lightMap + row * kLightMapSide + c.col0;
+    for (int32_t i = 0; i < n; ++i) dst[i] = op(dst[i], src[i]);
   }
 }
-
-uint8_t add_sat(uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::min(255, a + b)); }
-uint8_t sub_sat(uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::max(0, a - b)); }
 
 void add_at_cell(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* sprite) {
   Clip c;
   if (!clip_to_map(x, y, width, height, c)) return;
   currentLightSprite = sprite;
   if (!lightMap || !sprite) return;
-  blend_sprite(c, sprite, width, add_sat);
+  blend_sprite(c, sprite, width, AddSat{});
 }
 
 }  // namespace
@@ -65,7 +74,7 @@ void subtract_light_sprite(int32_t x, int32_t y, int32_t, int32_t, int32_t width
   const uint8_t* sprite = sprite_at(index);
   currentLightSprite = sprite;
   if (!lightMap || !sprite) return;
-  blend_sprite(c, sprite, width, sub_sat);
+  blend_sprite(c, sprite, width, SubSat{});
 }
 
 void select_light_sprite(int32_t index) { currentLightSprite = sprite_at(index); }
@@ -85,6 +94,13 @@ void add_light_bitmap(int32_t width, int32_t height, const uint8_t* bitmap, int3
   const int64_t left = x / 8 - w / 2, right = left + w, top = y / 6 - h / 2;
   if (right <= 0 || top + h <= 0 || left > kLightMapSide - 1 || top >= kLightMapSide) return;
   if (!lightMap || !bitmap) return;
+  if (scale == 256) {
+    // One to one: every pixel lands on its own cell, as the stepping below would place it.
+    Clip c;
+    if (clip_to_map(static_cast<int32_t>(left), static_cast<int32_t>(top), width, height, c))
+      blend_sprite(c, bitmap, width, AddSat{});
+    return;
+  }
   // Wholly on the map: the first pixel and row always emit and no cell needs a test (at most
   // w + 1 columns and h + 1 rows are emitted, which the strict right and bottom tests leave room for).
   const bool inside = left >= 0 && top >= 0 && right < kLightMapSide && top + h < kLightMapSide;

@@ -13,7 +13,6 @@
 #include "platform/sys/thread.h"
 #include "render/display/cdisplay.h"
 #include "render/display/frame_present.h"
-#include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
 
 using namespace plat::d3d;
@@ -27,8 +26,6 @@ constexpr int kOverlaySlot = 999;
 D3DTLVERTEX overlayQuad[4];
 
 bool direct3d_path() { return d3dMode == 4 && (renderOptions.load() & (RO_FRAME_BUFFER | RO_NO_3D)) == 0; }
-
-uint64_t doubled(uint32_t mask) { return mask | (static_cast<uint64_t>(mask) << 32); }
 
 // The overlay quad for this frame's clip; a mode other than 1024 or 800 pixels wide keeps the last.
 void place_overlay_quad() {
@@ -107,37 +104,6 @@ void light_map_to_texels8(const uint8_t* map, const TextureLock& lock) {
   const size_t count = std::min(static_cast<size_t>(lock.pitch) * static_cast<size_t>(std::max(lock.height, 0)),
                                 static_cast<size_t>(kLightMapBytes));
   for (size_t k = 0; k < count; ++k) lock.pixels[k] = kLevels[map[k] >> 5];
-}
-
-void darken_by_light_map(const uint8_t* map) {
-  if (!map || !renderTarget.renderPixels) return;
-  const uint64_t half = doubled(channelMasks[CM_HALF]), quarter = doubled(channelMasks[CM_QUARTER]);
-  const int32_t groups = std::min(renderTarget.clipRight / 8, kLightMapSide);
-  const int32_t lastRow = std::min(renderTarget.clipBottom, kLightMapSide * 6) - 1;
-  for (int32_t y = lastRow; y >= 0; --y) {
-    const uint8_t* cells = map + (y / 6) * kLightMapSide;
-    uint8_t* line = renderTarget.renderPixels + static_cast<intptr_t>(y) * renderTarget.pitch;
-    for (int32_t g = 0; g < groups; ++g) {
-      const uint8_t b = cells[g];
-      if (b > 206) continue;
-      uint8_t* p = line + g * 16;
-      if (b <= 52) {
-        std::memset(p, 0, 16);
-        continue;
-      }
-      uint64_t px[2];
-      std::memcpy(px, p, 16);
-      for (uint64_t& v : px) {
-        if (b <= 104)
-          v = (v & quarter) >> 2;
-        else if (b <= 156)
-          v = (v & half) >> 1;
-        else
-          v = ((v & half) >> 1) + ((v & quarter) >> 2);
-      }
-      std::memcpy(p, px, 16);
-    }
-  }
 }
 
 void draw_light_map_overlay(int32_t, int32_t) {

@@ -6,9 +6,11 @@
 #include "editor/editor_frame_state.h"
 #include "editor/editor_options.h"
 #include "editor/map_view_render.h"
+#include "editor/object_graphics.h"
 #include "editor/object_types.h"
 #include "editor/visible_magnets.h"
 #include "map_view_fixture.h"
+#include "platform/sys/byte_order.h"
 
 namespace {
 
@@ -149,6 +151,20 @@ TEST_F(MapViewObjects, AnimationPicksTheTickModFramesAndLeavesPartsAtFrame0) {
     EXPECT_EQ(pixel(105, 105), c.object);
     EXPECT_EQ(count_pixels(kYellow), 100);
   }
+}
+
+TEST_F(MapViewObjects, EachRedrawLooksTheObjectGraphicsUpAfresh) {
+  // A redraw finds each graphic once; the next one must see the table as it is then.
+  const int32_t g = add_object(500, {solid(10, 10, kRed)});
+  put(2, 2, g, 100, 100);
+  put(3, 2, g, 140, 100);
+  draw_map_view();
+  EXPECT_EQ(pixel(105, 105), kRed);
+  EXPECT_EQ(pixel(145, 105), kRed);
+  write_le32(objectGraphics[static_cast<size_t>(g)].bytes + 12, static_cast<uint32_t>(add_art(solid(10, 10, kGreen))));
+  draw_map_view();
+  EXPECT_EQ(pixel(105, 105), kGreen);
+  EXPECT_EQ(pixel(145, 105), kGreen);
 }
 
 TEST_F(MapViewObjects, ACellsPhasePicksThePartRowOfEveryObject) {

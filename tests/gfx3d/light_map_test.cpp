@@ -1,6 +1,7 @@
 // The light map's writers: placement, saturation, clipping, scaling and the splat lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -147,6 +148,28 @@ TEST_F(LightMapTest, ABitmapOverTheEdgeAddsOnlyItsCellsOnTheMap) {
   // Wholly off the map.
   add_light_bitmap(4, 4, bitmap, 256, 140 * 8, 60);
   EXPECT_EQ(total(), 22);
+}
+
+TEST_F(LightMapTest, OneToOneBitmapsAddCellByCellAndSaturateAtEveryEdge) {
+  // 5 x 3 with values that overflow a map of 100s; anchors put the bitmap over each edge and corner.
+  constexpr int w = 5, h = 3;
+  uint8_t bitmap[w * h];
+  for (int i = 0; i < w * h; ++i) bitmap[i] = static_cast<uint8_t>(i * 17);
+  const struct {
+    int x, y;
+  } anchors[] = {{80, 60}, {0, 0}, {127 * 8, 0}, {0, 127 * 6}, {127 * 8, 127 * 6}, {126 * 8, 64 * 6}, {8, 6}};
+  for (const auto& a : anchors) {
+    SCOPED_TRACE(::testing::Message() << "at " << a.x << ", " << a.y);
+    std::memset(lightBuffer, 100, sizeof lightBuffer);
+    add_light_bitmap(w, h, bitmap, 256, a.x, a.y);
+    const int left = a.x / 8 - w / 2, top = a.y / 6 - h / 2;
+    for (int row = 0; row < kLightMapSide; ++row)
+      for (int col = 0; col < kLightMapSide; ++col) {
+        const int sx = col - left, sy = row - top;
+        const int add = sx >= 0 && sx < w && sy >= 0 && sy < h ? bitmap[sy * w + sx] : 0;
+        ASSERT_EQ(cell(col, row), std::min(255, 100 + add)) << "cell " << col << ", " << row;
+      }
+  }
 }
 
 TEST_F(LightMapTest, BlocksCopyFromTheSelectedBitmapInRowsOf64) {

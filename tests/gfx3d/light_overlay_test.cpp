@@ -84,6 +84,37 @@ TEST_F(SoftwareOverlayTest, AFrameLargerThanTheMapReadsOnlyTheMap) {
   EXPECT_EQ(big[768 * 1100], 0xFFFF);
 }
 
+TEST_F(SoftwareOverlayTest, EveryBrightnessDarkensEveryPixelChannelByChannel) {
+  // Pixels of every kind against the per-pixel sums of the steps, in a frame 1020 wide: 127 whole
+  // groups (the last four pixels lie under no whole cell and stay), three rows of cells that hold
+  // every brightness.
+  constexpr int width = 1020, height = 18;
+  struct Format {
+    uint32_t r, g, b;
+    uint16_t half, quarter;
+  };
+  const Format formats[] = {{0xF800, 0x07E0, 0x001F, 0xF7DE, 0xE79C}, {0x7C00, 0x03E0, 0x001F, 0x7BDE, 0x739C}};
+  for (const Format& f : formats) {
+    SCOPED_TRACE(::testing::Message() << std::hex << f.r);
+    set_colour_format_words(f.r, f.g, f.b);
+    for (int i = 0; i < kLightMapBytes; ++i)
+      lightBuffer[i] = static_cast<uint8_t>(i % kLightMapSide + i / kLightMapSide * 127);
+    std::vector<uint16_t> before(width * height);
+    for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint16_t>(i * 40503u + (i >> 7));
+    std::vector<uint16_t> frame = before;
+    set_render_target(reinterpret_cast<uint8_t*>(frame.data()), 2 * width, width, height);
+    draw_light_map_overlay(0, 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const uint16_t p = before[y * width + x];
+        const uint8_t b = lightBuffer[(y / 6) * kLightMapSide + x / 8];
+        const uint16_t half = (p & f.half) >> 1, quarter = (p & f.quarter) >> 2;
+        uint16_t want = x >= 1016 || b > 206 ? p : b <= 52 ? 0 : b <= 104 ? quarter : b <= 156 ? half : half + quarter;
+        ASSERT_EQ(frame[y * width + x], want) << "pixel " << x << ", " << y << " brightness " << int(b);
+      }
+  }
+}
+
 // Overlay texels: 128 x 128 with a pitch wider than the row, so that a run over 16384 texels from
 // the start would put cells into the wrong rows.
 TEST(LightOverlayTexels, SixteenBitTexelsTakeTheDarknessAsAlphaRowByRow) {

@@ -1,6 +1,7 @@
 // Run writers of encoding type 0's colour maths (type0_selectors.h): a run of one colour and a
-// literal run of palette colours, four pixels per step where the selector allows it, the rest one
-// at a time. Shared by the drawers that blend as the default drawer does.
+// literal run of palette colours, four pixels per step where the selector allows it (32 where the
+// processor has wide byte permutes, wide_literal_runs.h), the rest one at a time. Shared by the drawers that blend as
+// the default drawer does.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "render/blit/pixel_maths.h"
 #include "render/blit/sprite_palette.h"
 #include "render/blit/type0_selectors.h"
+#include "render/blit/wide_literal_runs.h"
 
 namespace type0 {
 
@@ -29,9 +31,9 @@ void colour_run(uint8_t* dst, int32_t n, uint32_t c) {
 }
 
 // n pixels from dst by selector S's literal maths, pixel i in the colour at byte offset
-// Step * pixels[i] of `palette`.
+// Step * pixels[i] of `palette`, four pixels per step where the selector allows it.
 template <bool Is565, int S, uint32_t Step = 1>
-void palette_literal_run(uint8_t* dst, int32_t n, const uint8_t* pixels, const uint8_t* palette) {
+void narrow_palette_literal_run(uint8_t* dst, int32_t n, const uint8_t* pixels, const uint8_t* palette) {
   constexpr RunKind K = RunKind::literal;
   int32_t i = 0;
   if constexpr (truncated_kept_level<S, K>() >= 0) {
@@ -44,6 +46,23 @@ void palette_literal_run(uint8_t* dst, int32_t n, const uint8_t* pixels, const u
     uint8_t* q = dst + 2 * i;
     px::store_pixel(q, run_pixel<Is565, S, K>(px::load_pixel(q), palette_colour(palette, Step * pixels[i])));
   }
+}
+
+// The same, through a wide run where there is one (inlined, so that a run costs one call).
+template <bool Is565, int S, uint32_t Step = 1>
+[[gnu::always_inline]] inline void palette_literal_run(uint8_t* dst, int32_t n, const uint8_t* pixels,
+                                                       const uint8_t* palette) {
+  constexpr int level = truncated_kept_level<S, RunKind::literal>();
+  if constexpr (Step == 1 && level >= 0) {
+    static_assert(level < kWideLevels);
+    if (n >= kWideRunMinPixels) {
+      if (const WideLiteralRun wide = wideLiteralRuns.run[Is565 ? 1 : 0][level]) {
+        wide(dst, n, pixels, palette);
+        return;
+      }
+    }
+  }
+  narrow_palette_literal_run<Is565, S, Step>(dst, n, pixels, palette);
 }
 
 }  // namespace type0
