@@ -71,6 +71,15 @@ const RleSprite* chained(const RleSprite* sprite, int steps) {
   return sprite;
 }
 
+// The patch id whose definition element i shows: its own, or for a continuation element that of
+// the base element it continues (the nearest element before it that is no continuation).
+int base_patch(int i) {
+  for (int b = i; b >= 0; --b) {
+    if (!(tileElements[b].flags & kContinuationFlag) && tileElements[b].patchId >= 0) return tileElements[b].patchId;
+  }
+  return std::abs(static_cast<int>(tileElements[i].patchId));
+}
+
 bool library_missing(GHLibClass** holder, const char* text) {
   if (*holder && (*holder)->dataFile) return false;
   close_lib(holder);
@@ -108,10 +117,10 @@ bool rebuild_tile_elements() {
     const bool hadSprites = e.sprites.value() != 0;
     e.sprites.set(nullptr);
     uint8_t definition[kPatchDefinitionBytes];
-    const int id = std::abs(static_cast<int>(e.patchId));
-    if (!hadSprites || !read_definition(patchLib, id, definition, kPatchDefinitionBytes)) continue;
+    const bool continuation = e.patchId < 0;
+    if (!hadSprites || !read_definition(patchLib, base_patch(i), definition, kPatchDefinitionBytes)) continue;
     const int g = std::clamp(static_cast<int32_t>(read_le32(definition + 8)), 0, kMaxPatchFrames);
-    const int steps = e.patchId < 0 ? e.subValue : 0;
+    const int steps = continuation ? e.subValue : 0;
     if (e.frameCount <= 1) {
       e.sprites.set(g > 0 ? chained(art_sprite(definition, 0), steps) : nullptr);
       continue;

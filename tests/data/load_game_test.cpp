@@ -1,15 +1,20 @@
 #include "data/save_game.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/map_tables.h"
+#include "data/ghlib.h"
 #include "data/level_tables.h"
+#include "data/map_graphics.h"
 #include "platform/sys/byte_order.h"
 #include "platform/testing/dialog_recorder.h"
+#include "render/blit/rle_sprite.h"
 #include "save_game_fixture.h"
+#include "testdata/sprite_encoder.h"
 
 namespace {
 
@@ -199,6 +204,69 @@ TEST_F(LoadGameTest, MissingObjectOrPatchArchiveEndsTheLoadWithAReportInsteadOfT
     ASSERT_TRUE(testdata::write_archive(drive_c(archive), drive_c(base + ".key"), std::vector<testdata::ArchiveEntry>{},
                                         false));
   }
+}
+
+TEST_F(LoadGameTest, MapGraphicsAreMadeAgainFromTheArchivesAndNoAddressOfTheFileSurvives) {
+  const auto solid = [](int w, int h) {
+    testdata::SpriteShape shape;
+    shape.width = w;
+    shape.height = h;
+    return testdata::solid_sprite(shape, 2);
+  };
+  const auto record = [](size_t bytes, const std::vector<int>& frames) {
+    std::vector<uint8_t> r(bytes);
+    write_le32(r.data() + 8, static_cast<uint32_t>(frames.size()));
+    for (size_t f = 0; f < frames.size(); ++f) write_le32(r.data() + 12 + 4 * f, static_cast<uint32_t>(frames[f]));
+    return r;
+  };
+  const auto archive = [&](const char* base, int id, const std::vector<uint8_t>& first, int id2,
+                           const std::vector<uint8_t>& second) {
+    std::vector<testdata::ArchiveEntry> entries(static_cast<size_t>(std::max(id, id2) + 1));
+    for (auto& e : entries) e.present = false;
+    entries[static_cast<size_t>(id)] = {"", first, true};
+    entries[static_cast<size_t>(id2)] = {"", second, true};
+    ASSERT_TRUE(testdata::write_archive(drive_c(std::string(base) + ".dat"), drive_c(std::string(base) + ".key"),
+                                        entries, false));
+  };
+  ASSERT_TRUE(testdata::write_archive(drive_c("art.dat"), drive_c("art.key"),
+                                      {{"GRAPHIC  ", std::vector<uint8_t>(16), true},
+                                       {"GRAPHIC  ", testdata::chain_sprites({solid(4, 4), solid(5, 5)}), true},
+                                       {"GRAPHIC  ", solid(6, 6), true},
+                                       {"GRAPHIC  ", solid(16, 8), true}},
+                                      true));
+  std::vector<uint8_t> patch10 = record(kPatchDefinitionBytes, {1});
+  write_le32(patch10.data() + 4, 10);
+  std::vector<uint8_t> patch20 = record(kPatchDefinitionBytes, {1, 2});
+  write_le32(patch20.data() + 4, 20);
+  archive("patch", 10, patch10, 20, patch20);
+  archive("obj", 5, record(kObjDefinitionBytes, {3}), 6, record(kObjDefinitionBytes, {2}));
+  testdata::LevelRecipe r = battle_recipe();
+  r.tileIds = {10, -2, 20};  // the continuation id does not name its base
+  r.objectIds = {5};
+  open_lib(&artLib, drive_c("art.dat").c_str(), drive_c("art.key").c_str(), 1);
+  ASSERT_EQ(load(r), 1);
+  const uint8_t* base = artLib->get_entry(1, "GR");
+  const uint8_t* chained = base + sprite_appended_offset(*as_sprite(base));
+  ASSERT_EQ(levelObjects[0].objId, 5);
+  levelObjects[1].frames[2].set(troops[0]);  // an address behind an empty first frame
+  levelObjects[1].objId = 6;
+  const std::vector<uint8_t> file = save();
+  std::memset(tileElements, 0, sizeof(TileElement) * 3);
+
+  ASSERT_EQ(load_saved(file), 1);
+  EXPECT_EQ(tileElements[0].sprites.get<const uint8_t>(), base);
+  EXPECT_EQ(tileElements[1].sprites.get<const uint8_t>(), chained)
+      << "a continuation takes its part of its base's chain";
+  const auto* frames = tileElements[2].sprites.get<const Addr32>();
+  ASSERT_NE(frames, nullptr);
+  EXPECT_EQ(frames[0].get<const uint8_t>(), base);
+  EXPECT_EQ(frames[1].get<const uint8_t>(), artLib->get_entry(2, "GR"));
+  EXPECT_EQ(levelObjects[0].frames[0].get<const uint8_t>(), artLib->get_entry(3, "GR"));
+  const auto* mask = levelObjectMasks[0].get<const BlockMask>();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->width, 16 / 8 + 3);
+  EXPECT_EQ(levelObjects[1].frames[0].value(), 0u);
+  EXPECT_EQ(levelObjects[1].frames[2].value(), 0u) << "no address of the file survives";
 }
 
 }  // namespace
