@@ -15,6 +15,7 @@
 #include "render/blit/rle_sprite.h"
 #include "save_game_fixture.h"
 #include "testdata/sprite_encoder.h"
+#include "testdata/unit_files.h"
 
 namespace {
 
@@ -267,6 +268,34 @@ TEST_F(LoadGameTest, MapGraphicsAreMadeAgainFromTheArchivesAndNoAddressOfTheFile
   EXPECT_EQ(mask->width, 16 / 8 + 3);
   EXPECT_EQ(levelObjects[1].frames[0].value(), 0u);
   EXPECT_EQ(levelObjects[1].frames[2].value(), 0u) << "no address of the file survives";
+}
+
+TEST_F(LoadGameTest, MembersGetTheAnimationsOfTheirUnitTypeAndSpecialSlotsGetNone) {
+  testdata::UnitType unit;
+  testdata::put8(unit, 171, 2);
+  unit.figures.resize(2);
+  for (auto& f : unit.figures) f.slots = {0, 2};
+  ASSERT_TRUE(testdata::write_archive(drive_c("new_unit.dat"), drive_c("new_unit.key"),
+                                      {{"", testdata::unit_entry_bytes(unit), true}}, false));
+  open_lib(&unitLib, drive_c("new_unit.dat").c_str(), drive_c("new_unit.key").c_str(), 0);
+  testdata::LevelRecipe r = battle_recipe();
+  r.troops.resize(1);
+  r.troops[0] = testdata::level_troop(2, 1, 1);
+  ASSERT_EQ(load(r), 1);
+  const int member = troops[0]->figureList[1];
+  ASSERT_NE(figures[member]->anims[2].value(), 0u);
+  ASSERT_EQ(alloc_troop(kPlanningTroop), 1);
+  ASSERT_EQ(alloc_figure(kCopyFigureBase, 0), 1);
+  *figures[kCopyFigureBase] = *figures[member];  // the planning copy of a member, animations and all
+  figures[kCopyFigureBase]->troop = kPlanningTroop;
+  const std::vector<uint8_t> file = save();
+
+  ASSERT_EQ(load_saved(file), 1);
+  const Figure& loaded = *figures[troops[0]->figureList[1]];
+  for (int s = 0; s < 10; ++s) EXPECT_EQ(loaded.anims[s].value() != 0, s == 0 || s == 2) << "slot " << s;
+  ASSERT_NE(loaded.anims[2].value(), kStoredPointer);
+  EXPECT_EQ(loaded.anims[2].get<const uint8_t>()[0], 2) << "a frame table of 6 directions of one frame";
+  for (const Addr32& a : figures[kCopyFigureBase]->anims) EXPECT_EQ(a.value(), 0u) << "slot 800 gets no graphics";
 }
 
 }  // namespace
