@@ -37,6 +37,10 @@ class SystemCommandTest : public gh2test::PlatformTest {
   static inline std::string chosen;  // empty: the chooser is cancelled
   static inline int groundDirty = 0;
 
+  const std::string folder = plat::current_dir();  // the dialogs change the current folder
+
+  void TearDown() override { plat::set_current_dir(folder); }
+
   static void look() { seen.push_back({controlFlags.load(), gameMode.load(), wndProcRequest.load()}); }
 
   void SetUp() override {
