@@ -49,9 +49,18 @@ class ImageWriter {
       store_le(slot, stored_pointer(read_le32(slot)));
     }
   }
+  // `n` bytes of a table; zeros for a table that is not there, so the file always holds what its
+  // counts say.
+  void table_bytes(const void* p, size_t n) {
+    if (p) {
+      bytes(p, n);
+    } else {
+      out_.resize(out_.size() + n, 0);
+    }
+  }
   template <class T>
   void table(const T* records, int count) {
-    if (records && count > 0) bytes(records, sizeof(T) * static_cast<size_t>(count));
+    if (count > 0) table_bytes(records, sizeof(T) * static_cast<size_t>(count));
   }
 
  private:
@@ -90,7 +99,11 @@ void write_units(ImageWriter& w) {
     w.record(&path, sizeof path);
     if (!troop.hasEventCode) continue;
     std::vector<uint8_t> code(static_cast<uint32_t>(troop.eventCodeSize) >> 16);
-    if (const auto* stored = troop.eventCode.get<uint8_t>()) std::memcpy(code.data(), stored, code.size());
+    if (const auto* stored = troop.eventCode.get<uint8_t>()) {
+      // A buffer of the level heap is never read past its end, whatever the stored capacity says.
+      const size_t held = levelHeap ? plat::heap_block_size(levelHeap, stored) : 0;
+      std::memcpy(code.data(), stored, held > 0 && held < code.size() ? held : code.size());
+    }
     w.bytes(code.data(), code.size());
   }
   for (int f = 0; f < kFigureSlots; ++f) {
@@ -108,11 +121,14 @@ void write_units(ImageWriter& w) {
 }
 
 void write_level_graphics(ImageWriter& w) {
-  for (int i = 0; tileElements && i < tileElementCount; ++i) {
-    w.record(&tileElements[i], sizeof(TileElement), offsetof(TileElement, sprites), 1);
+  const TileElement noElement{};
+  for (int i = 0; i < tileElementCount; ++i) {
+    w.record(tileElements ? &tileElements[i] : &noElement, sizeof(TileElement), offsetof(TileElement, sprites), 1);
   }
-  for (int i = 0; levelObjects && i < levelObjectCount; ++i) {
-    w.record(&levelObjects[i], sizeof(LevelObject), offsetof(LevelObject, frames), kLevelObjectFrames);
+  const LevelObject noObject{};
+  for (int i = 0; i < levelObjectCount; ++i) {
+    w.record(levelObjects ? &levelObjects[i] : &noObject, sizeof(LevelObject), offsetof(LevelObject, frames),
+             kLevelObjectFrames);
   }
   w.table(mapObjects, mapObjectCount);
 }
@@ -150,9 +166,10 @@ void write_events_and_structures(ImageWriter& w) {
   w.i32(objectBlobSize);
   w.table(cellAreas, mapCellCount);
   w.table(complexes, complexCount);
-  if (levelObjectDefinitions)
-    w.bytes(levelObjectDefinitions, kObjectDefinitionBytes * size_t(levelObjectDefinitionCount));
-  if (objectBlob && objectBlobSize > 0) w.bytes(objectBlob, static_cast<size_t>(objectBlobSize));
+  if (levelObjectDefinitionCount > 0) {
+    w.table_bytes(levelObjectDefinitions, kObjectDefinitionBytes * static_cast<size_t>(levelObjectDefinitionCount));
+  }
+  if (objectBlobSize > 0) w.table_bytes(objectBlob, static_cast<size_t>(objectBlobSize));
 }
 
 void write_tail(ImageWriter& w, bool campaign) {
