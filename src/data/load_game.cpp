@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "base/play_area.h"
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/path_work_maps.h"
 #include "battle/troops/sight.h"
@@ -151,21 +152,34 @@ void install_events_and_structures(const SaveImage& s) {
   dataHooks.readSaveBlock(SAVE_BLOCK_COMMAND_BAR, s.commandBar.at, static_cast<int64_t>(s.commandBar.size), true);
 }
 
-// Sections 11, 12, 20 and 28 to 31, as far as the file holds them.
-void install_common(const SaveImage& s, bool campaign, bool tail) {
-  if (!tail) {
-    settingsFlags = s.settings;
-    settingsFlags2 = s.settings2;
-    dataHooks.readSaveBlock(SAVE_BLOCK_WORLD_CLOCK, s.worldClock.at, static_cast<int64_t>(s.worldClock.size), true);
-    if (campaign) dataHooks.setSavePart(SAVE_PART_MENU_POSITION, s.menuPosition, kMenuPositionBytes);
-    return;
-  }
+// Sections 11 and 12, and for a campaign load section 20 (a battle load keeps the menus).
+void install_settings(const SaveImage& s, bool campaign) {
+  settingsFlags = s.settings;
+  settingsFlags2 = s.settings2;
+  dataHooks.readSaveBlock(SAVE_BLOCK_WORLD_CLOCK, s.worldClock.at, static_cast<int64_t>(s.worldClock.size), true);
+  if (campaign) dataHooks.setSavePart(SAVE_PART_MENU_POSITION, s.menuPosition, kMenuPositionBytes);
+}
+
+// Sections 28 to 31, as far as the file holds them.
+void install_tail(const SaveImage& s) {
   if (s.campaignTag) {
     dataHooks.readSaveBlock(SAVE_BLOCK_CAMPAIGN, s.campaign.at, static_cast<int64_t>(s.campaign.size), true);
   }
   if (s.gameClock) dataHooks.setSavePart(SAVE_PART_GAME_CLOCK, s.gameClock, kGameClockBytes);
   if (s.loot) dataHooks.setSavePart(SAVE_PART_PLAYER_LOOT, s.loot, kPlayerLootBytes);
   if (s.referee) dataHooks.readSaveBlock(SAVE_BLOCK_REFEREE, s.referee, static_cast<int64_t>(s.refereeBytes), true);
+}
+
+// The battle load proper, under the world lock; false when the level could not be made.
+bool replace_level(const SaveImage& image) {
+  WorldLockGuard lock(worldLock);
+  if (!clean_up()) return false;
+  install_map_variables(image);
+  install_settings(image, false);
+  install_units(image);
+  install_events_and_structures(image);
+  install_tail(image);
+  return rebuild_loaded_level();
 }
 
 }  // namespace
@@ -186,22 +200,13 @@ int load_game(const char* path, int campaignOnly) {
     return end_load(0);
   }
   if (campaign) {
-    install_common(image, true, false);
-    install_common(image, true, true);
+    install_settings(image, true);
+    install_tail(image);
     plat::flags_clear(controlFlags, CF_SAVE_LOAD);
     return 1;
   }
-  if (!clean_up()) {
-    unload_level();
-    return end_load(0);
-  }
-  install_map_variables(image);
-  install_common(image, false, false);
-  install_units(image);
-  install_events_and_structures(image);
-  install_common(image, false, true);
-  if (!rebuild_loaded_level()) {
-    unload_level();
+  if (!replace_level(image)) {
+    unload_level();  // outside the world lock: it waits for the control thread
     return end_load(0);
   }
   return end_load(1);

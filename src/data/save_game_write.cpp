@@ -6,6 +6,7 @@
 #include "base/globals.h"
 #include "base/play_area.h"
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
@@ -227,7 +228,12 @@ int save_game(const char* path, int campaignOnly) {
   dataHooks.showLoadProgress("save_game", 0);
   plat::flags_set(controlFlags, CF_SAVE_LOAD);
   wait_for_flags(controlFlags, CF_FRAME | CF_DISPLAY_CREATE, kFlagWaitHundredths, 1);
-  const bool written = path && write_save_file(path, save_game_bytes(campaignOnly != 0));
+  std::vector<uint8_t> bytes;
+  {
+    WorldLockGuard lock(worldLock);
+    bytes = save_game_bytes(campaignOnly != 0);
+  }
+  const bool written = path && write_save_file(path, bytes);
   const uint32_t error = plat::GetLastError();
   plat::flags_clear(controlFlags, CF_SAVE_LOAD);
   if (!campaignOnly) dataHooks.clearCommandBarGroups();
