@@ -9,8 +9,10 @@
 #include "data/level_load.h"
 #include "data/level_tables.h"
 #include "data/lib_sprite.h"
+#include "data/load_progress.h"
 #include "data/map_graphics.h"
 #include "data/script_stream.h"
+#include "data/system_command.h"
 #include "data/unit_graphics.h"
 #include "data/unit_type.h"
 
@@ -28,5 +30,7 @@ void reset_data_state() {
   reset_battle_pictures();
   reset_level_trailer();
   formationTableBuilt = 0;
+  reset_load_progress_position();
+  reset_chosen_folder();
   reset_data_hooks();
 }

@@ -1,0 +1,131 @@
+#include "data/save_game.h"
+
+#include <filesystem>
+#include <string>
+
+#include "battle/troops/effect_slot.h"
+#include "battle/troops/map_tables.h"
+#include "data/level_tables.h"
+#include "platform/sys/byte_order.h"
+#include "platform/testing/dialog_recorder.h"
+#include "save_game_fixture.h"
+
+namespace {
+
+class SaveGameTest : public unittest::SaveGameFixture {
+ protected:
+  // A particle buffer of `bytes` on the level heap, filled with a pattern.
+  static void give_particles(int slot, int kind, int count, int bytes) {
+    auto* buffer = static_cast<uint8_t*>(plat::heap_alloc(levelHeap, static_cast<size_t>(bytes)));
+    for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<uint8_t>(slot + i);
+    effectSlots[slot].kind = kind;
+    effectSlots[slot].launchHeight = static_cast<int16_t>(count);
+    effectSlots[slot].picture = static_cast<int32_t>(plat::to_addr32(buffer));
+  }
+};
+
+size_t find_tag(const std::vector<uint8_t>& bytes, const char* tag, size_t from = 0) {
+  const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return all.find(std::string_view(tag, kSaveTagBytes), from);
+}
+
+TEST_F(SaveGameTest, BattleSaveLoadedAndSavedAgainGivesTheSameBytes) {
+  ASSERT_EQ(load(battle_recipe()), 1);
+  give_particles(2, 57, 3, 6);
+  give_particles(5, 49, 11, 42);
+  give_particles(9, 58, 0, 312);
+  effectSlots[11].kind = 45;  // a plain value at +34
+  effectSlots[11].picture = 0x3f800000;
+  troopEffects[4].effectId = 0x31;
+  troopEffects[4].effectTroop = 1;
+  for (size_t i = 0; i < colourMap.size(); ++i) colourMap[i] = static_cast<uint8_t>(i * 7);
+  const std::vector<uint8_t> first = save();
+
+  ASSERT_EQ(load_saved(first), 1);
+  EXPECT_EQ(objectBlobSize, 7) << "the footprint data comes back whole";
+  ASSERT_NE(objectBlob, nullptr);
+  EXPECT_EQ(objectBlob[6], 7);
+  const auto* particles = plat::from_addr32<const uint8_t>(static_cast<uint32_t>(effectSlots[5].picture.get()));
+  ASSERT_NE(particles, nullptr);
+  EXPECT_EQ(particles[41], static_cast<uint8_t>(5 + 41));
+  EXPECT_EQ(static_cast<uint32_t>(effectSlots[11].picture.get()), 0x3f800000u);
+  ASSERT_NE(troops[1], nullptr);
+  ASSERT_NE(troops[1]->eventCode.get<uint8_t>(), nullptr);
+  EXPECT_EQ(troops[1]->eventCode.get<uint8_t>()[3], 2);
+  EXPECT_EQ(troops[0]->eventCode.value(), 0u);
+
+  EXPECT_EQ(save(), first);
+}
+
+TEST_F(SaveGameTest, EachKindOfSaveHoldsItsSectionsWithTheirSizes) {
+  constexpr size_t kHead = 10 + 256;
+  constexpr size_t kWorldClock = 20309;
+  constexpr size_t kCampaign = 10 + 8 + 77;
+  constexpr size_t kClock = 46;
+  constexpr size_t kDone = 10;
+  const struct {
+    int flag;
+    bool campaignRuns;
+    size_t size;  // 0: a battle save, checked by its tags only
+  } cases[] = {
+      {1, true, kHead + 8 + kWorldClock + 28 + kCampaign + kClock + kDone},
+      {1, false, kHead + 8 + kWorldClock + 28 + kClock + kDone},
+      {0, true, 0},
+      {0, false, 0},
+  };
+  ASSERT_EQ(load(battle_recipe()), 1);
+  for (const auto& c : cases) {
+    campaign = c.campaignRuns;
+    const std::vector<uint8_t> bytes = save(c.flag);
+    const size_t done = bytes.size() - kDone;
+    EXPECT_EQ(find_tag(bytes, kTagDone), done) << c.flag << c.campaignRuns;
+    EXPECT_EQ(std::memcmp(bytes.data(), "VER 01.00\0", 10), 0);
+    if (c.flag) {
+      EXPECT_EQ(bytes.size(), c.size) << c.campaignRuns;
+      EXPECT_EQ(find_tag(bytes, kTagMap), std::string::npos);
+      const size_t clock = done - kClock;
+      EXPECT_EQ(find_tag(bytes, kTagGameClock), clock);
+      EXPECT_EQ(find_tag(bytes, kTagCampaign), c.campaignRuns ? clock - kCampaign : std::string::npos);
+      continue;
+    }
+    const size_t referee = done - 10 - 30632;
+    EXPECT_EQ(find_tag(bytes, kTagReferee), referee);
+    EXPECT_EQ(find_tag(bytes, kTagLoot), referee - 10 - 1248);
+    EXPECT_EQ(find_tag(bytes, kTagGameClock), referee - 1258 - kClock);
+    EXPECT_EQ(find_tag(bytes, kTagCampaign) != std::string::npos, c.campaignRuns);
+    EXPECT_EQ(find_tag(bytes, kTagMap), kHead + 12 + 100 + 16 + 16 + 24 + 192 + 4 + colourMap.size() + 8 + kWorldClock);
+  }
+}
+
+TEST_F(SaveGameTest, SaveThatCannotBeWrittenIsReportedAndTheEarlierFileSurvives) {
+  ASSERT_EQ(load(battle_recipe()), 1);
+  const std::string earlier = path("kept.ghs");
+  ASSERT_TRUE(testdata::write_bytes(earlier, {'o', 'l', 'd'}));
+  // A folder where the temporary file should go makes its creation fail, as a read-only or full
+  // folder does.
+  std::filesystem::create_directories(earlier + ".tmp");
+  const std::string missingFolder = (home.path() / "nowhere" / "x.ghs").string();
+  for (const std::string& target : {earlier, missingFolder}) {
+    plat::dialog_clear();
+    EXPECT_EQ(save_game(target.c_str(), 0), 0) << target;
+    ASSERT_EQ(plat::dialog_message_boxes().size(), 1u) << target;
+    EXPECT_NE(plat::dialog_message_boxes()[0].text.find(target), std::string::npos);
+  }
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(plat::read_file(earlier, kept));
+  EXPECT_EQ(kept, (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "nowhere"));
+  EXPECT_FALSE(controlFlags.load() & CF_SAVE_LOAD);
+}
+
+TEST_F(SaveGameTest, ParticleBuffersHaveTheSizesOfTheirKinds) {
+  const struct {
+    int kind;
+    int count;
+    int bytes;
+  } cases[] = {{7, 4, 84},  {51, 1, 21},  {15, 3, 36},   {49, 10, 21}, {49, 11, 42}, {49, 0, 21}, {50, 5, 10},
+               {57, 9, 18}, {58, 0, 312}, {58, 40, 312}, {45, 8, 0},   {0, 3, 0},    {57, -1, -1}};
+  for (const auto& c : cases) EXPECT_EQ(particle_buffer_bytes(c.kind, c.count), c.bytes) << c.kind << " " << c.count;
+}
+
+}  // namespace
