@@ -1,9 +1,11 @@
-// Network frames of damage, deaths, ammunition, item use and hits on structures, as a peer sends
-// them: each frame is a type byte, a length byte and that many payload bytes, applied in turn to a
-// small battle (a 16 x 16 map, three troops, a structure with its hit point holder, a few objects).
+// Network frames of damage, deaths, ammunition, item use, hits on structures and ability castings
+// (CAST_SPELL, GHOST_TAKEOVER), as a peer sends them: each frame is a type byte, a length byte and that many payload
+// bytes, applied in turn to a small battle (a 16 x 16 map, three troops, a structure with its hit point holder, a few
+// objects).
 #include <cstring>
 #include <vector>
 
+#include "battle/troops/ability_messages.h"
 #include "battle/troops/damage_receive.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_use.h"
@@ -78,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += 2;
     const size_t take = length < size - at ? length : size - at;
     std::vector<uint8_t> payload(data + at, data + at + take);  // exactly the frame, for the sanitizers
-    receive_damage_message(type, payload.data(), static_cast<int>(payload.size()));
+    if (!receive_ability_message(type, payload.data(), static_cast<int>(payload.size())))
+      receive_damage_message(type, payload.data(), static_cast<int>(payload.size()));
     at += take;
   }
   reset_troops_state();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "battle/troops/troop_records.h"
@@ -293,6 +294,30 @@ Bytes microcode_seed() {
 
 // Frames of damage messages: a type byte, a length byte and int32 words (a blow, a kill, ammunition,
 // an item use, hits on cell objects and on the structure, a gate order, one frame cut short).
+// The start of a save file: the version tag, then the section tags in a battle's or a campaign's
+// order with short bodies; the last byte tells the target which kind of load to run.
+Bytes save_game_seed(bool campaign) {
+  Bytes b;
+  const auto tag = [&b](const char* text) {
+    const std::string padded = (std::string(text) + std::string(10, ' ')).substr(0, 10);
+    b.insert(b.end(), padded.begin(), padded.end());
+  };
+  tag("VER 01.00");
+  b.back() = 0;
+  if (campaign) {
+    tag("SAVEKAMP  ");
+    put32(b, 0);
+  } else {
+    tag("SAVEMAP   ");
+    for (uint32_t v : {16u, 16u, 0u}) put32(b, v);
+    tag("SAVEUNITS ");
+    put32(b, 0);
+  }
+  tag("SAVEDONE  ");
+  b.push_back(campaign ? 1 : 0);
+  return b;
+}
+
 Bytes damage_frames_seed() {
   Bytes b;
   const auto frame = [&b](uint8_t type, std::initializer_list<uint32_t> words) {
@@ -308,6 +333,7 @@ Bytes damage_frames_seed() {
   frame(38, {1, 3 * 16 + 3, 20});
   frame(26, {40, 8, 8, 8 * 16 + 8});
   frame(27, {0, 1});
+  frame(5, {1, 0x30, 8, 8});  // a casting of troop 1, ability 2, at cell (8, 8)
   b.insert(b.end(), {9, 12, 1, 0});
   return b;
 }
@@ -520,6 +546,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_effect_save"] = {effect_save_seed()};
   seeds["fuzz_level"] = level_seeds();
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
+  seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};
   seeds["fuzz_unit_type"] = {unit_type_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};

@@ -4,9 +4,14 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "editor/autosave.h"
 #include "editor/hooks.h"
+#include "editor/tile_tools.h"
 #include "editor/ui/frame_view.h"
+#include "editor/ui/hooks.h"
 #include "editor/ui/qt_text.h"
+#include "editor/undo.h"
+#include "editor/undo_store.h"
 #include "platform/sys/dialog.h"
 #include "platform/sys/paths.h"
 #include "platform/window/sdl_message_box.h"
@@ -78,4 +83,9 @@ void wire_qt_editor_hooks() {
   editorHooks.setWaitCursor = wait_cursor;
   editorHooks.checkMenuItem = follow_menu_checks;
   editorHooks.repaintMinimap = repaint_minimap;
+  // The frame's undo, autosave timer and set fill run the editing core's own functions.
+  editorUiHooks.beginUndoStep = begin_undo_step;
+  editorUiHooks.undoLastStep = undo_last_step;
+  editorUiHooks.autosaveMap = autosave_map;
+  editorUiHooks.fillSelectionWithSet = fill_selection_with_set;
 }

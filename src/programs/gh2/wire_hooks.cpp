@@ -14,11 +14,13 @@
 #include "battle/control/microcode_run.h"
 #include "battle/control/missile.h"
 #include "battle/control/particle_pool.h"
+#include "battle/control/player_loot.h"
 #include "battle/control/player_table.h"
 #include "battle/control/realm_hostility.h"
 #include "battle/control/tile_properties.h"
 #include "battle/control/troop_ai.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/ability_use.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/battle_group_scan.h"
 #include "battle/troops/figure_damage.h"
@@ -27,11 +29,13 @@
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_use.h"
+#include "battle/troops/melee_blow.h"
 #include "battle/troops/move_order.h"
 #include "battle/troops/path_costs.h"
 #include "battle/troops/sight.h"
 #include "battle/troops/step_troop.h"
 #include "battle/troops/terrain_costs.h"
+#include "battle/troops/troop_tables.h"
 #include "core/event_sound.h"
 #include "core/hooks.h"
 #include "core/sound_system.h"
@@ -40,6 +44,8 @@
 #include "data/hooks.h"
 #include "data/level_army.h"
 #include "data/level_tables.h"
+#include "data/level_unload.h"
+#include "data/load_progress.h"
 #include "gfx3d/effect_colours.h"
 #include "gfx3d/gfx3d_inputs.h"
 #include "gfx3d/hooks.h"
@@ -117,6 +123,42 @@ void hurt_figure(int actor, int figure, int damage) { damage_figure(actor, figur
 // The tick's callers name the troop first and the killer last; the fall direction is random.
 void kill_troop_figure(int, int figure, int killer) { kill_figure(killer, figure, -1); }
 int item_usable(int troop, int item) { return may_use_item(troop, item) ? 1 : 0; }
+// A delayed ability's slot, when its countdown runs out, casts the ability the troop's ability byte
+// holds (its high four bits are the ability number + 1; 0 casts nothing).
+void use_current_ability(int troop) {
+  const Troop* t = troop_at(troop);
+  if (!t) return;
+  const int a = t->attackFlags >> 4;
+  if (a > 0) use_ability(a - 1, troop);
+}
+// ---- The save file's fixed parts and event scripts as the save game sees them ----
+
+// The realm hostility part is the matrix's first 100 bytes; putting it back starts from the level's
+// start table, so no relation of the running program survives a load. The loot part is playerLoot.
+void get_save_part(int part, uint8_t* bytes, int size) {
+  if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility))
+    std::memcpy(bytes, realmHostility, static_cast<size_t>(size));
+  if (part == SAVE_PART_PLAYER_LOOT && size == static_cast<int>(sizeof playerLoot))
+    std::memcpy(bytes, playerLoot, sizeof playerLoot);
+}
+void set_save_part(int part, const uint8_t* bytes, int size) {
+  if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility)) {
+    reset_realm_hostility();
+    std::memcpy(realmHostility, bytes, static_cast<size_t>(size));
+  }
+  if (part == SAVE_PART_PLAYER_LOOT && size == static_cast<int>(sizeof playerLoot))
+    std::memcpy(playerLoot, bytes, sizeof playerLoot);
+}
+const uint8_t* saved_event_script(int index, int32_t* length) {
+  const EventScript* e = event_script(index);
+  *length = e && e->code ? e->length : 0;
+  return e && e->code ? e->code : nullptr;
+}
+void set_ground_dirty(int value) { groundDirty = value; }
+// A lost display drops the level; the heap answers whether one is loaded.
+void unload_level_for_display() { unload_level(); }
+bool level_heap_present() { return levelHeap != nullptr; }
+
 const uint8_t* sight_map(int which) { return which == 0 || which == 1 ? visibilityMaps[which] : nullptr; }
 
 int64_t unit_archive_read(uint64_t offset, void* dst, uint64_t length) {
@@ -244,6 +286,11 @@ void wire_game_hooks() {
   troopsHooks.magicAttackStep = magic_attack_step;
   // Burning troops flee through the library's own movement; the effect slots are battle control's.
   troopsHooks.fleeFromFire = flee_from_fire;
+  // Melee turns and abilities are the library's own; heroes' magic levels are battle control's.
+  troopsHooks.meleeTurn = melee_turn;
+  troopsHooks.heroMagicLevel = get_hero_magic_level;
+  controlHooks.useAbility = use_ability;
+  controlHooks.useCurrentAbility = use_current_ability;
   troopsHooks.tickEffectSlots = tick_effect_slots;
   troopsHooks.spawnAnimationEffect = spawn_animation_effect;
   troopsHooks.explodeAtHex = explode_at_hex;
@@ -252,7 +299,8 @@ void wire_game_hooks() {
   troopsHooks.countAreaEntry = count_area_entry;
   // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
   // passTicks, frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
-  // meleeTurn, karreeFacing (melee and formations); createHitEffect (effect slots); launchBirds,
+  // karreeFacing (formations); createEffect, summonSpiritTroop (effect creators);
+  // pendingOrder, setPendingOrder (battle window); createHitEffect (effect slots); launchBirds,
   // launchBats (effects); addAreaCount, addGold, refereeItemEvents, languageText, tickerAdd,
   // sendItemFound (referee, loot, texts, ticker, network); ownsTroop,
   // refereeAreaGoals, refereeCarrierGoals, uncountDeployed (player table and referee);
@@ -277,16 +325,21 @@ void wire_game_hooks() {
   controlHooks.channelMask = channel_mask;
   // Not built yet: the network (networkGame, networkHost, sendClockMessage, seatRealm,
   // sendClearEvent, ...), the battle view and window (viewScroll, battleOrderInput), the units'
-  // actions and abilities (chooseUnitAction, useAbility, resetTroopPaths,
-  // provokeTroopsInRange), structure data, gates and the effects (operateGate, stepEffect, useCurrentAbility,
-  // cellGraphicAnimation, setCellGraphicMark, createDebris, launchBirds, raiseEnergyBarrier, launchVultures), the
-  // campaign; raiseAlarm, alarmRaised, memberPositionValid, startCellAnimation, findSupplyPoint,
-  // buildBridgeStep, buildTowerStep (troops' alarms, gates and works), sendUpdateWall,
-  // sendUpdateBuilding (network), fadeOldCorpses (settings).
+  // actions (chooseUnitAction, resetTroopPaths, provokeTroopsInRange), structure data, gates and
+  // the effects (operateGate, stepEffect, cellGraphicAnimation, setCellGraphicMark, createDebris, launchBirds,
+  // raiseEnergyBarrier, launchVultures), the campaign; raiseAlarm, alarmRaised, memberPositionValid,
+  // startCellAnimation, findSupplyPoint, buildBridgeStep, buildTowerStep (troops' alarms, gates and works),
+  // sendUpdateWall, sendUpdateBuilding (network), fadeOldCorpses (settings).
 
-  // Data: the start-up builds the 3D engine's shock warp. Not built yet: showLoadProgress (core's
-  // progress bar).
+  // Data: the start-up builds the 3D engine's shock warp.
   dataHooks.buildShockWarp = build_shock_warp;
+  // Save games: the fixed parts and event scripts are battle control's, the ground the view's; the
+  // load progress lines are the library's own.
+  dataHooks.getSavePart = get_save_part;
+  dataHooks.setSavePart = set_save_part;
+  dataHooks.eventScript = saved_event_script;
+  dataHooks.setGroundDirty = set_ground_dirty;
+  dataHooks.showLoadProgress = show_load_progress;
   // The troop start values measure a figure's sprite through the battle view. Not built yet:
   // storeUnitSoundSet (event sounds' unit table), gameSeconds (game clock).
   dataHooks.figureSprite = figure_sprite_bytes;
@@ -341,8 +394,11 @@ void wire_game_hooks() {
   displayHooks.loadModels = load_models;
   displayHooks.freeModels = free_models;
   displayHooks.sceneLight = scene_light;
+  displayHooks.showLoadProgress = show_load_progress;
+  displayHooks.unloadLevel = unload_level_for_display;
+  displayHooks.levelHeapPresent = level_heap_present;
   // Not built yet: shutdownGame, exitProcess and profileTime (core start-up);
-  // createMapSurfaces, unloadLevel, levelHeapPresent, showLoadProgress (level data); the other
+  // createMapSurfaces (level data); the other
   // view words (battle view);
   // networkGame, drawBattleChat (network);
   // the mouse words (battle interface).

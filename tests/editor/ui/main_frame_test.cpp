@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <set>
 
+#include "editor/autosave.h"
 #include "editor/editor_config.h"
 #include "editor/editor_options.h"
 #include "editor/hooks.h"
 #include "editor/minimap.h"
+#include "editor/tile_tools.h"
 #include "editor/ui/editor_startup.h"
 #include "editor/ui/frame_state.h"
 #include "editor/ui/frame_status_bar.h"
@@ -20,6 +22,8 @@
 #include "editor/ui/qt_hooks.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/reset.h"
+#include "editor/undo.h"
+#include "editor/undo_store.h"
 #include "editor/view_grid.h"
 #include "editor_folder_fixture.h"
 #include "platform/testing/dialog_recorder.h"
@@ -85,6 +89,15 @@ TEST_F(MainFrameTest, MinimapModeItemsCheckExactlyTheModeShown) {
     frame->command_action(id)->trigger();
     for (int item : kMinimapMenuItems) EXPECT_EQ(frame->command_action(item)->isChecked(), item == id) << id;
   }
+}
+
+TEST_F(MainFrameTest, UndoAutosaveAndSetFillRunTheEditingCore) {
+  gh2test::ResetState editorState{reset_editor_hooks};
+  wire_qt_editor_hooks();
+  EXPECT_EQ(editorUiHooks.beginUndoStep, &begin_undo_step);
+  EXPECT_EQ(editorUiHooks.undoLastStep, &undo_last_step);
+  EXPECT_EQ(editorUiHooks.autosaveMap, &autosave_map);
+  EXPECT_EQ(editorUiHooks.fillSelectionWithSet, &fill_selection_with_set);
 }
 
 TEST_F(MainFrameTest, MenuItemsCarryOutTheirCommandsAndShowTheirState) {

@@ -21,6 +21,7 @@
 #include "battle/control/reset.h"
 #include "battle/control/troop_ai.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/ability_use.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/battle_group_scan.h"
 #include "battle/troops/formation.h"
@@ -28,6 +29,7 @@
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_use.h"
+#include "battle/troops/melee_blow.h"
 #include "battle/troops/move_order.h"
 #include "battle/troops/reset.h"
 #include "battle/troops/sight.h"
@@ -311,6 +313,36 @@ TEST(TroopsWiring, FleeingAndEffectSlotsAreWiredToTheirOwners) {
   EXPECT_EQ(troopsHooks.spawnAnimationEffect, &spawn_animation_effect);
   EXPECT_EQ(troopsHooks.explodeAtHex, &explode_at_hex);
   EXPECT_EQ(controlHooks.launchMissile, &launch_missile_between_cells);
+}
+
+// Melee turns and abilities are the troops' own; a delayed ability of a troop that does not exist
+// casts nothing.
+TEST(TroopsWiring, AbilitiesAndMeleeTurnsAreTheTroopsOwn) {
+  gh2test::ResetState state{reset_troops_state, reset_control_state};
+  wire_game_hooks();
+  EXPECT_EQ(troopsHooks.meleeTurn, &melee_turn);
+  EXPECT_EQ(troopsHooks.heroMagicLevel, &get_hero_magic_level);
+  EXPECT_EQ(controlHooks.useAbility, &use_ability);
+  controlHooks.useCurrentAbility(-1);  // no such troop: nothing is read
+  controlHooks.useCurrentAbility(100000);
+}
+
+// A save keeps the first 100 bytes of the realm hostility matrix; a load puts them back over the
+// start table, so relations the running program set beyond them do not survive.
+TEST(SaveGameWiring, RealmHostilityComesBackAsSavedOverTheStartTable) {
+  gh2test::ResetState state{reset_control_state, reset_data_state};
+  wire_game_hooks();
+  reset_realm_hostility();
+  realmHostility[0][1] = 0;  // inside the saved part
+  uint8_t saved[100] = {};
+  dataHooks.getSavePart(SAVE_PART_REALM_HOSTILITY, saved, 100);
+  realmHostility[0][1] = 1;
+  realmHostility[5][6] = 0;  // beyond it
+  dataHooks.setSavePart(SAVE_PART_REALM_HOSTILITY, saved, 100);
+  EXPECT_EQ(realmHostility[0][1], 0);
+  EXPECT_EQ(realmHostility[5][6], 1);
+  dataHooks.setSavePart(SAVE_PART_REALM_HOSTILITY, saved, 1000);  // larger than the matrix: ignored
+  EXPECT_EQ(realmHostility[5][6], 1);
 }
 
 // A redraw request of the display (a mode change) reaches the battle view's own word.
