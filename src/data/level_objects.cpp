@@ -34,8 +34,10 @@ bool read_obj_definition(int id, uint8_t* out) {
   return lib->read_data(static_cast<uint64_t>(key.offset), out, kObjDefinitionBytes) == kObjDefinitionBytes;
 }
 
+}  // namespace
+
 // Draws the sprite with a 12-pixel border into a scratch frame of the colour key and takes its mask.
-BlockMask* sprite_mask(const RleSprite* sprite) {
+BlockMask* sprite_block_mask(const RleSprite* sprite) {
   const int w = sprite_width(*sprite), h = sprite_height(*sprite);
   if (w + 24 > kMaskAreaWidth || h + 24 > kMaskAreaHeight) return nullptr;
   static std::vector<uint16_t> frame;
@@ -53,8 +55,6 @@ BlockMask* sprite_mask(const RleSprite* sprite) {
   }
   return mask;
 }
-
-}  // namespace
 
 int object_start_phase(int object, int objId) {
   if (levelObjects && object >= 0 && object < levelObjectCount && levelObjects[object].frameCount > 1 &&
@@ -92,7 +92,7 @@ void build_level_objects(const int16_t* ids) {
       o.frames[f].set(lib_sprite(artLib, static_cast<int>(read_le32(definition + 12 + 4 * f))));
     }
     const auto* first = o.frames[0].get<const RleSprite>();
-    if (first && o.kind != 3 && o.kind != 4) levelObjectMasks[i].set(sprite_mask(first));
+    if (first && o.kind != 3 && o.kind != 4) levelObjectMasks[i].set(sprite_block_mask(first));
   }
   close_lib(&objLib);
 }

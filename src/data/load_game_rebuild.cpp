@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int kMaskAreaWidth = 1000;  // the scratch frame a first frame is drawn into
-constexpr int kMaskAreaHeight = 700;
-constexpr uint16_t kColourKey = 0;
 constexpr int kMaxPatchFrames = (kPatchDefinitionBytes - 12) / 4;
 
 // A head-less definition record of an archive opened with its files; false when its key entry is
@@ -40,26 +37,6 @@ bool read_definition(GHLibClass* lib, int id, uint8_t* out, int bytes) {
 
 const RleSprite* art_sprite(const uint8_t* definition, int frame) {
   return lib_sprite(artLib, static_cast<int>(read_le32(definition + 12 + 4 * frame)));
-}
-
-// The occlusion mask of a first frame: drawn with a 12-pixel border into a scratch frame of the
-// colour key, as the level load makes it.
-BlockMask* first_frame_mask(const RleSprite* sprite) {
-  const int w = sprite_width(*sprite), h = sprite_height(*sprite);
-  if (w + 24 > kMaskAreaWidth || h + 24 > kMaskAreaHeight) return nullptr;
-  std::vector<uint16_t> frame(static_cast<size_t>(kMaskAreaWidth) * kMaskAreaHeight, kColourKey);
-  const RenderTarget saved = renderTarget;
-  set_render_target(reinterpret_cast<uint8_t*>(frame.data()), kMaskAreaWidth * 2, kMaskAreaWidth, kMaskAreaHeight);
-  draw_sprite_recoloured(sprite_hot_x(*sprite) + 12, sprite_hot_y(*sprite) + 12, sprite, kColourKey);
-  renderTarget = saved;
-  BlockMask* mask = build_block_mask(frame.data(), kMaskAreaWidth, 0, 0, 0, w + 24, h + 24);
-  if (mask) {
-    mask->width = static_cast<int16_t>(w / 8 + 3);
-    mask->height = static_cast<int16_t>(h / 8 + 3);
-    mask->x = static_cast<int16_t>(sprite_hot_x(*sprite) / 8 + 1);
-    mask->y = static_cast<int16_t>(sprite_hot_y(*sprite) / 8 + 1);
-  }
-  return mask;
 }
 
 // The sprite `steps` places along the appended chain of `sprite`; null past the chain's end.
@@ -102,7 +79,7 @@ bool rebuild_level_objects() {
     const int n = std::clamp(static_cast<int32_t>(read_le32(definition + 8)), 0, kLevelObjectFrames);
     for (int f = 0; f < n; ++f) o.frames[f].set(art_sprite(definition, f));
     const auto* first = o.frames[0].get<const RleSprite>();
-    if (first && o.kind != 3 && o.kind != 4) levelObjectMasks[i].set(first_frame_mask(first));
+    if (first && o.kind != 3 && o.kind != 4) levelObjectMasks[i].set(sprite_block_mask(first));
   }
   close_lib(&objLib);
   return true;

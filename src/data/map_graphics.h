@@ -10,6 +10,8 @@
 
 #include "platform/sys/addrwin.h"
 
+struct RleSprite;
+
 constexpr int kPatchDefinitionBytes = 656;
 constexpr int kObjDefinitionBytes = 448;
 constexpr int kLevelObjectFrames = 15;
@@ -76,6 +78,9 @@ int tile_start_phase(int element, int patchId);
 int object_start_phase(int object, int objId);
 // A new occlusion mask on levelHeap for the pixels (colour key 0) of the box x0..x1, y0..y1, or null.
 BlockMask* build_block_mask(uint16_t* pixels, int pitch, int unused, int x0, int y0, int x1, int y1);
+// The occlusion mask of a sprite: drawn with a 12-pixel border into a scratch frame of the colour
+// key (1000 x 700 at most), null when it does not fit.
+BlockMask* sprite_block_mask(const RleSprite* sprite);
 
 // The row of destructibleObjects for an obj.dat id, -1 when there is none.
 int destructible_row(int objId);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "battle/troops/effect_slot.h"
 #include "data/save_game.h"
 #include "data/save_game_format.h"
 #include "platform/sys/last_error.h"
@@ -54,24 +55,8 @@ bool write_save_file(const char* path, const std::vector<uint8_t>& bytes) {
 }
 
 int particle_buffer_bytes(int kind, int count) {
+  if (effect_keeps_particles(kind)) return count < 0 ? -1 : count * kParticleBytes;
   switch (kind) {
-    case 7:
-    case 13:
-    case 14:
-    case 16:
-    case 17:
-    case 20:
-    case 23:
-    case 24:
-    case 25:
-    case 27:
-    case 29:
-    case 31:
-    case 37:
-    case 38:
-    case 42:
-    case 44:
-    case 51: return count < 0 ? -1 : count * kParticleBytes;
     case 15: return count < 0 ? -1 : count * 12;
     case 49:  // count 16-bit values in whole particle blocks
       return count < 0 ? -1 : (2 * count / kParticleBytes + 1) * kParticleBytes;

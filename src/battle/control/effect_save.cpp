@@ -17,29 +17,6 @@ constexpr size_t kTagLength = 10;
 constexpr size_t kTrailPointBytes = 12;
 constexpr size_t kFixedRecordBytes = 312;
 
-bool keeps_particles(int kind) {
-  switch (kind) {
-    case 7:
-    case 13:
-    case 14:
-    case 16:
-    case 17:
-    case 20:
-    case 23:
-    case 24:
-    case 25:
-    case 27:
-    case 29:
-    case 31:
-    case 37:
-    case 38:
-    case 42:
-    case 44:
-    case 51: return true;
-    default: return false;
-  }
-}
-
 size_t slot_bytes(int slot) { return effect_saved_bytes(effect_slot_kind(slot), effectSlots[slot].launchHeight); }
 
 void drop_array_slot(int slot) {
@@ -52,7 +29,7 @@ void drop_array_slot(int slot) {
 size_t effect_saved_bytes(int kind, int count) {
   const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
   if (kind == 15) return n * kTrailPointBytes;
-  if (keeps_particles(kind)) return n * kParticleBytes;
+  if (effect_keeps_particles(kind)) return n * kParticleBytes;
   if (kind == 49 || kind == 57) return (2 * n / kParticleBytes + 1) * kParticleBytes;
   if (kind == 50) return 2 * n;
   if (kind == 58) return kFixedRecordBytes;

@@ -50,3 +50,26 @@ void release_effect_slot(int slot) {
 }
 
 void reset_effect_slots() { std::memset(effectSlots, 0, sizeof effectSlots); }
+
+bool effect_keeps_particles(int kind) {
+  switch (kind) {
+    case 7:
+    case 13:
+    case 14:
+    case 16:
+    case 17:
+    case 20:
+    case 23:
+    case 24:
+    case 25:
+    case 27:
+    case 29:
+    case 31:
+    case 37:
+    case 38:
+    case 42:
+    case 44:
+    case 51: return true;
+    default: return false;
+  }
+}

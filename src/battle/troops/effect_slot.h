@@ -70,3 +70,6 @@ void release_effect_slot(int slot);
 
 // Every slot free.
 void reset_effect_slots();
+
+// Whether slots of an effect kind keep an array of particle records (the save file writes them).
+bool effect_keeps_particles(int kind);
