@@ -164,7 +164,9 @@ class RowWalk {
 
   // The columns of the next m rows (a row without any has xl > xr). The two bounds are stepped in
   // locals, so that they stay in registers, through runs of rows up to the next vertex where a
-  // side changes its edge.
+  // side changes its edge. kClip: the triangle may reach past the clip's left or right edge, so
+  // the columns are cut to it; a triangle whose columns lie inside it needs no cut.
+  template <bool kClip>
   void walk(int m, int32_t* xl, int32_t* xr) {
     Bound l = side_[0].cur, r = side_[1].cur;
     for (int i = 0; i < m;) {
@@ -172,8 +174,8 @@ class RowWalk {
       for (const Side& s : side_)
         if (s.switchRow > y_ && s.switchRow - y_ < run) run = static_cast<int>(s.switchRow - y_);
       for (const int end = i + run; i < end; ++i) {
-        xl[i] = static_cast<int32_t>(std::max(clipLeft_, l.q));
-        xr[i] = static_cast<int32_t>(std::min(clipRight_, -r.q));
+        xl[i] = static_cast<int32_t>(kClip ? std::max(clipLeft_, l.q) : l.q);
+        xr[i] = static_cast<int32_t>(kClip ? std::min(clipRight_, -r.q) : -r.q);
         l.next();
         r.next();
       }
@@ -378,29 +380,34 @@ inline void prefetch_row(const RasterTarget& t, int64_t y, int64_t x) {
 
 // The column ranges of up to kRowBatch rows from the walk's current one, y (a row without any has
 // xl > xr), with the start of each row requested.
+template <bool kClip>
 inline int walk_rows(RowWalk& rows, const RasterTarget& t, int64_t y, int64_t last, int32_t* xl, int32_t* xr) {
   const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));
   if (m <= 0) return 0;
-  rows.walk(m, xl, xr);
+  rows.walk<kClip>(m, xl, xr);
   for (int i = 0; i < m; ++i)
     if (xl[i] <= xr[i]) prefetch_row(t, y + i, xl[i]);
   return m;
 }
 
-// One triangle inside the guard band: snapped and culled, then drawn a batch of rows at a time.
-void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
+// Whether every pixel centre the triangle covers lies between the clip's left and right edges.
+inline bool inside_columns(const Snapped& p, const RasterTarget& t) {
+  const int64_t lo = std::min({p.x[0], p.x[1], p.x[2]}), hi = std::max({p.x[0], p.x[1], p.x[2]});
+  return ceil16(lo) >= t.clipLeft && floor16(hi) < t.clipRight;
+}
+
+// The rows of one triangle, a batch at a time: the planes are set up while the first batch's
+// lines are fetched.
+template <bool kClip>
+void fill_rows(const RasterPass& pass, const RVertex* v, const Snapped& p, const Edges& e, int64_t rowFirst,
+               int64_t rowLast) {
   const RasterTarget& t = pass.target;
-  Snapped p;
-  if (!snap_and_cull(v, cull, p)) return;
-  const Edges e = setup_edges(p);
-  int64_t rowFirst, rowLast;
-  if (!row_range(e, t, rowFirst, rowLast)) return;
   RowWalk rows(e, t, rowFirst);
   int32_t xl[kRowBatch], xr[kRowBatch];
-  int m = walk_rows(rows, t, rowFirst, rowLast, xl, xr);  // fetched while the planes are set up
+  int m = walk_rows<kClip>(rows, t, rowFirst, rowLast, xl, xr);
   const Planes pl = setup_planes(pass.span.state, pass.span.state.zTest && t.z, v, p);
   const SpanPlanes f = fixed_planes(pl, vertex_argb(v[0]), floor16(p.x[0]), rowFirst);
-  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows(rows, t, y, rowLast, xl, xr)) {
+  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows<kClip>(rows, t, y, rowLast, xl, xr)) {
     if (!pl.perspective) {
       pass.shader(pass.span, t, f, SpanRows{y, m, xl, xr});
       continue;
@@ -408,6 +415,20 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
     for (int i = 0; i < m; ++i)
       if (xl[i] <= xr[i]) draw_perspective_row(pass, pl, f, y + i, xl[i], xr[i]);
   }
+}
+
+// One triangle inside the guard band: snapped and culled, then drawn row by row. Rows are cut to
+// the clip once; columns only where the triangle reaches past its left or right edge.
+void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
+  Snapped p;
+  if (!snap_and_cull(v, cull, p)) return;
+  const Edges e = setup_edges(p);
+  int64_t rowFirst, rowLast;
+  if (!row_range(e, pass.target, rowFirst, rowLast)) return;
+  if (inside_columns(p, pass.target))
+    fill_rows<false>(pass, v, p, e, rowFirst, rowLast);
+  else
+    fill_rows<true>(pass, v, p, e, rowFirst, rowLast);
 }
 
 }  // namespace
