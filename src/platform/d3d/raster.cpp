@@ -164,7 +164,9 @@ class RowWalk {
 
   // The columns of the next m rows (a row without any has xl > xr). The two bounds are stepped in
   // locals, so that they stay in registers, through runs of rows up to the next vertex where a
-  // side changes its edge.
+  // side changes its edge. kClip: the triangle may reach past the clip's left or right edge, so
+  // the columns are cut to it; a triangle whose columns lie inside it needs no cut.
+  template <bool kClip>
   void walk(int m, int32_t* xl, int32_t* xr) {
     Bound l = side_[0].cur, r = side_[1].cur;
     for (int i = 0; i < m;) {
@@ -172,8 +174,8 @@ class RowWalk {
       for (const Side& s : side_)
         if (s.switchRow > y_ && s.switchRow - y_ < run) run = static_cast<int>(s.switchRow - y_);
       for (const int end = i + run; i < end; ++i) {
-        xl[i] = static_cast<int32_t>(std::max(clipLeft_, l.q));
-        xr[i] = static_cast<int32_t>(std::min(clipRight_, -r.q));
+        xl[i] = static_cast<int32_t>(kClip ? std::max(clipLeft_, l.q) : l.q);
+        xr[i] = static_cast<int32_t>(kClip ? std::min(clipRight_, -r.q) : -r.q);
         l.next();
         r.next();
       }
@@ -303,45 +305,36 @@ int64_t to_fixed(double v, double limit) {
   return round_half_away(v * 65536.0);
 }
 
-constexpr double kTexLimit = 1e9;  // texel units; far beyond any sane co-ordinate
-
-// The spans of one triangle, handed to its shader in batches: the shader sets up its constants
-// once a batch, and most triangles are one batch. The storage is left uninitialised: every span
-// taken is filled whole.
-class SpanBatch {
- public:
-  SpanBatch(SpanFn fn, const SpanSetup& setup) : fn_(fn), setup_(setup) {}
-  SpanBatch(const SpanBatch&) = delete;
-  SpanBatch& operator=(const SpanBatch&) = delete;
-  ~SpanBatch() { flush(); }
-
-  Span& add() {
-    if (n_ == kMax) flush();
-    return store_.spans[n_++];
+// The planes in 16.16 fixed point, anchored at column x0 of row y0: evaluated once there and then
+// stepped exactly by the shader, instead of evaluating and rounding every row. Values and steps
+// stay within 2^46 and offsets and rows within 2^15, so every sum stays inside 64 bits.
+inline SpanPlanes fixed_planes(const Planes& pl, uint32_t colour, int64_t x0, int64_t y0) {
+  SpanPlanes f;
+  f.x0 = x0;
+  f.y0 = y0;
+  f.gouraud = !pl.constColour;
+  f.colour = colour;
+  const double ox = static_cast<double>(x0) - pl.x0, oy = static_cast<double>(y0) - pl.y0;
+  if (pl.depth) {
+    f.z = to_fixed(pl.z.at(ox, oy) * 65535.0, 1e6);
+    f.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
+    f.zDown = to_fixed(pl.z.dy * 65535.0, 1e6);
   }
-  void flush() {
-    if (n_ > 0) fn_(setup_, store_.spans, n_);
-    n_ = 0;
+  if (!pl.constColour)
+    for (int c = 0; c < 4; ++c) {
+      f.c[c] = to_fixed(pl.colour[c].at(ox, oy), 512.0);
+      f.dc[c] = static_cast<int32_t>(to_fixed(pl.colour[c].dx, 512.0));
+      f.cDown[c] = to_fixed(pl.colour[c].dy, 512.0);
+    }
+  if (pl.textured && !pl.perspective) {
+    f.u = to_fixed(pl.u.at(ox, oy), kTexLimit);
+    f.v = to_fixed(pl.v.at(ox, oy), kTexLimit);
+    f.du = to_fixed(pl.u.dx, kTexLimit);
+    f.dv = to_fixed(pl.v.dx, kTexLimit);
+    f.uDown = to_fixed(pl.u.dy, kTexLimit);
+    f.vDown = to_fixed(pl.v.dy, kTexLimit);
   }
-
- private:
-  static constexpr int kMax = 48;
-  const SpanFn fn_;
-  const SpanSetup& setup_;
-  int n_ = 0;
-  union Store {
-    Store() {}
-    Span spans[kMax];
-  } store_;
-};
-
-inline void add_span(SpanBatch& batch, const Run& run, uint16_t* dst, uint16_t* z, int count, int room) {
-  Span& sp = batch.add();
-  sp.dst = dst;
-  sp.z = z;
-  sp.count = count;
-  sp.room = room;
-  sp.run = run;
+  return f;
 }
 
 // The exact texture co-ordinates under perspective at an offset from the first vertex.
@@ -353,127 +346,26 @@ inline void perspective_uv(const Planes& pl, double ox, double oy, double& u, do
 }
 
 // A perspective row as sub-spans of up to 16 pixels: exact co-ordinates at their ends, linear in
-// between.
-inline void draw_perspective_row(SpanBatch& batch, const Planes& pl, Run run, double fx, double fy, uint16_t* dst,
-                                 uint16_t* zrow, int count, int room) {
-  const double oy = fy - pl.y0;
+// between. Each sub-span is a row of its own whose texture planes run along it alone.
+inline void draw_perspective_row(const RasterPass& pass, const Planes& pl, SpanPlanes f, int64_t y, int32_t xl,
+                                 int32_t xr) {
+  const double oy = static_cast<double>(y) - pl.y0;
   double u0, v0;
-  perspective_uv(pl, fx - pl.x0, oy, u0, v0);
-  for (int done = 0; done < count;) {
-    int n = std::min(16, count - done);
+  perspective_uv(pl, xl - pl.x0, oy, u0, v0);
+  for (int32_t x = xl; x <= xr;) {
+    const int32_t n = std::min(16, xr - x + 1), last = x + n - 1;
     double u1, v1;
-    perspective_uv(pl, fx + done + n - pl.x0, oy, u1, v1);
-    run.u = to_fixed(u0, kTexLimit);
-    run.v = to_fixed(v0, kTexLimit);
-    run.du = to_fixed((u1 - u0) / n, kTexLimit);
-    run.dv = to_fixed((v1 - v0) / n, kTexLimit);
-    add_span(batch, run, dst + done, zrow ? zrow + done : nullptr, n, room + count - done - n);
-    // The next sub-span starts where this one ends: depth and colours stepped past it.
-    run.z += n * run.dz;
-    for (int c = 0; c < 4; ++c)
-      run.c[c] = static_cast<int32_t>(static_cast<uint32_t>(run.c[c]) +
-                                      static_cast<uint32_t>(n) * static_cast<uint32_t>(run.dc[c]));
-    done += n;
+    perspective_uv(pl, x + n - pl.x0, oy, u1, v1);
+    f.du = to_fixed((u1 - u0) / n, kTexLimit);
+    f.dv = to_fixed((v1 - v0) / n, kTexLimit);
+    f.u = to_fixed(u0, kTexLimit) - (x - f.x0) * f.du;
+    f.v = to_fixed(v0, kTexLimit) - (x - f.x0) * f.dv;
+    f.uDown = f.vDown = 0;
+    pass.shader(pass.span, pass.target, f, SpanRows{y, 1, &x, &last});
+    x += n;
     u0 = u1;
     v0 = v1;
   }
-}
-
-// The steps along a row, the same for every row of a triangle: depth, colours and (without
-// perspective) texture co-ordinates.
-inline Run row_steps(const Planes& pl) {
-  Run step;
-  if (pl.depth) step.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
-  if (!pl.constColour)
-    for (int c = 0; c < 4; ++c) step.dc[c] = static_cast<int32_t>(to_fixed(pl.colour[c].dx, 512.0));
-  if (pl.textured && !pl.perspective) {
-    step.du = to_fixed(pl.u.dx, kTexLimit);
-    step.dv = to_fixed(pl.v.dx, kTexLimit);
-  }
-  return step;
-}
-
-// The interpolants where each row starts, in 16.16 fixed point: the planes are evaluated once at
-// an anchor pixel (the first vertex's column, the first row) and then stepped exactly, j rows down
-// by the row step and k pixels along the row by the pixel step, instead of evaluating and rounding
-// every row. Values and steps stay within 2^46 and offsets and rows within 2^15, so every sum
-// stays inside 64 bits.
-class RowStarts {
- public:
-  RowStarts(const Planes& pl, const Run& steps, int64_t anchorX, int64_t firstRow)
-      : pl_(pl), steps_(steps), anchorX_(anchorX) {
-    const double ox = static_cast<double>(anchorX) - pl.x0, oy = static_cast<double>(firstRow) - pl.y0;
-    if (pl.depth) {
-      z_ = to_fixed(pl.z.at(ox, oy) * 65535.0, 1e6);
-      zDown_ = to_fixed(pl.z.dy * 65535.0, 1e6);
-    }
-    if (!pl.constColour)
-      for (int c = 0; c < 4; ++c) {
-        c_[c] = to_fixed(pl.colour[c].at(ox, oy), 512.0);
-        cDown_[c] = to_fixed(pl.colour[c].dy, 512.0);
-      }
-    if (pl.textured && !pl.perspective) {
-      u_ = to_fixed(pl.u.at(ox, oy), kTexLimit);
-      v_ = to_fixed(pl.v.at(ox, oy), kTexLimit);
-      uDown_ = to_fixed(pl.u.dy, kTexLimit);
-      vDown_ = to_fixed(pl.v.dy, kTexLimit);
-    }
-  }
-
-  // The run of row j (from the first) at column x: depth clamped to 0..65535, colours to ±512 and
-  // texture co-ordinates to the texel limit, as the planes' own values would be.
-  void at(int64_t j, int64_t x, Run& run) const {
-    constexpr int64_t kZMax = int64_t{65535} << 16, kCMax = int64_t{512} << 16;
-    constexpr auto kTMax = static_cast<int64_t>(kTexLimit * 65536.0);
-    const int64_t k = x - anchorX_;
-    // The fields one by one: the planes not set stay zero, and their steps are zero too.
-    run.du = steps_.du;
-    run.dv = steps_.dv;
-    run.dz = steps_.dz;
-    run.u = run.v = run.z = 0;
-    if (pl_.depth) run.z = std::clamp(z_ + j * zDown_ + k * steps_.dz, int64_t{0}, kZMax);
-    if (!pl_.constColour) {
-      for (int c = 0; c < 4; ++c) {
-        run.c[c] = static_cast<int32_t>(std::clamp(c_[c] + j * cDown_[c] + k * steps_.dc[c], -kCMax, kCMax));
-        run.dc[c] = steps_.dc[c];
-      }
-    } else {
-      for (int c = 0; c < 4; ++c) run.c[c] = run.dc[c] = 0;
-    }
-    if (pl_.textured && !pl_.perspective) {
-      run.u = std::clamp(u_ + j * uDown_ + k * steps_.du, -kTMax, kTMax);
-      run.v = std::clamp(v_ + j * vDown_ + k * steps_.dv, -kTMax, kTMax);
-    }
-  }
-
- private:
-  const Planes& pl_;
-  const Run& steps_;
-  const int64_t anchorX_;
-  int64_t z_ = 0, zDown_ = 0, u_ = 0, uDown_ = 0, v_ = 0, vDown_ = 0;
-  int64_t c_[4] = {}, cDown_[4] = {};
-};
-
-// Pixels xl..xr of row y (row j of the triangle), its run built in place in the batch.
-inline void draw_row(const RasterTarget& t, SpanBatch& batch, const Planes& pl, const RowStarts& starts, int64_t j,
-                     int64_t y, int64_t xl, int64_t xr) {
-  const int x0 = static_cast<int>(xl);
-  const int count = static_cast<int>(xr - xl + 1);
-  const int room = static_cast<int>(t.clipRight - 1 - xr);
-  uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + x0;
-  uint16_t* zrow = t.z ? t.z + y * t.zPitch + x0 : nullptr;
-  if (pl.perspective) {
-    Run run;
-    starts.at(j, xl, run);
-    draw_perspective_row(batch, pl, run, static_cast<double>(x0), static_cast<double>(y), dst, zrow, count, room);
-    return;
-  }
-  Span& sp = batch.add();
-  sp.dst = dst;
-  sp.z = zrow;
-  sp.count = count;
-  sp.room = room;
-  starts.at(j, xl, sp.run);
 }
 
 // The rows of a small triangle lie a frame's pitch apart, each in a cache line of its own: the
@@ -488,36 +380,55 @@ inline void prefetch_row(const RasterTarget& t, int64_t y, int64_t x) {
 
 // The column ranges of up to kRowBatch rows from the walk's current one, y (a row without any has
 // xl > xr), with the start of each row requested.
+template <bool kClip>
 inline int walk_rows(RowWalk& rows, const RasterTarget& t, int64_t y, int64_t last, int32_t* xl, int32_t* xr) {
   const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));
   if (m <= 0) return 0;
-  rows.walk(m, xl, xr);
+  rows.walk<kClip>(m, xl, xr);
   for (int i = 0; i < m; ++i)
     if (xl[i] <= xr[i]) prefetch_row(t, y + i, xl[i]);
   return m;
 }
 
-// One triangle inside the guard band: snapped and culled, then drawn row by row.
-void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
+// Whether every pixel centre the triangle covers lies between the clip's left and right edges.
+inline bool inside_columns(const Snapped& p, const RasterTarget& t) {
+  const int64_t lo = std::min({p.x[0], p.x[1], p.x[2]}), hi = std::max({p.x[0], p.x[1], p.x[2]});
+  return ceil16(lo) >= t.clipLeft && floor16(hi) < t.clipRight;
+}
+
+// The rows of one triangle, a batch at a time: the planes are set up while the first batch's
+// lines are fetched.
+template <bool kClip>
+void fill_rows(const RasterPass& pass, const RVertex* v, const Snapped& p, const Edges& e, int64_t rowFirst,
+               int64_t rowLast) {
   const RasterTarget& t = pass.target;
+  RowWalk rows(e, t, rowFirst);
+  int32_t xl[kRowBatch], xr[kRowBatch];
+  int m = walk_rows<kClip>(rows, t, rowFirst, rowLast, xl, xr);
+  const Planes pl = setup_planes(pass.span.state, pass.span.state.zTest && t.z, v, p);
+  const SpanPlanes f = fixed_planes(pl, vertex_argb(v[0]), floor16(p.x[0]), rowFirst);
+  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows<kClip>(rows, t, y, rowLast, xl, xr)) {
+    if (!pl.perspective) {
+      pass.shader(pass.span, t, f, SpanRows{y, m, xl, xr});
+      continue;
+    }
+    for (int i = 0; i < m; ++i)
+      if (xl[i] <= xr[i]) draw_perspective_row(pass, pl, f, y + i, xl[i], xr[i]);
+  }
+}
+
+// One triangle inside the guard band: snapped and culled, then drawn row by row. Rows are cut to
+// the clip once; columns only where the triangle reaches past its left or right edge.
+void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
   Snapped p;
   if (!snap_and_cull(v, cull, p)) return;
   const Edges e = setup_edges(p);
   int64_t rowFirst, rowLast;
-  if (!row_range(e, t, rowFirst, rowLast)) return;
-  RowWalk rows(e, t, rowFirst);
-  int32_t xl[kRowBatch], xr[kRowBatch];
-  int m = walk_rows(rows, t, rowFirst, rowLast, xl, xr);  // fetched while the planes are set up
-  const Planes pl = setup_planes(pass.span.state, pass.span.state.zTest && t.z, v, p);
-  const Run steps = row_steps(pl);
-  SpanSetup ss = pass.span;
-  ss.constColour = pl.constColour;
-  ss.colour = vertex_argb(v[0]);
-  SpanBatch batch(pass.shader, ss);
-  const RowStarts starts(pl, steps, floor16(p.x[0]), rowFirst);
-  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows(rows, t, y, rowLast, xl, xr))
-    for (int i = 0; i < m; ++i)
-      if (xl[i] <= xr[i]) draw_row(t, batch, pl, starts, y + i - rowFirst, y + i, xl[i], xr[i]);
+  if (!row_range(e, pass.target, rowFirst, rowLast)) return;
+  if (inside_columns(p, pass.target))
+    fill_rows<false>(pass, v, p, e, rowFirst, rowLast);
+  else
+    fill_rows<true>(pass, v, p, e, rowFirst, rowLast);
 }
 
 }  // namespace
@@ -570,8 +481,6 @@ void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
   double len = std::max(std::fabs(dx), std::fabs(dy));
   if (len < 0.5 || len > 1e5) return;
   int steps = static_cast<int>(std::lround(len));
-  SpanSetup ss = pass.span;
-  const SpanFn fn = pass.shader;
   const double tw = s.tex.width, th = s.tex.height;
   for (int i = 0; i < steps; ++i) {
     float f = static_cast<float>(i) / static_cast<float>(steps);
@@ -579,19 +488,18 @@ void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
     int64_t px = std::llround(static_cast<double>(v0.x) + dx * i / steps);
     int64_t py = std::llround(static_cast<double>(v0.y) + dy * i / steps);
     if (px < t.clipLeft || px >= t.clipRight || py < t.clipTop || py >= t.clipBottom) continue;
-    RVertex c = s.flat ? v0 : p;
-    ss.constColour = true;
-    ss.colour = vertex_argb(c);
-    Run run;
-    run.z = to_fixed(std::clamp(static_cast<double>(p.z), 0.0, 1.0) * 65535.0, 1e6);
+    // One pixel: planes at that pixel that do not step.
+    SpanPlanes pp;
+    pp.x0 = px;
+    pp.y0 = py;
+    pp.colour = vertex_argb(s.flat ? v0 : p);
+    pp.z = to_fixed(std::clamp(static_cast<double>(p.z), 0.0, 1.0) * 65535.0, 1e6);
     if (s.tex.texels) {
-      run.u = to_fixed(p.u * tw, kTexLimit);
-      run.v = to_fixed(p.v * th, kTexLimit);
+      pp.u = to_fixed(p.u * tw, kTexLimit);
+      pp.v = to_fixed(p.v * th, kTexLimit);
     }
-    uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + py * t.pitch) + px;
-    uint16_t* zp = t.z ? t.z + py * t.zPitch + px : nullptr;
-    Span span{dst, zp, 1, static_cast<int32_t>(t.clipRight - 1 - px), run};
-    fn(ss, &span, 1);
+    const auto x = static_cast<int32_t>(px);
+    pass.shader(pass.span, t, pp, SpanRows{py, 1, &x, &x});
   }
 }
 

@@ -1,8 +1,9 @@
-// The span shaders of the rasteriser (internal): runs of pixels along rows with linear
-// interpolants. The render state is decoded once (make_span_setup) into the constants every span
-// needs, and a shader is chosen once by target format, blend and filter (select_span); a triangle
-// then only sets its colour and hands all its rows to one call, so that the shader sets up its
-// constants once a triangle instead of once a row.
+// The span shaders of the rasteriser (internal). The render state is decoded once
+// (make_span_setup) into the constants every row needs, and a shader is chosen once by target
+// format, blend and filter (select_span). A triangle then hands the shader, in one call, its
+// interpolants as planes (values at an anchor pixel and their steps one pixel right and one row
+// down) and its rows as column ranges only: the shader finds each row's starting values itself, so
+// no record a row is built between the edge walk and the pixels.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,6 @@
 #include "platform/d3d/raster_types.h"
 
 namespace plat::d3d {
-
-struct Run {
-  int64_t u = 0, v = 0, du = 0, dv = 0;  // texel units, 16.16
-  int32_t c[4] = {}, dc[4] = {};         // a, r, g, b as 0..255, 16.16
-  int64_t z = 0, dz = 0;                 // 0..65535, 16.16
-};
 
 // Texel addressing along one axis of the state's texture.
 struct TexAxis {
@@ -33,26 +28,65 @@ struct SpanSetup {
   TexAxis u, v;
   // Which depth orders of (new, stored) pass the state's z function.
   bool zLess = true, zEqual = true, zGreater = true;
-  // Set per triangle: one colour (ARGB) for all pixels, or the run's colour interpolants.
-  bool constColour = true;
-  uint32_t colour = 0xFFFFFFFF;
 };
 
-// The constants of a render state; the colour stays white until the triangle sets it.
+// The constants of a render state.
 SpanSetup make_span_setup(const RasterState& s);
 
-// count pixels from dst (z: the depth row at the same place, or null). room: how many pixels right
-// of the span lie inside the clip; a vector shader may load them and store them back unchanged, so
-// that a short span still moves whole vectors. The run is left stepped past the span's end.
-struct Span {
-  uint16_t* dst = nullptr;
-  uint16_t* z = nullptr;
-  int32_t count = 0, room = 0;
-  Run run;
+// The interpolants of one primitive in 16.16 fixed point: texture co-ordinates in texels, depth
+// as 0..65535, colours (a, r, g, b) as 0..255. Each holds its value at the anchor (column x0 of
+// row y0), its step one pixel right (d…) and one row down (…Down). Without Gouraud colours every
+// pixel takes `colour` (ARGB) and the colour fields are not read; depth is read only under the
+// depth test, u and v only with a texture.
+struct SpanPlanes {
+  int64_t x0 = 0, y0 = 0;
+  bool gouraud = false;
+  uint32_t colour = 0xFFFFFFFF;
+  int64_t u = 0, v = 0, z = 0, c[4] = {};
+  int64_t du = 0, dv = 0, dz = 0;
+  int32_t dc[4] = {};
+  int64_t uDown = 0, vDown = 0, zDown = 0, cDown[4] = {};
 };
 
-// Draws n spans in order. All of them either have a depth row or none has.
-using SpanFn = void (*)(const SpanSetup&, Span* spans, int n);
+// The value of a plane at the start of a row: depth clamped to 0..65535, colours to ±512 and
+// texture co-ordinates to ±kTexLimit, as the plane's own values would be.
+constexpr double kTexLimit = 1e9;  // texels; far beyond any sane co-ordinate
+struct RowStart {
+  int64_t u = 0, v = 0, z = 0;
+  int32_t c[4] = {};
+};
+// Only the fields asked for; the others stay zero.
+template <bool kTexture = true, bool kDepth = true, bool kGouraud = true>
+inline RowStart row_start(const SpanPlanes& p, int64_t y, int64_t x) {
+  constexpr int64_t kZMax = int64_t{65535} << 16, kCMax = int64_t{512} << 16;
+  constexpr auto kTMax = static_cast<int64_t>(kTexLimit * 65536.0);
+  const int64_t j = y - p.y0, k = x - p.x0;
+  auto clamp = [](int64_t a, int64_t lo, int64_t hi) { return a < lo ? lo : a > hi ? hi : a; };
+  RowStart s;
+  if constexpr (kTexture) {
+    s.u = clamp(p.u + j * p.uDown + k * p.du, -kTMax, kTMax);
+    s.v = clamp(p.v + j * p.vDown + k * p.dv, -kTMax, kTMax);
+  }
+  if constexpr (kDepth) s.z = clamp(p.z + j * p.zDown + k * p.dz, 0, kZMax);
+  if constexpr (kGouraud)
+    for (int i = 0; i < 4; ++i)
+      s.c[i] = static_cast<int32_t>(clamp(p.c[i] + j * p.cDown[i] + k * p.dc[i], -kCMax, kCMax));
+  return s;
+}
+
+// Rows y, y + 1, … y + n − 1; row i covers columns xl[i]..xr[i] (none where xl[i] > xr[i]), which
+// lie inside the target's clip. A vector shader may load the pixels right of a row up to the
+// clip's right edge and store them back unchanged, so that a short row still moves whole vectors.
+struct SpanRows {
+  int64_t y = 0;
+  int n = 0;
+  const int32_t* xl = nullptr;
+  const int32_t* xr = nullptr;
+};
+
+// Draws the rows with the planes' interpolants into the target (and its depth rows under the
+// depth test). Nothing else is changed.
+using SpanFn = void (*)(const SpanSetup&, const RasterTarget&, const SpanPlanes&, const SpanRows&);
 // The fastest shader this CPU runs.
 SpanFn select_span(const RasterState& s, bool rgb565);
 

@@ -1,11 +1,11 @@
-// The vector span shaders against the scalar reference: the same pixels, the same z values and the
-// same interpolants afterwards, for every kind of span (untextured, point or bilinear texels; one
-// colour or Gouraud colours; with or without the depth test), on random textures, destinations,
-// depths and co-ordinates, several rows to a call as a triangle hands them over.
+// The vector span shaders against the scalar reference: the same pixels and the same z values for
+// every kind of span (untextured, point or bilinear texels; one colour or Gouraud colours; with or
+// without the depth test), on random textures, destinations, depths and planes, several rows of
+// mixed lengths (short and long, now and then empty) to a call as a triangle hands them over.
 #include <algorithm>
 #include <random>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -104,70 +104,74 @@ TEST(VectorSpans, MatchTheScalarReferenceBitForBit) {
     for (int trial = 0; trial < 18; ++trial) {
       // Every z function (0 is none of them and passes, as D3DCMP_ALWAYS does).
       s.zFunc = static_cast<uint32_t>(trial % 9);
-      SpanSetup ss = make_span_setup(s);
-      // Mostly one colour a span, now and then white (the texel passes unchanged).
-      ss.colour = trial % 3 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
-      ss.constColour = !k.gouraud;
-      // A triangle's rows go to the shader together: each row its own run, length and room.
-      constexpr int kRows = 3;
-      std::vector<std::vector<uint16_t>> dst(kRows), zbuf(kRows);
-      std::vector<Span> spans(kRows);
+      const SpanSetup ss = make_span_setup(s);
+      SpanPlanes p;
+      // Mostly one colour a primitive, now and then white (the texel passes unchanged).
+      p.colour = trial % 3 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
+      p.gouraud = k.gouraud;
+      p.x0 = rnd(64);
+      p.y0 = rnd(8);
+      // Co-ordinates around the texture, far outside it, and beyond 32 bits.
+      const int64_t scale = trial % 4 == 3 ? (int64_t{1} << 40) : trial % 4 == 2 ? (int64_t{1} << 24) : 1 << 18;
+      p.u = static_cast<int64_t>(rng() % (2 * scale)) - scale;
+      p.v = static_cast<int64_t>(rng() % (2 * scale)) - scale;
+      p.du = static_cast<int64_t>(rnd(1 << 18)) - (1 << 17);
+      p.dv = trial % 2 ? 0 : static_cast<int64_t>(rnd(1 << 17)) - (1 << 16);
+      p.uDown = static_cast<int64_t>(rnd(1 << 20)) - (1 << 19);
+      p.vDown = static_cast<int64_t>(rnd(1 << 20)) - (1 << 19);
+      // Colours a little beyond 0..255 at either end (clamped per pixel).
+      for (int c = 0; c < 4; ++c) {
+        p.c[c] = static_cast<int32_t>(rnd(300 << 16)) - (20 << 16);
+        p.dc[c] = static_cast<int32_t>(rnd(40 << 16)) - (20 << 16);
+        p.cDown[c] = static_cast<int32_t>(rnd(40 << 16)) - (20 << 16);
+      }
+      // Depths inside 0..65535, and now and then leaving it within a row or between rows.
+      p.z = static_cast<int64_t>(rnd(65536)) << 16 | rnd(65536);
+      p.dz = trial % 5 == 4 ? (int64_t{1} << 32) - 1 : static_cast<int64_t>(rnd(1 << 24)) - (1 << 23);
+      p.zDown = static_cast<int64_t>(rnd(1 << 28)) - (1 << 27);
+      // The rows of a triangle go to the shader together, each with its own length and room up to
+      // the clip's right edge (pixels there that a shader may borrow must come back unchanged).
+      constexpr int kRows = 5, kWidth = 64;
+      RasterTarget t;
+      t.pitch = kWidth * 2;
+      t.zPitch = kWidth;
+      t.clipRight = kWidth;
+      t.clipBottom = static_cast<int32_t>(p.y0) + 8 + kRows;
+      std::vector<int32_t> xl(kRows), xr(kRows);
       for (int row = 0; row < kRows; ++row) {
-        plat::d3d::Run& run = spans[row].run;
-        // Co-ordinates around the texture, far outside it, and beyond 32 bits.
-        const int64_t scale = (trial + row) % 4 == 3   ? (int64_t{1} << 40)
-                              : (trial + row) % 4 == 2 ? (int64_t{1} << 24)
-                                                       : 1 << 18;
-        run.u = static_cast<int64_t>(rng() % (2 * scale)) - scale;
-        run.v = static_cast<int64_t>(rng() % (2 * scale)) - scale;
-        run.du = static_cast<int64_t>(rnd(1 << 18)) - (1 << 17);
-        run.dv = trial % 2 ? 0 : static_cast<int64_t>(rnd(1 << 17)) - (1 << 16);
-        // Colours a little beyond 0..255 at either end (clamped per pixel).
-        for (int c = 0; c < 4; ++c) {
-          run.c[c] = static_cast<int32_t>(rnd(300 << 16)) - (20 << 16);
-          run.dc[c] = static_cast<int32_t>(rnd(40 << 16)) - (20 << 16);
-        }
-        // Depths inside 0..65535, and now and then leaving it within the span.
-        run.z = static_cast<int64_t>(rnd(65536)) << 16 | rnd(65536);
-        run.dz = (trial + row) % 5 == 4 ? (int64_t{1} << 32) - 1 : static_cast<int64_t>(rnd(1 << 24)) - (1 << 23);
-        spans[row].count = 1 + static_cast<int>(rnd(45));
-        // Pixels right of the span that a shader may borrow: they must come back unchanged.
-        spans[row].room = static_cast<int>(rnd(12));
-        dst[row].resize(static_cast<size_t>(spans[row].count + spans[row].room));
-        zbuf[row].resize(dst[row].size());
-        for (auto& p : dst[row]) p = static_cast<uint16_t>(rng());
-        // Stored depths near the span's so that every order occurs, equality included.
-        for (size_t i = 0; i < zbuf[row].size(); ++i) {
-          const int64_t here = (run.z + static_cast<int64_t>(i) * run.dz) >> 16;
-          zbuf[row][i] = static_cast<uint16_t>(std::clamp<int64_t>(here + static_cast<int64_t>(rnd(5)) - 2, 0, 65535));
+        const int count = rnd(2) ? 1 + static_cast<int>(rnd(6)) : 1 + static_cast<int>(rnd(45));
+        xr[row] = kWidth - 1 - static_cast<int32_t>(rnd(12));
+        xl[row] = (trial + row) % 7 == 6 ? xr[row] + 1 : xr[row] - count + 1;  // now and then no pixel
+      }
+      const SpanRows rows{p.y0 + rnd(8), kRows, xl.data(), xr.data()};
+      const size_t frame = static_cast<size_t>(kWidth) * static_cast<size_t>(rows.y + kRows);
+      std::vector<uint16_t> dst(frame), zbuf(frame);
+      for (auto& px : dst) px = static_cast<uint16_t>(rng());
+      // Stored depths near the rows' so that every order occurs, equality included.
+      for (int row = 0; row < kRows; ++row) {
+        const RowStart start = row_start(p, rows.y + row, 0);
+        for (int x = 0; x < kWidth; ++x) {
+          const int64_t here = (start.z + x * p.dz) >> 16;
+          zbuf[static_cast<size_t>(rows.y + row) * kWidth + x] =
+              static_cast<uint16_t>(std::clamp<int64_t>(here + static_cast<int64_t>(rnd(5)) - 2, 0, 65535));
         }
       }
-      // Draws the spans into copies of the rows; returns the rows, depths and runs afterwards.
+      // Draws the rows into copies of the frame; returns its pixels and depths afterwards.
       auto draw = [&](SpanIsa isa) {
         auto pixels = dst, depths = zbuf;
-        std::vector<Span> out = spans;
-        for (int row = 0; row < kRows; ++row) {
-          out[row].dst = pixels[row].data();
-          out[row].z = depths[row].data();
-        }
-        select_span(s, k.rgb565, isa)(ss, out.data(), kRows);
-        return std::make_tuple(pixels, depths, out);
+        RasterTarget into = t;
+        into.pixels = reinterpret_cast<uint8_t*>(pixels.data());
+        into.z = depths.data();
+        select_span(s, k.rgb565, isa)(ss, into, p, rows);
+        return std::make_pair(pixels, depths);
       };
-      const auto [expect, expectZ, expectSpans] = draw(SpanIsa::Scalar);
+      const auto [expect, expectZ] = draw(SpanIsa::Scalar);
       for (SpanIsa isa : sets) {
         SCOPED_TRACE(isa == SpanIsa::Avx2 ? "avx2" : "vector");
-        const auto [got, gotZ, gotSpans] = draw(isa);
-        for (int row = 0; row < kRows; ++row) {
-          SCOPED_TRACE("trial " + std::to_string(trial) + " row " + std::to_string(row) + " count " +
-                       std::to_string(spans[row].count) + " room " + std::to_string(spans[row].room));
-          ASSERT_EQ(got[row], expect[row]);
-          ASSERT_EQ(gotZ[row], expectZ[row]);
-          const plat::d3d::Run &gotRun = gotSpans[row].run, &expectRun = expectSpans[row].run;
-          EXPECT_EQ(gotRun.u, expectRun.u);
-          EXPECT_EQ(gotRun.v, expectRun.v);
-          EXPECT_EQ(gotRun.z, expectRun.z);
-          for (int c = 0; c < 4; ++c) EXPECT_EQ(gotRun.c[c], expectRun.c[c]);
-        }
+        const auto [got, gotZ] = draw(isa);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ASSERT_EQ(got, expect);
+        ASSERT_EQ(gotZ, expectZ);
       }
     }
   }

@@ -1,20 +1,41 @@
-#include "platform/d3d/raster_span.h"
+// The scalar reference of the span shaders (internal to the raster_span*.cpp files): the loop
+// every vector shader matches bit for bit, and takes for the rare rows whose values do not fit its
+// lanes. Internal linkage, so that each instruction set's file keeps a copy compiled for the base
+// instruction set.
+#pragma once
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#include <immintrin.h>
-#define D3D_HAVE_AVX2_PATH 1
-#else
-#define D3D_HAVE_AVX2_PATH 0
-#endif
+#include "platform/d3d/d3d_types.h"
+#include "platform/d3d/raster_span.h"
+#include "platform/d3d/raster_span_isa.h"
 
 namespace plat::d3d {
-namespace {
+namespace {  // NOLINT: one copy a file on purpose
 
-enum class Filter : uint8_t { None, Point, Bilinear };
+// The interpolants where a row starts, and their steps along it.
+struct Run {
+  int64_t u = 0, v = 0, du = 0, dv = 0;  // texel units, 16.16
+  int32_t c[4] = {}, dc[4] = {};         // a, r, g, b as 0..255, 16.16
+  int64_t z = 0, dz = 0;                 // 0..65535, 16.16
+};
+inline Run run_at(const SpanPlanes& p, int64_t y, int64_t x) {
+  const RowStart s = row_start(p, y, x);
+  Run r;
+  r.u = s.u;
+  r.v = s.v;
+  r.z = s.z;
+  r.du = p.du;
+  r.dv = p.dv;
+  r.dz = p.dz;
+  for (int k = 0; k < 4; ++k) {
+    r.c[k] = s.c[k];
+    r.dc[k] = p.dc[k];
+  }
+  return r;
+}
 
 // ARGB spread into four 16-bit lanes (B, R, G, A from the bottom), so that one 64-bit multiply
 // weighs all four channels.
@@ -114,13 +135,14 @@ inline uint16_t blend_pixel(uint32_t src, uint16_t dst) {
   }
 }
 
+// count pixels from dst (zp: the depth row at the same place, or null) from the values of r on.
 template <bool k565, BlendMode B, Filter F>
-void shade_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int count, int /*room*/) {
+void shade_run(const SpanSetup& ss, const SpanPlanes& p, Run r, uint16_t* dst, uint16_t* zp, int count) {
   const RasterState& s = ss.state;
   const bool zTest = s.zTest && zp != nullptr;
   const bool zWrite = zTest && s.zWrite;
   const uint32_t zFunc = s.zFunc;
-  const bool constColour = ss.constColour;
+  const bool constColour = !p.gouraud;
   const bool key = s.colorKey && s.tex.keyed != nullptr;
   const int32_t tw = s.tex.width, th = s.tex.height;
   const Addr au{tw, s.wrapU, (tw & (tw - 1)) == 0};
@@ -128,8 +150,8 @@ void shade_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int cou
   const uint32_t* texels = s.tex.texels;
   const Source cs = s.colour, as = s.alpha;
   // Modulating by a constant white leaves the texel as it is.
-  const bool whiteRgb = constColour && (ss.colour & 0xFFFFFF) == 0xFFFFFF;
-  const bool whiteA = constColour && (ss.colour >> 24) == 0xFF;
+  const bool whiteRgb = constColour && (p.colour & 0xFFFFFF) == 0xFFFFFF;
+  const bool whiteA = constColour && (p.colour >> 24) == 0xFF;
   const bool passTexture = (cs == Source::Texture || (cs == Source::Modulate && whiteRgb)) &&
                            (as == Source::Texture || (as == Source::Modulate && whiteA));
   for (int i = 0; i < count; ++i) {
@@ -141,7 +163,7 @@ void shade_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int cou
     {
       uint32_t dif;
       if (constColour) {
-        dif = ss.colour;
+        dif = p.colour;
       } else {
         uint32_t c[4];
         for (int k = 0; k < 4; ++k) c[k] = static_cast<uint32_t>(std::clamp(r.c[k] >> 16, 0, 255));
@@ -196,11 +218,17 @@ void shade_run(const SpanSetup& ss, Run& r, uint16_t* dst, uint16_t* zp, int cou
   }
 }
 
+// The reference shader: each row's run from the planes, then pixel by pixel.
 template <bool k565, BlendMode B, Filter F>
-void shade_spans(const SpanSetup& ss, Span* spans, int n) {
-  for (Span* sp = spans; sp != spans + n; ++sp) shade_run<k565, B, F>(ss, sp->run, sp->dst, sp->z, sp->count, sp->room);
+void shade_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows) {
+  for (int i = 0; i < rows.n; ++i) {
+    const int64_t y = rows.y + i, xl = rows.xl[i];
+    if (xl > rows.xr[i]) continue;
+    uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + xl;
+    uint16_t* zp = t.z ? t.z + y * t.zPitch + xl : nullptr;
+    shade_run<k565, B, F>(ss, p, run_at(p, y, xl), dst, zp, static_cast<int>(rows.xr[i] - xl + 1));
+  }
 }
-
 // The vector shaders keep texel co-ordinates and depth in 32-bit lanes: texel co-ordinates must
 // stay within 32 bits unless both axes wrap a power of two (then the low bits suffice), and a
 // z-tested span must keep its depth inside 0..65535 from end to end (then all of it is). The rare
@@ -214,128 +242,5 @@ inline bool depth_fits_16(int64_t z, int64_t dz, int64_t last) {
   return std::min(z, e) >= 0 && std::max(z, e) <= 0xFFFFFFFFll;
 }
 
-namespace vec_base {  // SSE2 on x86-64, the compiler's generic vectors elsewhere
-#define D3D_SIMD_AVX2 0
-#define D3D_SIMD_LANES 4
-#include "platform/d3d/raster_span_simd.inc"
-#undef D3D_SIMD_LANES
-#undef D3D_SIMD_AVX2
-}  // namespace vec_base
-#if D3D_HAVE_AVX2_PATH
-#pragma GCC push_options
-#pragma GCC target("avx2")
-namespace vec_avx2 {
-#define D3D_SIMD_AVX2 1
-#define D3D_SIMD_LANES 8
-#include "platform/d3d/raster_span_simd.inc"
-#undef D3D_SIMD_LANES
-#undef D3D_SIMD_AVX2
-}  // namespace vec_avx2
-namespace vec_avx2_short {  // four lanes for the short rows of small triangles
-#define D3D_SIMD_AVX2 1
-#define D3D_SIMD_LANES 4
-#include "platform/d3d/raster_span_simd.inc"
-#undef D3D_SIMD_LANES
-#undef D3D_SIMD_AVX2
-}  // namespace vec_avx2_short
-#pragma GCC pop_options
-#endif
-
-template <bool k565, BlendMode B, Filter F, bool kFastWrap, bool kAvx2>
-void vector_spans(const SpanSetup& ss, Span* spans, int n) {
-  if (n <= 0) return;
-  const bool depth = ss.state.zTest && spans[0].z;
-#if D3D_HAVE_AVX2_PATH
-  if (kAvx2) {
-    // Spans of four pixels or fewer (most rows of a small triangle) fill half an AVX2 vector at
-    // best: four lanes do them with half the work.
-    int shortOnes = 0;
-    for (int i = 0; i < n; ++i) shortOnes += spans[i].count <= 4;
-    if (shortOnes > 0) vec_avx2_short::run_spans<k565, B, F, kFastWrap>(ss, spans, n, depth, 1, 4);
-    if (shortOnes < n) vec_avx2::run_spans<k565, B, F, kFastWrap>(ss, spans, n, depth, 5, INT_MAX);
-    return;
-  }
-#endif
-  vec_base::run_spans<k565, B, F, kFastWrap>(ss, spans, n, depth, 1, INT_MAX);
-}
-
-template <bool k565, BlendMode B, Filter F, bool kAvx2>
-SpanFn pick_vector(const RasterState& s) {
-  const bool fastWrap =
-      s.wrapU && s.wrapV && (s.tex.width & (s.tex.width - 1)) == 0 && (s.tex.height & (s.tex.height - 1)) == 0;
-  return fastWrap ? &vector_spans<k565, B, F, true, kAvx2> : &vector_spans<k565, B, F, false, kAvx2>;
-}
-
-template <bool k565, BlendMode B>
-SpanFn pick_filter(const RasterState& s, SpanIsa isa) {
-  if (isa == SpanIsa::Scalar) {
-    if (!s.tex.texels) return &shade_spans<k565, B, Filter::None>;
-    return s.bilinear ? &shade_spans<k565, B, Filter::Bilinear> : &shade_spans<k565, B, Filter::Point>;
-  }
-  if (!s.tex.texels)
-    return isa == SpanIsa::Avx2 ? &vector_spans<k565, B, Filter::None, false, true>
-                                : &vector_spans<k565, B, Filter::None, false, false>;
-  if (isa == SpanIsa::Avx2)
-    return s.bilinear ? pick_vector<k565, B, Filter::Bilinear, true>(s) : pick_vector<k565, B, Filter::Point, true>(s);
-  return s.bilinear ? pick_vector<k565, B, Filter::Bilinear, false>(s) : pick_vector<k565, B, Filter::Point, false>(s);
-}
-
-template <bool k565>
-SpanFn pick_blend(const RasterState& s, SpanIsa isa) {
-  switch (s.blend) {
-    case BlendMode::Add: return pick_filter<k565, BlendMode::Add>(s, isa);
-    case BlendMode::Alpha: return pick_filter<k565, BlendMode::Alpha>(s, isa);
-    default: return pick_filter<k565, BlendMode::Opaque>(s, isa);
-  }
-}
-
-SpanIsa best_isa() {
-#if D3D_HAVE_AVX2_PATH
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return SpanIsa::Avx2;
-#endif
-  return SpanIsa::Vector;
-}
-
 }  // namespace
-
-SpanSetup make_span_setup(const RasterState& s) {
-  SpanSetup ss;
-  ss.state = s;
-  auto axis = [](int32_t size, bool wrap) {
-    TexAxis a;
-    a.size = std::max(size, 1);
-    a.wrap = wrap;
-    a.pow2Wrap = wrap && (a.size & (a.size - 1)) == 0;
-    a.mask = a.size - 1;
-    while ((1 << a.shift) < a.size) ++a.shift;
-    a.inv = 1.0f / static_cast<float>(a.size);
-    a.bias = a.size * ((70000 + a.size - 1) / a.size);
-    return a;
-  };
-  ss.u = axis(s.tex.width, s.wrapU);
-  ss.v = axis(s.tex.height, s.wrapV);
-  ss.zLess = ss.zEqual = ss.zGreater = true;  // D3DCMP_ALWAYS and unknown functions
-  switch (s.zFunc) {
-    case D3DCMP_NEVER: ss.zLess = ss.zEqual = ss.zGreater = false; break;
-    case D3DCMP_LESS: ss.zEqual = ss.zGreater = false; break;
-    case D3DCMP_EQUAL: ss.zLess = ss.zGreater = false; break;
-    case D3DCMP_LESSEQUAL: ss.zGreater = false; break;
-    case D3DCMP_GREATER: ss.zLess = ss.zEqual = false; break;
-    case D3DCMP_NOTEQUAL: ss.zEqual = false; break;
-    case D3DCMP_GREATEREQUAL: ss.zLess = false; break;
-    default: break;
-  }
-  return ss;
-}
-
-bool span_isa_available(SpanIsa isa) { return isa != SpanIsa::Avx2 || best_isa() == SpanIsa::Avx2; }
-
-SpanFn select_span(const RasterState& s, bool rgb565, SpanIsa isa) {
-  if (!span_isa_available(isa)) return nullptr;
-  return rgb565 ? pick_blend<true>(s, isa) : pick_blend<false>(s, isa);
-}
-
-SpanFn select_span(const RasterState& s, bool rgb565) { return select_span(s, rgb565, best_isa()); }
-
 }  // namespace plat::d3d

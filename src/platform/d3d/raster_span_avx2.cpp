@@ -1,0 +1,41 @@
+// The vector span shaders on eight AVX2 lanes; rows of four pixels or fewer (most rows of a small
+// triangle) fill half a vector at best and go to the four-lane shader.
+#include <climits>
+#include <cstring>
+
+#include "platform/d3d/raster_span_isa.h"
+#include "platform/d3d/raster_span_ref.h"
+
+namespace plat::d3d {
+#if D3D_HAVE_AVX2_PATH
+namespace {
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace vec_avx2 {
+#define D3D_SIMD_AVX2 1
+#define D3D_SIMD_LANES 8
+#include "platform/d3d/raster_span_simd.inc"
+#undef D3D_SIMD_LANES
+#undef D3D_SIMD_AVX2
+}  // namespace vec_avx2
+#pragma GCC pop_options
+
+template <bool k565, BlendMode B, Filter F, bool kFastWrap>
+struct Avx2Shader {
+  static void draw(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows) {
+    int shortOnes = 0;
+    for (int i = 0; i < rows.n; ++i) shortOnes += rows.xr[i] - rows.xl[i] < 4;
+    if (shortOnes > 0) avx2_short_rows(k565, B, F, kFastWrap)(ss, t, p, rows, 1, 4);
+    if (shortOnes < rows.n) vec_avx2::run_rows<k565, B, F, kFastWrap>(ss, t, p, rows, 5, INT_MAX);
+  }
+};
+
+}  // namespace
+
+SpanFn avx2_span(const RasterState& s, bool rgb565) { return pick_span<Avx2Shader>(s, rgb565); }
+#else
+SpanFn avx2_span(const RasterState&, bool) { return nullptr; }
+#endif
+
+}  // namespace plat::d3d
