@@ -11,6 +11,7 @@
 // with their places. A roof with a sprite, the last entry and a roof without a partner are drawn
 // at once.
 #include "base/shared_flags.h"
+#include "battle/troops/map_tables.h"
 #include "render/blit/sprite_draw_table.h"
 #include "render/display/frame_present.h"
 #include "render/view/battle_frame.h"
@@ -76,6 +77,11 @@ void draw_entry(int32_t entry) {
 }
 
 }  // namespace
+
+bool seen_entry(int32_t entry) {
+  const int32_t cell = drawListCell[entry];
+  return viewMap != nullptr && cell >= 0 && cell < mapCellCount && viewMap[cell] != 0;
+}
 
 void pass_sprite_now(int row, const RleSprite* sprite, int32_t x, int32_t y, uint32_t param, bool secondHalf) {
   if (sprite == nullptr) return;

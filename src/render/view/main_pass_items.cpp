@@ -34,11 +34,6 @@ constexpr uint8_t kWallType = 26;
 
 int32_t p1_of(const MapObject* o) { return o != nullptr ? o->params[0] : 0; }
 
-bool entry_seen(int32_t entry) {
-  const int32_t cell = drawListCell[entry];
-  return viewMap != nullptr && cell >= 0 && cell < mapCellCount && viewMap[cell] != 0;
-}
-
 int32_t item_member(int32_t graphic) {
   switch (graphic) {
     case 60: return 16259;
@@ -74,7 +69,7 @@ void troop_around(const Troop& t, int32_t first, int32_t x, int32_t y) {
 }  // namespace
 
 void main_item(int32_t entry) {
-  if (!entry_seen(entry)) return;
+  if (!seen_entry(entry)) return;
   const int32_t graphic = drawList.graphic[entry];
   if (drawListCol[entry] == hoverCol && drawListRow[entry] == hoverRow) name_item(graphic);
   centred_sprite(art_sprite(item_member(graphic)), drawList.x[entry], drawList.y[entry]);

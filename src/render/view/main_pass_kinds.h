@@ -11,6 +11,8 @@
 
 // Closes an open 3D pass and draws the sprite with row `row`; a null sprite draws nothing.
 void pass_sprite_now(int row, const RleSprite* sprite, int32_t x, int32_t y, uint32_t param, bool secondHalf = false);
+// True when the entry's cell is seen in viewMap.
+bool seen_entry(int32_t entry);
 // The sprite drawn with row A centred on (x, y): its hot spot added, half its size taken off.
 void centred_sprite(const RleSprite* sprite, int32_t x, int32_t y);
 

@@ -30,11 +30,6 @@ constexpr uint32_t kParticleShadow = 0x50000;  // colour 0 at level 5
 constexpr int kCurtainTexture = 71;
 constexpr uint32_t kCurtainAlphas = 0xAAAA0000;
 
-bool entry_seen(int32_t entry) {
-  const int32_t cell = drawListCell[entry];
-  return viewMap != nullptr && cell >= 0 && cell < mapCellCount && viewMap[cell] != 0;
-}
-
 // An object on water whose shore test fails loses its shadow.
 bool shadow_on_water(int32_t entry) {
   const int32_t cell = drawListCell[entry];
@@ -125,7 +120,7 @@ void main_object(int32_t entry) {
   const int32_t graphic = drawList.graphic[entry];
   const RleSprite* s = object_phase_sprite(graphic, o, frameStep, false);
   if (s == nullptr) return;
-  const bool seen = entry_seen(entry);
+  const bool seen = seen_entry(entry);
   const bool building = o != nullptr && o->type == kBuildingType;
   const int32_t flags = !seen && !building ? 0 : graphic * 8 | OV_LIGHT_MASK;
   const int32_t x = drawList.x[entry], y = drawList.y[entry];
