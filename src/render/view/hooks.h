@@ -15,6 +15,10 @@ struct ViewHooks {
   // skipped, blended by alpha 0..255.
   void (*blitKeyedSprite16)(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* pixels, int32_t pitch,
                             int32_t alpha);
+  // Map objects and figures of the main pass
+  // `CCommandBar::TestSelection` (troop): positive when the troop or its group leader is in the
+  // selection list, else 0 or negative.
+  int32_t (*testSelection)(int32_t troop);
 };
 extern ViewHooks viewHooks;
 

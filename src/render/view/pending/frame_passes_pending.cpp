@@ -5,8 +5,6 @@
 
 void clear_frame_effects() {}
 int32_t cell_animation_frame(int32_t, int32_t, int32_t) { return -1; }
-void add_map_light(int32_t) {}
-void draw_main_pass() {}
 void draw_debug_labels() {}
 void draw_late_passes() {}
 void draw_effect_slots() {}
