@@ -19,9 +19,15 @@ void scroll_view_grid(int32_t col, int32_t row) {
   viewScrollX = col;
   viewScrollY = row;
 }
+void no_mode_change() {}
+void no_library_repaint(const UserLibrary&) {}
+void no_title(const std::string&) {}
 
 constexpr EditorHooks kDefaults{plat::MessageBox, cancel_file_dialog, no_window_rect, no_window_move, scroll_view_grid,
-                                no_status,        no_cursor,          no_check,       no_repaint};
+                                // Selection editing and transition pieces
+                                no_repaint, no_mode_change, no_mode_change, no_library_repaint, no_title,
+                                // Whole-map pictures and minimap
+                                no_status, no_cursor, no_check, no_repaint};
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 // then messages go to the platform's message box (so the dialog recorder of tests sees them) and
 // every file dialog is cancelled. The map document's hooks do nothing by default (a library window at
 // 0, 0, 0, 0; the map view's scroll position is set directly), and so do those of the
-// pictures (no status text, cursor, check mark or repaint).
+// pictures (no status text, cursor, check mark or repaint) and of selection editing (no repaint,
+// mode change or title).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,18 @@ struct EditorHooks {
   void (*moveLibraryWindow)(const UserLibrary& library, const int32_t rect[4]);
   // Scrolls the map view so that a cell is in its middle.
   void (*scrollMapView)(int32_t col, int32_t row);
+
+  // Selection editing and transition pieces
+  // Repaints the map view from the document.
+  void (*repaintMapView)();
+  // Select mode: drawMode 0 with the select button (1116) shown pressed.
+  void (*enterSelectMode)();
+  // After a copy: draw mode and edit mode 4, so that the next click pastes the copy buffer.
+  void (*enterPasteMode)();
+  // Erases and repaints the window of a user library, as after an item was added.
+  void (*repaintLibraryWindow)(const UserLibrary& library);
+  // Sets the main window's title text.
+  void (*setMainWindowTitle)(const std::string& text);
 
   // Whole-map pictures and minimap
   // Shows a text in a part (0..2) of the main window's status bar.

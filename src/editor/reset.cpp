@@ -17,6 +17,7 @@
 #include "editor/minimap.h"
 #include "editor/overview.h"
 #include "editor/tool_selection.h"
+#include "editor/transition_tool.h"
 #include "editor/undo_store.h"
 #include "editor/view_grid.h"
 #include "editor/visibility_limit.h"
@@ -41,6 +42,7 @@ void reset_editor_state() {
   reset_minimap();
   discard_undo_steps();
   reset_selection_rectangle();
+  reset_transition_chain();
   reset_overview();
   editorPictureByteLimit = std::numeric_limits<size_t>::max();
 }
