@@ -17,6 +17,8 @@ class FrameView {
   virtual void post_close() {}
   // Text of status bar part 0, 1 or 2 (code page 1252).
   virtual void set_status_text(int32_t, const std::string&) {}
+  // The main window's title (code page 1252).
+  virtual void set_title(const std::string&) {}
   // (Re)starts the autosave timer from autosave_interval_ms().
   virtual void restart_autosave_timer() {}
   // The mouse cursor in screen coordinates.

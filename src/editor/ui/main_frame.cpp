@@ -116,6 +116,8 @@ void MainFrame::post_close() { QMetaObject::invokeMethod(this, &QWidget::close, 
 
 void MainFrame::set_status_text(int32_t part, const std::string& text) { status_->set_part(part, qt_text(text)); }
 
+void MainFrame::set_title(const std::string& text) { setWindowTitle(qt_text(text)); }
+
 void MainFrame::restart_autosave_timer() {
   autosaveTimer_.stop();
   if (const int32_t ms = autosave_interval_ms(); ms > 0) autosaveTimer_.start(ms);

@@ -40,6 +40,7 @@ class MainFrame : public QMainWindow, public FrameView {
   void repaint_minimap() override;
   void post_close() override;
   void set_status_text(int32_t part, const std::string& text) override;
+  void set_title(const std::string& text) override;
   void restart_autosave_timer() override;
   void cursor_position(int32_t& x, int32_t& y) override;
 

@@ -6,7 +6,12 @@
 
 #include "editor/autosave.h"
 #include "editor/hooks.h"
+#include "editor/scroll_map_view.h"
+#include "editor/selection_capture.h"
+#include "editor/selection_grow.h"
+#include "editor/selection_marks.h"
 #include "editor/tile_tools.h"
+#include "editor/ui/frame_state.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/hooks.h"
 #include "editor/ui/qt_text.h"
@@ -73,6 +78,28 @@ void status_text(int32_t part, const std::string& text) { frameView().set_status
 // The main frame checks its menu items from the editing state (the minimap's mode among them).
 void follow_menu_checks(int32_t, bool) { frameView().refresh(); }
 void repaint_minimap() { frameView().repaint_minimap(); }
+void repaint_map_view() { frameView().repaint_map_view(); }
+void set_main_window_title(const std::string& text) { frameView().set_title(text); }
+
+// Selection editing ends in select mode; a copy ends in the paste tool, which places in draw mode.
+void enter_select_mode() {
+  if (editorFrame.drawMode != 0) toggle_select_mode();
+}
+void enter_paste_mode() {
+  toggle_select_mode();
+  select_tool_mode(4);
+}
+
+void grow_selection(GrowSelection by) {
+  switch (by) {
+    case GrowSelection::height: grow_equal_height(); break;
+    case GrowSelection::terrainType: grow_equal_type(); break;
+    case GrowSelection::tile: grow_equal_tile(); break;
+    case GrowSelection::tileSet: grow_equal_set(); break;
+  }
+}
+void set_area_number(int32_t area) { set_area(area_bit(area)); }
+void add_to_area_number(int32_t area) { add_area(area_bit(area)); }
 
 }  // namespace
 
@@ -88,4 +115,20 @@ void wire_qt_editor_hooks() {
   editorUiHooks.undoLastStep = undo_last_step;
   editorUiHooks.autosaveMap = autosave_map;
   editorUiHooks.fillSelectionWithSet = fill_selection_with_set;
+  // Selection editing and the arrow keys' scrolling are the editing core's; the core repaints,
+  // changes mode and sets the title through the frame.
+  editorUiHooks.invertSelection = invert_selection;
+  editorUiHooks.selectAll = select_all;
+  editorUiHooks.clearSelection = clear_selection;
+  editorUiHooks.selectionBorder = select_border;
+  editorUiHooks.growSelection = grow_selection;
+  editorUiHooks.copySelection = copy_selection;
+  editorUiHooks.setArea = set_area_number;
+  editorUiHooks.addToArea = add_to_area_number;
+  editorUiHooks.scrollMapView = scroll_map_view;
+  editorHooks.repaintMapView = repaint_map_view;
+  editorHooks.enterSelectMode = enter_select_mode;
+  editorHooks.enterPasteMode = enter_paste_mode;
+  editorHooks.setMainWindowTitle = set_main_window_title;
+  // Not built yet: addSelectionToLibrary and repaintLibraryWindow (the user library windows).
 }

@@ -13,6 +13,9 @@
 #include "editor/editor_options.h"
 #include "editor/hooks.h"
 #include "editor/minimap.h"
+#include "editor/scroll_map_view.h"
+#include "editor/selection_capture.h"
+#include "editor/selection_marks.h"
 #include "editor/tile_tools.h"
 #include "editor/ui/editor_startup.h"
 #include "editor/ui/frame_state.h"
@@ -98,6 +101,24 @@ TEST_F(MainFrameTest, UndoAutosaveAndSetFillRunTheEditingCore) {
   EXPECT_EQ(editorUiHooks.undoLastStep, &undo_last_step);
   EXPECT_EQ(editorUiHooks.autosaveMap, &autosave_map);
   EXPECT_EQ(editorUiHooks.fillSelectionWithSet, &fill_selection_with_set);
+}
+
+TEST_F(MainFrameTest, SelectionEditingEndsInTheModesTheCoreAsksFor) {
+  gh2test::ResetState editorState{reset_editor_hooks};
+  wire_qt_editor_hooks();
+  EXPECT_EQ(editorUiHooks.invertSelection, &invert_selection);
+  EXPECT_EQ(editorUiHooks.copySelection, &copy_selection);
+  EXPECT_EQ(editorUiHooks.scrollMapView, &scroll_map_view);
+  // Select mode is entered once, however often it is asked for.
+  editorHooks.enterSelectMode();
+  editorHooks.enterSelectMode();
+  EXPECT_EQ(editorFrame.drawMode, 0);
+  // A copy leaves the paste tool in draw mode.
+  editorHooks.enterPasteMode();
+  EXPECT_EQ(editorFrame.drawMode, 1);
+  EXPECT_EQ(editorFrame.editMode, 4);
+  editorHooks.setMainWindowTitle("Zur\374ck");
+  EXPECT_EQ(frame->windowTitle(), QString::fromUtf8("Zur\u00FCck"));
 }
 
 TEST_F(MainFrameTest, MenuItemsCarryOutTheirCommandsAndShowTheirState) {
