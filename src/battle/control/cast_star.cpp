@@ -22,9 +22,8 @@ struct Strand {
 };
 // Two half circles, then the pentagram inscribed in them (y grows downward).
 constexpr Strand kStrandTable[kStrands] = {
-    {true, 90, 0, 270, 0},         {true, 270, 0, 450, 0},       {false, 0, 200, -118, -162},
-    {false, -190, 62, 118, -162},  {false, -118, -162, 190, 62}, {false, 118, -162, 0, 200},
-    {false, 190, 62, -190, 62},
+    {true, 90, 0, 270, 0},        {true, 270, 0, 450, 0},     {false, 0, 200, -118, -162}, {false, -190, 62, 118, -162},
+    {false, -118, -162, 190, 62}, {false, 118, -162, 0, 200}, {false, 190, 62, -190, 62},
 };
 
 void arc_point(EffectSlot& s, int degrees) {

@@ -26,7 +26,7 @@
 #include "battle/troops/hex_cell.h"
 #include "platform/sys/addrwin.h"
 
-constexpr int kEffectObjectType = 12;  // "Effekt": the map object through which the view meets an effect
+constexpr int kEffectObjectType = 12;   // "Effekt": the map object through which the view meets an effect
 constexpr int kParticleObjectType = 7;  // "Partikel"
 
 // ---- Random draws ----

@@ -35,8 +35,7 @@ uint32_t side_colour(int troop) {
 }
 
 int start_seconds(const EffectSlot& s) {
-  return static_cast<int>((static_cast<uint32_t>(static_cast<uint16_t>(s.arcB)) << 16) |
-                          static_cast<uint16_t>(s.arcA));
+  return static_cast<int>((static_cast<uint32_t>(static_cast<uint16_t>(s.arcB)) << 16) | static_cast<uint16_t>(s.arcA));
 }
 void set_start_seconds(EffectSlot& s, int seconds) {
   s.arcA = i16(seconds & 0xffff);

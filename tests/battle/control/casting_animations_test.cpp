@@ -66,6 +66,9 @@ TEST_F(CastingTest, AnimationsEndAndCastAtOneTickAPassToo) {
     SCOPED_TRACE(a.name);
     spells.clear();
     caster(3, 30, 10, 10);
+    // Varied draws: particles that die on passes of either parity.
+    effects.rolls.clear();
+    for (int i = 0; i < 20000; ++i) effects.rolls.push_back(i * 7919 % 32768);
     ASSERT_GE(a.create(3, 12, 10, a.value), 0);
     run_passes(6000, 1);
     EXPECT_EQ(spells, std::vector<int>{3});

@@ -80,7 +80,7 @@ TEST_F(EffectGeometryTest, PixelsConvertBackToCellsByEachKindsRule) {
       {flightCell, -30, 0, {0, 0}},                 // truncation toward zero, not -1
       {flightCell, -30, 34, {0, 1}},
       {flightCell, -50, 34, {-1, 1}},
-      {debrisCell, 0, -1, {-7, -7}},                // -1 / 34 truncates to band 0
+      {debrisCell, 0, -1, {-7, -7}},  // -1 / 34 truncates to band 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -93,8 +93,7 @@ TEST_F(EffectGeometryTest, AFlyerLeavesTheMapTwoCellsBeforeAndTenAfterIt) {
     HexCell cell;
     bool left;
   } cases[] = {
-      {{-2, -2}, false}, {{-3, 0}, true},  {{0, -3}, true},
-      {{40, 40}, false}, {{41, 0}, true},  {{0, 41}, true},
+      {{-2, -2}, false}, {{-3, 0}, true}, {{0, -3}, true}, {{40, 40}, false}, {{41, 0}, true}, {{0, 41}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(flightLeftMap(c.cell), c.left) << c.cell.col << "," << c.cell.row;
 }
@@ -105,8 +104,8 @@ TEST_F(EffectGeometryTest, HomingMovesEachAxisUntilItIsWithinTwoTicks) {
     int movedX, movedY;
     bool arrived;
   } cases[] = {
-      {10, 0, 1, 2, 0, false},   {2, 0, 1, 0, 0, false},  {1, 1, 1, 0, 0, true},
-      {3, -2, 1, 2, 0, false}, {3, 0, 1, 2, 0, true},    {-40, 9, 5, -10, 0, false}, {0, 0, 1, 0, 0, true},
+      {10, 0, 1, 2, 0, false}, {2, 0, 1, 0, 0, false},     {1, 1, 1, 0, 0, true}, {3, -2, 1, 2, 0, false},
+      {3, 0, 1, 2, 0, true},   {-40, 9, 5, -10, 0, false}, {0, 0, 1, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " t " << c.t);
