@@ -4,6 +4,7 @@
 #include "battle/control/explosion.h"
 #include "battle/control/hooks.h"
 #include "battle/control/missile.h"
+#include "battle/control/particle_effects.h"
 
 EffectStepper effect_stepper(int kind) {
   switch (kind) {
@@ -51,7 +52,9 @@ void tick_effect_slots(int ticks, int passCount) {
       case EffectStepper::ShockWave: tick_shock_wave(ticks, slot); break;
       case EffectStepper::AnimatedObject: tick_animated_object(ticks, slot); break;
       case EffectStepper::AnimatedCell: tick_animated_cell(ticks, slot); break;
-      case EffectStepper::Subsystem: controlHooks.stepEffect(kind, ticks, passCount, slot); break;
+      case EffectStepper::Subsystem:
+        if (!step_particle_effect(kind, ticks, passCount, slot)) controlHooks.stepEffect(kind, ticks, passCount, slot);
+        break;
     }
   }
 }

@@ -21,7 +21,7 @@ enum class EffectStepper {
   AnimatedObject,  // 251
   AnimatedCell,    // 252
   Idle,            // 35: a step that does nothing
-  Subsystem,       // stepped through controlHooks.stepEffect
+  Subsystem,       // the particle kinds (particle_effects.h), the others through controlHooks.stepEffect
 };
 EffectStepper effect_stepper(int kind);
 

@@ -150,6 +150,10 @@ struct ControlHooks {
   // The display's channel mask `index` (`channelMasks`: 2 eighth, 4 red, 5 green, 6 blue); 0 before
   // the first mode set.
   uint32_t (*channelMask)(int index) = [](int) { return 0u; };
+  // Particle emitters and casting animations
+  // The game mouse position in map pixels (`gameMouseX`, `gameMouseY`); left unchanged while there
+  // is no battle window.
+  void (*gameMouse)(int32_t* x, int32_t* y) = [](int32_t*, int32_t*) {};
 };
 extern ControlHooks controlHooks;
 

@@ -6,6 +6,7 @@
 #include "battle/control/hooks.h"
 #include "battle/control/map_tick.h"
 #include "battle/control/mission_opcodes.h"
+#include "battle/control/particle_emitters.h"
 #include "battle/control/particle_pool.h"
 #include "battle/control/player_loot.h"
 #include "battle/control/player_table.h"
@@ -25,5 +26,6 @@ void reset_control_state() {
   reset_siege_throttle();
   reset_map_tick();
   clear_particle_pool();
+  reset_emitter_tables();
   reset_control_hooks();
 }

@@ -1,0 +1,15 @@
+// The entry points of the particle, casting and debris kinds for the dispatcher and for the
+// creators' callers in other libraries.
+#pragma once
+
+// Runs the step of kind 7, 13, 16, 17, 20, 23, 24, 27, 32, 37, 41 or 44; false for any other kind.
+bool step_particle_effect(int kind, int ticks, int passCount, int slot);
+
+// Starts effect `kind` with `count` arguments in the order its creator takes them (13: troop; 20,
+// 23, 24, 32: troop, column, row, value); the slot, or -1 for no slot or another kind. What the
+// troop library's `createEffect` is to call.
+int create_effect_by_kind(int kind, const int* args, int count);
+
+// The standing effect of a level's map object: creator 16 (a, b: the smoke of object ~a at cell
+// index b) or 41 (a, b, c, d: an eruptor, see start_eruptor); other creators are not made here.
+void create_object_effect(int creator, int a, int b, int c, int d);
