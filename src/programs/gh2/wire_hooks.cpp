@@ -5,6 +5,7 @@
 #include "base/hooks.h"
 #include "battle/control/attack_orders.h"
 #include "battle/control/circle_run.h"
+#include "battle/control/debris.h"
 #include "battle/control/effect_dispatch.h"
 #include "battle/control/event_table.h"
 #include "battle/control/explosion.h"
@@ -13,6 +14,8 @@
 #include "battle/control/magic_attack.h"
 #include "battle/control/microcode_run.h"
 #include "battle/control/missile.h"
+#include "battle/control/particle_effects.h"
+#include "battle/control/particle_emitters.h"
 #include "battle/control/particle_pool.h"
 #include "battle/control/player_loot.h"
 #include "battle/control/player_table.h"
@@ -242,6 +245,12 @@ bool player_owns_troop(int controller, int troop) { return playerTable.OwnsTroop
 
 uint32_t channel_mask(int index) { return index >= 0 && index < CM_COUNT ? channelMasks[index] : 0; }
 
+// ---- Effect creators whose callers do not keep the slot they return ----
+
+void create_emitter_at(int owner, int col, int row, int value) { create_emitter(owner, col, row, value); }
+void create_hit_splash(int troop, int col, int row, int count) { start_splash(troop, col, row, count); }
+void throw_debris(int owner, int col, int row, int packed) { launch_debris(owner, col, row, packed); }
+
 }  // namespace
 
 void wire_game_hooks() {
@@ -294,13 +303,17 @@ void wire_game_hooks() {
   troopsHooks.tickEffectSlots = tick_effect_slots;
   troopsHooks.spawnAnimationEffect = spawn_animation_effect;
   troopsHooks.explodeAtHex = explode_at_hex;
+  // The troops' effect creators: effects by kind, emitters and hit splashes are battle control's.
+  troopsHooks.createEffect = create_effect_by_kind;
+  troopsHooks.createEffect17 = create_emitter_at;
+  troopsHooks.createHitEffect = create_hit_splash;
   // The formation mover picks up items and counts area entries itself.
   troopsHooks.pickUpItem = pick_up_item;
   troopsHooks.countAreaEntry = count_area_entry;
   // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
   // passTicks, frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
-  // karreeFacing (formations); createEffect, summonSpiritTroop (effect creators);
-  // pendingOrder, setPendingOrder (battle window); createHitEffect (effect slots); launchBirds,
+  // karreeFacing (formations); summonSpiritTroop (effect creators);
+  // pendingOrder, setPendingOrder (battle window); launchBirds,
   // launchBats (effects); addAreaCount, addGold, refereeItemEvents, languageText, tickerAdd,
   // sendItemFound (referee, loot, texts, ticker, network); ownsTroop,
   // refereeAreaGoals, refereeCarrierGoals, uncountDeployed (player table and referee);
@@ -323,12 +336,15 @@ void wire_game_hooks() {
   // channel masks.
   controlHooks.createTroop = create_troop;
   controlHooks.channelMask = channel_mask;
+  // Explosions throw the library's own debris.
+  controlHooks.createDebris = throw_debris;
   // Not built yet: the network (networkGame, networkHost, sendClockMessage, seatRealm,
   // sendClearEvent, ...), the battle view and window (viewScroll, battleOrderInput), the units'
   // actions (chooseUnitAction, resetTroopPaths, provokeTroopsInRange), structure data, gates and
-  // the effects (operateGate, stepEffect, cellGraphicAnimation, setCellGraphicMark, createDebris, launchBirds,
+  // the effects (operateGate, stepEffect, cellGraphicAnimation, setCellGraphicMark, launchBirds,
   // raiseEnergyBarrier, launchVultures), the campaign; raiseAlarm, alarmRaised, memberPositionValid,
   // startCellAnimation, findSupplyPoint, buildBridgeStep, buildTowerStep (troops' alarms, gates and works),
+  // gameMouse (battle interface),
   // sendUpdateWall, sendUpdateBuilding (network), fadeOldCorpses (settings).
 
   // Data: the start-up builds the 3D engine's shock warp.
@@ -355,7 +371,9 @@ void wire_game_hooks() {
   dataHooks.clearHostility = clear_realm_hostility;
   dataHooks.ownsTroopById = player_owns_troop;
   dataHooks.initEffectColours = init_effect_colours;
-  // Not built yet: createObjectEffect (effects), preloadTexture, createMapSurfaces,
+  // Level objects that carry an effect start it in battle control.
+  dataHooks.createObjectEffect = create_object_effect;
+  // Not built yet: preloadTexture, createMapSurfaces,
   // releaseMapSurfaces, destroyFrontWindow (3D engine and display), stopAllSamples (sound),
   // clearCommandBarGroups, troopCategory, lootGold (command bar, referee, loot), the campaign and
   // army camp.

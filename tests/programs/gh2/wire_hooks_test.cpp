@@ -16,6 +16,7 @@
 #include "battle/control/hooks.h"
 #include "battle/control/magic_attack.h"
 #include "battle/control/missile.h"
+#include "battle/control/particle_effects.h"
 #include "battle/control/player_table.h"
 #include "battle/control/realm_hostility.h"
 #include "battle/control/reset.h"
@@ -24,6 +25,7 @@
 #include "battle/troops/ability_use.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/battle_group_scan.h"
+#include "battle/troops/effect_slot.h"
 #include "battle/troops/formation.h"
 #include "battle/troops/formation_arrival.h"
 #include "battle/troops/group_slot.h"
@@ -313,6 +315,20 @@ TEST(TroopsWiring, FleeingAndEffectSlotsAreWiredToTheirOwners) {
   EXPECT_EQ(troopsHooks.spawnAnimationEffect, &spawn_animation_effect);
   EXPECT_EQ(troopsHooks.explodeAtHex, &explode_at_hex);
   EXPECT_EQ(controlHooks.launchMissile, &launch_missile_between_cells);
+}
+
+// The troops' and the level's effect creators are battle control's; those whose slot the caller
+// does not keep go through wrappers. A splash or debris for a cell off the map makes no effect.
+TEST(TroopsWiring, EffectCreatorsAreBattleControls) {
+  gh2test::ResetState state{reset_troops_state, reset_control_state, reset_data_state};
+  wire_game_hooks();
+  EXPECT_EQ(troopsHooks.createEffect, &create_effect_by_kind);
+  EXPECT_EQ(dataHooks.createObjectEffect, &create_object_effect);
+  troopsHooks.createHitEffect(-1, -5, -5, 4);
+  controlHooks.createDebris(-1, -5, -5, 3 | 60 << 8);
+  for (int slot = 0; slot < kEffectSlots; ++slot) EXPECT_EQ(effect_slot_kind(slot), 0) << slot;
+  troopsHooks.createEffect17(-1, 3, 3, 10);  // an emitter flying from no troop to a cell
+  EXPECT_EQ(effect_slot_kind(0), 17);
 }
 
 // Melee turns and abilities are the troops' own; a delayed ability of a troop that does not exist
