@@ -16,6 +16,7 @@
 #include "editor/hooks.h"
 #include "editor/minimap.h"
 #include "editor/overview.h"
+#include "editor/palette_state.h"
 #include "editor/tool_selection.h"
 #include "editor/undo_store.h"
 #include "editor/view_grid.h"
@@ -42,5 +43,6 @@ void reset_editor_state() {
   discard_undo_steps();
   reset_selection_rectangle();
   reset_overview();
+  reset_palette_state();
   editorPictureByteLimit = std::numeric_limits<size_t>::max();
 }
