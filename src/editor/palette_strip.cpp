@@ -16,7 +16,7 @@ StripLayout strip_layout(int32_t clientWidth, int32_t clientHeight) {
   layout.cell = std::max(clientHeight, 0) + 10;
   int32_t n = std::max(clientWidth, 0) / layout.cell;
   n += (n % 2 != 0) ? 2 : 1;
-  layout.slots = n;
+  layout.slotCount = n;
   layout.centre = n / 2;
   layout.overhang = (layout.cell * n - clientWidth) / 2;
   return layout;

@@ -23,7 +23,7 @@ struct PalettePicture {
 
 struct StripLayout {
   int32_t cell;      // pixels per slot
-  int32_t slots;     // odd
+  int32_t slotCount;  // odd
   int32_t centre;    // slot of the current item
   int32_t overhang;  // pixels of the strip beyond each edge
 };

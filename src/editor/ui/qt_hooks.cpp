@@ -9,6 +9,7 @@
 #include "editor/tile_tools.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/hooks.h"
+#include "editor/ui/palette_windows.h"
 #include "editor/ui/qt_text.h"
 #include "editor/undo.h"
 #include "editor/undo_store.h"
@@ -88,4 +89,7 @@ void wire_qt_editor_hooks() {
   editorUiHooks.undoLastStep = undo_last_step;
   editorUiHooks.autosaveMap = autosave_map;
   editorUiHooks.fillSelectionWithSet = fill_selection_with_set;
+  // The palettes and their adjacent windows; the keys step the palettes.
+  editorUiHooks.makeToolWindow = make_palette_tool_window;
+  editorUiHooks.stepPalette = step_palette_window;
 }
