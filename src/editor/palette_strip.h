@@ -22,10 +22,10 @@ struct PalettePicture {
 };
 
 struct StripLayout {
-  int32_t cell;      // pixels per slot
+  int32_t cell;       // pixels per slot
   int32_t slotCount;  // odd
-  int32_t centre;    // slot of the current item
-  int32_t overhang;  // pixels of the strip beyond each edge
+  int32_t centre;     // slot of the current item
+  int32_t overhang;   // pixels of the strip beyond each edge
 };
 StripLayout strip_layout(int32_t clientWidth, int32_t clientHeight);
 

@@ -20,7 +20,7 @@ TEST(PaletteStrip, HasAnOddNumberOfSlotsThatOverhangBothEdges) {
     const StripLayout got = strip_layout(c.width, c.height);
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     EXPECT_EQ(got.cell, c.expected.cell);
-    EXPECT_EQ(got.slots, c.expected.slots);
+    EXPECT_EQ(got.slotCount, c.expected.slotCount);
     EXPECT_EQ(got.centre, c.expected.centre);
     EXPECT_EQ(got.overhang, c.expected.overhang);
   }

@@ -131,7 +131,9 @@ QAction* PaletteFrame::command_action(int32_t id) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
-QString PaletteFrame::status_part(int part) const { return part == 0 || part == 1 ? statusParts_[part]->text() : QString(); }
+QString PaletteFrame::status_part(int part) const {
+  return part == 0 || part == 1 ? statusParts_[part]->text() : QString();
+}
 
 void PaletteFrame::set_adjacent_window(AdjacentWindow* window) { adjacent_ = window; }
 

@@ -48,7 +48,8 @@ int32_t tile_set_of(int32_t element) {
 }  // namespace
 
 TileSetWindow::TileSetWindow(int32_t set, QWidget* owner)
-    : QWidget(owner, Qt::Tool), set_(set), scrollBar_(new QScrollBar(Qt::Vertical, this)), statusBar_(new QWidget(this)) {
+    : QWidget(owner, Qt::Tool), set_(set), scrollBar_(new QScrollBar(Qt::Vertical, this)),
+      statusBar_(new QWidget(this)) {
   setObjectName("GrimEdKchSet");
   setWindowTitle("Kachelsetwahrscheinlichkeiten");
   setAttribute(Qt::WA_DeleteOnClose);
