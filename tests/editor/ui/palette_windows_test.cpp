@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "editor/compose_tile_picture.h"
 #include "editor/editor_data.h"
 #include "editor/editor_frame_state.h"
 #include "editor/editor_options.h"
@@ -75,6 +76,23 @@ TEST_F(PaletteWindowTest, ThePaletteShowsItsFirstNamedViewWithStatusAndScrollBar
   EXPECT_TRUE(bar->isEnabled());
   EXPECT_EQ(bar->maximum(), 25);
   EXPECT_EQ(editorFrame.currentTileElement, element(ids::kFirstTerrainTile));
+
+  // The current tile stands in the centre slot, framed in red; single view drops the frame.
+  const QSize strip = tiles()->client()->strip_size();
+  PalettePicture picture;
+  compose_tile_picture(picture, palette_item(PaletteKind::tiles), false);
+  const StripLayout layout = strip_layout(strip.width(), strip.height());
+  const PlacedRect centre = place_in_strip(layout, layout.centre, strip.height(), picture.width, picture.height);
+  const QImage shown = tiles()->client()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(centre.x, centre.y), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(centre.x + centre.width - 1, centre.y + centre.height - 1), QColor(Qt::red));
+  EXPECT_NE(shown.pixelColor(centre.x + centre.width / 2, centre.y + centre.height / 2), QColor(Qt::red));
+  tiles()->run_command(kCmdSingleView);
+  const QImage single = tiles()->client()->grab().toImage();
+  const PlacedRect alone = place_single(strip.width(), strip.height(), picture.width, picture.height);
+  EXPECT_NE(single.pixelColor(alone.x, alone.y), QColor(Qt::red));
+  EXPECT_EQ(single.pixelColor(centre.x + centre.width / 2, 0), QColor(Qt::black));
+  tiles()->run_command(kCmdSingleView);
 
   tiles()->run_command(kViewCommandBase + 0);
   paint();
