@@ -16,6 +16,7 @@
 #include "editor/hooks.h"
 #include "editor/minimap.h"
 #include "editor/overview.h"
+#include "editor/palette_state.h"
 #include "editor/tool_selection.h"
 #include "editor/transition_tool.h"
 #include "editor/undo_store.h"
@@ -44,5 +45,6 @@ void reset_editor_state() {
   reset_selection_rectangle();
   reset_transition_chain();
   reset_overview();
+  reset_palette_state();
   editorPictureByteLimit = std::numeric_limits<size_t>::max();
 }

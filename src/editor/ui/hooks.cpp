@@ -46,6 +46,7 @@ constexpr EditorUiHooks kDefaults{
     no_area,
     make_placeholder_tool_window,
     make_placeholder_map_view,
+    nothing,
 };
 
 }  // namespace

@@ -53,6 +53,8 @@ struct EditorUiHooks {
   // Windows: a tool window owned by `owner`, and the map view inside the main window.
   QWidget* (*makeToolWindow)(ToolWindow which, QWidget* owner);
   QWidget* (*makeMapView)(QWidget* parent);
+  // Palettes
+  void (*openMagnetEditor)();  // the object palette's command 1113, unless the editor is open
 };
 extern EditorUiHooks editorUiHooks;
 

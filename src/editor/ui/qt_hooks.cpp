@@ -14,6 +14,7 @@
 #include "editor/ui/frame_state.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/hooks.h"
+#include "editor/ui/palette_windows.h"
 #include "editor/ui/qt_text.h"
 #include "editor/undo.h"
 #include "editor/undo_store.h"
@@ -131,4 +132,7 @@ void wire_qt_editor_hooks() {
   editorHooks.enterPasteMode = enter_paste_mode;
   editorHooks.setMainWindowTitle = set_main_window_title;
   // Not built yet: addSelectionToLibrary and repaintLibraryWindow (the user library windows).
+  // The palettes and their adjacent windows; the keys step the palettes.
+  editorUiHooks.makeToolWindow = make_palette_tool_window;
+  editorUiHooks.stepPalette = step_palette_window;
 }

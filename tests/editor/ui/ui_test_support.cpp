@@ -99,6 +99,7 @@ void record_ui_hooks() {
   h.stepPalette = [](Palette palette, int32_t delta) {
     log(std::string("palette ") + palette_name(palette) + " " + std::to_string(delta));
   };
+  h.openMagnetEditor = [] { log("magnet editor"); };
   h.scrollMapView = [](int32_t direction) { log("scroll " + std::to_string(direction)); };
 }
 
