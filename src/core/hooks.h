@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/window/window_types.h"
+
 struct SoundArchiveView;
 struct EventSoundTroop;
 
@@ -28,6 +30,54 @@ struct CoreHooks {
   // Presents the back buffer a video frame was drawn into; false when no display driver is there
   // to do it (the video then flips its front surface itself).
   bool (*presentVideoFrame)();
+
+  // Start-up, shutdown, control and timer threads
+  // CDisplay::Create on the main window: 0 when it fails (default: 1, no display object).
+  int (*createDisplay)(plat::HWND window);
+  // Marks the display as closing (renderOptions 0x80), so frames stop drawing.
+  void (*markDisplayClosing)();
+  // CDisplay::Shutdown, then the display driver deleted.
+  void (*shutdownDisplay)();
+  // load_menu_script: 0 when the script cannot be found (default: looks for the script only and
+  // shows "Script nicht gefunden" when it is missing).
+  int (*loadMenuScript)(const char* name);
+  // start_menus: 0 on failure, leaving gameMode 0 and a window procedure request of -1 (default).
+  int (*startMenus)(int menuIndex, const char* entryMenuName);
+  // The menu run time's mouse and key events, drawing the menu on top of the stack, and the
+  // return to the menu named by the lobby after a session end (pop one level, enter, draw).
+  void (*menuTick)(int x, int y, int buttonEvent);
+  void (*menuKey)(int key, int buttonEvent);
+  void (*drawTopMenu)();
+  void (*returnToPreviousMenu)();
+  // Whether animation items are running (they ask for a timer event every poll).
+  int (*animItemsRunning)();
+  void (*stopAnimScript)();
+  // The network session and the lobby: end the session, disconnect the lobby client, show the
+  // session's message text in the message box dialog, and the session's state byte (-1 while
+  // its outcome is not known).
+  void (*endGamecomSession)();
+  void (*disconnectLobby)();
+  void (*showSessionMessage)();
+  int (*sessionState)();
+  // Destroys the menu heap.
+  void (*destroyMenuHeap)();
+  // Puts the start values of the words that later libraries own (interface troop indices -1, the
+  // menu cursor graphic, seat realms, the fog-of-war word, the render options).
+  void (*resetUpperGlobals)();
+  // The window procedure for a request: 1 menus, 2 battle, 3 deployment, 4 the fourth procedure,
+  // any other value the main procedure (default: a procedure that only ends the game on destroy).
+  plat::WndProc (*windowProcFor)(int request);
+  // The control thread's battle work: one map row, one troop's step, one AI step of the computer
+  // player with a controller id (false when there is no such player), the current pass's ticks.
+  void (*tickMapRow)();
+  void (*controlTroopStep)(int troop);
+  bool (*aiStep)(int controllerId, int passTicks);
+  int (*passTicks)();
+  // The loading screen: the 3D view set up, the off-screen surface copied to the screen twice
+  // around one present; then the front surface locked and unlocked for each bar.
+  void (*beginLoadingScreen)();
+  bool (*lockFrontSurface)(uint16_t** pixels, int* pitchBytes);
+  void (*unlockFrontSurface)();
 };
 extern CoreHooks coreHooks;
 

@@ -27,6 +27,7 @@ constexpr int kTextUnitsX = 7, kTextUnitsY = 7, kTextUnitsW = 303, kTextUnitsH =
 
 constexpr const char* kCaption = "Velmora Dateiupdater";
 constexpr const char* kInitialText = "Initialisiere";
+constexpr const char* kIcon = "104";
 constexpr gdi::COLORREF kFaceColour = gdi::RGB(0xC0, 0xC0, 0xC0);
 constexpr gdi::COLORREF kTextColour = gdi::RGB(0, 0, 0);
 // A static text: wrapped at word ends, "&" shown as it is (paths may hold one).
@@ -132,7 +133,8 @@ void status_window_create() {
   desc.width = dlu_x(kWindowUnitsW);
   desc.height = dlu_y(kWindowUnitsH);
   g_win.hwnd = plat::create_main_window(desc);
-  if (!g_win.hwnd) return;  // no window: the texts still go to standard output
+  if (!g_win.hwnd) return;                   // no window: the texts still go to standard output
+  plat::set_window_icon(g_win.hwnd, kIcon);  // the program's icon, when it has one
   plat::dd::SurfaceDesc sd;
   sd.width = desc.width;
   sd.height = desc.height;

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/window/window_types.h"
 
@@ -36,6 +38,12 @@ bool IsIconic(HWND hwnd);
 bool IsWindowVisible(HWND hwnd);
 void SetWindowText(HWND hwnd, const std::string& title);  // code page 1252
 std::string GetWindowText(HWND hwnd);
+// The window's icon (its small and large icon) from the built-in resource of type "ICON" and that
+// name: an uncompressed 24- or 32-bit BMP picture of at most 256 x 256 pixels. False when there is
+// no such resource or it is no such picture; the window then keeps the icon it had.
+bool set_window_icon(HWND hwnd, std::string_view resourceName);
+// The icon that the window shows: 0xAARRGGBB pixels, top row first, and its size; false for none.
+bool get_window_icon(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height);
 
 // Pop-up at (0, 0) of the screen's size, or framed with the given client size, centred on the screen.
 // The client size is what frames are presented at (scaled to the platform window).

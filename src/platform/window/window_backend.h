@@ -24,6 +24,8 @@ class WindowBackend {
   virtual void Place(Window& w) = 0;                               // after a change of style or client size
   virtual void Show(Window& w, int command) = 0;                   // SW_*, after the window's flags changed
   virtual void SetTitle(Window& w, const std::string& title) = 0;  // code page 1252
+  // Shows the window's icon (Window::icon); nothing to show without a screen.
+  virtual void SetIcon(Window&) {}
   // Turns the platform's pending events into input and messages, applies the cursor and the
   // capture, and shows the latest presented frame.
   virtual void Pump(Window& main) = 0;

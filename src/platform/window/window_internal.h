@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/window/window_types.h"
 
@@ -27,6 +28,9 @@ struct Window {
   std::atomic<int> clientW{0}, clientH{0}, originX{0}, originY{0};
   std::mutex titleMutex;
   std::string title;
+  // The icon as 0xAARRGGBB pixels, top row first (guarded by titleMutex).
+  std::vector<uint32_t> icon;
+  int iconW = 0, iconH = 0;
   WindowBackend* backend = nullptr;  // the back end that opened it
   NativeWindow* native = nullptr;    // the back end's part; main thread only
 };

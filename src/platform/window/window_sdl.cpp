@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/sys/dialog.h"
 #include "platform/window/input.h"
@@ -140,6 +142,24 @@ class SdlWindowBackend final : public WindowBackend {
 
   void SetTitle(Window& w, const std::string& title) override {
     if (w.native) SDL_SetWindowTitle(w.native->window, cp1252_to_utf8(title).c_str());
+  }
+
+  void SetIcon(Window& w) override {
+    if (!w.native) return;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    {
+      std::lock_guard<std::mutex> lock(w.titleMutex);
+      pixels = w.icon;
+      width = w.iconW;
+      height = w.iconH;
+    }
+    if (pixels.empty()) return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(w.native->window, surface);
+    SDL_FreeSurface(surface);
   }
 
   void Pump(Window& main) override {

@@ -1,10 +1,20 @@
-// The game program's entry point.
+// The game program's entry point: the words after the program's name form the command line.
+#include <string>
+
+#include "core/startup.h"
 #include "platform/platform.h"
+#include "platform/window/window_types.h"
 #include "programs/gh2/wire_hooks.h"
 
 int main(int argc, char** argv) {
   plat::platform_init(argc, argv);
   wire_game_hooks();
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  WinMain(commandLine.c_str(), plat::SW_SHOWNORMAL);
   plat::platform_shutdown();
   return 0;
 }

@@ -1,0 +1,28 @@
+#include "core/startup_defaults.h"
+
+#include "base/shared_flags.h"
+#include "data/script_stream.h"
+#include "platform/sys/dialog.h"
+#include "platform/window/window.h"
+
+int find_menu_script(const char* name) {
+  CScriptStream stream;
+  if (stream.Open(name)) return 1;
+  plat::MessageBox(name ? name : "", "Script nicht gefunden", plat::MB_OK);
+  return 0;
+}
+
+int start_menus_unavailable() {
+  wndProcRequest.store(-1);
+  gameMode.store(GM_NONE);
+  return 0;
+}
+
+plat::LRESULT fallback_wnd_proc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam) {
+  if (message == plat::WM_DESTROY) {
+    gameMode.store(GM_NONE);
+    plat::PostQuitMessage(0);
+    return 0;
+  }
+  return plat::DefWindowProc(hwnd, message, wParam, lParam);
+}

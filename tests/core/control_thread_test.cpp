@@ -1,0 +1,168 @@
+#include "core/control_thread.h"
+
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/reset.h"
+#include "base/shared_flags.h"
+#include "battle/troops/map_records.h"
+#include "battle/troops/map_tables.h"
+#include "battle/troops/troop_tables.h"
+#include "core/hooks.h"
+#include "core/reset.h"
+#include "support/testsupport.h"
+
+namespace {
+
+std::vector<int> steppedTroops;
+std::vector<int> aiSteps;
+std::set<int> aiPlayers;
+bool pauseOnFirstStep = false;
+
+void record_step(int troop) {
+  steppedTroops.push_back(troop);
+  if (pauseOnFirstStep) plat::flags_set(controlFlags, CF_PAUSE_REQUEST);
+}
+bool record_ai(int id, int) {
+  if (!aiPlayers.count(id)) return false;
+  aiSteps.push_back(id);
+  return true;
+}
+
+class ControlPass : public ::testing::Test {
+ protected:
+  gh2test::ResetState state{reset_core_state, reset_base_state};
+  MapCell cell{};
+  std::vector<Troop> records = std::vector<Troop>(kControlTroopSlots);
+
+  void SetUp() override {
+    steppedTroops.clear();
+    aiSteps.clear();
+    aiPlayers.clear();
+    pauseOnFirstStep = false;
+    coreHooks.controlTroopStep = record_step;
+    coreHooks.aiStep = record_ai;
+    mapCells = &cell;
+    appActive.store(1);
+    gameMode.store(GM_BATTLE);
+  }
+  void TearDown() override {
+    mapCells = nullptr;
+    for (auto& t : troops) t = nullptr;
+  }
+  // A living troop on the map in slot `index`.
+  void troop(int index, int owner, int figures = 5, int mapFlags = 0) {
+    Troop& t = records[index];
+    t.figureCount = static_cast<uint8_t>(figures);
+    t.owner = static_cast<uint8_t>(owner);
+    t.mapFlags = static_cast<uint8_t>(mapFlags);
+    troops[index] = &t;
+  }
+};
+
+TEST_F(ControlPass, TroopsOfOneOwnerStepTwelveAPass) {
+  for (int i = 0; i < 30; ++i) troop(i, 0);
+  EXPECT_EQ(control_pass(), 12);
+  EXPECT_EQ(control_pass(), 12);
+  std::vector<int> expected;
+  for (int i = 0; i < 24; ++i) expected.push_back(i);
+  EXPECT_EQ(steppedTroops, expected);
+}
+
+TEST_F(ControlPass, TheTwoClassesTakeTurnsAndEveryTroopStepsOnceASweep) {
+  for (int i : {0, 1, 2}) troop(i, 0);
+  for (int i : {5, 6}) troop(i, 2);
+  // Gone, off the map: never stepped.
+  troop(3, 0, 0);
+  troop(7, 2, 5, 1);
+  EXPECT_EQ(control_pass(), 12);
+  EXPECT_EQ(steppedTroops, (std::vector<int>{0, 5, 1, 6, 2, 5, 6, 0, 1, 2, 5, 6}));
+}
+
+TEST_F(ControlPass, NothingIsSteppedOutsideABattle) {
+  troop(0, 0);
+  aiPlayers = {2, 3};
+  struct Case {
+    const char* what;
+    void (*set)();
+  };
+  const Case cases[] = {
+      {"menus", [] { gameMode.store(GM_MENUS); }},
+      {"inactive", [] { appActive.store(0); }},
+      {"battle stopping", [] { plat::flags_set(controlFlags, CF_STOP_BATTLE); }},
+      {"slot 5 stopped", [] { plat::flags_set(threadStop, 1u << SLOT_COM); }},
+      {"no map", [] { mapCells = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    troop(0, 0);
+    aiPlayers = {2, 3};
+    c.set();
+    EXPECT_EQ(control_pass(), 0);
+    EXPECT_TRUE(steppedTroops.empty());
+    EXPECT_TRUE(aiSteps.empty());
+    controlFlags.store(0);
+    threadStop.store(0);
+  }
+}
+
+TEST_F(ControlPass, ComputerPlayersTwoAndThreeAlternate) {
+  struct Case {
+    std::set<int> players;
+    std::vector<int> steps;  // over four passes
+  };
+  const Case cases[] = {
+      {{3}, {3, 3, 3, 3}},
+      {{2}, {2, 2}},
+      {{2, 3}, {2, 3, 2, 3}},
+      {{4}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.players.size());
+    aiToggle = 1;
+    aiSteps.clear();
+    aiPlayers = c.players;
+    for (int pass = 0; pass < 4; ++pass) control_pass();
+    EXPECT_EQ(aiSteps, c.steps);
+  }
+}
+
+TEST_F(ControlPass, APauseRequestEndsTheStepsAfterTheCurrentTroop) {
+  for (int i = 0; i < 30; ++i) troop(i, 0);
+  pauseOnFirstStep = true;
+  EXPECT_EQ(control_troop_steps(), 1);
+  EXPECT_EQ(steppedTroops, std::vector<int>{0});
+}
+
+TEST_F(ControlPass, ABattleWithoutTroopsStillEndsItsPass) { EXPECT_EQ(control_pass(), 0); }
+
+TEST(LoadBar, WidthFollowsTheProgressUpToTheScreenEdge) {
+  struct Case {
+    int width, height, progress, barWidth;
+  };
+  const Case cases[] = {
+      {1024, 768, 0, 2},       {1024, 768, 3, 2},       {1024, 768, 100, 100},
+      {1024, 768, 1024, 1024}, {1024, 768, 5000, 1024}, {800, 600, 1024, 800},
+  };
+  constexpr uint16_t kRed = 0xF800;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " progress " << c.progress);
+    const int pitch = (c.width + 8) * 2;  // rows wider than the screen: the bar stays inside it
+    std::vector<uint16_t> pixels(static_cast<size_t>(pitch / 2) * c.height, 0);
+    draw_load_bar(pixels.data(), pitch, c.width, c.height, c.progress, kRed);
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * (pitch / 2) + x]; };
+    for (int y : {c.height - 20, c.height - 1}) {
+      EXPECT_EQ(at(0, y), kRed);
+      EXPECT_EQ(at(c.barWidth - 1, y), kRed);
+      if (c.barWidth < c.width + 8) {
+        EXPECT_EQ(at(c.barWidth, y), 0);
+      }
+    }
+    EXPECT_EQ(at(0, c.height - 21), 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "core/timer_thread.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/reset.h"
+#include "base/shared_flags.h"
+#include "core/game_clock.h"
+#include "core/hooks.h"
+#include "core/reset.h"
+#include "platform/window/input.h"
+#include "platform/window/reset.h"
+#include "support/testsupport.h"
+
+namespace {
+
+std::vector<std::string> calls;
+int sessionStateValue = 0;
+int animRounds = 0;
+int stopAfterRounds = 0;
+plat::FakeClock* fakeClock = nullptr;
+
+// Called once a poll round: ends the poll after a number of rounds, and lets game time pass.
+int count_rounds() {
+  ++animRounds;
+  // A tenth of a second as the game clock counts it (it took the counter's rate when it was built).
+  if (fakeClock) fakeClock->Advance(plat::real_clock().Frequency() / 10);
+  if (stopAfterRounds && animRounds >= stopAfterRounds) plat::flags_set(threadStop, 1u << SLOT_TIMER);
+  return 0;
+}
+
+class TimerThread : public gh2test::PlatformTest {
+ protected:
+  gh2test::ResetState state{reset_core_state, reset_base_state, plat::reset_window_state};
+  gh2test::FakeClockScope clock;
+
+  void SetUp() override {
+    calls.clear();
+    animRounds = 0;
+    stopAfterRounds = 0;
+    sessionStateValue = 0;
+    fakeClock = &clock.clock();
+    gameClock.Reset();
+    coreHooks.animItemsRunning = count_rounds;
+    coreHooks.menuTick = [](int x, int y, int button) {
+      calls.push_back("tick " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(button));
+    };
+    coreHooks.menuKey = [](int key, int) { calls.push_back("key " + std::to_string(key)); };
+    coreHooks.drawTopMenu = [] { calls.push_back("draw"); };
+    coreHooks.returnToPreviousMenu = [] { calls.push_back("back"); };
+    coreHooks.endGamecomSession = [] { calls.push_back("end session"); };
+    coreHooks.disconnectLobby = [] { calls.push_back("disconnect"); };
+    coreHooks.showSessionMessage = [] { calls.push_back("message"); };
+    coreHooks.sessionState = [] { return sessionStateValue; };
+  }
+  void TearDown() override { fakeClock = nullptr; }
+
+  // Polls with a round limit and dispatches what came; the hooks called, in order.
+  std::vector<std::string> poll_and_dispatch(int rounds = 20) {
+    calls.clear();
+    animRounds = 0;
+    stopAfterRounds = rounds;
+    threadStop.store(0);
+    poll_menu_input(1u << SLOT_TIMER);
+    dispatch_menu_event();
+    return calls;
+  }
+};
+
+TEST_F(TimerThread, AClickBetweenTwoPollsArrivesAsReleasePressRelease) {
+  plat::input_mouse_to(10, 20);
+  poll_and_dispatch();  // the first position
+  // The window procedure queued a press and then a release; the button is up again.
+  buttonQueue[0].store(1);
+  buttonQueue[1].store(0);
+  buttonQueueCount.store(2);
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 10,20 0"});
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 10,20 1"});
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 10,20 2"});
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{});
+}
+
+TEST_F(TimerThread, MovesAndTheRightButtonMakeMouseEvents) {
+  plat::input_mouse_to(10, 20);
+  poll_and_dispatch();
+  plat::input_mouse_to(15, 18);
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 15,18 0"});
+  EXPECT_EQ(mouseDeltaX.load(), 5);
+  EXPECT_EQ(mouseDeltaY.load(), -2);
+  plat::input_button(1, true);
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 15,18 0"});
+  EXPECT_EQ(rightButton.load(), 1);
+}
+
+TEST_F(TimerThread, AStillMouseMakesTimerEventsOnlyWhenAskedFor) {
+  plat::input_mouse_to(10, 20);
+  poll_and_dispatch();
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{});
+  plat::flags_set(runFlags, RF_TIMER_EVENTS);
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"draw"});
+  // Running animation items make a timer event on every round.
+  plat::flags_clear(runFlags, RF_TIMER_EVENTS);
+  coreHooks.animItemsRunning = [] { return 1; };
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"draw"});
+}
+
+TEST_F(TimerThread, DispatchHandsEachEventToItsReceiver) {
+  struct Case {
+    int32_t event;
+    int session;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {IE_MOUSE, 0, {"tick 7,8 1"}},
+      {IE_KEY, 0, {"key 65"}},
+      {IE_TIMER, 0, {"draw"}},
+      {-10, 1, {"back"}},
+      {-10, -1, {"end session", "back"}},  // no outcome in time
+      {-11, 0, {"end session", "back"}},
+      {-12, 0, {"disconnect", "message", "back"}},
+      {-13, 0, {"disconnect", "message"}},
+      {-14, 0, {"message"}},
+      {-15, 0, {"end session", "message", "back"}},
+      {-99, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    calls.clear();
+    mouseX.store(7);
+    mouseY.store(8);
+    buttonEvent.store(1);
+    lastKey.store(65);
+    sessionStateValue = c.session;
+    inputEvent.store(c.event);
+    dispatch_menu_event();
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(inputEvent.load(), IE_NONE);
+  }
+}
+
+TEST_F(TimerThread, AnInactiveGameKeepsItsKeyEventForLater) {
+  appActive.store(0);
+  inputEvent.store(IE_KEY);
+  timer_pass(1u << SLOT_TIMER);
+  EXPECT_EQ(inputEvent.load(), IE_KEY);
+  EXPECT_TRUE(calls.empty());
+  appActive.store(1);
+  stopAfterRounds = 5;
+  timer_pass(1u << SLOT_TIMER);
+  EXPECT_EQ(calls, std::vector<std::string>{"key 0"});
+}
+
+}  // namespace
