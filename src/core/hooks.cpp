@@ -1,5 +1,8 @@
 #include "core/hooks.h"
 
+#include "battle/troops/troop_tick.h"
+#include "data/system_command.h"
+
 namespace {
 
 bool no_sound_archive(SoundArchiveView*) { return false; }
@@ -12,11 +15,36 @@ int no_terrain(int) { return -1; }
 void no_view(int32_t*, int32_t*) {}
 bool no_display() { return false; }
 
-constexpr CoreHooks kDefaults{no_sound_archive, no_unit_archive, no_world_clock, calm,      noon,
-                              no_troop,         no_terrain,      no_view,        no_display};
+// Battle loops, window procedures, game mode 16, options and debug tools.
+std::atomic<uint32_t> renderOptionsStandIn{0};
+void nothing() {}
+int no_event(int) { return 0; }
+
+constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
+                              .unitArchiveRead = no_unit_archive,
+                              .worldClockAdvance = no_world_clock,
+                              .ambientWindStrength = calm,
+                              .ambientHour = noon,
+                              .eventSoundTroop = no_troop,
+                              .cellTerrain = no_terrain,
+                              .viewScroll = no_view,
+                              .presentVideoFrame = no_display,
+                              // Battle loops, window procedures, game mode 16, options and debug tools.
+                              .runSystemCommand = run_system_command,
+                              .updateTroops = update_troops,
+                              .renderFrame = nothing,
+                              .deploymentOpen = nothing,
+                              .deploymentHandleEvent = no_event,
+                              .deploymentClose = nothing,
+                              .shutdownGame = nothing,
+                              .recreateDisplay = nothing,
+                              .renderOptions = &renderOptionsStandIn};
 
 }  // namespace
 
 CoreHooks coreHooks = kDefaults;
 
-void reset_core_hooks() { coreHooks = kDefaults; }
+void reset_core_hooks() {
+  renderOptionsStandIn = 0;
+  coreHooks = kDefaults;
+}

@@ -3,6 +3,7 @@
 // wires every hook at start-up; until then each does nothing and answers "none".
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 struct SoundArchiveView;
@@ -28,6 +29,19 @@ struct CoreHooks {
   // Presents the back buffer a video frame was drawn into; false when no display driver is there
   // to do it (the video then flips its front surface itself).
   bool (*presentVideoFrame)();
+
+  // Battle loops, window procedures, game mode 16, options and debug tools. The first two default
+  // to the data and troops libraries' own functions; the rest do nothing until wired.
+  void (*runSystemCommand)(int code);  // run_system_command
+  void (*updateTroops)(int ticks);     // update_troops
+  void (*renderFrame)();               // render_frame (display)
+  void (*deploymentOpen)();            // creates the deployment screen and runs its Init
+  int (*deploymentHandleEvent)(
+      int event);  // CDeploymentScreen::HandleEvent (the taken inputEvent): non-zero asks for an event every pass
+  void (*deploymentClose)();             // deletes the deployment screen
+  void (*shutdownGame)();                // shutdown_game (start-up)
+  void (*recreateDisplay)();             // CDisplay::Create with the main window (window command 1025)
+  std::atomic<uint32_t>* renderOptions;  // the display's renderOptions (stand-in storage until wired)
 };
 extern CoreHooks coreHooks;
 

@@ -1,6 +1,7 @@
 #include "core/reset.h"
 
 #include "core/ambient_sounds.h"
+#include "core/battle_loop.h"
 #include "core/event_sound.h"
 #include "core/game_clock.h"
 #include "core/hooks.h"
@@ -15,5 +16,6 @@ void reset_core_state() {
   videoDisplay = VideoDisplay{};
   gameClock.Reset();
   messageTicker.Clear();
+  reset_battle_loop();
   reset_core_hooks();
 }
