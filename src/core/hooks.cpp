@@ -38,6 +38,7 @@ constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .deploymentClose = nothing,
                               .shutdownGame = nothing,
                               .recreateDisplay = nothing,
+                              .battleWndProc = nullptr,
                               .renderOptions = &renderOptionsStandIn};
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/window/window_types.h"
+
 struct SoundArchiveView;
 struct EventSoundTroop;
 
@@ -41,6 +43,7 @@ struct CoreHooks {
   void (*deploymentClose)();             // deletes the deployment screen
   void (*shutdownGame)();                // shutdown_game (start-up)
   void (*recreateDisplay)();             // CDisplay::Create with the main window (window command 1025)
+  plat::WndProc battleWndProc;           // the battle window's procedure (battle interface); null: none yet
   std::atomic<uint32_t>* renderOptions;  // the display's renderOptions (stand-in storage until wired)
 };
 extern CoreHooks coreHooks;
