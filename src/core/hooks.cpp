@@ -1,6 +1,7 @@
 #include "core/hooks.h"
 
 #include "battle/troops/troop_tick.h"
+#include "data/save_game.h"
 #include "data/system_command.h"
 
 namespace {
@@ -38,6 +39,8 @@ constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .deploymentClose = nothing,
                               .shutdownGame = nothing,
                               .recreateDisplay = nothing,
+                              .saveGame = save_game,
+                              .showGdiSurface = nothing,
                               .battleWndProc = nullptr,
                               .renderOptions = &renderOptionsStandIn};
 

@@ -40,9 +40,11 @@ struct CoreHooks {
   void (*deploymentOpen)();            // creates the deployment screen and runs its Init
   int (*deploymentHandleEvent)(
       int event);  // CDeploymentScreen::HandleEvent (the taken inputEvent): non-zero asks for an event every pass
-  void (*deploymentClose)();             // deletes the deployment screen
-  void (*shutdownGame)();                // shutdown_game (start-up)
-  void (*recreateDisplay)();             // CDisplay::Create with the main window (window command 1025)
+  void (*deploymentClose)();                            // deletes the deployment screen
+  void (*shutdownGame)();                               // shutdown_game (start-up)
+  void (*recreateDisplay)();                            // CDisplay::Create with the main window (window command 1025)
+  int (*saveGame)(const char* path, int campaignOnly);  // save_game (the crash save)
+  void (*showGdiSurface)();              // FlipToGDISurface of the display driver, for boxes in full screen
   plat::WndProc battleWndProc;           // the battle window's procedure (battle interface); null: none yet
   std::atomic<uint32_t>* renderOptions;  // the display's renderOptions (stand-in storage until wired)
 };

@@ -2,6 +2,8 @@
 
 #include "core/ambient_sounds.h"
 #include "core/battle_loop.h"
+#include "core/crash_report.h"
+#include "core/debug_log.h"
 #include "core/event_sound.h"
 #include "core/game_clock.h"
 #include "core/hooks.h"
@@ -17,5 +19,7 @@ void reset_core_state() {
   gameClock.Reset();
   messageTicker.Clear();
   reset_battle_loop();
+  reset_crash_report();
+  close_debug_logs();
   reset_core_hooks();
 }
