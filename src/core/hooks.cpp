@@ -20,6 +20,7 @@ bool no_display() { return false; }
 std::atomic<uint32_t> renderOptionsStandIn{0};
 void nothing() {}
 int no_event(int) { return 0; }
+void no_mode_change(int, int, int) {}
 
 constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .unitArchiveRead = no_unit_archive,
@@ -41,6 +42,7 @@ constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .recreateDisplay = nothing,
                               .saveGame = save_game,
                               .showGdiSurface = nothing,
+                              .changeDisplayMode = no_mode_change,
                               .battleWndProc = nullptr,
                               .renderOptions = &renderOptionsStandIn};
 

@@ -44,7 +44,8 @@ struct CoreHooks {
   void (*shutdownGame)();                               // shutdown_game (start-up)
   void (*recreateDisplay)();                            // CDisplay::Create with the main window (window command 1025)
   int (*saveGame)(const char* path, int campaignOnly);  // save_game (the crash save)
-  void (*showGdiSurface)();              // FlipToGDISurface of the display driver, for boxes in full screen
+  void (*showGdiSurface)();  // FlipToGDISurface of the display driver, for boxes in full screen
+  void (*changeDisplayMode)(int width, int height, int fullScreen);  // CDisplay::ChangeMode
   plat::WndProc battleWndProc;           // the battle window's procedure (battle interface); null: none yet
   std::atomic<uint32_t>* renderOptions;  // the display's renderOptions (stand-in storage until wired)
 };
