@@ -21,6 +21,13 @@ std::atomic<uint32_t> renderOptionsStandIn{0};
 void nothing() {}
 int no_event(int) { return 0; }
 void no_mode_change(int, int, int) {}
+std::atomic<uint32_t> fogOfWarStandIn{0};
+int32_t seatRealmsStandIn[2] = {};
+int no_d3d() { return 0; }
+void no_hostility(int, int, int) {}
+void no_players(int, int, uint32_t) {}
+int no_selection() { return -1; }
+int no_ai(int, int, int) { return 0; }
 
 constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .unitArchiveRead = no_unit_archive,
@@ -43,8 +50,15 @@ constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .saveGame = save_game,
                               .showGdiSurface = nothing,
                               .changeDisplayMode = no_mode_change,
+                              .d3dMode = no_d3d,
+                              .setRealmHostility = no_hostility,
+                              .refillPlayers = no_players,
+                              .selectedTroop = no_selection,
+                              .setAiType = no_ai,
                               .battleWndProc = nullptr,
-                              .renderOptions = &renderOptionsStandIn};
+                              .renderOptions = &renderOptionsStandIn,
+                              .fogOfWar = &fogOfWarStandIn,
+                              .seatRealms = seatRealmsStandIn};
 
 }  // namespace
 
@@ -52,5 +66,7 @@ CoreHooks coreHooks = kDefaults;
 
 void reset_core_hooks() {
   renderOptionsStandIn = 0;
+  fogOfWarStandIn = 0;
+  seatRealmsStandIn[0] = seatRealmsStandIn[1] = 0;
   coreHooks = kDefaults;
 }

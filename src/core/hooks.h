@@ -46,8 +46,21 @@ struct CoreHooks {
   int (*saveGame)(const char* path, int campaignOnly);  // save_game (the crash save)
   void (*showGdiSurface)();  // FlipToGDISurface of the display driver, for boxes in full screen
   void (*changeDisplayMode)(int width, int height, int fullScreen);  // CDisplay::ChangeMode
+  int (*d3dMode)();                                                  // the display's d3dMode (4: a hardware 3D device)
+  // Sets realmHostility[a][b] (battle control).
+  void (*setRealmHostility)(int a, int b, int hostile);
+  // Empties the player table and adds seat 0's realm as the human player (controller 1) and seat
+  // 1's as the computer (controller 2); troops of the realms in `markedRealms` (bit per realm) go to
+  // player 0, the others to player 1.
+  void (*refillPlayers)(int seat0Realm, int seat1Realm, uint32_t markedRealms);
+  int (*selectedTroop)();  // the battle's selected troop, -1 none
+  // Sets mode and then status of the AI module of the player with this controller id (without the
+  // status reset of a mode change); 0 when no player has it.
+  int (*setAiType)(int controllerId, int mode, int status);
   plat::WndProc battleWndProc;           // the battle window's procedure (battle interface); null: none yet
   std::atomic<uint32_t>* renderOptions;  // the display's renderOptions (stand-in storage until wired)
+  std::atomic<uint32_t>* fogOfWar;       // the battle view's fogOfWar (stand-in storage until wired)
+  int32_t* seatRealms;                   // the two seat realms of init_globals (stand-in until wired)
 };
 extern CoreHooks coreHooks;
 

@@ -8,6 +8,7 @@
 #include "core/game_clock.h"
 #include "core/hooks.h"
 #include "core/message_ticker.h"
+#include "core/options_dialog.h"
 #include "core/sound_system.h"
 #include "core/video_playback.h"
 
@@ -21,5 +22,6 @@ void reset_core_state() {
   reset_battle_loop();
   reset_crash_report();
   close_debug_logs();
+  reset_options_dialog();
   reset_core_hooks();
 }
