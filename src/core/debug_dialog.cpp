@@ -128,7 +128,7 @@ int troop_values_dialog_proc(DialogBox& d, int message, int id) {
 }
 
 DialogBox* open_ai_type_dialog() {
-  std::vector<ControlSpec> buttons;
+  std::vector<ControlLayout> buttons;
   for (const AiButton& b : kAiButtons) buttons.push_back({AI_MODE_BUTTON + b.mode, ControlKind::Button, b.text});
   for (int i = 0; i < 8; ++i) buttons.push_back({AI_MODE_BUTTON + 100 + i, ControlKind::Button, "Button1"});
   return open_dialog(DLG_AI_TYPE, "KI Type einstellen", buttons, ai_type_proc);

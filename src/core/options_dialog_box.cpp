@@ -117,14 +117,14 @@ void DialogBox::centre() {
   rect.bottom = rect.top + h;
 }
 
-DialogBox* open_dialog(int resource, const char* title, const std::vector<ControlSpec>& specs, DialogProc proc) {
+DialogBox* open_dialog(int resource, const char* title, const std::vector<ControlLayout>& layout, DialogProc proc) {
   drop_ended();
   auto d = std::make_unique<DialogBox>();
   d->resource = resource;
   d->title = title;
   d->proc = proc;
   int y = kTitleRows;
-  for (const ControlSpec& s : specs) {
+  for (const ControlLayout& s : layout) {
     DialogControl c;
     c.id = s.id;
     c.kind = s.kind;

@@ -55,7 +55,7 @@ struct DialogBox {
 };
 
 // What a dialog consists of before it opens: its controls' ids, kinds and captions.
-struct ControlSpec {
+struct ControlLayout {
   int id;
   ControlKind kind;
   const char* text;
@@ -63,7 +63,7 @@ struct ControlSpec {
 
 // Builds the dialog with its controls laid out, puts it in front and sends DLG_INIT. Returns it;
 // it stays open until its procedure ends it (the list then lets it go at the next event).
-DialogBox* open_dialog(int resource, const char* title, const std::vector<ControlSpec>& controls, DialogProc proc);
+DialogBox* open_dialog(int resource, const char* title, const std::vector<ControlLayout>& controls, DialogProc proc);
 // The open dialogs, the front one last.
 const std::vector<std::unique_ptr<DialogBox>>& open_dialogs();
 // The open dialog of a resource number, or null.
