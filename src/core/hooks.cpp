@@ -1,6 +1,9 @@
 #include "core/hooks.h"
 
+#include "battle/troops/troop_tick.h"
 #include "core/startup_defaults.h"
+#include "data/save_game.h"
+#include "data/system_command.h"
 
 namespace {
 
@@ -25,15 +28,82 @@ void no_troop_step(int) {}
 bool no_ai_player(int, int) { return false; }
 bool no_front_surface(uint16_t**, int*) { return false; }
 
-constexpr CoreHooks kDefaults{
-    no_sound_archive, no_unit_archive, no_world_clock, calm, noon, no_troop, no_terrain, no_view, no_display,
-    // Start-up, shutdown, control and timer threads
-    display_created, nothing, nothing, find_menu_script, no_menus, no_menu_tick, no_menu_key, nothing, nothing, none,
-    nothing, nothing, nothing, nothing, none, nothing, nothing, fallback_procedure, nothing, no_troop_step,
-    no_ai_player, none, nothing, no_front_surface, nothing};
+// Battle loops, window procedures, game mode 16, options and debug tools.
+std::atomic<uint32_t> renderOptionsStandIn{0};
+int no_event(int) { return 0; }
+void no_mode_change(int, int, int) {}
+std::atomic<uint32_t> fogOfWarStandIn{0};
+int32_t seatRealmsStandIn[2] = {};
+int no_d3d() { return 0; }
+void no_hostility(int, int, int) {}
+void no_players(int, int, uint32_t) {}
+int no_selection() { return -1; }
+int no_ai(int, int, int) { return 0; }
+
+constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
+                              .unitArchiveRead = no_unit_archive,
+                              .worldClockAdvance = no_world_clock,
+                              .ambientWindStrength = calm,
+                              .ambientHour = noon,
+                              .eventSoundTroop = no_troop,
+                              .cellTerrain = no_terrain,
+                              .viewScroll = no_view,
+                              .presentVideoFrame = no_display,
+                              // Start-up, shutdown, control and timer threads
+                              .createDisplay = display_created,
+                              .markDisplayClosing = nothing,
+                              .shutdownDisplay = nothing,
+                              .loadMenuScript = find_menu_script,
+                              .startMenus = no_menus,
+                              .menuTick = no_menu_tick,
+                              .menuKey = no_menu_key,
+                              .drawTopMenu = nothing,
+                              .returnToPreviousMenu = nothing,
+                              .animItemsRunning = none,
+                              .stopAnimScript = nothing,
+                              .endGamecomSession = nothing,
+                              .disconnectLobby = nothing,
+                              .showSessionMessage = nothing,
+                              .sessionState = none,
+                              .destroyMenuHeap = nothing,
+                              .resetUpperGlobals = nothing,
+                              .windowProcFor = fallback_procedure,
+                              .tickMapRow = nothing,
+                              .controlTroopStep = no_troop_step,
+                              .aiStep = no_ai_player,
+                              .passTicks = none,
+                              .beginLoadingScreen = nothing,
+                              .lockFrontSurface = no_front_surface,
+                              .unlockFrontSurface = nothing,
+                              // Battle loops, window procedures, game mode 16, options and debug tools.
+                              .runSystemCommand = run_system_command,
+                              .updateTroops = update_troops,
+                              .renderFrame = nothing,
+                              .deploymentOpen = nothing,
+                              .deploymentHandleEvent = no_event,
+                              .deploymentClose = nothing,
+                              .shutdownGame = nothing,
+                              .recreateDisplay = nothing,
+                              .saveGame = save_game,
+                              .showGdiSurface = nothing,
+                              .changeDisplayMode = no_mode_change,
+                              .d3dMode = no_d3d,
+                              .setRealmHostility = no_hostility,
+                              .refillPlayers = no_players,
+                              .selectedTroop = no_selection,
+                              .setAiType = no_ai,
+                              .battleWndProc = nullptr,
+                              .renderOptions = &renderOptionsStandIn,
+                              .fogOfWar = &fogOfWarStandIn,
+                              .seatRealms = seatRealmsStandIn};
 
 }  // namespace
 
 CoreHooks coreHooks = kDefaults;
 
-void reset_core_hooks() { coreHooks = kDefaults; }
+void reset_core_hooks() {
+  renderOptionsStandIn = 0;
+  fogOfWarStandIn = 0;
+  seatRealmsStandIn[0] = seatRealmsStandIn[1] = 0;
+  coreHooks = kDefaults;
+}

@@ -3,6 +3,7 @@
 // wires every hook at start-up; until then each does nothing and answers "none".
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/window/window_types.h"
@@ -78,6 +79,36 @@ struct CoreHooks {
   void (*beginLoadingScreen)();
   bool (*lockFrontSurface)(uint16_t** pixels, int* pitchBytes);
   void (*unlockFrontSurface)();
+
+  // Battle loops, window procedures, game mode 16, options and debug tools. The first two default
+  // to the data and troops libraries' own functions; the rest do nothing until wired.
+  void (*runSystemCommand)(int code);  // run_system_command
+  void (*updateTroops)(int ticks);     // update_troops
+  void (*renderFrame)();               // render_frame (display)
+  void (*deploymentOpen)();            // creates the deployment screen and runs its Init
+  int (*deploymentHandleEvent)(
+      int event);  // CDeploymentScreen::HandleEvent (the taken inputEvent): non-zero asks for an event every pass
+  void (*deploymentClose)();                            // deletes the deployment screen
+  void (*shutdownGame)();                               // shutdown_game (start-up)
+  void (*recreateDisplay)();                            // CDisplay::Create with the main window (window command 1025)
+  int (*saveGame)(const char* path, int campaignOnly);  // save_game (the crash save)
+  void (*showGdiSurface)();  // FlipToGDISurface of the display driver, for boxes in full screen
+  void (*changeDisplayMode)(int width, int height, int fullScreen);  // CDisplay::ChangeMode
+  int (*d3dMode)();                                                  // the display's d3dMode (4: a hardware 3D device)
+  // Sets realmHostility[a][b] (battle control).
+  void (*setRealmHostility)(int a, int b, int hostile);
+  // Empties the player table and adds seat 0's realm as the human player (controller 1) and seat
+  // 1's as the computer (controller 2); troops of the realms in `markedRealms` (bit per realm) go to
+  // player 0, the others to player 1.
+  void (*refillPlayers)(int seat0Realm, int seat1Realm, uint32_t markedRealms);
+  int (*selectedTroop)();  // the battle's selected troop, -1 none
+  // Sets mode and then status of the AI module of the player with this controller id (without the
+  // status reset of a mode change); 0 when no player has it.
+  int (*setAiType)(int controllerId, int mode, int status);
+  plat::WndProc battleWndProc;           // the battle window's procedure (battle interface); null: none yet
+  std::atomic<uint32_t>* renderOptions;  // the display's renderOptions (stand-in storage until wired)
+  std::atomic<uint32_t>* fogOfWar;       // the battle view's fogOfWar (stand-in storage until wired)
+  int32_t* seatRealms;                   // the two seat realms of init_globals (stand-in until wired)
 };
 extern CoreHooks coreHooks;
 

@@ -1,0 +1,176 @@
+#include "core/battle_loop.h"
+
+#include <algorithm>
+
+#include "base/globals.h"
+#include "base/play_area.h"
+#include "base/screen_mode.h"
+#include "base/shared_flags.h"
+#include "core/game_clock.h"
+#include "core/hooks.h"
+#include "render/primitives/render_target.h"
+
+std::atomic<int32_t> passTicks{0};
+int32_t gameMouse[2] = {};
+int32_t viewScroll[2] = {};
+std::atomic<int32_t> battleFrameCount{0};
+
+namespace {
+
+constexpr int kCellWidth = 42;
+constexpr int kRowHeight = 34;
+constexpr int kHalfCell = 21;
+constexpr uint32_t kAutosaveSetting = 0x40;  // settingsFlags: autosave on
+
+void edge_scroll(int ticks) {
+  if (!plat::flags_test(runFlags, RF_EDGE_SCROLL)) return;
+  int step = ticks * kEdgeScrollStep;
+  if (shiftDown.load() != 0) step *= 2;
+  const int sizes[2] = {screenWidth, screenHeight};
+  for (int axis = 0; axis < 2; ++axis) {
+    const int32_t offset = gameMouse[axis] - viewScroll[axis];
+    if (offset < kEdgeMargin) {
+      gameMouse[axis] -= step;
+      viewScroll[axis] -= step;
+    } else if (offset > sizes[axis] - kEdgeMargin) {
+      gameMouse[axis] += step;
+      viewScroll[axis] += step;
+    }
+  }
+}
+
+void clamp_view(int32_t viewHeight) {
+  const int32_t firstX = (playArea[PA_FIRST_COL].load() + 7) * kCellWidth + kHalfCell;
+  const int32_t firstY = (playArea[PA_FIRST_ROW].load() + 6) * kRowHeight;
+  const int32_t lastX = (playArea[PA_LAST_COL].load() + 6) * kCellWidth + kHalfCell;
+  const int32_t lastY = (playArea[PA_LAST_ROW].load() + 5) * kRowHeight + kHalfCell;
+  int32_t& mx = gameMouse[0];
+  int32_t& my = gameMouse[1];
+  int32_t& sx = viewScroll[0];
+  int32_t& sy = viewScroll[1];
+  // The order matters where the play area is smaller than the screen: the last bound wins.
+  mx = std::max(mx, firstX);
+  my = std::max(my, firstY);
+  mx = std::min(mx, lastX);
+  my = std::min(my, lastY);
+  sx = std::min(std::max(sx, mx - screenWidth), mx);
+  sy = std::min(std::max(sy, my - screenHeight - 50), my);
+  sx = std::max(sx, firstX);
+  sy = std::max(sy, firstY);
+  sx = std::min(sx, lastX - screenWidth);
+  sy = std::min(sy, lastY - viewHeight);
+}
+
+int32_t view_height() { return screenHeight - (plat::flags_test(runFlags, RF_COMMAND_BAR_BAND) ? kCommandBarRows : 0); }
+
+void hold_or_release_clock(BattleLoopState& s) {
+  CGameClock& clock = *s.clock;
+  if (plat::flags_test(controlFlags, CF_PLAYER_PAUSE)) {
+    if (!s.frozen) {
+      s.frozenCounters[0] = clock.GetSeconds();
+      s.frozenCounters[1] = clock.GetStepCount();
+      s.frozenCounters[2] = clock.GetTenths();
+      s.frozenCounters[3] = clock.GetTicks();
+      s.frozen = true;
+    } else {
+      clock.SetCounters(s.frozenCounters[0], s.frozenCounters[1], s.frozenCounters[2], s.frozenCounters[3]);
+    }
+    return;
+  }
+  coreHooks.updateTroops(passTicks.load());
+  s.frozen = false;
+}
+
+// The part of a pass that runs while the application is active; false when no tick has passed
+// (the pass then goes on with the pause check only).
+bool active_pass(BattleLoopState& s) {
+  CGameClock& clock = *s.clock;
+  clock.Update();
+  passTicks = clock.TakeTicks();
+  if (passTicks.load() == 0) return false;
+  if ((settingsFlags.load() & kAutosaveSetting) != 0 && clock.GetSeconds() - s.autosaveMark > kAutosaveSeconds) {
+    // A pending event keeps its place; the autosave follows on a later pass.
+    if (post_input_event(SC_AUTOSAVE)) s.autosaveMark = clock.GetSeconds();
+  }
+  if (inputEvent.load() != IE_NONE) {
+    const int32_t code = inputEvent.exchange(IE_NONE);
+    run_command_acknowledged(code);
+    if (code < 0 && code != SC_OPTIONS) s.autosaveMark = clock.GetSeconds();
+    if (appActive.load() == 0) return true;
+    clock.Update();
+  }
+  scroll_and_clamp_view(passTicks.load());
+  if (leftButton.load() == 0) {
+    mouseDeltaX = gameMouse[0];
+    mouseDeltaY = gameMouse[1];
+  }
+  hold_or_release_clock(s);
+  coreHooks.renderFrame();
+  ++battleFrameCount;
+  return true;
+}
+
+}  // namespace
+
+bool take_restore_or_minimise(int32_t& code) {
+  for (int32_t c : {SC_RESTORE, SC_MINIMISE}) {
+    int32_t expected = c;
+    if (inputEvent.compare_exchange_strong(expected, IE_NONE)) {
+      code = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+void reset_battle_loop() {
+  passTicks = 0;
+  battleFrameCount = 0;
+  gameMouse[0] = gameMouse[1] = 0;
+  viewScroll[0] = viewScroll[1] = 0;
+}
+
+void run_command_acknowledged(int code) {
+  plat::flags_set(controlFlags, CF_TIMER_PAUSED);
+  coreHooks.runSystemCommand(code);
+  plat::flags_clear(controlFlags, CF_TIMER_PAUSED);
+}
+
+void scroll_and_clamp_view(int ticks) {
+  edge_scroll(ticks);
+  const int32_t height = view_height();
+  renderTarget.clipBottom = height;
+  clamp_view(height);
+}
+
+BattleLoopState begin_battle_loop(CGameClock& clock) {
+  BattleLoopState s;
+  s.clock = &clock;
+  s.autosaveMark = clock.GetSeconds();
+  return s;
+}
+
+void battle_loop_pass(BattleLoopState& s) {
+  bool ticked = true;
+  if (appActive.load() != 0) ticked = active_pass(s);
+  if (ticked && appActive.load() == 0) {
+    int32_t code = 0;
+    if (take_restore_or_minimise(code)) {
+      run_command_acknowledged(code);
+      s.autosaveMark = s.clock->GetSeconds();
+    }
+  }
+  if (plat::flags_test(controlFlags, CF_PAUSE_REQUEST) && !plat::flags_test(controlFlags, CF_PLAYER_PAUSE)) {
+    wait_pause_handshake(CF_TIMER_PAUSED);
+    s.autosaveMark = s.clock->GetSeconds();
+  }
+}
+
+void run_battle_loop(int slot) {
+  const uint32_t stopBit = 1u << slot;
+  threadRunning[slot] = 1;
+  BattleLoopState s = begin_battle_loop(gameClock);
+  while (!plat::flags_test(threadStop, stopBit) && gameMode.load() == GM_BATTLE) battle_loop_pass(s);
+  threadRunning[slot] = 0;
+  plat::flags_clear(threadStop, stopBit);
+}
