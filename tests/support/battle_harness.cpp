@@ -47,6 +47,8 @@ constexpr int kMsgStartFight = 14;
 constexpr int kMsgUnitBefehl = 15;
 constexpr int kStartFightBytes = 8;
 constexpr uint8_t kHeroTroopClass = 20;
+constexpr int kRankWidth = 5;
+constexpr int kOrderPasses = 25;  // a commanded troop gets its next order half a battle second later
 
 BattleWorld* activeWorld = nullptr;
 
@@ -316,12 +318,13 @@ int BattleWorld::add_troop(const TroopSetup& s) {
     const int f = first + i;
     if (alloc_figure(f, s.hero ? 1 : 0) != 1) return -1;
     Figure& fig = *figures[f];
-    const int col = std::min(s.col + i, width_ - 1);
+    const int col = std::min(s.col + i % kRankWidth, width_ - 1);
+    const int row = std::min(s.row + i / kRankWidth, height_ - 1);
     fig.classLetter = classLetter;
     fig.troop = static_cast<int16_t>(s.slot);
     fig.col = static_cast<int16_t>(col);
-    fig.row = static_cast<int16_t>(s.row);
-    fig.cell = cell(col, s.row);
+    fig.row = static_cast<int16_t>(row);
+    fig.cell = cell(col, row);
     fig.hp = static_cast<int16_t>(s.hp);
     fig.facing = static_cast<uint8_t>(s.facing);
     fig.height = 2;
@@ -330,7 +333,7 @@ int BattleWorld::add_troop(const TroopSetup& s) {
     figureMotions[f]->speed = 100;
     figureMotions[f]->stamina = 100;
     t.figureList[i] = static_cast<uint16_t>(f);
-    MapCell& m = mapCells[cell(col, s.row)];
+    MapCell& m = mapCells[cell(col, row)];
     for (le16& slot : m.figureSlots)
       if (slot == 0) {
         slot = static_cast<uint16_t>(f);
@@ -367,7 +370,8 @@ void BattleWorld::command_idle_troops() {
   for (int i = 0; i < kRegimentSlots; ++i) {
     Troop* t = troops[i];
     const Figure* lead = t ? member_figure(*t, 0) : nullptr;
-    if (!lead || t->state != B_NIX || t->controller > 4) continue;
+    if (!lead || t->state != B_NIX || t->controller > 4 || nextOrder_[static_cast<size_t>(i)] > frame_) continue;
+    nextOrder_[static_cast<size_t>(i)] = frame_ + kOrderPasses;
     int best = -1, bestDistance = 1 << 30;
     for (int j = 0; j < kRegimentSlots; ++j) {
       const Troop* e = troops[j];

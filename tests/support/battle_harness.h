@@ -27,7 +27,8 @@ namespace gh2test {
 
 struct TroopSetup {
   int slot = 0;
-  int col = 0, row = 0;  // the first figure; the others stand eastwards in a row
+  int col = 0, row = 0;  // the first figure; the others stand eastwards in ranks of five, rank
+                         // after rank southwards
   int figures = 1;       // 1..20
   int controller = 1;    // 1 local player, 2..4 computer, above 4 another machine
   int owner = 0;         // troops of different owners are enemies
@@ -65,7 +66,9 @@ class BattleWorld {
   void start_fight(int a, int b);
 
   // One battle-loop pass of `ticks` 10-ms ticks: the troop tick, one path-worker pass and one
-  // slice of the sight pass. With `command` set, idle troops are first ordered at the nearest enemy.
+  // slice of the sight pass. With `command` set, idle troops are first ordered at the nearest enemy
+  // (shooters with missiles shoot at it when it is in range), each at most every 25 passes, as a
+  // computer player gives its orders now and then.
   void step(int ticks = 2);
   // Passes until `done` or `maxPasses`; the number of passes run.
   template <class Done>
@@ -116,6 +119,7 @@ class BattleWorld {
   BattleWorld* peer_ = nullptr;
   bool host_ = false;
   std::vector<SentPacket> outbox_;
+  std::vector<int> nextOrder_ = std::vector<int>(800, 0);  // first pass a troop may be ordered again
   std::unique_ptr<Tables> tables_;
 };
 
