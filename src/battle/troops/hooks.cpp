@@ -145,6 +145,10 @@ constexpr TroopsHooks kDefaults{
     .heroMagicLevel = no_level,
     .pendingOrder = no,
     .setPendingOrder = no_order,
+    // Gates, building sites and cell animations
+    .tileAnimation = [](int, int*, int*) { return false; },
+    .setTileAnimationLink = no_pair,
+    .objectAnimationFrames = [](int, int*) { return false; },
 };
 
 }  // namespace

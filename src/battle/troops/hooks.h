@@ -224,6 +224,15 @@ struct TroopsHooks {
   // The battle window's pending order (default 0) and setting it.
   int (*pendingOrder)();
   void (*setPendingOrder)(int order);
+
+  // Gates, building sites and cell animations
+  // A map graphic's (tile element's) frame count and animation link; false for an unknown graphic.
+  // Setting the link (-1 - slot binds the graphic to effect slot `slot`).
+  bool (*tileAnimation)(int graphic, int* frames, int* link);
+  void (*setTileAnimationLink)(int graphic, int link);
+  // The frame count of the object definition of a map object's graphic when that definition is
+  // animated (flag byte bit 7); false otherwise.
+  bool (*objectAnimationFrames)(int graphic, int* frames);
 };
 extern TroopsHooks troopsHooks;
 

@@ -1,5 +1,6 @@
 #include "battle/troops/reset.h"
 
+#include "battle/troops/alarm.h"
 #include "battle/troops/battle_group_scan.h"
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/effect_slot.h"
@@ -32,5 +33,6 @@ void reset_troops_state() {
   reset_battle_group_slots();
   reset_near_enemies();
   reset_formation_movement();
+  reset_alarm();
   reset_troops_hooks();
 }
