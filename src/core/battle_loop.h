@@ -26,7 +26,7 @@ constexpr int kAutosaveSeconds = 400;
 // Edge-scroll pixels per tick, doubled while Shift is held; the mouse scrolls within this margin.
 constexpr int kEdgeScrollStep = 4;
 constexpr int kEdgeMargin = 3;
-// Rows of the command bar band kept below the view.
+// Rows of the command bar band kept below the view; the battle view leaves them to the bar.
 constexpr int kCommandBarRows = 128;
 
 struct BattleLoopState {

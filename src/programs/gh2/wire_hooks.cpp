@@ -24,11 +24,15 @@
 #include "battle/control/troop_ai.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/ability_use.h"
+#include "battle/troops/alarm.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/battle_group_scan.h"
+#include "battle/troops/building_steps.h"
+#include "battle/troops/cell_animation.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/formation.h"
 #include "battle/troops/formation_arrival.h"
+#include "battle/troops/gates.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_use.h"
@@ -37,11 +41,17 @@
 #include "battle/troops/path_costs.h"
 #include "battle/troops/sight.h"
 #include "battle/troops/step_troop.h"
+#include "battle/troops/supply_point.h"
 #include "battle/troops/terrain_costs.h"
 #include "battle/troops/troop_tables.h"
+#include "battle/troops/unit_actions.h"
+#include "core/battle_loop.h"
 #include "core/event_sound.h"
+#include "core/game_mode16.h"
 #include "core/hooks.h"
+#include "core/shutdown.h"
 #include "core/sound_system.h"
+#include "core/window_procs.h"
 #include "data/create_troop.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
@@ -251,6 +261,23 @@ void create_emitter_at(int owner, int col, int row, int value) { create_emitter(
 void create_hit_splash(int troop, int col, int row, int count) { start_splash(troop, col, row, count); }
 void throw_debris(int owner, int col, int row, int packed) { launch_debris(owner, col, row, packed); }
 
+// ---- The troops' gates, works and alarm as the event code and the AI see them ----
+
+int choose_action_of_kind(int troop, int target, int situation, int) {
+  return choose_unit_action(troop, target, situation);
+}
+bool alarm_raised() { return (alarmFlags.load() & kAlarmRaised) != 0; }
+void bridge_step(int troop) { build_bridge_step(troop); }
+void tower_step(int troop) { build_tower_step(troop); }
+
+// ---- The battle loop's words ----
+
+int current_pass_ticks() { return passTicks.load(); }
+void game_mouse(int32_t* x, int32_t* y) {
+  *x = gameMouse[0];
+  *y = gameMouse[1];
+}
+
 }  // namespace
 
 void wire_game_hooks() {
@@ -264,7 +291,22 @@ void wire_game_hooks() {
   coreHooks.worldClockAdvance = world_clock_advance;
   coreHooks.ambientWindStrength = world_clock_wind_strength;
   coreHooks.ambientHour = world_clock_hour;
-  // Not built yet: eventSoundTroop, cellTerrain (troops and map); viewScroll (battle view).
+  // The message loop installs the window procedures of the core's own requests; the control
+  // thread's pass reads the battle loop's ticks.
+  coreHooks.windowProcFor = wnd_proc_for_request;
+  coreHooks.shutdownGame = shutdown_game;
+  coreHooks.passTicks = current_pass_ticks;
+  // Not built yet: eventSoundTroop, cellTerrain (troops and map); viewScroll (battle view); the
+  // display's start, shutdown, mode change and frame (createDisplay, markDisplayClosing,
+  // shutdownDisplay, beginLoadingScreen, lockFrontSurface, unlockFrontSurface, renderFrame,
+  // recreateDisplay, changeDisplayMode, showGdiSurface, d3dMode); the menus (loadMenuScript,
+  // startMenus, menuTick, menuKey, drawTopMenu, returnToPreviousMenu, destroyMenuHeap); animation
+  // items (animItemsRunning, stopAnimScript); the network and lobby (endGamecomSession,
+  // disconnectLobby, showSessionMessage, sessionState); resetUpperGlobals; the control pass's map
+  // row, troop step and AI step (tickMapRow, controlTroopStep, aiStep); the deployment screen and
+  // battle window (deploymentOpen, deploymentHandleEvent, deploymentClose, battleWndProc,
+  // selectedTroop); the player table's and AI's settings (setRealmHostility, refillPlayers,
+  // setAiType); the words renderOptions, fogOfWar and seatRealms keep their stand-ins.
 
   // Troops: the world clock's light, their own cost tables and the local sight map.
   troopsHooks.daylight = world_clock_daylight;
@@ -310,8 +352,9 @@ void wire_game_hooks() {
   // The formation mover picks up items and counts area entries itself.
   troopsHooks.pickUpItem = pick_up_item;
   troopsHooks.countAreaEntry = count_area_entry;
+  troopsHooks.passTicks = current_pass_ticks;
   // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
-  // passTicks, frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
+  // frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
   // karreeFacing (formations); summonSpiritTroop (effect creators);
   // pendingOrder, setPendingOrder (battle window); launchBirds,
   // launchBats (effects); addAreaCount, addGold, refereeItemEvents, languageText, tickerAdd,
@@ -320,7 +363,8 @@ void wire_game_hooks() {
   // sendStartFight, sendUnitPlaceUnitTo, sendUnitGoto, sendFindNachrueck, sendInitSchuss (network);
   // objectDefinitionIndex (level data); paintCellColour, copyTroopMinimap, paintTroopMinimap,
   // pixelFormat565, groundChanged, decayViewMap, selectedTroop, cursorTroop, selectedCount,
-  // forgetTransportChoice, commandBarReset, viewScroll, scrollView (battle view and command bar).
+  // forgetTransportChoice, commandBarReset, viewScroll, scrollView (battle view and command bar);
+  // tileAnimation, setTileAnimationLink, objectAnimationFrames (map graphics' animation tables).
 
   // Battle control: the AI reads the sight maps and lays out its troops' formations.
   controlHooks.visibilityMap = sight_map;
@@ -338,13 +382,24 @@ void wire_game_hooks() {
   controlHooks.channelMask = channel_mask;
   // Explosions throw the library's own debris.
   controlHooks.createDebris = throw_debris;
+  // Gates, the alarm, cell animations, supply points, building works and the AI's ability choice
+  // are the troops library's.
+  controlHooks.operateGate = operate_gate;
+  controlHooks.raiseAlarm = raise_alarm;
+  controlHooks.alarmRaised = alarm_raised;
+  controlHooks.startCellAnimation = start_cell_animation;
+  controlHooks.findSupplyPoint = find_supply_point;
+  controlHooks.memberPositionValid = member_position_valid;
+  controlHooks.buildBridgeStep = bridge_step;
+  controlHooks.buildTowerStep = tower_step;
+  controlHooks.chooseUnitAction = choose_action_of_kind;
+  // The sparkle follows the battle loop's game mouse.
+  controlHooks.gameMouse = game_mouse;
   // Not built yet: the network (networkGame, networkHost, sendClockMessage, seatRealm,
   // sendClearEvent, ...), the battle view and window (viewScroll, battleOrderInput), the units'
-  // actions (chooseUnitAction, resetTroopPaths, provokeTroopsInRange), structure data, gates and
-  // the effects (operateGate, stepEffect, cellGraphicAnimation, setCellGraphicMark, launchBirds,
-  // raiseEnergyBarrier, launchVultures), the campaign; raiseAlarm, alarmRaised, memberPositionValid,
-  // startCellAnimation, findSupplyPoint, buildBridgeStep, buildTowerStep (troops' alarms, gates and works),
-  // gameMouse (battle interface),
+  // actions (resetTroopPaths, provokeTroopsInRange), structure data and
+  // the effects (stepEffect, cellGraphicAnimation, setCellGraphicMark, launchBirds,
+  // raiseEnergyBarrier, launchVultures), the campaign;
   // sendUpdateWall, sendUpdateBuilding (network), fadeOldCorpses (settings).
 
   // Data: the start-up builds the 3D engine's shock warp.
@@ -373,8 +428,10 @@ void wire_game_hooks() {
   dataHooks.initEffectColours = init_effect_colours;
   // Level objects that carry an effect start it in battle control.
   dataHooks.createObjectEffect = create_object_effect;
+  // A level unload stops every sample of the sound system.
+  dataHooks.stopAllSamples = stop_all_samples;
   // Not built yet: preloadTexture, createMapSurfaces,
-  // releaseMapSurfaces, destroyFrontWindow (3D engine and display), stopAllSamples (sound),
+  // releaseMapSurfaces, destroyFrontWindow (3D engine and display),
   // clearCommandBarGroups, troopCategory, lootGold (command bar, referee, loot), the campaign and
   // army camp.
   // The frame warm-up draws into the display's back surface.
@@ -415,9 +472,13 @@ void wire_game_hooks() {
   displayHooks.showLoadProgress = show_load_progress;
   displayHooks.unloadLevel = unload_level_for_display;
   displayHooks.levelHeapPresent = level_heap_present;
-  // Not built yet: shutdownGame, exitProcess and profileTime (core start-up);
+  // The frame reads the battle loop's game mouse and view scroll; a fatal display error shuts the
+  // game down.
+  displayHooks.gameMouse = gameMouse;
+  displayHooks.viewScroll = viewScroll;
+  displayHooks.shutdownGame = shutdown_game;
+  // Not built yet: profileTime (core start-up);
   // createMapSurfaces (level data); the other
   // view words (battle view);
   // networkGame, drawBattleChat (network);
-  // the mouse words (battle interface).
 }

@@ -12,12 +12,12 @@
 
 #include <cstdint>
 
+#include "core/battle_loop.h"  // kCommandBarRows: the command bar's rows below the view
+
 // renderOptions bit cleared at the end of every battle frame.
 constexpr uint32_t RO_FRAME_MARK = 0x10;
 // uiFlags bit: the mouse moved, so the cursor is redrawn between the entries of the passes.
 constexpr uint32_t UF_CURSOR_REDRAW = 0x100;
-// The rows the command bar takes from the bottom of the view while it is shown.
-constexpr int32_t kCommandBarRows = 128;
 
 void draw_battle_view(int32_t scrollX, int32_t scrollY, int32_t mouseX, int32_t mouseY);
 // The zoomed-out view mode's frame: draws nothing.

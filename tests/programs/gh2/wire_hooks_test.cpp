@@ -25,9 +25,11 @@
 #include "battle/troops/ability_use.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/battle_group_scan.h"
+#include "battle/troops/cell_animation.h"
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/formation.h"
 #include "battle/troops/formation_arrival.h"
+#include "battle/troops/gates.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_use.h"
@@ -36,10 +38,15 @@
 #include "battle/troops/reset.h"
 #include "battle/troops/sight.h"
 #include "battle/troops/step_troop.h"
+#include "battle/troops/supply_point.h"
 #include "battle/troops/terrain_costs.h"
+#include "core/battle_loop.h"
+#include "core/game_mode16.h"
 #include "core/hooks.h"
 #include "core/reset.h"
+#include "core/shutdown.h"
 #include "core/sound_system.h"
+#include "core/window_procs.h"
 #include "data/create_troop.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
@@ -329,6 +336,42 @@ TEST(TroopsWiring, EffectCreatorsAreBattleControls) {
   for (int slot = 0; slot < kEffectSlots; ++slot) EXPECT_EQ(effect_slot_kind(slot), 0) << slot;
   troopsHooks.createEffect17(-1, 3, 3, 10);  // an emitter flying from no troop to a cell
   EXPECT_EQ(effect_slot_kind(0), 17);
+}
+
+// The event code's gates, alarm and works and the AI's ability choice are the troops library's;
+// an alarm raised through battle control is seen through it.
+TEST(TroopsWiring, GatesAlarmAndWorksAreTheTroopsOwn) {
+  gh2test::ResetState state{reset_troops_state, reset_control_state};
+  wire_game_hooks();
+  EXPECT_EQ(controlHooks.operateGate, &operate_gate);
+  EXPECT_EQ(controlHooks.startCellAnimation, &start_cell_animation);
+  EXPECT_EQ(controlHooks.findSupplyPoint, &find_supply_point);
+  EXPECT_EQ(controlHooks.memberPositionValid, &member_position_valid);
+  EXPECT_FALSE(controlHooks.alarmRaised());
+  controlHooks.raiseAlarm(0, 3, 4, 0);
+  EXPECT_TRUE(controlHooks.alarmRaised());
+  EXPECT_EQ(controlHooks.chooseUnitAction(-1, -1, 0, 1), -1);  // no such troop
+}
+
+// The control thread, the troops and the frame read the battle loop's ticks, game mouse and view
+// scroll; the message loop asks the core's window procedures.
+TEST(CoreWiring, TheBattleLoopsWordsReachTheirReaders) {
+  gh2test::ResetState state{reset_core_state, reset_troops_state, reset_control_state, reset_display_state};
+  wire_game_hooks();
+  passTicks = 7;
+  EXPECT_EQ(coreHooks.passTicks(), 7);
+  EXPECT_EQ(troopsHooks.passTicks(), 7);
+  gameMouse[0] = 120;
+  gameMouse[1] = 45;
+  int32_t x = 0, y = 0;
+  controlHooks.gameMouse(&x, &y);
+  EXPECT_EQ(x, 120);
+  EXPECT_EQ(y, 45);
+  EXPECT_EQ(displayHooks.gameMouse, gameMouse);
+  EXPECT_EQ(displayHooks.viewScroll, viewScroll);
+  EXPECT_EQ(coreHooks.windowProcFor(1), wnd_proc_for_request(1));
+  EXPECT_EQ(coreHooks.shutdownGame, &shutdown_game);
+  EXPECT_EQ(dataHooks.stopAllSamples, &stop_all_samples);
 }
 
 // Melee turns and abilities are the troops' own; a delayed ability of a troop that does not exist
