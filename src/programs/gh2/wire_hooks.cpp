@@ -67,6 +67,7 @@
 #include "gfx3d/warp_builders.h"
 #include "render/display/cdisplay.h"
 #include "render/display/dxdriver.h"
+#include "render/display/frame_present.h"
 #include "render/display/hooks.h"
 #include "render/primitives/hooks.h"
 #include "render/primitives/palette_banks.h"
@@ -296,6 +297,9 @@ void wire_game_hooks() {
   coreHooks.windowProcFor = wnd_proc_for_request;
   coreHooks.shutdownGame = shutdown_game;
   coreHooks.passTicks = current_pass_ticks;
+  // The loops read and set the display's render options and the view's fog-of-war word.
+  coreHooks.renderOptions = &renderOptions;
+  coreHooks.fogOfWar = &fogOfWar;
   // Not built yet: eventSoundTroop, cellTerrain (troops and map); viewScroll (battle view); the
   // display's start, shutdown, mode change and frame (createDisplay, markDisplayClosing,
   // shutdownDisplay, beginLoadingScreen, lockFrontSurface, unlockFrontSurface, renderFrame,
@@ -306,7 +310,7 @@ void wire_game_hooks() {
   // row, troop step and AI step (tickMapRow, controlTroopStep, aiStep); the deployment screen and
   // battle window (deploymentOpen, deploymentHandleEvent, deploymentClose, battleWndProc,
   // selectedTroop); the player table's and AI's settings (setRealmHostility, refillPlayers,
-  // setAiType); the words renderOptions, fogOfWar and seatRealms keep their stand-ins.
+  // setAiType); seatRealms keeps its stand-in.
 
   // Troops: the world clock's light, their own cost tables and the local sight map.
   troopsHooks.daylight = world_clock_daylight;

@@ -60,6 +60,7 @@
 #include "gfx3d/texture_cache.h"
 #include "platform/d3d/reset.h"
 #include "render/display/dxdriver.h"
+#include "render/display/frame_present.h"
 #include "render/display/hooks.h"
 #include "render/display/reset.h"
 #include "render/primitives/palette_banks.h"
@@ -372,6 +373,8 @@ TEST(CoreWiring, TheBattleLoopsWordsReachTheirReaders) {
   EXPECT_EQ(coreHooks.windowProcFor(1), wnd_proc_for_request(1));
   EXPECT_EQ(coreHooks.shutdownGame, &shutdown_game);
   EXPECT_EQ(dataHooks.stopAllSamples, &stop_all_samples);
+  EXPECT_EQ(coreHooks.renderOptions, &renderOptions);
+  EXPECT_EQ(coreHooks.fogOfWar, &fogOfWar);
 }
 
 // Melee turns and abilities are the troops' own; a delayed ability of a troop that does not exist
