@@ -3,6 +3,7 @@
 #pragma once
 
 // Runs the step of kind 7, 13, 16, 17, 20, 23, 24, 27, 32, 37, 41 or 44; false for any other kind.
+// Also the gate, burst and creature kinds 36, 45, 47, 48, 56, 58 and 59.
 bool step_particle_effect(int kind, int ticks, int passCount, int slot);
 
 // Starts effect `kind` with `count` arguments in the order its creator takes them (13: troop; 20,
