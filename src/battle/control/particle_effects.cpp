@@ -63,4 +63,6 @@ int create_effect_by_kind(int kind, const int* args, int count) {
 void create_object_effect(int creator, int a, int b, int c, int d) {
   if (creator == 16) create_smoke(a, b);
   if (creator == 41) start_eruptor(a, b, c, d);
+  if (creator == kEffectSwimmer) start_swimmer(a, b, c);
+  if (creator == kEffectDecoration) start_decoration_loop(a, b, c, d);
 }

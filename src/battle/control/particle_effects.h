@@ -13,4 +13,5 @@ int create_effect_by_kind(int kind, const int* args, int count);
 
 // The standing effect of a level's map object: creator 16 (a, b: the smoke of object ~a at cell
 // index b) or 41 (a, b, c, d: an eruptor, see start_eruptor); other creators are not made here.
+// Also 58 (a, b, c: start_swimmer) and 59 (a, b, c, d: start_decoration_loop).
 void create_object_effect(int creator, int a, int b, int c, int d);

@@ -1,6 +1,7 @@
 #include "battle/control/vessel.h"
 
 #include <mutex>
+#include <vector>
 
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
@@ -15,9 +16,6 @@
 namespace {
 
 constexpr int kTicksPerCell = 100;
-constexpr int kWalkSteps = 20;
-constexpr int kRecentCells = 4;
-constexpr int kRecentPositions = 5;
 constexpr int kLandingCost = 25;
 constexpr int kLandingReach = 10;
 
@@ -28,13 +26,6 @@ constexpr int kTurnLeft[6] = {5, 0, 1, 2, 3, 4};
 int16_t i16(int v) { return static_cast<int16_t>(v); }
 uint8_t byte_of(int v) { return static_cast<uint8_t>(static_cast<int8_t>(v)); }
 int cell_index(HexCell c) { return c.row * mapWidth + c.col; }
-
-// The square of the pixel distance between two cell centres.
-long long pixel_distance2(HexCell a, HexCell b) {
-  const long long dx = (42LL * a.col - ((a.row & 1) ? 21 : 0)) - (42LL * b.col - ((b.row & 1) ? 21 : 0));
-  const long long dy = 34LL * (a.row - b.row);
-  return dx * dx + dy * dy;
-}
 
 // The directions in the order they are tried: the first, then right and left by one, two, three.
 void turn_order(int first, int out[6]) {
@@ -48,51 +39,28 @@ void turn_order(int first, int out[6]) {
   }
 }
 
-struct Walk {
-  explicit Walk(HexCell destination) : to(destination) {}
-
-  HexCell to;
-  HexCell recent[kRecentCells]{};
-  int recentCount = 0;
-
-  bool recently_visited(HexCell c) const {
-    for (int i = 0; i < recentCount && i < kRecentCells; ++i)
-      if (recent[i] == c) return true;
-    return false;
+// Steps over water from the destination to every cell it can reach, until the vessel's own cell is
+// reached (which counts whatever its terrain): -1 for a cell not reached.
+std::vector<int> water_steps(HexCell from, HexCell to) {
+  std::vector<int> steps(static_cast<size_t>(mapCellCount), -1);
+  std::vector<HexCell> queue{to};
+  steps[static_cast<size_t>(cell_index(to))] = 0;
+  const int goal = cell_index(from);
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const HexCell at = queue[head];
+    const int here = steps[static_cast<size_t>(cell_index(at))];
+    if (cell_index(at) == goal) break;
+    for (int dir = 0; dir < 6; ++dir) {
+      const HexCell next = hex_neighbour(at, dir);
+      if (!effect_cell_on_map(next)) continue;
+      const int index = cell_index(next);
+      if (steps[static_cast<size_t>(index)] >= 0) continue;
+      if (index != goal && !is_water_terrain(mapCells[index].terrain)) continue;
+      steps[static_cast<size_t>(index)] = here + 1;
+      queue.push_back(next);
+    }
   }
-  void visit(HexCell c) { recent[recentCount++ % kRecentCells] = c; }
-  bool suits(HexCell c) const {
-    if (!effect_cell_on_map(c) || recently_visited(c)) return false;
-    return c == to || is_water_terrain(mapCells[cell_index(c)].terrain);
-  }
-  // The first suitable direction from `at` in turn order from `first`; -1 none.
-  int turn_from(HexCell at, int first) const {
-    int order[6];
-    turn_order(first, order);
-    for (int dir : order)
-      if (suits(hex_neighbour(at, dir))) return dir;
-    return -1;
-  }
-};
-
-// Where a walk that starts with a step in `dir` from `from` ends after at most 20 steps.
-HexCell simulate(HexCell from, HexCell to, int dir) {
-  Walk w(to);
-  w.visit(from);
-  HexCell at = hex_neighbour(from, dir);
-  HexCell positions[kRecentPositions]{};
-  positions[0] = from;
-  int positionCount = 1;
-  for (int step = 1; step < kWalkSteps && !(at == to); ++step) {
-    for (int i = 0; i < positionCount && i < kRecentPositions; ++i)
-      if (positions[i] == at) return at;
-    positions[positionCount++ % kRecentPositions] = at;
-    w.visit(at);
-    const int next = w.turn_from(at, hex_direction(at.col, at.row, to.col, to.row));
-    if (next < 0) break;
-    at = hex_neighbour(at, next);
-  }
-  return at;
+  return steps;
 }
 
 MapObject* vessel_object(int index) {
@@ -220,18 +188,17 @@ void stop_vessel_voyages(int vesselObject) {
 
 int choose_vessel_step(int col, int row, int toCol, int toRow, int firstDir) {
   const HexCell from{col, row}, to{toCol, toRow};
-  if (!effect_cell_on_map(to)) return -1;
-  if (from == to) return ((firstDir % 6) + 6) % 6;
-  Walk start(to);
-  start.visit(from);
+  if (!effect_cell_on_map(to) || !effect_cell_on_map(from)) return -1;
+  const int first = ((firstDir % 6) + 6) % 6;
+  if (from == to) return first;
+  const std::vector<int> steps = water_steps(from, to);
+  const int left = steps[static_cast<size_t>(cell_index(from))];
+  if (left < 0) return -1;
   int order[6];
-  turn_order(((firstDir % 6) + 6) % 6, order);
-  int best = -1;
-  long long bestDistance = 0;
+  turn_order(first, order);
   for (int dir : order) {
-    if (!start.suits(hex_neighbour(from, dir))) continue;
-    const long long d = pixel_distance2(simulate(from, to, dir), to);
-    if (best < 0 || d < bestDistance) best = dir, bestDistance = d;
+    const HexCell next = hex_neighbour(from, dir);
+    if (effect_cell_on_map(next) && steps[static_cast<size_t>(cell_index(next))] == left - 1) return dir;
   }
-  return best;
+  return -1;
 }

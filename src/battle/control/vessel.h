@@ -22,9 +22,9 @@ void tick_vessel_voyage(int slot, int ticks);
 void stop_vessel_voyages(int vesselObject);
 
 // The direction 0..5 of the vessel's next step from (col, row) toward the destination, or -1 to
-// stay: for a destination off the map, and when no water cell (nor the destination) lies around.
-// Each neighbour that suits, tried from `firstDir` turning right and left by turns, is followed by
-// a simulated walk of up to 20 steps over water that aims at the destination again after every
-// step, turns away from land and from the last four cells, and stops at a position met among the
-// last five; the first direction whose walk ends nearest to the destination wins.
+// stay: for a destination off the map and when no way over water leads there. The step goes to a
+// neighbour that lies one step nearer to the destination over water cells (terrain 9..13; the
+// destination counts whatever its terrain), tried from `firstDir` turning right and left by turns,
+// so the vessel keeps its heading where it can and never runs in circles. The own cell gives
+// `firstDir`.
 int choose_vessel_step(int col, int row, int toCol, int toRow, int firstDir);

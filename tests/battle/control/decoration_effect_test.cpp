@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/control/particle_effects.h"
+#include "battle/control/swimmer.h"
 #include "effect_fixture.h"
 
 namespace {
@@ -37,6 +39,15 @@ TEST_F(DecorationEffectTest, NoFreeSlotMeansNoDecoration) {
   while (claim_effect_slot(0) >= 0) {
   }
   EXPECT_EQ(start_decoration_loop(0, 4, 6, 812), -1);
+}
+
+TEST_F(DecorationEffectTest, TheLevelStartsSwimmersAndDecorationsOfItsObjects) {
+  create_object_effect(kEffectSwimmer, -1, 3, 4, 0);
+  create_object_effect(kEffectDecoration, -1, 5, 6, 901);
+  ASSERT_EQ(slots_of(kEffectSwimmer), 1);
+  ASSERT_EQ(slots_of(kEffectDecoration), 1);
+  EXPECT_EQ(effectSlots[0].y, 34 * 10 + 42) << "the swimmer of row 4";
+  EXPECT_EQ(effectSlots[1].arcA, 901);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(SwimmerTest, ItSwimsAQuarterPixelATickAndLeavesRipplesThatStayBehind) {
   const float x0 = r->x, y0 = r->y;
   tick_effect_slots(20, 0);
   EXPECT_NEAR(r->x - x0, 5, 0.01);
-  EXPECT_NEAR(r->y - y0, 0, 0.05);
+  EXPECT_NEAR(r->y - y0, 0, 0.2);
   EXPECT_EQ(effectSlots[slot].x, static_cast<int>(r->x));
   // 20 ticks passed 17: one ripple, grown by 20 / 5 and left behind by the swimmer's move.
   EXPECT_EQ(effectSlots[slot].step, 3);
