@@ -2,7 +2,12 @@
 
 #include "battle/control/casting_animations.h"
 #include "battle/control/debris.h"
+#include "battle/control/decoration_effect.h"
+#include "battle/control/flock.h"
+#include "battle/control/gate_animation.h"
 #include "battle/control/particle_emitters.h"
+#include "battle/control/structure_burst.h"
+#include "battle/control/swimmer.h"
 
 namespace {
 
@@ -22,6 +27,13 @@ Step step_of(int kind) {
     case 37: return tick_debris;
     case 41: return tick_eruptor;
     case 44: return tick_splash;
+    case kEffectGateAnimation: return tick_gate_animation;
+    case kEffectVulture: return tick_vulture;
+    case kEffectStructureBurst: return tick_structure_burst;
+    case kEffectBird: return tick_flock_bird;
+    case kEffectBat: return tick_flock_bat;
+    case kEffectSwimmer: return tick_swimmer;
+    case kEffectDecoration: return tick_decoration_loop;
     default: return nullptr;
   }
 }
@@ -51,4 +63,6 @@ int create_effect_by_kind(int kind, const int* args, int count) {
 void create_object_effect(int creator, int a, int b, int c, int d) {
   if (creator == 16) create_smoke(a, b);
   if (creator == 41) start_eruptor(a, b, c, d);
+  if (creator == kEffectSwimmer) start_swimmer(a, b, c);
+  if (creator == kEffectDecoration) start_decoration_loop(a, b, c, d);
 }

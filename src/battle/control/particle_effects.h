@@ -3,6 +3,7 @@
 #pragma once
 
 // Runs the step of kind 7, 13, 16, 17, 20, 23, 24, 27, 32, 37, 41 or 44; false for any other kind.
+// Also the gate, burst and creature kinds 36, 45, 47, 48, 56, 58 and 59.
 bool step_particle_effect(int kind, int ticks, int passCount, int slot);
 
 // Starts effect `kind` with `count` arguments in the order its creator takes them (13: troop; 20,
@@ -12,4 +13,5 @@ int create_effect_by_kind(int kind, const int* args, int count);
 
 // The standing effect of a level's map object: creator 16 (a, b: the smoke of object ~a at cell
 // index b) or 41 (a, b, c, d: an eruptor, see start_eruptor); other creators are not made here.
+// Also 58 (a, b, c: start_swimmer) and 59 (a, b, c, d: start_decoration_loop).
 void create_object_effect(int creator, int a, int b, int c, int d);

@@ -78,7 +78,7 @@ TEST_F(EffectDispatchTest, SubsystemKindsAreSteppedThroughTheHookAndOthersStayUn
   live_slot(4, 21).step = 5;
   live_slot(5, kEffectBuilding).step = 5;
   live_slot(6, 6);
-  live_slot(7, 100);
+  live_slot(7, 22);
   live_slot(8, 41);  // an eruptor: stepped here, not through the hook
   tick_effect_slots(12, 65535);
   EXPECT_EQ(effectSlots[8].step, 12);
@@ -87,7 +87,7 @@ TEST_F(EffectDispatchTest, SubsystemKindsAreSteppedThroughTheHookAndOthersStayUn
   EXPECT_EQ(effects.steps[0].ticks, 12);
   EXPECT_EQ(effects.steps[0].pass, 65535);
   EXPECT_EQ(effects.steps[0].slot, 3);
-  EXPECT_EQ(effects.steps[1].kind, 100);
+  EXPECT_EQ(effects.steps[1].kind, 22);
   EXPECT_EQ(effects.steps[1].slot, 7);
   run_passes(50, 50);
   EXPECT_EQ(effect_slot_kind(4), 21) << "an unlisted kind stays until the table is cleared";
