@@ -74,7 +74,7 @@ TEST_F(EffectDispatchTest, EveryKindGoesToItsStepper) {
 }
 
 TEST_F(EffectDispatchTest, SubsystemKindsAreSteppedThroughTheHookAndOthersStayUntouched) {
-  live_slot(3, 14);
+  live_slot(3, 34);
   live_slot(4, 21).step = 5;
   live_slot(5, kEffectBuilding).step = 5;
   live_slot(6, 6);
@@ -83,7 +83,7 @@ TEST_F(EffectDispatchTest, SubsystemKindsAreSteppedThroughTheHookAndOthersStayUn
   tick_effect_slots(12, 65535);
   EXPECT_EQ(effectSlots[8].step, 12);
   ASSERT_EQ(effects.steps.size(), 2u);
-  EXPECT_EQ(effects.steps[0].kind, 14);
+  EXPECT_EQ(effects.steps[0].kind, 34);
   EXPECT_EQ(effects.steps[0].ticks, 12);
   EXPECT_EQ(effects.steps[0].pass, 65535);
   EXPECT_EQ(effects.steps[0].slot, 3);
@@ -105,9 +105,9 @@ TEST_F(EffectDispatchTest, SlotsClaimedDuringThePassAreSteppedWhenTheyLieFurther
     reset_effect_slots();
     for (int i = 0; i < 5; ++i) live_slot(i, 21);
     if (c.freeSlotBelow) effectSlots[2].kind = 0;
-    live_slot(5, 14);
+    live_slot(5, 34);
     controlHooks.stepEffect = [](int kind, int, int, int slot) {
-      if (kind != 14) return;
+      if (kind != 34) return;
       const int made = claim_effect_slot(0);
       effectSlots[made].length = 1000;
       set_effect_slot_kind(made, kEffectTimedObject);
