@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor_frame_state.h"
+#include "editor/palette_state.h"
+#include "editor/palette_views.h"
 #include "editor/ui/map_view_menus.h"
 #include "editor/ui/map_view_mouse.h"
 #include "map_view_window_fixture.h"
@@ -128,6 +130,28 @@ TEST_F(MapViewMenuTest, DeletingCommandsActOnTheCellUnderTheMouse) {
   EXPECT_EQ(editorDoc.eventCount, 1);
   EXPECT_EQ(cell(2, 2).troopEvent, 0);  // moved down into the freed slot
   EXPECT_GT(frame.mapRepaints, repaints);
+}
+
+TEST_F(MapViewMenuTest, UseCommandsMakeTheCellsTileOrFirstObjectCurrentInItsPalette) {
+  const std::vector<int32_t> objects = make_objects(3);
+  cell(1, 1).objects[0] = static_cast<int16_t>(objects[2]);
+  const int32_t first = add_tile({}, 21), second = add_tile({}, 22);
+  tileViews.names = {""};
+  tileViews.members = {{first, second}};
+  tileViewOfLibNumber.assign(kTileLibNumbers, 0);
+  cell(2, 1).tile = static_cast<int16_t>(second);
+
+  editorFrame.editMode = kEditObjects;
+  mouse_on(1, 1);
+  run_cell_menu_command(kCmdUseObject);
+  EXPECT_EQ(palette_item(PaletteKind::objects), objects[2]);
+  mouse_on(2, 1);  // no objects: the palette stays
+  run_cell_menu_command(kCmdUseObject);
+  EXPECT_EQ(palette_item(PaletteKind::objects), objects[2]);
+
+  editorFrame.editMode = kEditTiles;
+  run_cell_menu_command(kCmdUseTile);
+  EXPECT_EQ(palette_item(PaletteKind::tiles), second);
 }
 
 }  // namespace

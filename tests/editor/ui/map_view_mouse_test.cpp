@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor/cell_marks.h"
+#include "editor/copied_cell.h"
 #include "editor/editor_frame_state.h"
 #include "editor/palette_state.h"
 #include "editor/tile_elements.h"
@@ -142,6 +143,33 @@ TEST_F(MapViewMouseTest, TheLeftButtonPaintsAStrokeUntilItIsReleased) {
   EXPECT_EQ(editorFrame.strokeActive, 0);
   move_to(5, 5);  // the button is up: no more paint
   EXPECT_EQ(cells_with_tile(grass), (std::vector<CellPos>{{1, 2}, {3, 2}, {4, 4}}));
+}
+
+TEST_F(MapViewMouseTest, InDrawModeTheLeftButtonPlacesWithTheToolOfTheEditMode) {
+  const int32_t grass = add_tile_of(TileType{});
+  const int32_t stone = add_tile_of(TileType{});
+  editorFrame.currentTileElement = grass;
+  editorFrame.currentObjectGraphic = make_objects(1)[0];
+  CopiedCell copied{};
+  copied.tile = static_cast<int16_t>(stone);
+  copied.piece = -1;
+  copyBuffer = {copied};
+  copyBufferCount = 1;
+  struct Case {
+    int32_t mode, col, row;
+    int32_t tile, objects;
+  } cases[] = {
+      {kEditTiles, 1, 1, grass, 0},
+      {kEditObjects, 2, 1, 0, 1},
+      {kEditCopyBuffer, 3, 1, stone, 0},
+  };
+  for (const Case& k : cases) {
+    editorFrame.editMode = k.mode;
+    press(k.col, k.row);
+    map_view_left_up();
+    EXPECT_EQ(cell(k.col, k.row).tile, k.tile) << "mode " << k.mode;
+    EXPECT_EQ(cell(k.col, k.row).objectCount, k.objects) << "mode " << k.mode;
+  }
 }
 
 TEST_F(MapViewMouseTest, ADraggedRectangleMarksTheLayerOfTheEditMode) {
