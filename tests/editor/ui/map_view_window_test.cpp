@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
+#include <QToolTip>
 #include <memory>
 
 #include "editor/cell_marks.h"
@@ -110,7 +112,12 @@ TEST_F(MapViewWindowWidgetTest, TheTooltipWaitsForANewCellAndShowsItsLongText) {
   EXPECT_GT(frame.mapRepaints, repaints);
   move_to(in_cell(3, 2));
   EXPECT_TRUE(window->tooltip_timer().isActive());
-  EXPECT_EQ(mapViewMouse.tooltipText, "Kein Objekt");
+  window->show();
+  window->tooltip_timer().start(1);  // the wait cut short
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+  EXPECT_EQ(QToolTip::text(), "Kein Objekt");
+  move_to(in_cell(4, 2));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "a new cell hides the old text";
 }
 
 TEST_F(MapViewWindowWidgetTest, ARightClickOnAnEmptyCellInObjectModePicksAnObjectAndShowsAnEmptyMenu) {
