@@ -6,10 +6,12 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "editor/editor_document.h"
 #include "editor/editor_frame_state.h"
+#include "editor/ui/frame_timers.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/map_view_menus.h"
 #include "editor/ui/map_view_mouse.h"
@@ -130,6 +132,9 @@ void MapViewWindow::show_cell_context_menu(const QPoint& screenPos) {
   viewport()->update();
 }
 
-void MapViewWindow::wheelEvent(QWheelEvent* event) { event->ignore(); }
+void MapViewWindow::wheelEvent(QWheelEvent* event) {
+  scroll_by_wheel(event->angleDelta().y());  // as over the main window: by rows
+  event->accept();
+}
 
 QWidget* make_map_view_window(QWidget* parent) { return new MapViewWindow(parent); }

@@ -4,7 +4,8 @@
 // into it. Its scroll bars move the view's centre cell (viewScrollX, viewScrollY); the mouse goes to
 // map_view_mouse.h, whose texts the tooltip shows 1000 ms after the mouse reached a new cell, for
 // 5000 ms; the context menu offers the commands of the cell under the mouse (map_view_menus.h). It
-// takes no keys and no wheel: both go on to the main window.
+// takes no keys (they go on to the main window), and its wheel scrolls by rows as the main
+// window's does.
 #pragma once
 
 #include <QAbstractScrollArea>

@@ -10,12 +10,15 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <memory>
 
 #include "editor/cell_marks.h"
 #include "editor/editor_frame_state.h"
 #include "editor/game_tables.h"
 #include "editor/palette_state.h"
+#include "editor/ui/hooks.h"
+#include "editor/ui/main_frame.h"
 #include "editor/ui/map_view_menus.h"
 #include "editor/ui/map_view_mouse.h"
 #include "editor/ui/map_view_window.h"
@@ -224,6 +227,24 @@ TEST_F(MapViewPictureTest, OverlaysOutlineEventsTroopsAndDirectedEffects) {
   EXPECT_EQ(pixel(effect.x(), effect.y() + 20), kRed);
   EXPECT_GT(near(effect.x() + 21, effect.y() + 7 + 14 - 34, kRed), 0) << "the top of the effect's circle";
   EXPECT_EQ(near(effect.x() + 21, effect.y() + 7 + 14 + 10, kRed), 0) << "inside the circle";
+}
+
+TEST_F(MapViewPictureTest, InTheMainWindowTheViewPaintsItsPictureAndPassesTheWheelOn) {
+  editorUiHooks.makeMapView = make_map_view_window;
+  MainFrame main;
+  auto* mapView = qobject_cast<MapViewWindow*>(main.map_view());
+  ASSERT_NE(mapView, nullptr);
+  main.resize(600, 400);
+  main.show();
+  QCoreApplication::processEvents();
+  editorFrame.viewBuffer.assign(editorFrame.viewBuffer.size(), kBlack);
+  mapView->viewport()->repaint();
+  EXPECT_EQ(pixel(3, 3), kWhite) << "the rulers' corner";
+  viewScrollY = 10;
+  QWheelEvent wheel(QPointF(50, 50), mapView->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -240),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(mapView->viewport(), &wheel);
+  EXPECT_EQ(viewScrollY, 12) << "the main window's wheel scrolls by rows";
 }
 
 }  // namespace
