@@ -6,7 +6,6 @@
 #include "editor/editor_document.h"
 #include "editor/editor_frame_state.h"
 #include "editor/formation_layout.h"
-#include "editor/object_deletion.h"
 #include "editor/object_graphics.h"
 #include "editor/object_tools.h"
 #include "editor/object_types.h"
