@@ -3,9 +3,11 @@
 #include "editor/ui/frame_state.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/hooks.h"
+#include "editor/ui/map_view_mouse.h"
 
 void reset_editor_ui_state() {
   set_frame_view(nullptr);
   reset_main_frame();
   reset_editor_ui_hooks();
+  reset_map_view_mouse();
 }
