@@ -1,0 +1,41 @@
+// The network messages of summoned troops. The host of a network game (or nobody, in a single
+// game) decides every summoning and tells the peers, who build the same troop in the same slot.
+//
+// LOAD_SINGLE_UNIT (type 41, six little-endian int32): unit type, side, column, row, summoner,
+//   troop index. The peer makes a troop of the unit type in that slot and gives it the summoned
+//   troop's fields (see summon_creature.h).
+// SUMMON_GHOST (type 54, 33 little-endian int32): troop, caster, figure count, then ten rows, ten
+//   columns and ten figure indexes of the placed figures. A negative count asks for the variant
+//   figures (class letter 241), so both machines show the same spirits.
+//
+// Both messages come only from the host: a message from another machine is dropped, and so is one
+// whose troop lies outside 1..799 (LOAD_SINGLE_UNIT) or 0..799 (SUMMON_GHOST), whose summoner or
+// caster names no troop slot, whose count exceeds ten, or whose cell lies off the map or figure
+// outside 1..3999.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kMsgLoadSingleUnit = 41;
+constexpr int kMsgSummonGhost = 54;
+constexpr int kLoadSingleUnitBytes = 24;
+constexpr int kSpiritFigures = 10;
+constexpr int kSummonGhostBytes = 4 * (3 + 3 * kSpiritFigures);
+
+struct SpiritMessage {
+  int troop = 0;
+  int caster = 0;
+  int count = 0;  // negative: the variant figures
+  int rows[kSpiritFigures] = {};
+  int cols[kSpiritFigures] = {};
+  int figures[kSpiritFigures] = {};
+};
+
+void send_load_single_unit(int unitType, int side, int col, int row, int summoner, int troop);
+void send_summon_ghost(const SpiritMessage& m);
+
+void write_summon_ghost(uint8_t (&out)[kSummonGhostBytes], const SpiritMessage& m);
+
+// Applies a peer's LOAD_SINGLE_UNIT or SUMMON_GHOST; false for another message type (a dropped
+// message still answers true). `fromHost`: the message came from the host of the game.
+bool receive_summon_message(int type, bool fromHost, const uint8_t* payload, int size);
