@@ -8,10 +8,7 @@
 //   columns and ten figure indexes of the placed figures. A negative count asks for the variant
 //   figures (class letter 241), so both machines show the same spirits.
 //
-// Both messages come only from the host: a message from another machine is dropped, and so is one
-// whose troop lies outside 1..799 (LOAD_SINGLE_UNIT) or 0..799 (SUMMON_GHOST), whose summoner or
-// caster names no troop slot, whose count exceeds ten, or whose cell lies off the map or figure
-// outside 1..3999.
+// Both come only from the host; summon_receive.h applies them on the other machines.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +32,3 @@ void send_load_single_unit(int unitType, int side, int col, int row, int summone
 void send_summon_ghost(const SpiritMessage& m);
 
 void write_summon_ghost(uint8_t (&out)[kSummonGhostBytes], const SpiritMessage& m);
-
-// Applies a peer's LOAD_SINGLE_UNIT or SUMMON_GHOST; false for another message type (a dropped
-// message still answers true). `fromHost`: the message came from the host of the game.
-bool receive_summon_message(int type, bool fromHost, const uint8_t* payload, int size);
