@@ -338,6 +338,27 @@ Bytes damage_frames_seed() {
   return b;
 }
 
+// Frames of summoned troops and burning cells: type, host bit, length, little-endian words.
+Bytes summon_frames_seed() {
+  Bytes b;
+  const auto frame = [&b](uint8_t type, uint8_t host, std::initializer_list<uint32_t> words) {
+    b.push_back(type);
+    b.push_back(host);
+    b.push_back(static_cast<uint8_t>(4 * words.size()));
+    for (uint32_t w : words) put32(b, w);
+  };
+  frame(41, 1, {110, 3, 5, 5, 0, 7});
+  frame(42, 1, {4, 4, 4 * 16 + 4, 1});
+  frame(42, 0, {6, 6, 6 * 16 + 6, 1});
+  // Two variant spirits (count -2) of troop 9 at (8, 8) and (9, 9), figures 900 and 901.
+  b.insert(b.end(), {54, 1, 4 * 33});
+  for (uint32_t w : {9u, 0u, 0xfffffffeu}) put32(b, w);
+  const uint32_t placed[3][2] = {{8, 9}, {8, 9}, {900, 901}};  // rows, columns, figures
+  for (const auto& list : placed)
+    for (int i = 0; i < 10; ++i) put32(b, i < 2 ? list[i] : 0);
+  return b;
+}
+
 template <class Record>
 Bytes record_bytes(const Record& r) {
   const auto* p = reinterpret_cast<const uint8_t*>(&r);
@@ -546,6 +567,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_effect_save"] = {effect_save_seed()};
   seeds["fuzz_level"] = level_seeds();
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
+  seeds["fuzz_summon_messages"] = {summon_frames_seed()};
   seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};
   seeds["fuzz_unit_type"] = {unit_type_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};

@@ -1,17 +1,23 @@
 #include "battle/control/particle_effects.h"
 
+#include "battle/control/area_spell_kinds.h"
+#include "battle/control/burning_ground.h"
 #include "battle/control/casting_animations.h"
 #include "battle/control/debris.h"
 #include "battle/control/decoration_effect.h"
 #include "battle/control/effect_geometry.h"
 #include "battle/control/flock.h"
 #include "battle/control/gate_animation.h"
+#include "battle/control/melee_drain.h"
+#include "battle/control/orb_spells.h"
 #include "battle/control/particle_emitters.h"
 #include "battle/control/spell_flying.h"
 #include "battle/control/spell_ground.h"
 #include "battle/control/spell_handback.h"
 #include "battle/control/spell_volley.h"
 #include "battle/control/structure_burst.h"
+#include "battle/control/summon_circle.h"
+#include "battle/control/summon_creature.h"
 #include "battle/control/swimmer.h"
 #include "battle/troops/hooks.h"
 
@@ -53,6 +59,18 @@ Step step_of(int kind) {
     case kEffectSwimmer: return tick_swimmer;
     case kEffectDecoration: return tick_decoration_loop;
     case 51: return tick_missile_volley;
+    case 34: return tick_summon_circle;
+    case 39: return tick_summon_fall;
+    case 40: return tick_ground_fire;
+    case 43: return tick_strike_orb;
+    case 46: return tick_summon_portal;
+    case 49: return tick_swarm;
+    case 50: return tick_fire_trail;
+    case 52: return tick_drain;
+    case 53: return tick_returning_orb;
+    case 54: return tick_fear_spirit;
+    case 55: return tick_curse_spirit;
+    case 57: return tick_blight;
     default: return nullptr;
   }
 }
@@ -96,6 +114,18 @@ int create_effect_by_kind(int kind, const int* args, int count) {
     case 42: return count >= 4 ? start_casting_rings(a[0], a[1], a[2], a[3]) : -1;
     case 51: return count >= 1 ? start_volley_at_mouse(a[0]) : -1;
     case kEffectCreator51b: return count >= 4 ? launch_missile_volley(a[0], a[1], a[2], a[3]) : -1;
+    case 34: return count >= 3 ? create_summon_circle(a[0], a[1], a[2], a[3]) : -1;
+    case 39: return count >= 3 ? start_summon_fall(a[0], a[1], a[2], a[3]) : -1;
+    case 40: return count >= 3 ? start_ground_fire(a[0], a[1], a[2]) : -1;
+    case 43: return count >= 2 ? launch_strike_orb(a[0], a[1]) : -1;
+    case 46: return count >= 3 ? start_summon_portal(a[0], a[1], a[2], a[3]) : -1;
+    case 49: return count >= 4 ? launch_swarm(a[0], a[1], a[2], a[3]) : -1;
+    case 50: return count >= 4 ? launch_fire_trail(a[0], a[1], a[2], a[3]) : -1;
+    case 52: return count >= 4 ? start_drain(a[0], a[1], a[2], a[3]) : -1;
+    case 53: return count >= 2 ? launch_returning_orb(a[0], a[1]) : -1;
+    case 54: return count >= 2 ? launch_fear_spirit(a[0], a[1]) : -1;
+    case 55: return count >= 2 ? launch_curse_spirit(a[0], a[1]) : -1;
+    case 57: return count >= 4 ? start_blight(a[0], a[1], a[2], a[3]) : -1;
     default: return -1;
   }
 }
