@@ -23,9 +23,6 @@ namespace {
 constexpr int kTroop = 3, kLeader = 10;
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-bool ends_with(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 class DebugOverlayTest : public LatePassTest {
  protected:

@@ -49,8 +49,8 @@ class LateEffectsTest : public LatePassTest {
     lateList.count = 0;
     const int e = entry(12, kSlot, 0, 4, 4, 300, 400);
     lateList.entry[lateList.count++] = static_cast<int16_t>(e);
-    rec = DrawRecorder{};
-    late = LateRecorder{};
+    rec.calls.clear();
+    late.calls.clear();
     draw_late_passes();
   }
 };
@@ -61,11 +61,12 @@ TEST_F(LateEffectsTest, RisingPicturesFollowTheirCounter) {
     int kind, x, y, w;
     std::vector<int> members;
   };
+  // At 99 the second picture would be 10156, which the archive lacks: nothing is drawn for it.
   const Case cases[] = {
       {39, 500, 400, 60, {10129, 10149}},
       {39, 500, 400, 120, {10161}},
       {39, 500, 400, 30, {10126}},
-      {39, 500, 400, 99, {10147 + 9}},
+      {39, 500, 400, 99, {10132}},
       {40, 500, 400, 60, {10129}},
       {40, 500, 400, 120, {}},
       {39, -10, 400, 60, {}},
@@ -88,11 +89,6 @@ TEST_F(LateEffectsTest, RisingPicturesFollowTheirCounter) {
       EXPECT_EQ(s.x, c.x);
       EXPECT_EQ(s.y, c.y - 25);
       EXPECT_EQ(s.row, SDT_ROW_DEFAULT);
-    }
-    // 10156 is not in the archive: the missing picture draws nothing.
-    if (c.w == 99) {
-      EXPECT_TRUE(members.empty());
-      continue;
     }
     EXPECT_EQ(members, c.members);
   }
@@ -119,13 +115,7 @@ TEST_F(LateEffectsTest, BurstShowsItsPictureOrEightSparksAFigure) {
     SCOPED_TRACE(c.what);
     slot(30, 500, 400, {30, c.w, 0, 0, 0, 0, 0, 0, 0, 0, 0, c.troop});
     late.sparkDevice = c.device;
-    drawList.count = 0;
-    lateList.count = 0;
-    const int e = entry(12, kSlot, 0, 4, 4, 300, 400);
-    lateList.entry[lateList.count++] = static_cast<int16_t>(e);
-    rec = DrawRecorder{};
-    late.calls.clear();
-    draw_late_passes();
+    run();
     const std::vector<DrawCall> sprites = rec.of("sprite");
     ASSERT_EQ(sprites.size(), c.picture ? 1u : 0u);
     if (c.picture) {

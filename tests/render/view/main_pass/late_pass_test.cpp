@@ -31,7 +31,8 @@ class LatePassesTest : public LatePassTest {
   void late_entry(int16_t kind, int16_t graphic, int16_t object, int x, int y, const RleSprite* sprite = nullptr) {
     drawList.count = 0;
     lateList.count = 0;
-    const int e = entry(kind, graphic, object, 4, 4, x, y);
+    const int e = entry(kind, graphic, object, 4, 4);
+    drawList.x[e] = static_cast<int16_t>(x), drawList.y[e] = static_cast<int16_t>(y);
     drawListSprite[e] = sprite;
     lateList.entry[lateList.count++] = static_cast<int16_t>(e);
   }
