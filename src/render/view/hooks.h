@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/ddraw/ddraw.h"
+#include "platform/sound/sound.h"
 
 struct ViewHooks {
   // Tool tip
@@ -19,6 +20,13 @@ struct ViewHooks {
   // `CCommandBar::TestSelection` (troop): positive when the troop or its group leader is in the
   // selection list, else 0 or negative.
   int32_t (*testSelection)(int32_t troop);
+  // Debug overlay
+  // Non-zero while a network game runs (`multiplayerOn`).
+  int32_t (*multiplayerOn)();
+  // Draws the incoming and outgoing traffic graphs (`draw_traffic_graph`).
+  void (*drawTrafficGraph)();
+  // The played position of a sample handle in bytes (`AIL_sample_position`).
+  int32_t (*samplePosition)(plat::HSAMPLE sample);
 };
 extern ViewHooks viewHooks;
 

@@ -3,12 +3,14 @@
 // figure record; then the body (faded figures on the level row), the outline of a target or
 // selected troop, the flight or reload marker, the model effects, a torch's light, and the
 // covered-figure record of a figure on a cell that covers figures.
+#include "base/shared_flags.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_records.h"
 #include "battle/troops/troop_tables.h"
 #include "gfx3d/light_map.h"
 #include "gfx3d/matrix_math.h"
 #include "render/blit/sprite_draw_table.h"
+#include "render/display/frame_present.h"
 #include "render/primitives/pixel_format.h"
 #include "render/view/frame_state.h"
 #include "render/view/hooks.h"
@@ -85,6 +87,26 @@ OutlineColours outline_colours() {
           static_cast<uint16_t>(b | halfOf(r) | halfOf(g))};
 }
 
+bool dress_figure(int32_t figure, const RleSprite& s, int32_t x, int32_t y, bool closeAfterEffects) {
+  const Figure* f = figure_at(figure);
+  const int32_t troop = f != nullptr ? f->troop.get() : -1;
+  const Troop* t = troop_at(troop);
+  if (t == nullptr) return false;
+  outline(troop, *t, &s, x, y);
+  marker(figure, *f, *t, s, x, y);
+
+  if (has_effect_refs(*t)) {
+    draw_model_effects(x, y, troop, figure);
+    if (closeAfterEffects && plat::flags_test(runFlags, RF_3D_PASS)) end_3d_pass();
+  } else if ((f->figureMarks & kFigureShowsEffects) != 0) {
+    draw_model_effects(x, y, troop, figure);
+    return false;
+  }
+  if (f->animKind == kTorchAnim && (t->rangedKind == 27 || t->rangedKind == 28))
+    call_light_bitmap(64, 64, lightBitmap, (f->animFrame + 1) * 128, x, y);
+  return true;
+}
+
 void main_figure(int32_t entry) {
   const int32_t figure = drawList.graphic[entry];
   const Figure* f = figure_at(figure);
@@ -106,17 +128,7 @@ void main_figure(int32_t entry) {
     pass_sprite_now(SDT_ROW_LEVEL, s, x, y, kFadedLevel);
   else
     pass_sprite_now(SDT_ROW_DEFAULT, s, x, y, spriteParam, true);
-  outline(troop, *t, s, x, y);
-  marker(figure, *f, *t, *s, x, y);
-
-  if (has_effect_refs(*t)) {
-    draw_model_effects(x, y, troop, figure);
-  } else if ((f->figureMarks & kFigureShowsEffects) != 0) {
-    draw_model_effects(x, y, troop, figure);
-    return;
-  }
-  if (f->animKind == kTorchAnim && (t->rangedKind == 27 || t->rangedKind == 28))
-    call_light_bitmap(64, 64, lightBitmap, (f->animFrame + 1) * 128, x, y);
+  if (!dress_figure(figure, *s, x, y, false)) return;
   const int32_t cell = drawListCell[entry];
   if (mapCells != nullptr && cell >= 0 && cell < mapCellCount && (mapCells[cell].graphic.get() & kCoversFigures) != 0)
     cover_record(entry, figure);

@@ -30,6 +30,19 @@ void main_roof(int32_t entry);     // 30: the roof quad
 void main_vehicle(int32_t entry);  // 47: a vehicle with the troop it carries
 // Figures (main_pass_figures.cpp).
 void main_figure(int32_t entry);  // 127
+// What is drawn over a figure's body, here and in the second late pass: the outline of a target or
+// selected troop, the flight or reload marker, the model effects and a torch's light. With
+// `closeAfterEffects` an open 3D pass is closed after the model effects of a set reference. False
+// when the figure's entry ends (no troop, or the model effects alone were asked for).
+bool dress_figure(int32_t figure, const RleSprite& s, int32_t x, int32_t y, bool closeAfterEffects);
+
+// Effect slots as the passes read them: value n (1..12) is the n-th 16-bit word after the slot's
+// position; the particle array is the slot's data word with its count, cut to what its block holds
+// (null when it has none).
+struct EffectSlot;
+struct Particle;
+int32_t slot_value(const EffectSlot& s, int n);
+const Particle* slot_particles(const EffectSlot& s, int32_t* count);
 
 // The outline colours of the figures, 16-bit pixels of the current format: the target troop's
 // (green with half red and half blue), the selection's while a troop is active (red with half

@@ -38,24 +38,6 @@ bool shadow_on_water(int32_t entry) {
   return (terrain == 6 || terrain == 7) && !shore_test(drawListCol[entry], drawListRow[entry], cell);
 }
 
-// Value n (1..12) of an effect slot: the twelve words after its position.
-int32_t slot_value(const EffectSlot& s, int n) {
-  static constexpr les16 EffectSlot::*kValues[12] = {
-      &EffectSlot::startHeight, &EffectSlot::step,  &EffectSlot::length, &EffectSlot::signY,
-      &EffectSlot::signX,       &EffectSlot::distX, &EffectSlot::distY,  &EffectSlot::accumulator,
-      &EffectSlot::direction,   &EffectSlot::owner, &EffectSlot::arcA,   &EffectSlot::arcB};
-  return (s.*kValues[n - 1]).get();
-}
-
-// The slot's particle array and count (its count word, cut to what its block holds); null when
-// it has none.
-const Particle* slot_particles(const EffectSlot& s, int32_t* count) {
-  const auto* p = s.picture.get() != 0 ? plat::from_addr32<const Particle>(s.picture.get()) : nullptr;
-  const int32_t held = static_cast<int32_t>(particle_capacity(p) / kParticleBytes);
-  *count = std::min<int32_t>(s.launchHeight.get(), held);
-  return *count > 0 ? p : nullptr;
-}
-
 // The sprite a particle shows this frame; null for a sprite count of 0 or less.
 const RleSprite* particle_sprite(const Particle& p) {
   const int32_t m = p.age.get();
@@ -114,6 +96,21 @@ void curtain(int32_t x, int32_t y, const MapObject* o) {
 }
 
 }  // namespace
+
+int32_t slot_value(const EffectSlot& s, int n) {
+  static constexpr les16 EffectSlot::*kValues[12] = {
+      &EffectSlot::startHeight, &EffectSlot::step,  &EffectSlot::length, &EffectSlot::signY,
+      &EffectSlot::signX,       &EffectSlot::distX, &EffectSlot::distY,  &EffectSlot::accumulator,
+      &EffectSlot::direction,   &EffectSlot::owner, &EffectSlot::arcA,   &EffectSlot::arcB};
+  return (s.*kValues[n - 1]).get();
+}
+
+const Particle* slot_particles(const EffectSlot& s, int32_t* count) {
+  const auto* p = s.picture.get() != 0 ? plat::from_addr32<const Particle>(s.picture.get()) : nullptr;
+  const int32_t held = static_cast<int32_t>(particle_capacity(p) / kParticleBytes);
+  *count = std::min<int32_t>(s.launchHeight.get(), held);
+  return *count > 0 ? p : nullptr;
+}
 
 void main_object(int32_t entry) {
   const MapObject* o = pass_object(drawList.object[entry]);

@@ -2,6 +2,7 @@
 
 #include "render/view/battle_art.h"
 #include "render/view/cursor_block.h"
+#include "render/view/debug_overlay_inputs.h"
 #include "render/view/frame_state.h"
 #include "render/view/ground_redraw.h"
 #include "render/view/hooks.h"
@@ -22,4 +23,5 @@ void reset_view_state() {
   reset_battle_art();
   reset_view_hooks();
   reset_troop_tooltip();
+  reset_debug_overlay_inputs();
 }

@@ -1,5 +1,6 @@
 #include "draw_recorder.h"
 
+#include "render/primitives/render_target.h"
 #include "render/view/main_pass_calls.h"
 
 namespace mainpasstest {
@@ -43,6 +44,7 @@ void call_sprite(int row, const RleSprite* sprite, int32_t x, int32_t y, uint32_
   if (sprite == nullptr) return;
   DrawCall c = make_call("sprite", x, y);
   c.row = row, c.image = sprite, c.param = param, c.secondHalf = secondHalf;
+  c.clipBottom = renderTarget.clipBottom;
   rec.calls.push_back(c);
 }
 

@@ -25,6 +25,7 @@ struct DrawCall {
   uint32_t param = 0;           // sprite parameter, tint, outline or quad colour, alphas, light scale
   int blend = 0, shear = 0;
   bool secondHalf = false;
+  int32_t clipBottom = 0;  // the target's bottom clip edge when a sprite was drawn
   int model = -1, variant = -1;
   float z = 0, scale = 0;
   plat::d3d::D3DMATRIX world{};
