@@ -5,11 +5,12 @@
 // 2D sprites (goal: at most 3 times the sprites' time, the counter "sprites"). The counter "copies" is the cost of one
 // draw in plain copies of as many pixels from one block to another (a block that stays in the cache); "placed" is the
 // cost in copies of the very pixels the draw covers, run by run at their places in one frame into another, which meets
-// the same cache misses as the draw.
+// the same cache misses as the draw. All are timed in the thread's own running time.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <utility>
@@ -36,6 +37,21 @@ using namespace plat::d3d;
 namespace {
 
 constexpr int kW = 1024, kH = 768;
+
+// The time this thread has run: draws and baselines are timed alike, and time spent waiting for a
+// core on a busy machine counts for neither.
+struct ThreadClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<ThreadClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(duration(static_cast<rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+  }
+};
 
 struct Scene {
   plat::dd::Surface* surface = nullptr;
@@ -117,13 +133,13 @@ double copy_seconds(size_t n) {
   src.assign(n, 0x1234);
   dst.assign(n, 0);
   const int reps = 200;
-  auto t0 = std::chrono::steady_clock::now();
+  auto t0 = ThreadClock::now();
   for (int i = 0; i < reps; ++i) {
     std::memcpy(dst.data(), src.data(), n * 2);
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
   }
-  std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
+  std::chrono::duration<double> d = ThreadClock::now() - t0;
   return d.count() / reps;
 }
 
@@ -137,13 +153,13 @@ struct Coverage {
 double placed_copy_seconds(const Coverage& c) {
   static std::vector<uint16_t> src(static_cast<size_t>(kW) * kH, 0x1234), dst(src.size());
   const int reps = 200;
-  auto t0 = std::chrono::steady_clock::now();
+  auto t0 = ThreadClock::now();
   for (int i = 0; i < reps; ++i) {
     for (const auto& [at, n] : c.runs) std::memcpy(dst.data() + at, src.data() + at, n * 2);
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
   }
-  std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
+  std::chrono::duration<double> d = ThreadClock::now() - t0;
   return d.count() / reps;
 }
 
@@ -190,12 +206,12 @@ void BM_FullScreenBilinearAlphaQuad(benchmark::State& state) {
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = ThreadClock::now();
     s.device->BeginScene();
     s.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, q, 4, D3DDP_WAIT);
     s.device->EndScene();
     benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
     ++n;
   }
   const size_t all = static_cast<size_t>(kW) * kH;
@@ -224,13 +240,13 @@ void BM_SmallTriangles1500(benchmark::State& state) {
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = ThreadClock::now();
     s.device->BeginScene();
     for (int i = 0; i < 1500; ++i)
       s.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, &tris[static_cast<size_t>(i) * 3], 3, D3DDP_WAIT);
     s.device->EndScene();
     benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
     ++n;
   }
   report(state, total / static_cast<double>(n), covered);
@@ -280,12 +296,12 @@ void BM_ZTestedGouraudMesh500(benchmark::State& state) {
   int64_t n = 0;
   for (auto _ : state) {
     s.device->ClearViewport(*s.viewport, 1, &all, D3DCLEAR_ZBUFFER, 0, 1.0f);
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = ThreadClock::now();
     s.device->BeginScene();
     draw(verts);
     s.device->EndScene();
     benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
     ++n;
   }
   report(state, total / static_cast<double>(n), covered);
@@ -350,25 +366,25 @@ void BM_GlyphQuads2000(benchmark::State& state) {
   const std::vector<uint8_t> sprite = glyph_sprite();
   auto sprite_seconds = [&] {
     const int reps = 20;
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = ThreadClock::now();
     for (int r = 0; r < reps; ++r) {
       for (int i = 0; i < kGlyphs; ++i)
         walk_sprite<DefaultSpriteRuns<true>, RunChecks::on>(10 + (i % kGlyphCols) * kGlyphW, 10 + (i / kGlyphCols) * 16,
                                                             as_sprite(sprite.data()), 0);
       benchmark::ClobberMemory();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
+    return std::chrono::duration<double>(ThreadClock::now() - t0).count() / reps;
   };
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = ThreadClock::now();
     s.device->BeginScene();
     for (int i = 0; i < kGlyphs; ++i)
       s.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, &quads[static_cast<size_t>(i) * 4], 4, D3DDP_WAIT);
     s.device->EndScene();
     benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
     ++n;
   }
   const double draw = total / static_cast<double>(n);

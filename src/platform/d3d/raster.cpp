@@ -431,6 +431,86 @@ void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
     fill_rows<true>(pass, v, p, e, rowFirst, rowLast);
 }
 
+// Whether two planes in fixed point are one and the same plane: the same steps, and the second's
+// values at its anchor those of the first there.
+inline bool same_plane(const SpanPlanes& a, const SpanPlanes& b) {
+  if (a.gouraud != b.gouraud || (!a.gouraud && a.colour != b.colour)) return false;
+  if (a.du != b.du || a.dv != b.dv || a.dz != b.dz || a.uDown != b.uDown || a.vDown != b.vDown || a.zDown != b.zDown)
+    return false;
+  const int64_t j = b.y0 - a.y0, k = b.x0 - a.x0;
+  if (a.u + j * a.uDown + k * a.du != b.u || a.v + j * a.vDown + k * a.dv != b.v || a.z + j * a.zDown + k * a.dz != b.z)
+    return false;
+  for (int c = 0; c < 4; ++c)
+    if (a.dc[c] != b.dc[c] || a.cDown[c] != b.cDown[c] || a.c[c] + j * a.cDown[c] + k * a.dc[c] != b.c[c]) return false;
+  return true;
+}
+
+// Whether a plane stays inside the limits row_start clamps to at a pixel, so that a row starting
+// anywhere gives each pixel the same value.
+inline bool unclamped_at(const SpanPlanes& p, int64_t y, int64_t x) {
+  constexpr int64_t kZMax = int64_t{65535} << 16, kCMax = int64_t{512} << 16;
+  constexpr auto kTMax = static_cast<int64_t>(kTexLimit * 65536.0);
+  const int64_t j = y - p.y0, k = x - p.x0;
+  const int64_t u = p.u + j * p.uDown + k * p.du, v = p.v + j * p.vDown + k * p.dv, z = p.z + j * p.zDown + k * p.dz;
+  if (u < -kTMax || u > kTMax || v < -kTMax || v > kTMax || z < 0 || z > kZMax) return false;
+  for (int c = 0; c < 4; ++c) {
+    const int64_t cv = p.c[c] + j * p.cDown[c] + k * p.dc[c];
+    if (cv < -kCMax || cv > kCMax) return false;
+  }
+  return true;
+}
+
+// The two triangles of a strip's quad, (q0, q1, q2) and (q2, q1, q3), when they make one rectangle
+// on the screen grid with q1 and q2 at opposite corners and share one plane without perspective:
+// the pixels both draw are then the rectangle's centres under the top-left rule (the shared
+// diagonal splits them between the two), each with the very values the triangle that owns it
+// gives, so whole rows go to the shader at once. False, having drawn nothing, for any other quad.
+bool fill_rectangle(const RasterPass& pass, const RVertex* q, int cull) {
+  const RasterTarget& t = pass.target;
+  const RVertex ta[3] = {q[0], q[1], q[2]}, tb[3] = {q[2], q[1], q[3]};
+  Snapped a, b;
+  if (!snap_and_cull(ta, cull, a) || !snap_and_cull(tb, cull, b)) return false;
+  const int64_t x0 = a.x[0], x1 = a.x[1], x2 = a.x[2], x3 = b.x[2];
+  const int64_t y0 = a.y[0], y1 = a.y[1], y2 = a.y[2], y3 = b.y[2];
+  const bool rect = (x0 == x2 && x1 == x3 && y0 == y1 && y2 == y3) || (x0 == x1 && x2 == x3 && y0 == y2 && y1 == y3);
+  if (!rect) return false;
+  // Each triangle's planes as it sets them up itself: anchored at its first vertex's column and
+  // its first row (a triangle without rows draws nothing, whatever its anchor).
+  const int64_t firstA = std::max<int64_t>(ceil16(std::min({y0, y1, y2})), t.clipTop);
+  const int64_t firstB = std::max<int64_t>(ceil16(std::min({y1, y2, y3})), t.clipTop);
+  const bool depth = pass.span.state.zTest && t.z;
+  const Planes pa = setup_planes(pass.span.state, depth, ta, a), pb = setup_planes(pass.span.state, depth, tb, b);
+  if (pa.perspective || pb.perspective) return false;
+  const SpanPlanes fa = fixed_planes(pa, vertex_argb(ta[0]), floor16(a.x[0]), firstA);
+  const SpanPlanes fb = fixed_planes(pb, vertex_argb(tb[0]), floor16(b.x[0]), firstB);
+  if (!same_plane(fa, fb)) return false;
+  // Left and top sides own their centres, right and bottom ones do not.
+  const int64_t first = std::max<int64_t>(ceil16(std::min(y0, y3)), t.clipTop);
+  const int64_t last = std::min<int64_t>(ceil16(std::max(y0, y3)) - 1, t.clipBottom - 1);
+  const int64_t left = std::max<int64_t>(ceil16(std::min(x0, x3)), t.clipLeft);
+  const int64_t right = std::min<int64_t>(ceil16(std::max(x0, x3)) - 1, t.clipRight - 1);
+  if (first > last || left > right) return true;
+  for (const int64_t y : {first, last})
+    for (const int64_t x : {left, right})
+      if (!unclamped_at(fa, y, x)) return false;
+  int32_t xl[kRowBatch], xr[kRowBatch];
+  for (int64_t y = first; y <= last; y += kRowBatch) {
+    const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));
+    for (int i = 0; i < m; ++i) {
+      xl[i] = static_cast<int32_t>(left);
+      xr[i] = static_cast<int32_t>(right);
+      prefetch_row(t, y + i, left);
+    }
+    pass.shader(pass.span, t, fa, SpanRows{y, m, xl, xr});
+  }
+  return true;
+}
+
+inline bool drawable(const RasterTarget& t) { return t.pixels && t.clipLeft < t.clipRight && t.clipTop < t.clipBottom; }
+inline bool inside_guard(const RVertex& v) {
+  return finite_vertex(v) && std::fabs(v.x) <= kGuard && std::fabs(v.y) <= kGuard;
+}
+
 }  // namespace
 
 uint16_t pack_colour(D3DCOLOR argb, bool rgb565) {
@@ -471,6 +551,16 @@ void draw_triangle(const RasterPass& pass, const RVertex& v0, const RVertex& v1,
     RVertex f[3] = {a[0], a[i], a[i + 1]};
     fill_triangle(pass, f, cull);
   }
+}
+
+void draw_quad(const RasterPass& pass, const RVertex& v0, const RVertex& v1, const RVertex& v2, const RVertex& v3,
+               int cull) {
+  const RVertex q[4] = {v0, v1, v2, v3};
+  if (drawable(pass.target) && inside_guard(v0) && inside_guard(v1) && inside_guard(v2) && inside_guard(v3) &&
+      fill_rectangle(pass, q, cull))
+    return;
+  draw_triangle(pass, v0, v1, v2, cull);
+  draw_triangle(pass, v2, v1, v3, cull);
 }
 
 void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {

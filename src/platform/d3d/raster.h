@@ -30,6 +30,10 @@ RasterPass prepare_raster(const RasterTarget& t, const RasterState& s);
 
 // Cull: 0 none, +1 drops clockwise (on screen) triangles, −1 drops counter-clockwise ones.
 void draw_triangle(const RasterPass& p, const RVertex& v0, const RVertex& v1, const RVertex& v2, int cull);
+// Two triangles of a strip: (v0, v1, v2), then (v2, v1, v3), the same pixels as two draw_triangle
+// calls; a quad that is a rectangle on the screen with one plane is drawn as whole rows.
+void draw_quad(const RasterPass& p, const RVertex& v0, const RVertex& v1, const RVertex& v2, const RVertex& v3,
+               int cull);
 // A line from v0 to v1 without its last pixel.
 void draw_line(const RasterPass& p, const RVertex& v0, const RVertex& v1);
 

@@ -528,6 +528,14 @@ class SoftDevice final : public Device {
       return D3D_OK;
     }
     for (uint32_t i = 0; i + 2 < count;) {
+      // A strip's screen-space triangles two at a time: a quad (the font's glyphs, screen quads)
+      // may be drawn as whole rows.
+      if (type == D3DPT_TRIANGLESTRIP && layout.transformed && i % 2 == 0 && i + 3 < count) {
+        const std::vector<RVertex>& s = screenScratch_;
+        draw_quad(pass, s[index(i)], s[index(i + 1)], s[index(i + 2)], s[index(i + 3)], cull);
+        i += 2;
+        continue;
+      }
       uint32_t a, b, c;
       if (type == D3DPT_TRIANGLELIST) {
         a = index(i), b = index(i + 1), c = index(i + 2);

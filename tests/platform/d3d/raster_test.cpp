@@ -1,5 +1,9 @@
 // Coverage, blending, texturing and depth of the software rasteriser, checked pixel by pixel.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -361,5 +365,117 @@ TEST(Lines, LineListDrawsEachSegmentWithoutItsLastPixel) {
   f.draw(D3DPT_LINELIST, {tl(0, 0), tl(5, 0), tl(0, 2), tl(3, 2)});
   EXPECT_EQ(f.picture(0), "#####.\n......\n###...\n");
 }
+
+// A strip's quad may be drawn as whole rows when it is a rectangle with one plane; whatever it is,
+// it must leave the very pixels and depths its two triangles drawn one by one leave.
+struct QuadCase {
+  const char* name;
+  std::vector<D3DTLVERTEX> strip;  // four vertices
+  bool textured = true, bilinear = false, alpha = false, depth = false;
+  uint32_t cull = D3DCULL_NONE;
+  bool visible = true;  // false: culled whole
+};
+
+void PrintTo(const QuadCase& c, std::ostream* os) { *os << c.name; }
+
+D3DTLVERTEX tlz(float x, float y, D3DCOLOR c, float u, float v, float z, float rhw = 1) {
+  D3DTLVERTEX o = tl(x, y, c, u, v, z);
+  o.rhw = rhw;
+  return o;
+}
+
+class QuadTest : public ::testing::TestWithParam<QuadCase> {};
+
+TEST_P(QuadTest, DrawsWhatItsTwoTrianglesDraw) {
+  const QuadCase& c = GetParam();
+  constexpr int kW = 40, kH = 30;
+  std::mt19937 rng(99);
+  std::vector<uint16_t> texels(16 * 16);
+  for (auto& t : texels) t = static_cast<uint16_t>(rng());
+  std::vector<uint16_t> background(kW * kH), depths(kW * kH);
+  for (auto& p : background) p = static_cast<uint16_t>(rng());
+  for (auto& z : depths) z = static_cast<uint16_t>(rng());
+  const std::vector<D3DTLVERTEX>& v = c.strip;
+  // Each call's pixels and depths drawn over the same frame.
+  auto draw = [&](D3DPRIMITIVETYPE type, const std::vector<D3DTLVERTEX>& vertices) {
+    DeviceFixture f(kW, kH, Format::Rgb565, true);
+    for (int y = 0; y < kH; ++y) std::memcpy(f.surface->pixels() + y * f.surface->pitch(), &background[y * kW], 2 * kW);
+    std::copy(depths.begin(), depths.end(), f.z->data());
+    Texture* tex = make_texture(16, 16, texels);
+    if (c.textured) f.device->SetTexture(0, tex);
+    f.device->SetRenderState(D3DRENDERSTATE_TEXTUREMAG, c.bilinear ? D3DFILTER_LINEAR : D3DFILTER_NEAREST);
+    f.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, c.alpha);
+    f.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    f.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    f.device->SetRenderState(D3DRENDERSTATE_ZENABLE, c.depth);
+    f.device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
+    f.device->SetRenderState(D3DRENDERSTATE_CULLMODE, c.cull);
+    EXPECT_EQ(f.draw(type, vertices), D3D_OK);
+    std::vector<uint16_t> out;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) out.push_back(f.px(x, y));
+    out.insert(out.end(), f.z->data(), f.z->data() + kW * kH);
+    f.device->SetTexture(0, nullptr);
+    release_texture(tex);
+    return out;
+  };
+  const std::vector<uint16_t> strip = draw(D3DPT_TRIANGLESTRIP, v);
+  const std::vector<uint16_t> list = draw(D3DPT_TRIANGLELIST, {v[0], v[1], v[2], v[2], v[1], v[3]});
+  EXPECT_EQ(strip != draw(D3DPT_TRIANGLELIST, {}), c.visible);
+  for (size_t i = 0; i < strip.size(); ++i)
+    ASSERT_EQ(strip[i], list[i]) << (i < kW * kH ? "pixel " : "depth ") << i % (kW * kH) % kW << ","
+                                 << i % (kW * kH) / kW;
+}
+
+const D3DCOLOR kTint = 0xC0E0A040;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QuadTest,
+    ::testing::Values(
+        // Glyph-like: whole pixels, texels 1:1, tinted and alpha-blended.
+        QuadCase{"WholePixelsOneToOne", quad(3, 4, 15, 18, kTint, 0, 0.75f, 0.25f, 1.125f), true, false, true},
+        QuadCase{"FractionalCornersScaled", quad(2.3f, 1.7f, 17.6f, 11.5f, kTint, -0.3f, 1.9f, 0.1f, 2.7f)},
+        QuadCase{"Bilinear", quad(5.5f, 2.25f, 31.75f, 20.5f, kTint, 0.1f, 0.9f, 0.2f, 0.6f), true, true, true},
+        // Corners taken down the columns first: q1 and q2 are still opposite.
+        QuadCase{"ColumnOrder",
+                 {tl(4, 3, kTint, 0, 0), tl(4, 13, kTint, 0, 1), tl(20, 3, kTint, 1, 0), tl(20, 13, kTint, 1, 1)}},
+        QuadCase{"ReachingPastTheClip", quad(-7.5f, -3.25f, 33.5f, 50, kTint, 0, 3, 0, 2)},
+        // Colours that change evenly: one plane for both triangles.
+        QuadCase{"EvenGouraud",
+                 {tl(2, 2, 0xFF102030), tl(34, 2, 0xFF902030), tl(2, 26, 0xFF1060B0), tl(34, 26, 0xFF9060B0)},
+                 false},
+        // A fourth colour off the plane of the other three: two planes.
+        QuadCase{"UnevenGouraud",
+                 {tl(2, 2, 0xFF102030), tl(34, 2, 0xFF902030), tl(2, 26, 0xFF1060B0), tl(34, 26, 0xFF20FF00)},
+                 false},
+        QuadCase{"DepthTested",
+                 {tlz(3, 3, kTint, 0, 0, 0.2f), tlz(30, 3, kTint, 1, 0, 0.6f), tlz(3, 25, kTint, 0, 1, 0.4f),
+                  tlz(30, 25, kTint, 1, 1, 0.8f)},
+                 true,
+                 false,
+                 false,
+                 true},
+        // Depth beyond 0..1 at a corner: clamped where a row starts.
+        QuadCase{"DepthBeyondTheRange",
+                 {tlz(3, 3, kTint, 0, 0, -0.3f), tlz(30, 3, kTint, 1, 0, 0.6f), tlz(3, 25, kTint, 0, 1, 0.9f),
+                  tlz(30, 25, kTint, 1, 1, 1.8f)},
+                 true,
+                 false,
+                 false,
+                 true},
+        QuadCase{"Perspective",
+                 {tlz(3, 3, kTint, 0, 0, 0, 1), tlz(30, 3, kTint, 1, 0, 0, 0.5f), tlz(3, 25, kTint, 0, 1, 0, 0.25f),
+                  tlz(30, 25, kTint, 1, 1, 0, 0.125f)}},
+        QuadCase{"Parallelogram",
+                 {tl(6, 2, kTint, 0, 0), tl(30, 5, kTint, 1, 0), tl(3, 22, kTint, 0, 1), tl(27, 25, kTint, 1, 1)}},
+        // The second triangle folds back over the first.
+        QuadCase{"BowTie",
+                 {tl(3, 3, kTint, 0, 0), tl(30, 25, kTint, 1, 1), tl(30, 3, kTint, 1, 0), tl(3, 25, kTint, 0, 1)},
+                 true,
+                 false,
+                 true},
+        QuadCase{"CulledWinding", quad(3, 4, 15, 18, kTint), true, false, false, false, D3DCULL_CW, false},
+        QuadCase{"KeptWinding", quad(3, 4, 15, 18, kTint), true, false, false, false, D3DCULL_CCW}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
