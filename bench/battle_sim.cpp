@@ -7,7 +7,9 @@
 // The baseline is a sweep that reads every living figure's record and cell once a pass, so the
 // summary's ratio says how many such sweeps a pass of the battle costs. The summary gives the
 // microseconds a pass, the microseconds a pass per thousand figures (flat when the cost grows
-// linearly) and the battle seconds simulated per wall-clock second.
+// linearly) and the battle seconds simulated per wall-clock second. The counter "digest" sums up
+// where the battle stands after its 30 seconds, so that a faster build can show it plays the same
+// battle.
 #include <benchmark/benchmark.h>
 
 #include "support/bench_main.h"
@@ -26,6 +28,7 @@
 #include "battle/troops/map_tables.h"
 #include "battle/troops/reset.h"
 #include "battle/troops/troop_tables.h"
+#include "platform/sys/crt_rand.h"
 #include "support/battle_harness.h"
 
 namespace {
@@ -89,24 +92,48 @@ std::unique_ptr<gh2test::BattleWorld> make_battle(int perSide, int* figureCount)
   return world;
 }
 
+// A digest of where the battle stands: every living figure's troop, cell and hit points and every
+// troop's state. Two builds that play the same battle show the same digest.
+double battle_digest() {
+  uint32_t h = 2166136261u;
+  const auto mix = [&h](int v) { h = (h ^ static_cast<uint32_t>(v)) * 16777619u; };
+  for (int t = 0; t < kRegimentSlots; ++t) {
+    const Troop* troop = troops[t];
+    if (!troop) continue;
+    mix(t);
+    mix(troop->state);
+    for (int m = 0; m < troop_figure_count(*troop); ++m) {
+      const Figure* f = member_figure(*troop, m);
+      if (!f) continue;
+      mix(f->cell);
+      mix(f->hp);
+    }
+  }
+  return static_cast<double>(h % 1000000);
+}
+
 // Runs the first kPasses passes of a fresh battle each iteration; the set-up is not timed.
 void BM_Battle(benchmark::State& state) {
   const int perSide = static_cast<int>(state.range(0));
   int figures = 0;
   int64_t passes = 0;
+  double digest = 0;
   for (auto _ : state) {
     state.PauseTiming();
     reset_troops_state();
+    plat::srand(1);  // the run-time generator (route lengths) starts alike in every run
     auto world = make_battle(perSide, &figures);
     state.ResumeTiming();
     for (int p = 0; p < kPasses; ++p) world->step(kTicksPerPass);
     passes += kPasses;
     state.PauseTiming();
+    digest = battle_digest();
     world.reset();
     state.ResumeTiming();
   }
   state.counters["figures"] = figures;
   state.counters["passes"] = static_cast<double>(passes);
+  state.counters["digest"] = digest;
 }
 
 // The baseline: one read of every living figure's record and cell a pass, over the same battle's

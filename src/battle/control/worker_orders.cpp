@@ -73,10 +73,12 @@ MicrocodeStep run_bridge_or_tower(MicrocodeRun& run, bool tower) {
     return run.cut();
   }
   Troop& t = *troops[run.troop];
+  // The site goes into moveTarget before every step: a block-moving worker's walk leaves the
+  // target of its troop path there.
+  const int facing = tower ? 0 : ((run.operand(3) % 6) + 6) % 6;
+  t.moveTarget = packed_cell(col, row) + facing;
   if (object < 0 || work_task(t) != kind) {
     work_task(t) = static_cast<uint8_t>(kind);
-    const int facing = tower ? 0 : ((run.operand(3) % 6) + 6) % 6;
-    t.moveTarget = packed_cell(col, row) + facing;
     const bool packedRow = tower || kind == 2;
     work_origin(t) =
         packedRow

@@ -70,18 +70,52 @@ int direction_from_vector(int x1, int y1, int x2, int y2) {
   return kBySector[a / 60];
 }
 
-int hex_direction(int col1, int row1, int col2, int row2) {
-  const int64_t x1 = doubled_x(col1, row1);
-  const int64_t x2 = doubled_x(col2, row2);
-  const int a = fold_degrees(angle_of(x2 - x1, static_cast<int64_t>(row1) - row2));
-  if (a == 90 && x2 > x1) return 1;
-  if (a == 270 && x2 < x1) return 4;
+namespace {
+
+// Neighbour direction of a folded angle `a`; dx is the vector's x (decides the straight up and
+// down angles).
+int direction_at(int a, int64_t dx) {
+  if (a == 90 && dx > 0) return 1;
+  if (a == 270 && dx < 0) return 4;
   if (a >= 330 || a < 30) return 2;
   if (a < 90) return 1;
   if (a < 150) return 0;
   if (a < 210) return 5;
   if (a < 270) return 4;
   return 3;
+}
+
+// direction_at for a vector with dx and dy both not 0, by the signs of dx and dy and the table
+// slot of its slope: [dx < 0][dy < 0][slot]. The path search asks for a direction at every cell
+// it expands, so the angle is worked out once per slot here.
+using SlotDirections = std::array<std::array<std::array<uint8_t, kAtanTableSize>, 2>, 2>;
+const SlotDirections& slot_directions() {
+  static const SlotDirections table = [] {
+    SlotDirections t{};
+    for (int dxNeg = 0; dxNeg < 2; ++dxNeg)
+      for (int dyNeg = 0; dyNeg < 2; ++dyNeg)
+        for (int slot = 0; slot < kAtanTableSize; ++slot) {
+          const int64_t base = dxNeg ? 180 : (dyNeg ? 360 : 0);
+          const int a = fold_degrees(atan_table()[slot] + base);
+          t[dxNeg][dyNeg][slot] = static_cast<uint8_t>(direction_at(a, dxNeg ? -1 : 1));
+        }
+    return t;
+  }();
+  return table;
+}
+
+constexpr int64_t kSmallVector = 1 << 24;  // 16 * dy stays within 32 bits
+
+}  // namespace
+
+int hex_direction(int col1, int row1, int col2, int row2) {
+  const int64_t dx = doubled_x(col2, row2) - doubled_x(col1, row1);
+  const int64_t dy = static_cast<int64_t>(row1) - row2;
+  if (dx != 0 && dy != 0 && dx > -kSmallVector && dx < kSmallVector && dy > -kSmallVector && dy < kSmallVector) {
+    const int slot = 16 * static_cast<int32_t>(dy) / static_cast<int32_t>(dx) + 100;
+    if (slot >= 0 && slot < kAtanTableSize) return slot_directions()[dx < 0][dy < 0][slot];
+  }
+  return direction_at(fold_degrees(angle_of(dx, dy)), dx);
 }
 
 int hex_direction12(int col1, int row1, int col2, int row2) {

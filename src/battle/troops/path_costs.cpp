@@ -82,15 +82,13 @@ int path_step_cost(int to, int from, int troop, int figure) {
   return with_fire(cost, to);
 }
 
-int step_cost(int to, int from, int troop, int figure) {
-  count_stat(pathStatStepCosts);
-  const Troop* t = troop_at(troop);
-  if (!t || !mapCells || !cell_ok(to)) return kImpassable;
+namespace {
+
+int figure_cost(int to, int from, const Troop& t, int troop, int flags) {
   const MapCell& cell = mapCells[to];
-  const int flags = flags_of(figure);
   if (cell_ok(from) && height_step(to, from) > 2 && !is_ramp(to) && !is_ramp(from) && !(flags & FF_FLYING_HIGH))
     return kImpassable;
-  if (cell.terrain == TERRAIN_RAMP && t->groupClass == kRampClosedGroup) return kImpassable;
+  if (cell.terrain == TERRAIN_RAMP && t.groupClass == kRampClosedGroup) return kImpassable;
 
   if (flags & FF_AIRBORNE)
     return slot_stack_cost(cell, troop, [](const Figure& f) { return (f.figureFlags & FF_FLYING_HIGH) != 0; });
@@ -101,7 +99,7 @@ int step_cost(int to, int from, int troop, int figure) {
     if (kind != TERRAIN_WALL && kind != TERRAIN_RAMP && kind != TERRAIN_GATE) return kImpassable;
     cost = slot_stack_cost(cell, troop, [](const Figure&) { return true; });
   } else {
-    cost = terrain_cost(t->owner == 0 ? 0 : 2, cell.terrain);
+    cost = terrain_cost(t.owner == 0 ? 0 : 2, cell.terrain);
     if (cost >= kImpassable) return kImpassable;
     int taken = 0;
     while (taken < kCellFigureSlots) {
@@ -109,12 +107,26 @@ int step_cost(int to, int from, int troop, int figure) {
       if (!f) break;
       cost += 6;
       const bool large = f->classLetter >= kLargeFigureClass && !(f->figureFlags & (FF_UPPER_LEVEL | FF_FLYING_HIGH));
-      if (large && f->troop != t->targetTroop && troop_not_moving(f->troop)) cost += 3;
+      if (large && f->troop != t.targetTroop && troop_not_moving(f->troop)) cost += 3;
       ++taken;
     }
     if (taken == kCellFigureSlots) return kImpassable;
   }
   return with_fire(cost, to);
+}
+
+}  // namespace
+
+int step_cost(int to, int from, int troop, int figure) {
+  count_stat(pathStatStepCosts);
+  const Troop* t = troop_at(troop);
+  if (!t || !mapCells || !cell_ok(to)) return kImpassable;
+  return figure_cost(to, from, *t, troop, flags_of(figure));
+}
+
+int figure_step_cost(int to, int from, const Troop& t, int troop, int flags) {
+  count_stat(pathStatStepCosts);
+  return figure_cost(to, from, t, troop, flags);
 }
 
 bool troop_footprint_can_step(int troop, int cell, int col, int row, int direction) {

@@ -3,6 +3,8 @@
 // figures and cells without a lock, so a cost may see a figure in mid-move.
 #pragma once
 
+struct Troop;
+
 // Figure flags that the costs read.
 enum : int {
   FF_UPPER_LEVEL = 0x04,  // on walls and the cells joined to them
@@ -23,6 +25,9 @@ int path_step_cost(int to, int from, int troop, int figure);
 // Cost for figure `figure` of `troop` stepping from `from` (-1: no height test) to `to`; uses the
 // figure rows of terrainCost. Also asked by formation movement, melee and wheeling.
 int step_cost(int to, int from, int troop, int figure);
+// step_cost for a mover whose troop record `t` (slot `troop`) and figure flags are at hand; `to`
+// must lie on the map. The figure search asks it for every neighbour it tests.
+int figure_step_cost(int to, int from, const Troop& t, int troop, int flags);
 
 // May a block-moving troop whose leader stands on `cell` = (col, row) step in `direction` 0..5:
 // every member around the leader must be able to enter its next cell.

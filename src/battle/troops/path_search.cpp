@@ -98,6 +98,14 @@ bool work_maps_ready() {
          mapWidth * mapHeight == mapCellCount;
 }
 
+// Cell index to row by a multiplication: exact for cell indexes below 2^18 and any width up to
+// that (the error term stays below 2^36).
+struct RowOf {
+  uint64_t factor;
+  explicit RowOf(int width) : factor(((uint64_t{1} << 40) + static_cast<uint64_t>(width) - 1) / width) {}
+  int operator()(int cell) const { return static_cast<int>((static_cast<uint64_t>(cell) * factor) >> 40); }
+};
+
 // The wave front. 1 when the target was reached, 0 when the frontier ran out or overflowed or the
 // battle is being stopped.
 int flood(const PathSearch& s) {
@@ -106,6 +114,11 @@ int flood(const PathSearch& s) {
     for (int k = 0; k < 6; ++k) delta[p][k] = hexNeighbours[p][k].dy * mapWidth + hexNeighbours[p][k].dx;
 
   Figure& mover = *figures[s.figure];
+  const Troop& troop = *troops[s.troop];
+  const RowOf row_of(mapWidth);
+  const uint32_t waitBits = kWaitMask << kWaitShift;
+  uint8_t* const stamps = s.stamps;
+  const uint8_t stamp = s.stamp;
   uint32_t* cur = frontier[0];
   uint32_t* next = frontier[1];
   int curCount = 1;
@@ -113,41 +126,49 @@ int flood(const PathSearch& s) {
   for (;;) {
     if (curCount == 0 || battle_stopping()) return 0;
     int nextCount = 0;
-    for (int i = 0; i < curCount; ++i) {
-      const uint32_t entry = cur[i];
-      if ((entry >> kWaitShift) & kWaitMask) {
-        if (nextCount < kFrontierEntries) next[nextCount++] = entry - (1u << kWaitShift);
-        continue;
+    int i = 0;
+    for (;;) {
+      // Entries that still wait move on to the next wave one wait lower, a run at a time.
+      if (nextCount + (curCount - i) <= kFrontierEntries) {
+        while (i < curCount && (cur[i] & waitBits)) next[nextCount++] = cur[i++] - (1u << kWaitShift);
+      } else {
+        for (; i < curCount && (cur[i] & waitBits); ++i)
+          if (nextCount < kFrontierEntries) next[nextCount++] = cur[i] - (1u << kWaitShift);
       }
+      if (i == curCount) break;
+      const uint32_t entry = cur[i++];
       const int cell = static_cast<int>(entry & kCellMask);
       const uint8_t flags = static_cast<uint8_t>(entry >> kFlagsShift);
       mover.figureFlags = flags;
       const int budget = pathDistanceMap[cell];
-      const int col = cell % mapWidth, row = cell / mapWidth;
-      const int toward = hex_direction(col, row, s.toCol, s.toRow);
+      const int row = row_of(cell);
+      const int col = cell - row * mapWidth;
+      int toward = -1;  // asked for when the first neighbour goes into the next wave
+      const bool inside = col > 0 && col < mapWidth - 1 && row > 0 && row < mapHeight - 1;
       for (int k = 0; k < 6; ++k) {
-        if (!on_map(col + hexNeighbours[row & 1][k].dx, row + hexNeighbours[row & 1][k].dy)) continue;
+        if (!inside && !on_map(col + hexNeighbours[row & 1][k].dx, row + hexNeighbours[row & 1][k].dy)) continue;
         count_stat(pathStatNeighbourTests);
         const int n = cell + delta[row & 1][k];
+        const bool reached = stamps[n] == stamp;
         // A cell already reached with at least this budget stays as it is whatever the step costs
         // (costs are never negative), so its cost need not be asked.
-        if (s.stamps[n] == s.stamp && budget <= pathDistanceMap[n] && (s.troopSearch || pathDistanceMap[n] != 0))
-          continue;
-        const int c =
-            s.troopSearch ? path_step_cost(n, cell, s.troop, s.figure) : step_cost(n, cell, s.troop, s.figure);
+        if (reached && budget <= pathDistanceMap[n] && (s.troopSearch || pathDistanceMap[n] != 0)) continue;
+        const int c = s.troopSearch ? path_step_cost(n, cell, s.troop, s.figure)
+                                    : figure_step_cost(n, cell, troop, s.troop, flags);
         if (c > kFigureCostLimit || c > budget) continue;
         if (s.troopSearch && !troop_footprint_can_step(s.troop, cell, col, row, k)) continue;
         const int left = budget - c;
-        if (s.stamps[n] == s.stamp) {
+        if (reached) {
           if (s.troopSearch ? left <= pathDistanceMap[n] : (pathDistanceMap[n] != 0 && left <= pathDistanceMap[n]))
             continue;
         }
-        s.stamps[n] = s.stamp;
+        stamps[n] = stamp;
         pathDistanceMap[n] = static_cast<uint16_t>(left);
         pathBackDirs[n] = static_cast<uint8_t>(1u << ((k + 3) % 6));
         uint8_t nextFlags = flags;
         if (!s.troopSearch && mapCells[n].terrain == TERRAIN_RAMP) nextFlags ^= FF_UPPER_LEVEL;
         if (nextCount == kFrontierEntries) return 0;
+        if (toward < 0) toward = hex_direction(col, row, s.toCol, s.toRow);
         const uint32_t wait = static_cast<uint32_t>(c + facingDistance[k][toward]);
         next[nextCount++] =
             static_cast<uint32_t>(n) | wait << kWaitShift | static_cast<uint32_t>(nextFlags) << kFlagsShift;
@@ -157,6 +178,24 @@ int flood(const PathSearch& s) {
     std::swap(cur, next);
     curCount = nextCount;
   }
+}
+
+// A figure search can only end at its target through a step onto it from a neighbour: when no
+// neighbour lets the mover step onto the target, on the ground or on the upper level (the only
+// flags a flood entry can carry are the mover's own and those with the level flipped by a ramp),
+// the flood would run out of cells without reaching it. The answer is 0 then, found without the
+// flood, which for such a target covers every cell the mover can reach.
+bool target_closed_to_figure(const PathSearch& s) {
+  const Troop& troop = *troops[s.troop];
+  const int col = s.toCol, row = s.toRow;
+  for (int k = 0; k < 6; ++k) {
+    const int fromCol = col + hexNeighbours[row & 1][k].dx, fromRow = row + hexNeighbours[row & 1][k].dy;
+    if (!on_map(fromCol, fromRow)) continue;
+    const int from = fromRow * mapWidth + fromCol;
+    for (const int flags : {static_cast<int>(s.ownFlags), s.ownFlags ^ FF_UPPER_LEVEL})
+      if (figure_step_cost(s.target, from, troop, s.troop, flags) <= kFigureCostLimit) return false;
+  }
+  return true;
 }
 
 // Holds the lock for one search; on leaving puts back the mover's flags and, for a figure search
@@ -224,6 +263,8 @@ int search(PathSearch& s) {
   pathDistanceMap[s.start] = kPathBudget;
   s.stamps[s.start] = s.stamp;
 
+  // Route marking leaves the flood's marks in pathBackDirs for the caller to read, so it floods.
+  if (!s.troopSearch && !(s.flags & PATH_MARK_ROUTE) && target_closed_to_figure(s)) return 0;
   if (!flood(s)) return 0;
   const int count = trace_route(s, traceDirs, kTraceCapacity);
   if (count < 0) return -1;

@@ -1,6 +1,8 @@
 #include "battle/troops/sight_rays.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 
 #include "base/play_area.h"
@@ -14,6 +16,22 @@ constexpr int kGroundLineLimit = 160;  // 1/16 units: a line this high sees over
 constexpr int kForestCells = 3;        // the third forest cell on a ray ends it
 
 int sign(int v) { return (v > 0) - (v < 0); }
+
+// a / i truncated toward zero, by a multiplication for the step counts of a ray (the ground ray
+// divides at nearly every cell it sees). Exact: with m = ceil(2^40 / i) the error |a| * (m * i -
+// 2^40) stays below 2^24 for |a| below 2^14 and i below 1024.
+constexpr int kReciprocals = 1024;
+constexpr int kReciprocalRange = 1 << 14;
+int divide(int a, int i) {
+  static const std::array<uint64_t, kReciprocals> reciprocal = [] {
+    std::array<uint64_t, kReciprocals> r{};
+    for (int d = 1; d < kReciprocals; ++d) r[d] = ((uint64_t{1} << 40) + d - 1) / d;
+    return r;
+  }();
+  if (i <= 0 || i >= kReciprocals || a <= -kReciprocalRange || a >= kReciprocalRange) return a / i;
+  const int q = static_cast<int>((static_cast<uint64_t>(std::abs(a)) * reciprocal[i]) >> 40);
+  return a < 0 ? -q : q;
+}
 
 // Walks the cells from (col, row) toward (endCol, endRow). Before each step `step(i)` may end the
 // ray; each cell the step enters is handed to `cell(col, row, i)`, which ends the ray by answering
@@ -107,13 +125,17 @@ bool trace_ground_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int e
   int slope = (-16 - eyeHeight) * 16;  // steep enough that the first cell is always seen
   int forest = kForestCells;
   bool followingWall = false;
+  // The map in locals: the marks are byte stores, after which globals would be read again.
+  const MapCell* const cells = mapCells;
+  const int width = mapWidth;
   auto step = [&](int) {
     line += slope;
     return line <= kGroundLineLimit;
   };
   auto cell = [&](int col, int row, int i) {
-    const int kind = terrain_at(col, row);
-    uint8_t& mark = map[index_of(col, row)];
+    const MapCell& here = cells[row * width + col];
+    const int kind = here.terrain;
+    uint8_t& mark = map[row * width + col];
     if (followingWall) {
       if (kind != TERRAIN_WALL && kind != TERRAIN_GATE) return false;
       mark = kSeen;
@@ -136,12 +158,12 @@ bool trace_ground_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int e
         break;
       default: break;
     }
-    const int ground = elevation_at(col, row) * 16;
+    const int ground = here.elevation * 16;
     if (ground >= line - 8) {
       mark = kSeen;
       if (ground != line - 8) {
         line = ground;
-        slope = (ground - eye16) / i;
+        slope = divide(ground - eye16, i);
       }
     }
     return true;

@@ -161,17 +161,35 @@ int advance_figure_step(int ticks, int figure) {
   }
   m->moveCarry = static_cast<int16_t>(std::min(carry, kMaxCarry));
 
+  // The sub-steps along the pixel line, as pixel_substep and apply_pixel_step take them, kept in
+  // locals for the loop and written back once.
   bool frameMoved = false;
+  int16_t done = m->moveDone, error = m->moveError, x = f->pixelX, y = f->pixelY;
+  const int16_t lineDx = m->moveDx, lineDy = m->moveDy, signX = m->moveSignX, signY = m->moveSignY;
+  uint8_t animTicks = m->animTicks;
   for (int i = 0; i < steps; ++i) {
-    apply_pixel_step(*f, pixel_substep(*m));
-    if (++m->animTicks <= kTurnAfterSteps) continue;
+    done = static_cast<int16_t>(done + 1);
+    if (error < lineDx) {
+      error = static_cast<int16_t>(error + lineDy);
+      x = static_cast<int16_t>(x + signX);
+    }
+    if (lineDx <= error) {
+      error = static_cast<int16_t>(error - lineDx);
+      y = static_cast<int16_t>(y + signY);
+    }
+    if (++animTicks <= kTurnAfterSteps) continue;
     f->facing = static_cast<uint8_t>(turn_facing(f->facing, m->lastDir));
     if (!frameMoved && f->animKind != kAnimFly) {
       f->animFrame = static_cast<uint8_t>(f->animFrame + 1 < frames ? f->animFrame + 1 : 0);
       frameMoved = true;
     }
-    m->animTicks = 1;
+    animTicks = 1;
   }
+  m->moveDone = done;
+  m->moveError = error;
+  f->pixelX = x;
+  f->pixelY = y;
+  m->animTicks = animTicks;
   settle_altitude(*f, ticks);
 
   if (m->moveDone < m->moveTotal) {

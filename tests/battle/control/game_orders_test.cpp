@@ -85,6 +85,31 @@ TEST_F(GameOrders, BridgeAndTowerOrdersWorkUntilTheSiteIsFinished) {
   }
 }
 
+TEST_F(GameOrders, EveryStepOfAnUnfinishedSiteFindsTheSiteInTheMoveTarget) {
+  struct Case {
+    const char* name;
+    uint8_t op;
+    int kind, type, facing;
+  };
+  const Case cases[] = {{"bridge", 120, 1, 17, 2}, {"tower", 122, 10, 18, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Asm code = c.op == 120 ? order(120, {c.kind, 6, 7, 2, 0}) : order(122, {c.kind, 6, 7, 0});
+    Troop* t = scripted_troop(3, code, 64, 4, 4);
+    run_microcode(3, 1);
+    const int site = put_object(c.type, 6, 7, 0);
+    mapObjects[site].params[0] = 0x40;  // under way
+    // The worker walked as a block: its troop path search left the path's target there.
+    t->moveTarget = 9 << 16 | 9;
+    olog.bridgeSteps.clear();
+    olog.towerSteps.clear();
+    run_microcode(3, 1);
+    EXPECT_EQ(t->moveTarget, (6 << 20) + (7 << 8) + c.facing);
+    EXPECT_EQ(olog.bridgeSteps.size() + olog.towerSteps.size(), 1u);
+    remove_map_object(6, 7, site, kRemoveByIndex);
+  }
+}
+
 TEST_F(GameOrders, WorkerOrdersOfAnUnknownKindAreCutOut) {
   scripted_troop(3, order(120, {5, 6, 7, 2, 0}).op(122, {3, 6, 7, 0}).op(126, {9, 6, 7, 0, 0, 0}));
   run_microcode(3, 1);

@@ -86,6 +86,36 @@ TEST_F(PathSearchTest, AnEnclosedTargetHasNoRoute) {
   EXPECT_EQ(motion(10).pathStatus, kPathRequested);
 }
 
+TEST_F(PathSearchTest, ATargetNoNeighbourLetsTheMoverOntoHasNoRoute) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    bool blockTarget;  // three figures of another troop fill the target's slots
+    int answer;
+  };
+  const Case cases[] = {
+      {"impassable ground", {"........", "......#.", "........"}, false, 0},
+      {"a cell full of foreign figures", {"........", "........", "........"}, true, 0},
+      {"a wall without a stair", {"........", "......W.", "........"}, false, 0},
+      {"a wall with a stair beside it", {"........", ".....RW.", "........"}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load_map(c.rows);
+    place_troop(1, {{1, 1}, {0, 0}}, 10);
+    if (c.blockTarget) place_troop(2, {{6, 1}, {6, 1}, {6, 1}}, 20);
+    motion(10).pathStatus = kPathRequested;
+    const int searches[] = {PATH_IGNORE_TARGET, PATH_IGNORE_TARGET | PATH_MARK_ROUTE};
+    for (const int flags : searches)
+      EXPECT_EQ(find_figure_path(1, 1, 6, 1, 1, 0, flags), c.answer) << "flags " << flags;
+    if (c.answer == 0) {
+      EXPECT_EQ(motion(10).pathStatus, kPathRequested);
+    }
+    EXPECT_EQ(figures[10]->figureFlags, 0);
+    reset_troop_tables();
+  }
+}
+
 TEST_F(PathSearchTest, ACrowdedTargetIsMovedOnceThenRefused) {
   open_map(16, 12);
   // Leader on (2, 2) without a path; members 1..3 stand on the target (9, 6).
