@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "core/game_clock.h"
 
@@ -17,8 +18,11 @@ constexpr int kLineLimit = 255;
 constexpr int kShortTextLimit = 98;  // texts shorter than this go to the short cache
 constexpr int kLongTextLimit = 998;  // ... shorter than this to the long cache
 
-// Shared by the three tables.
-char lookupResult[kTextResultSize];
+// The render, control and network threads all look texts up: one lock guards the three tables'
+// streams and caches, and each thread gets its own result buffer, so a text stays valid until that
+// thread's next lookup.
+std::mutex textLock;
+thread_local char lookupResult[kTextResultSize];
 
 void copy_cut(char* dst, size_t size, const char* src) {
   std::strncpy(dst, src, size - 1);
@@ -74,10 +78,12 @@ CTextTable::~CTextTable() {
 int CTextTable::Open(const char* name) { return stream.Open(name) ? 1 : 0; }
 
 void CTextTable::CacheShort(const char* key, const char* text) {
+  std::lock_guard<std::mutex> hold(textLock);
   if (!noCache) cache_text(shortCache, shortCount, key, text);
 }
 
 void CTextTable::CacheLong(const char* key, const char* text) {
+  std::lock_guard<std::mutex> hold(textLock);
   if (!noCache) cache_text(longCache, longCount, key, text);
 }
 
@@ -99,8 +105,18 @@ const char* CTextTable::gather_text(const char* first) {
 
 const char* CTextTable::LookupText(const char* key) {
   if (!key) return kMissingText;
-  if (const char* hit = find_cached(shortCache, shortCount, key)) return hit;
-  if (const char* hit = find_cached(longCache, longCount, key)) return hit;
+  std::lock_guard<std::mutex> hold(textLock);
+  return lookup(key, noCache == 0);
+}
+
+const char* CTextTable::lookup(const char* key, bool cache) {
+  const char* hit = find_cached(shortCache, shortCount, key);
+  if (!hit) hit = find_cached(longCache, longCount, key);
+  if (hit) {
+    // Copied out: another thread's lookup may reuse the cache entry.
+    copy_cut(lookupResult, sizeof lookupResult, hit);
+    return lookupResult;
+  }
 
   lookupResult[0] = 0;
   const size_t keyLength = std::strlen(key);
@@ -127,10 +143,11 @@ const char* CTextTable::LookupText(const char* key) {
         *close = 0;
         copy_cut(lookupResult, sizeof lookupResult, text);
         const size_t length = std::strlen(text);
+        if (!cache) return lookupResult;
         if (length < kShortTextLimit)
-          CacheShort(key, text);
+          cache_text(shortCache, shortCount, key, text);
         else if (length < kLongTextLimit)
-          CacheLong(key, text);
+          cache_text(longCache, longCount, key, text);
         return lookupResult;
       }
     }
@@ -140,9 +157,9 @@ const char* CTextTable::LookupText(const char* key) {
 }
 
 const char* CTextTable::GetText(const char* key) {
-  noCache = 1;
-  const char* text = LookupText(key);
-  noCache = 0;
+  if (!key) return kMissingText;
+  std::lock_guard<std::mutex> hold(textLock);
+  const char* text = lookup(key, false);
   const size_t length = std::strlen(text);
   auto* copy = static_cast<char*>(plat::heap_alloc(heap, length + 1));
   if (!copy) return kMissingText;

@@ -35,7 +35,8 @@ class CTextTable {
 
   // Opens the table's file (script folders, else the built-in copy); the stream's result.
   int Open(const char* name);
-  // The key's text, or "Blindtext"; never null. Valid until the next lookup in any table.
+  // The key's text, or "Blindtext"; never null. Valid until this thread's next lookup in any table;
+  // safe to call from several threads.
   const char* LookupText(const char* key);
   // A copy of the key's text on the table's heap, valid while the table lives.
   const char* GetText(const char* key);
@@ -51,6 +52,8 @@ class CTextTable {
   CScriptStream stream;
 
  private:
+  // Both under the tables' lock.
+  const char* lookup(const char* key, bool cache);
   const char* gather_text(const char* first);
 };
 

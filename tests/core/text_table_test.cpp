@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,8 @@ TEST_F(TextTableTest, EmptyTextIsFoundAndCached) {
   const char* text = table.LookupText("DING62");
   EXPECT_STREQ(text, "");
   ASSERT_EQ(table.shortCount, 1);
-  EXPECT_EQ(table.LookupText("DING62"), table.shortCache[0].text);
+  std::strcpy(table.shortCache[0].text, "cached");  // the second lookup answers from the cache
+  EXPECT_STREQ(table.LookupText("DING62"), "cached");
 }
 
 TEST_F(TextTableTest, TextLengthChoosesTheCache) {
@@ -69,7 +71,8 @@ TEST_F(TextTableTest, TextLengthChoosesTheCache) {
   EXPECT_EQ(table.shortCount, 1);
   EXPECT_EQ(table.longCount, 1);
   EXPECT_STREQ(table.longCache[0].key, "K98");
-  EXPECT_EQ(table.LookupText("K98"), table.longCache[0].text);
+  table.longCache[0].text[0] = 'c';
+  EXPECT_EQ(table.LookupText("K98"), "c" + t98.substr(1));
 }
 
 TEST_F(TextTableTest, FullCacheReplacesTheEntryUsedLongestAgo) {
@@ -134,6 +137,26 @@ TEST_F(TextTableTest, GetTextKeepsItsCopy) {
   EXPECT_STREQ(table.LookupText("B"), "beta");
   EXPECT_STREQ(kept, "alpha");
   EXPECT_EQ(plat::heap_block_size(table.heap, kept), 6u);
+}
+
+TEST_F(TextTableTest, ThreadsLookingUpTogetherEachGetTheirOwnTexts) {
+  // More keys than the short cache holds, so the threads also evict each other's entries.
+  Entries entries;
+  for (int i = 0; i < 120; ++i) entries.emplace_back("K" + std::to_string(i), "text " + std::to_string(i));
+  open(entries);
+  auto run = [&](int first, int* wrong) {
+    for (int round = 0; round < 20; ++round)
+      for (int i = first; i < 120; i += 2) {
+        const std::string key = "K" + std::to_string(i);
+        if (table.LookupText(key.c_str()) != "text " + std::to_string(i)) ++*wrong;
+      }
+  };
+  int wrongEven = 0, wrongOdd = 0;
+  std::thread other(run, 1, &wrongOdd);
+  run(0, &wrongEven);
+  other.join();
+  EXPECT_EQ(wrongEven, 0);
+  EXPECT_EQ(wrongOdd, 0);
 }
 
 }  // namespace

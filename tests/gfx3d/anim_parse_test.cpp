@@ -13,29 +13,15 @@
 #include "gfx3d/models.h"
 #include "gfx3d/texture.h"
 #include "platform/video/video.h"
+#include "test_video.h"
 #include "testdata/media.h"
 #include "testdata/mesh_files.h"
 
 namespace {
 
 using gh2test::AnimScriptTest;
-
-uint16_t texel(CTexture* t, int x, int y) {
-  plat::d3d::TextureLock lk;
-  EXPECT_EQ(t->surface->Lock(&lk), 0);
-  const uint16_t v = reinterpret_cast<const uint16_t*>(lk.pixels + y * lk.pitch)[x];
-  t->surface->Unlock();
-  return v;
-}
-
-// Four solid frames (red, green, blue, white) of 32 × 16 pixels at 10 frames a second.
-void write_video(const std::string& path) {
-  testdata::TestVideo video;
-  video.width = 32;
-  video.height = 16;
-  video.frames = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
-  ASSERT_TRUE(testdata::write_test_video(path, video));
-}
+using gh2test::texel;
+using gh2test::write_video;
 
 TEST_F(AnimScriptTest, AGlobalBinkFrameBecomesAPictureThatALaterBlockShares) {
   write_video(host("anim.bik"));

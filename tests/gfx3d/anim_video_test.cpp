@@ -12,32 +12,17 @@
 #include "gfx3d/texture.h"
 #include "gfx3d/video_texture.h"
 #include "platform/sys/byte_order.h"
-#include "testdata/media.h"
+#include "test_video.h"
 
 namespace {
 
 using gh2test::AnimPlayerTest;
+using gh2test::texel;
+using gh2test::write_video;
 using plat::d3d::TexFormat;
 
 constexpr uint16_t kRed = 0xFF00, kGreen = 0xF0F0, kBlue = 0xF00F, kWhite = 0xFFFF;
 constexpr int kEnded = -1;
-
-uint16_t texel(CTexture* t, int x, int y) {
-  plat::d3d::TextureLock lk;
-  EXPECT_EQ(t->surface->Lock(&lk), 0);
-  const uint16_t v = reinterpret_cast<const uint16_t*>(lk.pixels + y * lk.pitch)[x];
-  t->surface->Unlock();
-  return v;
-}
-
-// Four solid frames (red, green, blue, white) at 10 frames a second: 400 ms.
-void write_video(const std::string& path) {
-  testdata::TestVideo video;
-  video.width = 32;
-  video.height = 16;
-  video.frames = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
-  ASSERT_TRUE(testdata::write_test_video(path, video));
-}
 
 // Steps of an item: milliseconds to run, then the frame's colour it shows (or kEnded: reports 2).
 struct Step {

@@ -5,6 +5,7 @@
 #include "battle/control/hooks.h"
 #include "battle/control/missile.h"
 #include "battle/control/particle_effects.h"
+#include "battle/control/vessel.h"
 
 EffectStepper effect_stepper(int kind) {
   switch (kind) {
@@ -53,6 +54,10 @@ void tick_effect_slots(int ticks, int passCount) {
       case EffectStepper::AnimatedObject: tick_animated_object(ticks, slot); break;
       case EffectStepper::AnimatedCell: tick_animated_cell(ticks, slot); break;
       case EffectStepper::Subsystem:
+        if (kind == kEffectVesselVoyage) {
+          tick_vessel_voyage(slot, ticks);
+          break;
+        }
         if (!step_particle_effect(kind, ticks, passCount, slot)) controlHooks.stepEffect(kind, ticks, passCount, slot);
         break;
     }

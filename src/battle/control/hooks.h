@@ -154,6 +154,20 @@ struct ControlHooks {
   // The game mouse position in map pixels (`gameMouseX`, `gameMouseY`); left unchanged while there
   // is no battle window.
   void (*gameMouse)(int32_t* x, int32_t* y) = [](int32_t*, int32_t*) {};
+  // Gates, flocks and vessels
+  // The sound and value words of the gate sound: of a walled gate or of a plain one (0, 0 unknown).
+  void (*gateSoundWords)(bool walled, int words[2]) = [](bool, int*) {};
+  // The four part graphics that a complex type lists for a state (0xffff none); false for a type
+  // outside the level's complex types.
+  bool (*complexTypeParts)(int type, int state, uint16_t parts[4]) = [](int, int, uint16_t*) { return false; };
+  // An object definition's number of phases, 0 when it has no pictures; whether it has a picture
+  // for a frame.
+  int (*objectDefinitionPhases)(int definition) = [](int) { return 0; };
+  bool (*objectDefinitionHasPicture)(int definition, int frame) = [](int, int) { return true; };
+  // Tells the peers that a flock of birds ("LAUNCH_BIRDS") or bats ("LAUNCH_BATS") flies up.
+  void (*sendLaunchBirds)(int troop, int col, int row, int count, int fromCol, int fromRow) = [](int, int, int, int,
+                                                                                                 int, int) {};
+  void (*sendLaunchBats)(int troop, int col, int row, int count) = [](int, int, int, int) {};
 };
 extern ControlHooks controlHooks;
 

@@ -2,7 +2,18 @@
 
 #include "battle/control/casting_animations.h"
 #include "battle/control/debris.h"
+#include "battle/control/decoration_effect.h"
+#include "battle/control/effect_geometry.h"
+#include "battle/control/flock.h"
+#include "battle/control/gate_animation.h"
 #include "battle/control/particle_emitters.h"
+#include "battle/control/spell_flying.h"
+#include "battle/control/spell_ground.h"
+#include "battle/control/spell_handback.h"
+#include "battle/control/spell_volley.h"
+#include "battle/control/structure_burst.h"
+#include "battle/control/swimmer.h"
+#include "battle/troops/hooks.h"
 
 namespace {
 
@@ -12,18 +23,45 @@ Step step_of(int kind) {
   switch (kind) {
     case 7: return tick_fountain;
     case 13: return tick_troop_sparkle;
+    case 14: return tick_meteor;
+    case 15: return tick_seeker;
     case 16: return tick_smoke;
     case 17: return tick_emitter;
     case 20: return tick_cast_cloud;
+    case 22: return tick_fire_wall;
     case 23: return tick_cast_aura;
     case 24: return tick_cast_star;
+    case 25: return tick_heal_burst;
+    case 26: return tick_fire_bomb;
     case 27: return tick_wisps;
+    case 28: return tick_drain;
+    case 29: return tick_beam;
+    case 30: return tick_troop_heal;
+    case 31: return tick_eruption;
     case 32: return tick_cast_sigil;
+    case 33: return tick_slow_zone;
     case 37: return tick_debris;
+    case 38: return tick_casting_aura;
     case 41: return tick_eruptor;
+    case 42: return tick_casting_rings;
     case 44: return tick_splash;
+    case kEffectGateAnimation: return tick_gate_animation;
+    case kEffectVulture: return tick_vulture;
+    case kEffectStructureBurst: return tick_structure_burst;
+    case kEffectBird: return tick_flock_bird;
+    case kEffectBat: return tick_flock_bat;
+    case kEffectSwimmer: return tick_swimmer;
+    case kEffectDecoration: return tick_decoration_loop;
+    case 51: return tick_missile_volley;
     default: return nullptr;
   }
+}
+
+// The eruption's throw vector when the caller gives none: sideways -3..3, up 13..15.
+int create_eruption_from(const int* a, int count) {
+  if (count >= 8) return create_eruption(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+  const int vx = effect_rand_between(-3, 3), vy = -(13 + effect_rand_between(0, 2));
+  return create_eruption(a[0], a[1], a[2], a[3], a[4], vx, vy, effect_rand_between(-3, 3));
 }
 
 }  // namespace
@@ -40,10 +78,24 @@ int create_effect_by_kind(int kind, const int* args, int count) {
   for (int i = 0; i < count && i < 4 && args; ++i) a[i] = args[i];
   switch (kind) {
     case 13: return count >= 1 ? create_troop_sparkle(a[0]) : -1;
+    case 14: return count >= 6 && args ? create_meteors(args[0], args[1], args[2], args[3], args[4], args[5]) : -1;
+    case 15: return count >= 4 ? create_seekers(a[0], a[1], a[2], a[3]) : -1;
     case 20: return count >= 4 ? create_cast_cloud(a[0], a[1], a[2], a[3]) : -1;
+    case 22: return count >= 4 ? create_fire_wall(a[0], a[1], a[2], a[3]) : -1;
     case 23: return count >= 4 ? create_cast_aura(a[0], a[1], a[2], a[3]) : -1;
     case 24: return count >= 4 ? create_cast_star(a[0], a[1], a[2], a[3]) : -1;
+    case 25: return count >= 4 ? create_heal_burst(a[0], a[1], a[2], a[3]) : -1;
+    case 26: return count >= 4 ? create_fire_bomb(a[0], a[1], a[2], a[3]) : -1;
+    case 28: return count >= 4 ? create_drain(a[0], a[1], a[2], a[3]) : -1;
+    case 29: return count >= 4 ? create_beam(a[0], a[1], a[2], a[3]) : -1;
+    case 30: return count >= 4 ? create_troop_heal(a[0], a[1], a[2], a[3]) : -1;
+    case 31: return count >= 5 && args ? create_eruption_from(args, count) : -1;
     case 32: return count >= 4 ? create_cast_sigil(a[0], a[1], a[2], a[3]) : -1;
+    case 33: return count >= 4 ? create_slow_zone(a[0], a[1], a[2], a[3]) : -1;
+    case 38: return count >= 4 ? start_casting_aura(a[0], a[1], a[2], a[3]) : -1;
+    case 42: return count >= 4 ? start_casting_rings(a[0], a[1], a[2], a[3]) : -1;
+    case 51: return count >= 1 ? start_volley_at_mouse(a[0]) : -1;
+    case kEffectCreator51b: return count >= 4 ? launch_missile_volley(a[0], a[1], a[2], a[3]) : -1;
     default: return -1;
   }
 }
@@ -51,4 +103,6 @@ int create_effect_by_kind(int kind, const int* args, int count) {
 void create_object_effect(int creator, int a, int b, int c, int d) {
   if (creator == 16) create_smoke(a, b);
   if (creator == 41) start_eruptor(a, b, c, d);
+  if (creator == kEffectSwimmer) start_swimmer(a, b, c);
+  if (creator == kEffectDecoration) start_decoration_loop(a, b, c, d);
 }

@@ -3,13 +3,18 @@
 #pragma once
 
 // Runs the step of kind 7, 13, 16, 17, 20, 23, 24, 27, 32, 37, 41 or 44; false for any other kind.
+// Also the gate, burst and creature kinds 36, 45, 47, 48, 56, 58 and 59.
 bool step_particle_effect(int kind, int ticks, int passCount, int slot);
 
 // Starts effect `kind` with `count` arguments in the order its creator takes them (13: troop; 20,
 // 23, 24, 32: troop, column, row, value); the slot, or -1 for no slot or another kind. What the
 // troop library's `createEffect` is to call.
+// The spells run and start here too: kinds 14, 15, 22, 25, 26, 28 to 31, 33, 38, 42 and 51 (spell_*.h;
+// 14 takes troop, n, unused, column, row, spread; 31 troop, column, row, height, count and an optional
+// throw vector; 51 a troop for the volley at the mouse, kEffectCreator51b the caster's volley).
 int create_effect_by_kind(int kind, const int* args, int count);
 
 // The standing effect of a level's map object: creator 16 (a, b: the smoke of object ~a at cell
 // index b) or 41 (a, b, c, d: an eruptor, see start_eruptor); other creators are not made here.
+// Also 58 (a, b, c: start_swimmer) and 59 (a, b, c, d: start_decoration_loop).
 void create_object_effect(int creator, int a, int b, int c, int d);

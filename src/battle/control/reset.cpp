@@ -12,6 +12,7 @@
 #include "battle/control/player_table.h"
 #include "battle/control/realm_hostility.h"
 #include "battle/control/siege.h"
+#include "battle/control/spell_flying.h"
 #include "battle/control/world_clock.h"
 
 void reset_control_state() {
@@ -27,5 +28,6 @@ void reset_control_state() {
   reset_map_tick();
   clear_particle_pool();
   reset_emitter_tables();
+  reset_beam_rotation();
   reset_control_hooks();
 }

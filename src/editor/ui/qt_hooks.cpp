@@ -17,9 +17,11 @@
 #include "editor/ui/frame_state.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/hooks.h"
+#include "editor/ui/map_view_window.h"
 #include "editor/ui/minimap_window.h"
 #include "editor/ui/overview_window.h"
 #include "editor/ui/palette_windows.h"
+#include "editor/ui/placeholder_windows.h"
 #include "editor/ui/print_map.h"
 #include "editor/ui/qt_text.h"
 #include "editor/undo.h"
@@ -166,6 +168,8 @@ void wire_qt_editor_hooks() {
   // The palettes and their adjacent windows; the keys step the palettes.
   editorUiHooks.makeToolWindow = make_tool_window;
   editorUiHooks.stepPalette = step_palette_window;
+  // The map view window replaces the stand-in, unless a caller put a factory of its own in place.
+  if (editorUiHooks.makeMapView == make_placeholder_map_view) editorUiHooks.makeMapView = make_map_view_window;
   // The document and library commands, the minimap's window and the overview.
   editorUiHooks.newMap = new_map;
   editorUiHooks.openMap = open_map;

@@ -36,15 +36,22 @@ const RleSprite* obj_frame(int32_t graphic, int32_t frame) {
   return row->frames[frame].get<const RleSprite>();
 }
 
+int32_t object_phase(const ObjRow& row, const MapObject* o, int32_t step, bool everyBuilding) {
+  const int32_t count = row.phasen;
+  if (count < 2) return 0;
+  if (o == nullptr) return -1;
+  const int32_t p1 = o->params[0];
+  if (everyBuilding ? is_building_object(o) : is_gate_object(o)) return p1;
+  if ((row.flags & kFrameByP1) != 0) return p1 % count;
+  return static_cast<int32_t>((static_cast<uint32_t>(p1) + static_cast<uint32_t>(step)) % count);
+}
+
+// Unlike the main pass, a missing object shows the first frame and a gate's frame stays within the
+// row's count.
 const RleSprite* object_frame(int32_t graphic, const MapObject* o, int32_t step, bool anyBuildingPart) {
   const ObjRow* row = obj_row(graphic);
   if (row == nullptr) return nullptr;
-  const int32_t count = row->phasen;
-  if (count < 2 || o == nullptr) return obj_frame(graphic, 0);
-  const int32_t p1 = o->params[0];
-  if (anyBuildingPart ? is_building_object(o) : is_gate_object(o)) return obj_frame(graphic, p1);
-  if ((row->flags & kFrameByP1) != 0) return obj_frame(graphic, p1 % count);
-  return obj_frame(graphic, static_cast<int32_t>((static_cast<uint32_t>(p1) + static_cast<uint32_t>(step)) % count));
+  return obj_frame(graphic, o != nullptr ? object_phase(*row, o, step, anyBuildingPart) : 0);
 }
 
 const RleSprite* art_sprite(int32_t member) { return lib_sprite(artLib, member); }

@@ -9,6 +9,8 @@
 #include "battle/troops/map_records.h"
 #include "render/blit/rle_sprite.h"
 
+struct ObjRow;
+
 // The map object of an entry, null outside the table.
 MapObject* pass_object(int32_t index);
 // True when the object is the type-25 object of a building.
@@ -19,6 +21,10 @@ bool is_gate_object(const MapObject* o);
 // Frame `frame` of object graphic row `graphic`; null when the row, the frame or its sprite is
 // missing (a frame at or past the row's frame count or its 15 slots).
 const RleSprite* obj_frame(int32_t graphic, int32_t frame);
+// The frame number an object of graphic row `row` shows (the rule of `object_phase_sprite` and
+// `object_frame`); -1 for a missing object on a row of 2 or more frames. The number may lie past the
+// row's count or its slots: callers bound it.
+int32_t object_phase(const ObjRow& row, const MapObject* o, int32_t step, bool everyBuilding);
 // The frame a flat or see-through object shows: a row of fewer than 2 frames its first; a part of a
 // gate (`partShowsP1`: of any building) frame p1; a row with flag bit 7 frame p1 mod the count;
 // otherwise frame (p1 + step) mod the count.

@@ -74,20 +74,20 @@ TEST_F(EffectDispatchTest, EveryKindGoesToItsStepper) {
 }
 
 TEST_F(EffectDispatchTest, SubsystemKindsAreSteppedThroughTheHookAndOthersStayUntouched) {
-  live_slot(3, 14);
+  live_slot(3, 34);
   live_slot(4, 21).step = 5;
   live_slot(5, kEffectBuilding).step = 5;
   live_slot(6, 6);
-  live_slot(7, 100);
+  live_slot(7, 22);
   live_slot(8, 41);  // an eruptor: stepped here, not through the hook
   tick_effect_slots(12, 65535);
   EXPECT_EQ(effectSlots[8].step, 12);
   ASSERT_EQ(effects.steps.size(), 2u);
-  EXPECT_EQ(effects.steps[0].kind, 14);
+  EXPECT_EQ(effects.steps[0].kind, 34);
   EXPECT_EQ(effects.steps[0].ticks, 12);
   EXPECT_EQ(effects.steps[0].pass, 65535);
   EXPECT_EQ(effects.steps[0].slot, 3);
-  EXPECT_EQ(effects.steps[1].kind, 100);
+  EXPECT_EQ(effects.steps[1].kind, 22);
   EXPECT_EQ(effects.steps[1].slot, 7);
   run_passes(50, 50);
   EXPECT_EQ(effect_slot_kind(4), 21) << "an unlisted kind stays until the table is cleared";
@@ -105,9 +105,9 @@ TEST_F(EffectDispatchTest, SlotsClaimedDuringThePassAreSteppedWhenTheyLieFurther
     reset_effect_slots();
     for (int i = 0; i < 5; ++i) live_slot(i, 21);
     if (c.freeSlotBelow) effectSlots[2].kind = 0;
-    live_slot(5, 14);
+    live_slot(5, 34);
     controlHooks.stepEffect = [](int kind, int, int, int slot) {
-      if (kind != 14) return;
+      if (kind != 34) return;
       const int made = claim_effect_slot(0);
       effectSlots[made].length = 1000;
       set_effect_slot_kind(made, kEffectTimedObject);
