@@ -9,6 +9,7 @@
 #include "editor/editor_document.h"
 #include "editor/minimap.h"
 #include "editor/ui/frame_view.h"
+#include "editor/ui/outline_painter.h"
 #include "editor/view_grid.h"
 
 namespace {
@@ -17,15 +18,6 @@ QPointer<MinimapWindow> theMinimap;
 
 constexpr int kMinimapX = 265;
 constexpr int kMinimapY = 80;
-
-// An outline whose right and bottom edges are the rectangle's last column and row.
-void draw_frame(QPainter& painter, int x, int y, int w, int h) {
-  if (w <= 0 || h <= 0) return;
-  painter.drawLine(x, y, x + w - 1, y);
-  painter.drawLine(x, y + h - 1, x + w - 1, y + h - 1);
-  painter.drawLine(x, y, x, y + h - 1);
-  painter.drawLine(x + w - 1, y, x + w - 1, y + h - 1);
-}
 
 }  // namespace
 
@@ -81,8 +73,8 @@ QImage minimap_frame_image() {
     }
   }
   QPainter painter(&image);
-  painter.setPen(QPen(Qt::black, 0));
-  draw_frame(painter, viewScrollX - viewColumns / 2, viewScrollY - viewRows / 2, viewColumns, viewRows);
+  draw_rect_outline(painter, viewScrollX - viewColumns / 2, viewScrollY - viewRows / 2, viewColumns, viewRows,
+                    QPen(Qt::black, 0));
   return image;
 }
 

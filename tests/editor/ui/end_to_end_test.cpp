@@ -1,8 +1,12 @@
 // The editor as a user drives it: grimed_main on the offscreen platform over the generated data set
 // and sample document, with scripted file dialogs and answers. It opens the sample through the menu,
-// paints a tile, places a troop, adds a tile event and compiles the level through the menu; the
-// level file is then checked section by section.
+// paints a tile and places a troop with clicks in the map view, adds a tile event and compiles the
+// level through the menu; the level file is then checked section by section, and the game's level
+// loader reads it too (end_to_end_load).
+#include <unistd.h>
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <string>
@@ -17,15 +21,17 @@
 #include "editor/game_archives.h"
 #include "editor/microcode_compiler.h"
 #include "editor/palette_state.h"
+#include "editor/select_item_in_palette.h"
 #include "editor/tile_elements.h"
-#include "editor/tile_tools.h"
 #include "editor/troop_tools.h"
 #include "editor/ui/document_commands.h"
 #include "editor/ui/editor_startup.h"
 #include "editor/ui/frame_state.h"
 #include "editor/ui/main_frame.h"
+#include "editor/ui/map_view_window.h"
 #include "editor/ui/menu_commands.h"
 #include "editor/ui/reset.h"
+#include "editor/view_grid.h"
 #include "platform/sys/paths.h"
 #include "support/level_checker.h"
 #include "testdata/editor_dataset.h"
@@ -57,6 +63,20 @@ class EndToEndTest : public EditorDataTest {
     int eventResult = -1;
   };
 
+  // A left click in the middle of a cell of the map view, with the view centred on that cell.
+  static void click_cell(MainFrame& frame, int32_t col, int32_t row) {
+    auto* mapView = qobject_cast<MapViewWindow*>(frame.map_view());
+    ASSERT_NE(mapView, nullptr);
+    viewScrollX = col;
+    viewScrollY = row;
+    mapView->viewport()->repaint();
+    int32_t x = col, y = row;
+    cell_to_pixel(x, y);
+    const QPoint at(x + kCellPixelWidth / 2, y + kCellPixelHeight / 2);
+    QTest::mouseMove(mapView->viewport(), at);
+    QTest::mouseClick(mapView->viewport(), Qt::LeftButton, {}, at);
+  }
+
   void drive(MainFrame& frame) {
     editorHooks.chooseFile = ScriptedChooser::choose;
     const std::string map = startFolder + "\\map\\Beispiel.map";
@@ -66,20 +86,26 @@ class EndToEndTest : public EditorDataTest {
     seen.width = editorDoc.mapWidth;
     seen.troopsBefore = editorDoc.editorTroopCount;
 
+    // The tool windows came up after the frame: let their activation pass, then work in the main
+    // window (activating a palette would switch to its edit mode).
+    QApplication::processEvents();
+    frame.activateWindow();
+    QApplication::processEvents();
+
     // The tile: plain painting, no random choice and no transitions.
     if (randomTiles) frame.command_action(kCmdRandomTiles)->trigger();
     if (autoTransitions) frame.command_action(kCmdAutoTransitions)->trigger();
     frame.command_action(kCmdTiles)->trigger();
-    editorFrame.currentTileElement = tileByLibNumber[kPaintedTile];
-    tile_tool_down(kPaintCol, kPaintRow, 0, 0);
-    editorFrame.strokeActive = 0;
+    select_tile_in_palette(tileByLibNumber[kPaintedTile]);
+    sync_palette_items();
+    click_cell(frame, kPaintCol, kPaintRow);
 
     // The troop: the unit palette's first type.
     frame.command_action(kCmdUnits)->trigger();
     set_palette_position(PaletteKind::units, 0);
     build_troop_template();
     seen.canPlace = can_place_troop(kTroopCol, kTroopRow);
-    place_troop(kTroopCol, kTroopRow, 0, 0);
+    click_cell(frame, kTroopCol, kTroopRow);
     seen.troopsAfter = editorDoc.editorTroopCount;
 
     frame.command_action(kCmdTiles)->trigger();
@@ -130,6 +156,15 @@ TEST_F(EndToEndTest, OpenPaintPlaceAddAnEventAndCompileThroughTheMenus) {
   for (const gh2test::LevelRecord& record : level.cell_records(kEventCol, kEventRow))
     eventOnCell = eventOnCell || record.kind == 5;
   EXPECT_TRUE(eventOnCell) << "the tile event is a kind-5 record of its cell";
+
+  // For the game's level loader (end_to_end_load), which is a program of its own: copied whole
+  // under a temporary name first, so a reader never sees half a file.
+  const std::filesystem::path edited = GH2_EDITED_LEVEL;
+  std::filesystem::create_directories(edited.parent_path());
+  const std::filesystem::path part = edited.string() + "." + std::to_string(::getpid());
+  std::filesystem::copy_file(start() / "Compiled" / "edited.gh2", part,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(part, edited);
 }
 
 }  // namespace
