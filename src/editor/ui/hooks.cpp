@@ -1,6 +1,7 @@
 #include "editor/ui/hooks.h"
 
 #include "editor/minimap.h"
+#include "editor/ui/document_commands.h"
 #include "editor/ui/placeholder_windows.h"
 
 namespace {
@@ -46,6 +47,7 @@ constexpr EditorUiHooks kDefaults{
     no_area,
     make_placeholder_tool_window,
     make_placeholder_map_view,
+    make_placeholder_library_window,
     nothing,
 };
 

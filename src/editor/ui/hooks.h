@@ -10,6 +10,7 @@
 #include "editor/ui/window_types.h"
 
 class QWidget;
+struct UserLibrary;
 
 struct EditorUiHooks {
   // Document and library commands
@@ -53,6 +54,8 @@ struct EditorUiHooks {
   // Windows: a tool window owned by `owner`, and the map view inside the main window.
   QWidget* (*makeToolWindow)(ToolWindow which, QWidget* owner);
   QWidget* (*makeMapView)(QWidget* parent);
+  // A user library's window, owned by `owner`, showing the record (which outlives the window).
+  QWidget* (*makeLibraryWindow)(UserLibrary& library, QWidget* owner);
   // Palettes
   void (*openMagnetEditor)();  // the object palette's command 1113, unless the editor is open
 };

@@ -6,17 +6,23 @@
 
 #include "editor/autosave.h"
 #include "editor/hooks.h"
+#include "editor/minimap.h"
 #include "editor/scroll_map_view.h"
 #include "editor/selection_capture.h"
 #include "editor/selection_grow.h"
 #include "editor/selection_marks.h"
 #include "editor/tile_tools.h"
+#include "editor/ui/document_commands.h"
+#include "editor/ui/export_tga.h"
 #include "editor/ui/frame_state.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/hooks.h"
 #include "editor/ui/map_view_window.h"
+#include "editor/ui/minimap_window.h"
+#include "editor/ui/overview_window.h"
 #include "editor/ui/palette_windows.h"
 #include "editor/ui/placeholder_windows.h"
+#include "editor/ui/print_map.h"
 #include "editor/ui/qt_text.h"
 #include "editor/undo.h"
 #include "editor/undo_store.h"
@@ -104,6 +110,31 @@ void grow_selection(GrowSelection by) {
 void set_area_number(int32_t area) { set_area(area_bit(area)); }
 void add_to_area_number(int32_t area) { add_area(area_bit(area)); }
 
+QWidget* make_tool_window(ToolWindow which, QWidget* owner) {
+  return which == ToolWindow::minimap ? make_minimap_window(owner) : make_palette_tool_window(which, owner);
+}
+
+// A library window's rectangle on the screen (left, top, right, bottom), caption and frame included.
+bool library_window_rect(const UserLibrary& library, int32_t rect[4]) {
+  const QWidget* window = library_window_of(library);
+  if (!window) return false;
+  const QRect frame = window->frameGeometry();
+  rect[0] = frame.left();
+  rect[1] = frame.top();
+  rect[2] = frame.left() + frame.width();
+  rect[3] = frame.top() + frame.height();
+  return true;
+}
+
+void move_library_window(const UserLibrary& library, const int32_t rect[4]) {
+  QWidget* window = library_window_of(library);
+  if (!window) return;
+  const QSize frameExtra = window->frameGeometry().size() - window->size();
+  window->move(rect[0], rect[1]);
+  window->resize(rect[2] - rect[0] - frameExtra.width(), rect[3] - rect[1] - frameExtra.height());
+  window->update();
+}
+
 }  // namespace
 
 void wire_qt_editor_hooks() {
@@ -135,8 +166,26 @@ void wire_qt_editor_hooks() {
   editorHooks.setMainWindowTitle = set_main_window_title;
   // Not built yet: addSelectionToLibrary and repaintLibraryWindow (the user library windows).
   // The palettes and their adjacent windows; the keys step the palettes.
-  editorUiHooks.makeToolWindow = make_palette_tool_window;
+  editorUiHooks.makeToolWindow = make_tool_window;
   editorUiHooks.stepPalette = step_palette_window;
   // The map view window replaces the stand-in, unless a caller put a factory of its own in place.
   if (editorUiHooks.makeMapView == make_placeholder_map_view) editorUiHooks.makeMapView = make_map_view_window;
+  // The document and library commands, the minimap's window and the overview.
+  editorUiHooks.newMap = new_map;
+  editorUiHooks.openMap = open_map;
+  editorUiHooks.saveMap = save_map;
+  editorUiHooks.saveMapAs = save_map_as;
+  editorUiHooks.exportTga = export_tga;
+  editorUiHooks.printMap = print_map;
+  editorUiHooks.compileCurrentLevel = compile_current_level;
+  editorUiHooks.batchCompile = batch_compile_command;
+  editorUiHooks.newLibrary = new_library;
+  editorUiHooks.openLibrary = open_library;
+  editorUiHooks.saveLibraryAs = save_library_as;
+  editorUiHooks.saveLibrary = save_library;
+  editorUiHooks.setMinimapMode = set_minimap_mode;
+  editorUiHooks.openOverview = open_overview;
+  editorUiHooks.refreshOverview = refresh_overview;
+  editorHooks.getLibraryWindowRect = library_window_rect;
+  editorHooks.moveLibraryWindow = move_library_window;
 }
