@@ -29,7 +29,7 @@ int start_drain(int attacker, int target, int duration, int value) {
   return slot;
 }
 
-void tick_drain(int ticks, int, int slot) {
+void tick_melee_drain(int ticks, int, int slot) {
   EffectSlot& s = effectSlots[slot];
   s.step = i16(s.step + ticks);
   if (s.step >= s.length) return free_effect_slot(slot);

@@ -6,4 +6,4 @@
 #pragma once
 
 int start_drain(int attacker, int target, int duration, int value);
-void tick_drain(int ticks, int passCount, int slot);
+void tick_melee_drain(int ticks, int passCount, int slot);

@@ -66,7 +66,7 @@ Step step_of(int kind) {
     case 46: return tick_summon_portal;
     case 49: return tick_swarm;
     case 50: return tick_fire_trail;
-    case 52: return tick_drain;
+    case 52: return tick_melee_drain;
     case 53: return tick_returning_orb;
     case 54: return tick_fear_spirit;
     case 55: return tick_curse_spirit;
@@ -83,6 +83,8 @@ int create_eruption_from(const int* a, int count) {
 }
 
 }  // namespace
+
+bool has_particle_step(int kind) { return step_of(kind) != nullptr; }
 
 bool step_particle_effect(int kind, int ticks, int passCount, int slot) {
   const Step step = step_of(kind);

@@ -137,7 +137,7 @@ TEST_F(OrbTest, TheDrainKillsItsVictimBelowOneHitPoint) {
   target_troop(1);
   figures[100]->hp = 5;
   const int slot = start_drain(kCaster, kTarget, 250, 2000);
-  for (int i = 0; i < 100; ++i) tick_drain(1, i, slot);
+  for (int i = 0; i < 100; ++i) tick_melee_drain(1, i, slot);
   EXPECT_EQ(troops[kTarget]->figureCount, 0);
 }
 
