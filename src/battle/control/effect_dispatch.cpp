@@ -58,7 +58,7 @@ void tick_effect_slots(int ticks, int passCount) {
           tick_vessel_voyage(slot, ticks);
           break;
         }
-        if (!step_particle_effect(kind, ticks, passCount, slot)) controlHooks.stepEffect(kind, ticks, passCount, slot);
+        step_particle_effect(kind, ticks, passCount, slot);
         break;
     }
   }

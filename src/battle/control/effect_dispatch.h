@@ -21,7 +21,7 @@ enum class EffectStepper {
   AnimatedObject,  // 251
   AnimatedCell,    // 252
   Idle,            // 35: a step that does nothing
-  Subsystem,       // the particle kinds (particle_effects.h), the others through controlHooks.stepEffect
+  Subsystem,       // the particle, spell and creature kinds (particle_effects.h) and the vessel 100
 };
 EffectStepper effect_stepper(int kind);
 

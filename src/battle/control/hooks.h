@@ -109,9 +109,6 @@ struct ControlHooks {
   void (*sendUnitGoto)(int troop, int figure);
   void (*sendMultibasMove)(int troop, int state);
   // Effects
-  // One step of an effect kind that its own subsystem runs (emitters 7, 13, 16, 17, spells 14, 15,
-  // 20, 22..34, summons and kinds 36..59 and 100).
-  void (*stepEffect)(int kind, int ticks, int passCount, int slot) = [](int, int, int, int) {};
   // The troop carries out the ability it is casting (`use_ability` with its ability byte).
   void (*useCurrentAbility)(int troop) = [](int) {};
   // A cell graphic's animation entry; false for an unknown graphic. Setting its animation mark.

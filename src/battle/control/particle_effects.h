@@ -2,9 +2,11 @@
 // creators' callers in other libraries.
 #pragma once
 
-// Runs the step of kind 7, 13, 16, 17, 20, 23, 24, 27, 32, 37, 41 or 44; false for any other kind.
-// Also the gate, burst and creature kinds 36, 45, 47, 48, 56, 58 and 59.
+// Runs the step of an emitter, casting animation, spell, summoning, creature or decoration kind:
+// every kind the dispatcher gives to this table, all but the vessel's 100; false for any other kind.
 bool step_particle_effect(int kind, int ticks, int passCount, int slot);
+// Whether `kind` has a step here.
+bool has_particle_step(int kind);
 
 // Starts effect `kind` with `count` arguments in the order its creator takes them (13: troop; 20,
 // 23, 24, 32: troop, column, row, value); the slot, or -1 for no slot or another kind. What the

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <thread>
 
+#include "battle/control/particle_effects.h"
+#include "battle/control/vessel.h"
 #include "battle/troops/cell_marks.h"
 #include "effect_fixture.h"
 
@@ -73,22 +75,18 @@ TEST_F(EffectDispatchTest, EveryKindGoesToItsStepper) {
   for (const Case& c : cases) EXPECT_EQ(effect_stepper(c.kind), c.stepper) << "kind " << c.kind;
 }
 
-TEST_F(EffectDispatchTest, SubsystemKindsAreSteppedThroughTheHookAndOthersStayUntouched) {
-  live_slot(3, 34);
+TEST_F(EffectDispatchTest, EverySubsystemKindHasAStepAndOthersStayUntouched) {
+  for (int kind = -1; kind < 256; ++kind) {
+    if (effect_stepper(kind) == EffectStepper::Subsystem && kind != kEffectVesselVoyage) {
+      EXPECT_TRUE(has_particle_step(kind)) << "kind " << kind;
+    }
+  }
   live_slot(4, 21).step = 5;
   live_slot(5, kEffectBuilding).step = 5;
   live_slot(6, 6);
-  live_slot(7, 22);
-  live_slot(8, 41);  // an eruptor: stepped here, not through the hook
+  live_slot(8, 41);  // an eruptor
   tick_effect_slots(12, 65535);
   EXPECT_EQ(effectSlots[8].step, 12);
-  ASSERT_EQ(effects.steps.size(), 2u);
-  EXPECT_EQ(effects.steps[0].kind, 34);
-  EXPECT_EQ(effects.steps[0].ticks, 12);
-  EXPECT_EQ(effects.steps[0].pass, 65535);
-  EXPECT_EQ(effects.steps[0].slot, 3);
-  EXPECT_EQ(effects.steps[1].kind, 22);
-  EXPECT_EQ(effects.steps[1].slot, 7);
   run_passes(50, 50);
   EXPECT_EQ(effect_slot_kind(4), 21) << "an unlisted kind stays until the table is cleared";
   EXPECT_EQ(effect_slot_kind(6), 6) << "drawn once by the view, never stepped";
@@ -105,13 +103,13 @@ TEST_F(EffectDispatchTest, SlotsClaimedDuringThePassAreSteppedWhenTheyLieFurther
     reset_effect_slots();
     for (int i = 0; i < 5; ++i) live_slot(i, 21);
     if (c.freeSlotBelow) effectSlots[2].kind = 0;
-    live_slot(5, 34);
-    controlHooks.stepEffect = [](int kind, int, int, int slot) {
-      if (kind != 34) return;
+    // A delayed ability whose countdown passes 50 in this pass; the ability claims a slot for its
+    // effect before the delayed slot is freed.
+    live_slot(5, kEffectDelayedAbility).distX = 51;
+    controlHooks.useCurrentAbility = [](int) {
       const int made = claim_effect_slot(0);
       effectSlots[made].length = 1000;
       set_effect_slot_kind(made, kEffectTimedObject);
-      free_effect_slot(slot);
     };
     tick_effect_slots(10, 0);
     const int made = c.freeSlotBelow ? 2 : 6;

@@ -13,16 +13,12 @@
 #include "control_fixture.h"
 
 struct EffectLog {
-  struct Step {
-    int kind, ticks, pass, slot;
-  };
   struct Sound {
     int col, row, troop, sound;
   };
   struct Debris {
     int col, row, packed;
   };
-  std::vector<Step> steps;
   std::vector<Sound> sounds;
   std::vector<Debris> debris;
   std::vector<int> abilities;
@@ -48,7 +44,6 @@ class EffectTest : public ControlTest {
     troopsHooks.playEventSound = [](int c, int r, int, int, int troop, int sound, int) {
       effects_->sounds.push_back({c, r, troop, sound});
     };
-    controlHooks.stepEffect = [](int k, int t, int p, int s) { effects_->steps.push_back({k, t, p, s}); };
     controlHooks.useCurrentAbility = [](int troop) { effects_->abilities.push_back(troop); };
     controlHooks.createDebris = [](int, int c, int r, int packed) { effects_->debris.push_back({c, r, packed}); };
     controlHooks.launchBirds = [](int, int c, int r, int, int, int) {
