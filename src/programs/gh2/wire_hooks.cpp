@@ -7,8 +7,11 @@
 #include "battle/control/circle_run.h"
 #include "battle/control/debris.h"
 #include "battle/control/effect_dispatch.h"
+#include "battle/control/energy_barrier.h"
 #include "battle/control/event_table.h"
 #include "battle/control/explosion.h"
+#include "battle/control/flock.h"
+#include "battle/control/gate_animation.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/control/magic_attack.h"
@@ -20,6 +23,8 @@
 #include "battle/control/player_loot.h"
 #include "battle/control/player_table.h"
 #include "battle/control/realm_hostility.h"
+#include "battle/control/structure_burst.h"
+#include "battle/control/summon_circle.h"
 #include "battle/control/tile_properties.h"
 #include "battle/control/troop_ai.h"
 #include "battle/control/world_clock.h"
@@ -262,6 +267,22 @@ void create_emitter_at(int owner, int col, int row, int value) { create_emitter(
 void create_hit_splash(int troop, int col, int row, int count) { start_splash(troop, col, row, count); }
 void throw_debris(int owner, int col, int row, int packed) { launch_debris(owner, col, row, packed); }
 
+// A flock flies away from the cell the disturbing troop's leading figure is heading for (its motion
+// record's target words); from the roost itself when the troop has no figure.
+void launch_birds_from_troop(int troop, int col, int row, int count) {
+  int fromCol = col, fromRow = row;
+  const Troop* t = troop_at(troop);
+  const int figure = t != nullptr ? t->figureList[0].get() : 0;
+  if (figure_at(figure) != nullptr && figureMotions[figure] != nullptr) {
+    fromCol = figureMotions[figure]->targetCol;
+    fromRow = figureMotions[figure]->targetRow;
+  }
+  launch_birds(troop, col, row, count, fromCol, fromRow);
+}
+void start_burst_at(int col, int row) { start_structure_burst(col, row); }
+void raise_barrier(int col, int row, int radius) { raise_energy_barrier(col, row, radius); }
+void set_vultures_loose(int count) { launch_vultures(count); }
+
 // ---- The troops' gates, works and alarm as the event code and the AI see them ----
 
 int choose_action_of_kind(int troop, int target, int situation, int) {
@@ -357,11 +378,17 @@ void wire_game_hooks() {
   troopsHooks.pickUpItem = pick_up_item;
   troopsHooks.countAreaEntry = count_area_entry;
   troopsHooks.passTicks = current_pass_ticks;
+  // Gate shows, structure bursts, roosts and the spirit troop are battle control's effects.
+  troopsHooks.createEffect36 = start_gate_animation;
+  troopsHooks.createEffect47 = start_burst_at;
+  troopsHooks.endStandingEffect = end_structure_burst;
+  troopsHooks.launchBirds = launch_birds_from_troop;
+  troopsHooks.launchBats = launch_bats;
+  troopsHooks.summonSpiritTroop = summon_spirit_troop_at_cell;
   // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
   // frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
-  // karreeFacing (formations); summonSpiritTroop (effect creators);
-  // pendingOrder, setPendingOrder (battle window); launchBirds,
-  // launchBats (effects); addAreaCount, addGold, refereeItemEvents, languageText, tickerAdd,
+  // karreeFacing (formations);
+  // pendingOrder, setPendingOrder (battle window); addAreaCount, addGold, refereeItemEvents, languageText, tickerAdd,
   // sendItemFound (referee, loot, texts, ticker, network); ownsTroop,
   // refereeAreaGoals, refereeCarrierGoals, uncountDeployed (player table and referee);
   // sendStartFight, sendUnitPlaceUnitTo, sendUnitGoto, sendFindNachrueck, sendInitSchuss (network);
@@ -399,11 +426,16 @@ void wire_game_hooks() {
   controlHooks.chooseUnitAction = choose_action_of_kind;
   // The sparkle follows the battle loop's game mouse.
   controlHooks.gameMouse = game_mouse;
+  // Blasts send flocks up, the event code raises barriers and sets vultures loose.
+  controlHooks.launchBirds = launch_birds;
+  controlHooks.raiseEnergyBarrier = raise_barrier;
+  controlHooks.launchVultures = set_vultures_loose;
   // Not built yet: the network (networkGame, networkHost, sendClockMessage, seatRealm,
   // sendClearEvent, ...), the battle view and window (viewScroll, battleOrderInput), the units'
   // actions (resetTroopPaths, provokeTroopsInRange), structure data and
-  // the effects (stepEffect, cellGraphicAnimation, setCellGraphicMark, launchBirds,
-  // raiseEnergyBarrier, launchVultures), the campaign;
+  // the effects (cellGraphicAnimation, setCellGraphicMark), the level's complex types and object
+  // definitions (complexTypeParts, objectDefinitionPhases, objectDefinitionHasPicture), the gate
+  // sound words (gateSoundWords), the campaign;
   // sendUpdateWall, sendUpdateBuilding (network), fadeOldCorpses (settings).
 
   // Data: the start-up builds the 3D engine's shock warp.

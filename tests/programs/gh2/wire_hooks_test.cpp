@@ -12,6 +12,8 @@
 #include "battle/control/effect_dispatch.h"
 #include "battle/control/event_table.h"
 #include "battle/control/explosion.h"
+#include "battle/control/flock.h"
+#include "battle/control/gate_animation.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/control/magic_attack.h"
@@ -20,6 +22,8 @@
 #include "battle/control/player_table.h"
 #include "battle/control/realm_hostility.h"
 #include "battle/control/reset.h"
+#include "battle/control/structure_burst.h"
+#include "battle/control/summon_circle.h"
 #include "battle/control/troop_ai.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/ability_use.h"
@@ -337,6 +341,17 @@ TEST(TroopsWiring, EffectCreatorsAreBattleControls) {
   for (int slot = 0; slot < kEffectSlots; ++slot) EXPECT_EQ(effect_slot_kind(slot), 0) << slot;
   troopsHooks.createEffect17(-1, 3, 3, 10);  // an emitter flying from no troop to a cell
   EXPECT_EQ(effect_slot_kind(0), 17);
+}
+
+// Gate shows, bursts, roosts and the spirit troop are battle control's effects.
+TEST(TroopsWiring, GateShowsFlocksAndSummonsAreBattleControls) {
+  gh2test::ResetState state{reset_troops_state, reset_control_state};
+  wire_game_hooks();
+  EXPECT_EQ(troopsHooks.createEffect36, &start_gate_animation);
+  EXPECT_EQ(troopsHooks.endStandingEffect, &end_structure_burst);
+  EXPECT_EQ(troopsHooks.launchBats, &launch_bats);
+  EXPECT_EQ(troopsHooks.summonSpiritTroop, &summon_spirit_troop_at_cell);
+  EXPECT_EQ(controlHooks.launchBirds, &launch_birds);
 }
 
 // The event code's gates, alarm and works and the AI's ability choice are the troops library's;
