@@ -37,9 +37,7 @@ bool three_d() { return direct3d_path(); }
 void open_pass() { call_open_3d_pass(); }
 void close_pass() { call_close_3d_pass(); }
 
-bool on_screen(Point v, int32_t m) {
-  return v.x >= -m && v.x < screenWidth + m && v.y >= -m && v.y < screenHeight + m;
-}
+bool on_screen(Point v, int32_t m) { return v.x >= -m && v.x < screenWidth + m && v.y >= -m && v.y < screenHeight + m; }
 bool near_screen(Point v) { return v.x > -10 && v.x < screenWidth && v.y >= -10 && v.y < screenHeight; }
 
 const Troop* owner(const EffectSlot& s) { return troop_at(p(s, 10)); }

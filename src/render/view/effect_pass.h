@@ -84,29 +84,29 @@ int32_t data_texture_id(int32_t value);
 void sprite_quad(Point v, plat::d3d::Texture* texture, float scale, uint16_t colour = 0xFFFF);
 
 // The kinds, by file.
-void draw_missile(int slot, const EffectSlot& s, int kind);   // 1, 8
-void draw_dot(const EffectSlot& s);                           // 3, 10
-void draw_textured_missile(const EffectSlot& s, int kind);    // 4, 5, 18, 19
-void draw_animation(const EffectSlot& s);                     // 2
-void draw_centre_and_parts(const EffectSlot& s);              // 15
-void draw_art_animation(const EffectSlot& s);                 // 53
-void draw_turning_quad(const EffectSlot& s, int kind);        // 43, 54, 55
-void draw_target_bolt(int slot, EffectSlot& s);               // 6
-void draw_point_bolt(int slot, const EffectSlot& s);          // 52
-void draw_random_bolts(int slot, const EffectSlot& s);        // 33
-void draw_turning_bolts(int slot, const EffectSlot& s);       // 11
-void draw_vertical_bolt(int slot, const EffectSlot& s);       // 46
-void draw_glow_bolts(int slot, const EffectSlot& s);          // 50
-void draw_star_burst(const EffectSlot& s);                    // 38
-void draw_star_beams(const EffectSlot& s);                    // 49
-void draw_guardian(const EffectSlot& s);                      // 57
-void draw_flying_model(const EffectSlot& s);                  // 22
-void draw_portal(const EffectSlot& s);                        // 29
-void draw_spider(const EffectSlot& s);                        // 31
+void draw_missile(int slot, const EffectSlot& s, int kind);    // 1, 8
+void draw_dot(const EffectSlot& s);                            // 3, 10
+void draw_textured_missile(const EffectSlot& s, int kind);     // 4, 5, 18, 19
+void draw_animation(const EffectSlot& s);                      // 2
+void draw_centre_and_parts(const EffectSlot& s);               // 15
+void draw_art_animation(const EffectSlot& s);                  // 53
+void draw_turning_quad(const EffectSlot& s, int kind);         // 43, 54, 55
+void draw_target_bolt(int slot, EffectSlot& s);                // 6
+void draw_point_bolt(int slot, const EffectSlot& s);           // 52
+void draw_random_bolts(int slot, const EffectSlot& s);         // 33
+void draw_turning_bolts(int slot, const EffectSlot& s);        // 11
+void draw_vertical_bolt(int slot, const EffectSlot& s);        // 46
+void draw_glow_bolts(int slot, const EffectSlot& s);           // 50
+void draw_star_burst(const EffectSlot& s);                     // 38
+void draw_star_beams(const EffectSlot& s);                     // 49
+void draw_guardian(const EffectSlot& s);                       // 57
+void draw_flying_model(const EffectSlot& s);                   // 22
+void draw_portal(const EffectSlot& s);                         // 29
+void draw_spider(const EffectSlot& s);                         // 31
 void draw_creatures(int slot, const EffectSlot& s, int kind);  // 45, 48, 56, 58, 59
-void draw_direct_quads(const EffectSlot& s);                  // 23
-void draw_smoke(const EffectSlot& s);                         // 16
-void draw_particle_effect(const EffectSlot& s, int kind);     // 17, 24, 25, 27, 42
-void draw_simple_particles(const EffectSlot& s, int kind);    // 13, 20, 28, 51
+void draw_direct_quads(const EffectSlot& s);                   // 23
+void draw_smoke(const EffectSlot& s);                          // 16
+void draw_particle_effect(const EffectSlot& s, int kind);      // 17, 24, 25, 27, 42
+void draw_simple_particles(const EffectSlot& s, int kind);     // 13, 20, 28, 51
 
 }  // namespace effectpass

@@ -68,8 +68,7 @@ void draw_target_bolt(int slot, EffectSlot& s) {
     const Member m = random_member(p(s, 10));
     if (m.found) {
       const int32_t q = ((m.row + 7) & 1) != 0 ? 1 : 0;
-      b = {(m.col + 7) * 42 + 21 * q - frameScrollX,
-           (m.row + 7) * 34 - frameScrollY - figure_at(m.figure)->altitude};
+      b = {(m.col + 7) * 42 + 21 * q - frameScrollX, (m.row + 7) * 34 - frameScrollY - figure_at(m.figure)->altitude};
     }
   }
   if (on_screen(b, 50) || on_screen(a, 50)) {

@@ -94,9 +94,9 @@ void draw_guardian(const EffectSlot& s) {
   if (!(v.x > -50 && v.x < screenWidth + 50 && v.y >= -50 && v.y < screenHeight + 50)) return;
   const int32_t phase = p(s, 11), step = p(s, 2);
   if (phase < 0 || phase > 2) return;
-  const D3DMATRIX m = multiply_matrices(
-      rotation_x_matrix(0.5f),
-      multiply_matrices(rotation_z_matrix(static_cast<float>(p(s, 8))), rotation_x_matrix(1.5708f)));
+  const D3DMATRIX m =
+      multiply_matrices(rotation_x_matrix(0.5f),
+                        multiply_matrices(rotation_z_matrix(static_cast<float>(p(s, 8))), rotation_x_matrix(1.5708f)));
   call_set_model_frame_time(kGuardianModel, 30);
   const float scale = phase == 0   ? static_cast<float>(step) / 66.7f
                       : phase == 1 ? 1.5f

@@ -145,8 +145,7 @@ void draw_animation(const EffectSlot& s) {
     const int32_t count = p(s, 13);
     if (count > 0) soft_sprite(SDT_ROW_SHADOWLESS, sfx(p(s, 4) % count + 1), v.x, v.y);
   }
-  if (p(s, 10) >= 0 && owner_sees(s))
-    call_light_bitmap(64, 64, lightBitmap, p(s, 3) * (p(s, 4) + 1) / 5, v.x, v.y);
+  if (p(s, 10) >= 0 && owner_sees(s)) call_light_bitmap(64, 64, lightBitmap, p(s, 3) * (p(s, 4) + 1) / 5, v.x, v.y);
 }
 
 void draw_centre_and_parts(const EffectSlot& s) {
