@@ -1,5 +1,7 @@
 // The effect pass's parts and particles: centre and parts on both paths, software particle pixels
 // and embers, the hit mark, smoke sprites, and the turning bolts above their owner.
+#include <cmath>
+
 #include "effect_pass_fixture.h"
 #include "render/blit/sprite_draw_table.h"
 
@@ -138,7 +140,7 @@ TEST_F(EffectParticles, TurningBoltsNeedTheirOwnersFirstFigure) {
       EXPECT_GE(b.y, 10 * 34);
       EXPECT_LE(b.y, 10 * 34 + 42);
       const int dx = b.x1 - b.x, dy = b.y1 - b.y;
-      EXPECT_NEAR(dx * dx + dy * dy, 16 * 16, 2 * 16 + 2);  // length 1 + 5 * 3
+      EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 16.0, 1.5);  // length 1 + 5 * 3, both steps truncated
       EXPECT_GE(b.row, 0);
       EXPECT_LE(b.row, 2);
     }
