@@ -5,9 +5,15 @@
 //   "light line", "hex line" (x, y -> x1, y1), "flare" (x, y), "beam" (param and modelFlags the
 //   colours), "model at" (corners the offsets x, y in hundredths), "particles" (param the drawer,
 //   x1 the count), "segment beam", "creatures" (row the kind, variant the slot), "frame time".
-// A bolt start reports kBoltSegments segments; there is no device for the direct quads.
+// A bolt start reports kBoltSegments segments; the direct quads go to effectDevice.
+#include "effect_pass_recorder.h"
+
 #include "draw_recorder.h"
 #include "render/view/effect_pass_calls.h"
+
+namespace mainpasstest {
+plat::d3d::Device* effectDevice = nullptr;
+}
 
 using mainpasstest::DrawCall;
 using mainpasstest::rec;
@@ -88,4 +94,4 @@ void call_creatures(int kind, int x, int y, int slot) {
   rec.calls.push_back(c);
 }
 
-plat::d3d::Device* call_effect_device() { return nullptr; }
+plat::d3d::Device* call_effect_device() { return mainpasstest::effectDevice; }
