@@ -1,8 +1,9 @@
 // The editor's text tables and record files: one input written as every text table of the start
 // folder (views, border tables, four-tile sets, effects, AI types, terrain types, placement kinds,
-// object classes), with "kchinfo.dat" and "objinfo.dat" beside it; every reader run, the tile
+// object classes, fill types), with "kchinfo.dat" and "objinfo.dat" beside it; every reader run, the tile
 // records written back.
 #include "editor/border_tables.h"
+#include "editor/dialog_fill_type.h"
 #include "editor/editor_data.h"
 #include "editor/editor_paths.h"
 #include "editor/four_tile_info.h"
@@ -19,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::init();
   fuzz::InScratch inScratch;
   const std::vector<fuzz::Bytes> parts = fuzz::split(data, size, 3);
-  for (const char* name : {"KchView.txt", "ObjView.txt", "EhtView.txt", "KchBorder.txt", "ObjBorder.txt", "4erInfo.txt",
-                           "SfxInfo.txt", "KITypen.txt", "kchtypes.txt", "objtypes.txt", "objheights.txt"})
+  for (const char* name :
+       {"KchView.txt", "ObjView.txt", "EhtView.txt", "KchBorder.txt", "ObjBorder.txt", "4erInfo.txt", "SfxInfo.txt",
+        "KITypen.txt", "kchtypes.txt", "objtypes.txt", "objheights.txt", "FuellTyp.txt"})
     fuzz::write_scratch(name, parts[0]);
   fuzz::write_scratch("kchinfo.dat", parts[1]);
   fuzz::write_scratch("objinfo.dat", parts[2]);
@@ -38,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   load_four_tile_info();
   load_sfx_info();
   load_ai_types();
+  load_fill_types();
   write_tile_info();
   free_editor_data();
   return 0;

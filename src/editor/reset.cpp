@@ -4,6 +4,7 @@
 
 #include "editor/cell_marks.h"
 #include "editor/copied_cell.h"
+#include "editor/dialog_cell_properties.h"
 #include "editor/dialog_preview.h"
 #include "editor/editor_data.h"
 #include "editor/editor_document.h"
@@ -35,6 +36,7 @@ void reset_editor_state() {
   reset_editor_hooks();
   reset_copy_buffer();
   reset_fill_types();
+  reset_cell_dialogs();
   reset_editor_frame();
   clear_visible_magnets();
   free_dialog_preview();

@@ -1,0 +1,51 @@
+#include "editor/dialog_selection_types.h"
+
+#include <algorithm>
+
+namespace {
+
+bool is_named(const PaletteViews& views, int32_t v) { return v >= 1 && v <= views.count && v < views.total(); }
+
+std::vector<int32_t>& members_of(PaletteViews& views, int32_t v) { return views.members[static_cast<size_t>(v)]; }
+
+}  // namespace
+
+std::string selection_type_name(std::string_view typed) {
+  return std::string(typed.substr(0, std::min<size_t>(typed.size(), kViewNameLength)));
+}
+
+AssignResult assign_to_selection_type(PaletteViews& views, int32_t shown, int32_t entry, int32_t target) {
+  if (target == shown || !is_named(views, target)) return AssignResult::SameView;
+  std::vector<int32_t>& to = members_of(views, target);
+  if (std::find(to.begin(), to.end(), entry) != to.end()) return AssignResult::AlreadyPresent;
+  to.push_back(entry);
+  if (is_named(views, shown)) remove_from_selection_type(views, shown, entry);
+  return AssignResult::Assigned;
+}
+
+bool remove_from_selection_type(PaletteViews& views, int32_t shown, int32_t entry) {
+  if (!is_named(views, shown)) return false;
+  std::vector<int32_t>& from = members_of(views, shown);
+  const auto at = std::find(from.begin(), from.end(), entry);
+  if (at == from.end()) return false;
+  from.erase(at);
+  return true;
+}
+
+bool remove_selection_type(PaletteViews& views, int32_t shown) {
+  if (!is_named(views, shown)) return false;
+  views.members.erase(views.members.begin() + shown);
+  if (static_cast<size_t>(shown) < views.names.size()) views.names.erase(views.names.begin() + shown);
+  --views.count;
+  return true;
+}
+
+int32_t insert_selection_type(PaletteViews& views, std::string_view typed) {
+  if (views.count >= kMaxNewSelectionTypes || views.members.empty()) return -1;
+  const int32_t v = views.count + 1;
+  views.members.insert(views.members.begin() + v, std::vector<int32_t>{});
+  if (views.names.size() < views.members.size() - 1) views.names.resize(views.members.size() - 1);
+  views.names.insert(views.names.begin() + v, selection_type_name(typed));
+  ++views.count;
+  return v;
+}

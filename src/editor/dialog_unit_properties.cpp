@@ -1,0 +1,77 @@
+#include "editor/dialog_unit_properties.h"
+
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "editor/editor_document.h"
+#include "editor/formation_layout.h"
+#include "editor/hex_grid.h"
+#include "editor/hooks.h"
+#include "editor/troop_marks.h"
+
+namespace {
+
+// Every figure of the troop stands inside the map, on a free cell or one of its own.
+bool troop_fits(int32_t slot, CellPos anchor) {
+  const EditorDocument& d = editorDoc;
+  const Troop& troop = d.editorTroops[slot];
+  const int count = troop_figure_count(troop);
+  for (int i = 1; i < count; ++i) {
+    const int figure = troop_member(troop, i);
+    if (figure >= d.editorFigureCount) continue;
+    const Figure& fig = d.editorFigures[figure];
+    const CellPos c = troop_figure_cell(anchor, fig.col, fig.row);
+    if (!d.in_map(c.col, c.row)) return false;
+    const int16_t ref = editorDoc.cell(c.col, c.row).troopRef;
+    if (ref != kNoTroop && referenced_troop(ref) != slot) return false;
+  }
+  return true;
+}
+
+// Frees the troop's further figures, applies `change` to its record and figures, and marks it
+// again; when the new layout does not fit, the old record and figures come back.
+template <class Change>
+bool relayout_troop(int32_t col, int32_t row, Change change) {
+  EditorDocument& d = editorDoc;
+  if (!d.in_map(col, row)) return false;
+  const int32_t slot = d.cell(col, row).troopRef;
+  if (slot < 0 || slot >= d.editorTroopCount) return false;
+  const CellPos anchor{col, row};
+  Troop& troop = d.editorTroops[slot];
+  const Troop oldTroop = troop;
+  std::vector<std::pair<int, Figure>> oldFigures;
+  for (int i = 0; i < troop_figure_count(troop); ++i) {
+    const int figure = troop_member(troop, i);
+    if (figure < d.editorFigureCount) oldFigures.emplace_back(figure, d.editorFigures[figure]);
+  }
+
+  unmark_troop(slot, anchor);
+  change(troop, std::span<Figure>(d.editorFigures, kEditorFigureSlots));
+  const bool fits = troop_fits(slot, anchor);
+  if (!fits) {
+    troop = oldTroop;
+    for (const auto& [figure, old] : oldFigures) d.editorFigures[figure] = old;
+  }
+  mark_troop(slot, anchor);
+  if (editorHooks.repaintMapView) editorHooks.repaintMapView();
+  return fits;
+}
+
+}  // namespace
+
+bool change_troop_formation(int32_t col, int32_t row, int32_t formation) {
+  return relayout_troop(col, row, [formation](Troop& troop, std::span<Figure> figures) {
+    const int32_t facing = troop.facing;
+    layout_formation(troop, figures, formation);
+    // A KARREE that has no ring for the troop's size lays out nothing and records nothing.
+    if (formation == kKarree && troop.formation != kKarree) return;
+    troop.facing = 0;  // the layout faces the figures to 0; the troop turns with them
+    rotate_formation(troop, figures, facing);
+  });
+}
+
+bool turn_troop(int32_t col, int32_t row, int32_t steps) {
+  return relayout_troop(col, row,
+                        [steps](Troop& troop, std::span<Figure> figures) { rotate_formation(troop, figures, steps); });
+}
