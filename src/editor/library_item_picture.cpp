@@ -109,7 +109,8 @@ void delete_library_item(UserLibrary& library) {
   const int32_t start = item->offset, length = item->length, end = start + length;
   const int32_t used = data_in_use(library);
 
-  std::memmove(library.cellData.data() + start, library.cellData.data() + end, static_cast<size_t>(used - end));
+  if (used > end)
+    std::memmove(library.cellData.data() + start, library.cellData.data() + end, static_cast<size_t>(used - end));
   library.cellData.resize(static_cast<size_t>(used - length));
   library.items.erase(library.items.begin() + c);
   // Entries whose data lay behind the deleted item follow it down.

@@ -244,6 +244,7 @@ TEST_F(DeleteLibraryItemTest, TheDataAfterTheItemMovesDownAndTheCurrentItemSteps
       {"first of two", {128, 256}, 0, {0}, "11 ", 0, 256},
       {"last of three", {128, 128, 256}, 2, {0, 128}, "00 11 ", 1, 256},
       {"the only one", {384}, 0, {}, "", 0, 0},
+      {"an item without cells", {0, 128}, 0, {0}, "11 ", 0, 128},
   };
   for (const Case& c : cases) {
     UserLibrary library = numbered(c.lengths);
