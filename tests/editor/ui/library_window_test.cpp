@@ -33,6 +33,9 @@ class LibraryWindowTest : public DocumentTest {
     window(k)->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  static void close_all() {
+    while (count() > 0) close(0);
+  }
   // Paints library k's client as a pending update would; returns its status text.
   static QString painted_status(int32_t k) {
     window(k)->client()->grab();
@@ -110,7 +113,7 @@ TEST_F(LibraryWindowTest, ClosingMovesLaterLibrariesDownAndMakesTheFirstActive) 
     EXPECT_EQ(userLibraryWindows[2], nullptr) << c.name;
     EXPECT_EQ(userLibraryRecords[2].itemCount, 0) << c.name << ": the freed slot is empty";
     EXPECT_TRUE(userLibraryRecords[2].cellData.empty()) << c.name;
-    reset_document_commands();
+    close_all();
   }
 }
 
@@ -128,7 +131,7 @@ TEST_F(LibraryWindowTest, ClosingTheLastLibraryGraysItsMenuItemsAndANewOneMayOpe
   new_library();
   EXPECT_EQ(count(), 1);
   EXPECT_TRUE(frame.command_action(kCmdAddToLibrary)->isEnabled());
-  reset_document_commands();
+  close_all();
 }
 
 TEST_F(LibraryWindowTest, DeleteAsksFirstAndTheStatusCountsTheItemsLeft) {
@@ -156,7 +159,7 @@ TEST_F(LibraryWindowTest, DeleteAsksFirstAndTheStatusCountsTheItemsLeft) {
     EXPECT_EQ(box_texts(), std::vector<std::string>{"Wirklich l\366schen?"}) << c.name;
     EXPECT_EQ(userLibraryRecords[0].itemCount, c.itemsLeft) << c.name;
     EXPECT_EQ(painted_status(0), c.status) << c.name;
-    reset_document_commands();
+    close_all();
     plat::dialog_clear();
   }
 }
@@ -199,7 +202,7 @@ TEST_F(LibraryWindowTest, ALibraryShowsOnlyTheItemsItsDataHolds) {
     EXPECT_EQ(painted_status(0), c.status) << c.name;
     window(0)->set_strip_position(1);
     EXPECT_EQ(userLibraryRecords[0].currentItem, 0) << c.name << ": the position stays within the items";
-    reset_document_commands();
+    close_all();
   }
 }
 
