@@ -162,6 +162,15 @@ void LibraryWindow::compose_item(int32_t k, PalettePicture& picture) {
     picture.reset_black(0, 0);
 }
 
+// A window gets its record only once the library commands have stored it, after its first size
+// change; the client's size is taken again here.
+void LibraryWindow::strip_paint_begins() {
+  if (UserLibrary* library = record()) {
+    library->clientWidth = client_->width();
+    library->clientHeight = client_->height();
+  }
+}
+
 void LibraryWindow::strip_painted() {
   statusParts_[0]->setText(QString("Item %1/%2").arg(strip_position()).arg(strip_count()));
   client_->update_scroll_bar();
@@ -179,10 +188,7 @@ void LibraryWindow::resizeEvent(QResizeEvent*) {
   statusBar_->setGeometry(0, height() - kStatusHeight, width(), kStatusHeight);
   const int clientHeight = std::max(height() - toolbarHeight - kStatusHeight, 0);
   client_->setGeometry(0, toolbarHeight, width(), clientHeight);
-  if (UserLibrary* library = record()) {
-    library->clientWidth = width();
-    library->clientHeight = clientHeight;
-  }
+  strip_paint_begins();
 }
 
 QWidget* make_library_window(UserLibrary&, QWidget* owner) { return new LibraryWindow(owner); }

@@ -48,6 +48,7 @@ class LibraryWindow : public QWidget, public StripSource {
   void set_strip_position(int32_t position) override;
   bool strip_single_view() const override;
   void compose_item(int32_t k, PalettePicture& picture) override;
+  void strip_paint_begins() override;
   void strip_painted() override;
 
  protected:

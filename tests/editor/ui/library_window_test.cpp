@@ -200,6 +200,7 @@ TEST_F(LibraryWindowTest, ALibraryShowsOnlyTheItemsItsDataHolds) {
     ASSERT_EQ(count(), 1) << c.name;
     window(0)->resize(300, 200);
     EXPECT_EQ(painted_status(0), c.status) << c.name;
+    EXPECT_EQ(userLibraryRecords[0].clientWidth, 300) << c.name;
     window(0)->set_strip_position(1);
     EXPECT_EQ(userLibraryRecords[0].currentItem, 0) << c.name << ": the position stays within the items";
     close_all();
