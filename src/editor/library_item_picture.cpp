@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/copied_cell.h"
+#include "editor/editor_document.h"
 #include "editor/editor_options.h"
 #include "editor/hooks.h"
 #include "editor/library_numbers.h"
@@ -20,6 +21,9 @@ constexpr int32_t kCellHeight = 34;
 constexpr int32_t kHalfCell = 21;
 constexpr int32_t kTileDrop = 42;  // tiles stand this far below their cell's row line
 constexpr int32_t kCellBytes = static_cast<int32_t>(sizeof(CopiedCell));
+// The widest and tallest spread of cells that a capture from the largest map can give.
+constexpr int32_t kMaxSpreadX = (kMaxMapSize - 1) * kCellWidth + kHalfCell;
+constexpr int32_t kMaxSpreadY = (kMaxMapSize - 1) * kCellHeight;
 
 // Bytes of cell data in use: cellDataSize, never past the block.
 int32_t data_in_use(const UserLibrary& library) {
@@ -87,6 +91,7 @@ void compose_library_item_picture(PalettePicture& picture, const UserLibrary& li
     minY = std::min(minY, y);
     maxY = std::max(maxY, y);
   }
+  if (maxX - minX > kMaxSpreadX || maxY - minY > kMaxSpreadY) return;  // from no map: no picture
   picture.reset_black(PalettePicture::padded(maxX - minX + kCellWidth),
                       PalettePicture::padded(maxY - minY + kTileDrop));
 

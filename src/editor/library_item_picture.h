@@ -16,7 +16,8 @@ struct UserLibrary;
 // right when it came from an even row (bit 1 of parity clear), 42 pixels lower, moved by its group
 // offset; with showTransitions their overlays follow at their top-left corners; then the objects at
 // their offsets from their cell. Cells naming tables that are not loaded are left out. An item
-// outside the library or outside its data gives a 0 x 0 picture.
+// outside the library or outside its data, or with cells spread wider than the largest map, gives a
+// 0 x 0 picture.
 void compose_library_item_picture(PalettePicture& picture, const UserLibrary& library, int32_t item);
 
 // Deletes the current item: the data after it moves down over it, later table entries follow with

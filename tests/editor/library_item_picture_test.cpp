@@ -188,6 +188,14 @@ TEST_F(LibraryPictureTest, AnItemOutsideItsLibrarysDataHasNoPicture) {
   }
   compose(library_of({{}}));
   EXPECT_EQ(picture.width, 0) << "an empty item";
+  compose(library_of({{library_cell(-300, 0), library_cell(300, 0)}}));
+  EXPECT_EQ(picture.width, 0) << "cells farther apart than any map";
+  compose(library_of({{library_cell(0, -300), library_cell(0, 300)}}));
+  EXPECT_EQ(picture.height, 0) << "rows farther apart than any map";
+  compose(library_of({{library_cell(0, 0), library_cell(499, 0)}}));
+  EXPECT_EQ(picture.width, 21004) << "a row as wide as the largest map";
+  compose(library_of({{library_cell(0, 0), library_cell(0, 499)}}));
+  EXPECT_EQ(picture.height, 17012) << "a column as tall as the largest map";
 }
 
 // Items filled with their own number, so moved bytes show where they came from.
