@@ -573,6 +573,23 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};
   seeds["fuzz_map_document"] = map_document_seeds();
+  // A library of two one-cell items: tile 1 at the centre, tile 2 one row down with overlay 2 and
+  // object 500; two entries, then the cells.
+  Bytes library{2, 0, 0, 0, 0, 128, 0, 0, 0, 128, 0, 0, 0, 128, 0, 0, 0};
+  library.resize(library.size() + 256, 0);
+  for (size_t c = 0; c < 2; ++c) {
+    uint8_t* cell = &library[17 + c * 128];
+    cell[0] = static_cast<uint8_t>(c);      // dx
+    cell[2] = static_cast<uint8_t>(c);      // dy
+    cell[4] = static_cast<uint8_t>(1 + c);  // tile
+    cell[6] = cell[7] = 0xFF;               // no piece
+  }
+  library[17 + 128 + 8] = 2;  // overlay 2
+  library[17 + 128 + 20] = 1;
+  library[17 + 128 + 54] = 500 & 0xFF;  // object 500
+  library[17 + 128 + 55] = 500 >> 8;
+  library[17 + 128 + 114] = 1;
+  seeds["fuzz_user_library"] = {library};
 
   TestTga tga;
   tga.width = 5;

@@ -8,6 +8,7 @@
 #include "editor/file_dialogs.h"
 #include "editor/ui/document_commands.h"
 #include "editor/ui/hooks.h"
+#include "editor/ui/library_window.h"
 #include "editor/ui/main_frame.h"
 #include "editor/ui/menu_commands.h"
 #include "editor/ui/qt_text.h"
@@ -73,6 +74,7 @@ void activate_user_library(int32_t k) {
   if (k < 0 || k >= libraryCount()) return;
   activeUserLibrary = k;
   editorFrame.activeUserLibrary = &userLibraryRecords[k];
+  show_active_library_buttons();
 }
 
 QWidget* library_window_of(const UserLibrary& library) {

@@ -17,6 +17,7 @@
 #include "editor/ui/frame_state.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/hooks.h"
+#include "editor/ui/library_window.h"
 #include "editor/ui/map_view_window.h"
 #include "editor/ui/minimap_window.h"
 #include "editor/ui/overview_window.h"
@@ -164,7 +165,7 @@ void wire_qt_editor_hooks() {
   editorHooks.enterSelectMode = enter_select_mode;
   editorHooks.enterPasteMode = enter_paste_mode;
   editorHooks.setMainWindowTitle = set_main_window_title;
-  // Not built yet: addSelectionToLibrary and repaintLibraryWindow (the user library windows).
+  // Not built yet: addSelectionToLibrary.
   // The palettes and their adjacent windows; the keys step the palettes.
   editorUiHooks.makeToolWindow = make_tool_window;
   editorUiHooks.stepPalette = step_palette_window;
@@ -188,4 +189,7 @@ void wire_qt_editor_hooks() {
   editorUiHooks.refreshOverview = refresh_overview;
   editorHooks.getLibraryWindowRect = library_window_rect;
   editorHooks.moveLibraryWindow = move_library_window;
+  // The user library windows.
+  editorUiHooks.makeLibraryWindow = make_library_window;
+  editorHooks.repaintLibraryWindow = repaint_library_window;
 }
