@@ -16,6 +16,7 @@
 #include "editor/ui/main_frame.h"
 #include "editor/ui/menu_commands.h"
 #include "editor/ui/qt_text.h"
+#include "editor/ui/toolbar_icon.h"
 #include "platform/sys/dialog.h"
 
 namespace {
@@ -29,20 +30,6 @@ struct LibraryButton {
   const char* mark;
   bool toggle;
 };
-
-QIcon button_icon(const char* mark) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.fillRect(1, 1, 14, 14, QColor(0x50, 0x70, 0x90));
-  painter.setPen(Qt::white);
-  QFont font = painter.font();
-  font.setPixelSize(12);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(mark));
-  return QIcon(pixmap);
-}
 
 LibraryWindow* library_window(int32_t k) {
   if (k < 0 || k >= editorFrame.userLibraryCount) return nullptr;
@@ -82,7 +69,7 @@ LibraryWindow::LibraryWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
       toolBar_->addSeparator();
       continue;
     }
-    QAction* action = toolBar_->addAction(button_icon(button.mark), QString());
+    QAction* action = toolBar_->addAction(toolbar_mark_icon(button.mark), QString());
     action->setCheckable(button.toggle);
     connect(action, &QAction::triggered, this, [this, id = button.id] { run_command(id); });
     actions_[button.id] = action;

@@ -21,6 +21,7 @@
 #include "editor/ui/hooks.h"
 #include "editor/ui/qt_text.h"
 #include "editor/ui/tile_set_window.h"
+#include "editor/ui/toolbar_icon.h"
 
 namespace {
 
@@ -75,20 +76,6 @@ const PaletteLook& look_of(PaletteKind kind) {
   }
 }
 
-QIcon button_icon(const char* mark) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.fillRect(1, 1, 14, 14, QColor(0x50, 0x70, 0x90));
-  painter.setPen(Qt::white);
-  QFont font = painter.font();
-  font.setPixelSize(12);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(mark));
-  return QIcon(pixmap);
-}
-
 }  // namespace
 
 PaletteFrame::PaletteFrame(PaletteKind kind, QWidget* owner) : QWidget(owner, Qt::Tool), kind_(kind) {
@@ -106,7 +93,7 @@ PaletteFrame::PaletteFrame(PaletteKind kind, QWidget* owner) : QWidget(owner, Qt
   toolBar_ = new QToolBar(this);
   toolBar_->setIconSize(QSize(16, 16));
   for (const PaletteButton& button : look.buttons) {
-    QAction* action = toolBar_->addAction(button_icon(button.mark), qt_text(button.tooltip));
+    QAction* action = toolBar_->addAction(toolbar_mark_icon(button.mark), qt_text(button.tooltip));
     action->setCheckable(button.toggle);
     connect(action, &QAction::triggered, this, [this, id = button.id] { run_command(id); });
     actions_[button.id] = action;

@@ -28,18 +28,7 @@ class LatePassTest : public MainPassTest {
     return -1;
   }
   // sfxLib with a solid 8 x 6 sprite at each member.
-  void open_sfx(const std::vector<int>& members) {
-    int last = 0;
-    for (int m : members) last = std::max(last, m);
-    std::vector<testdata::ArchiveEntry> entries(static_cast<size_t>(last) + 1);
-    for (testdata::ArchiveEntry& e : entries) e.present = false;
-    testdata::SpriteShape shape;
-    shape.width = 8, shape.height = 6, shape.hotX = 2, shape.hotY = 3;
-    for (int m : members) entries[static_cast<size_t>(m)] = {"GRAPHIC  ", testdata::solid_sprite(shape, 2), true};
-    ASSERT_TRUE(plat::create_dirs("c:\\lib"));
-    ASSERT_TRUE(testdata::write_archive("c:\\lib\\sfx.dat", "c:\\lib\\sfx.key", entries, true));
-    ASSERT_NE(open_lib(&sfxLib, "c:\\lib\\sfx.dat", "c:\\lib\\sfx.key", 1), nullptr);
-  }
+  void open_sfx(const std::vector<int>& members) { open_sprite_archive(&sfxLib, "sfx", members); }
   const RleSprite* sfx(int member) const { return lib_sprite(sfxLib, member); }
   // The sfx member of each recorded sprite, in order (-1 for other sprites).
   std::vector<int> sfx_members(const std::vector<int>& candidates) const {

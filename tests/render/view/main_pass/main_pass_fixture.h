@@ -51,8 +51,9 @@ class MainPassTest : public gh2test::PlatformTest {
     add_draw_entry(kind, graphic, object, x >= 0 ? x : col * 42, y >= 0 ? y : row * 34, col, row, cell(col, row));
     return i;
   }
-  // artLib with a solid 8 x 6 sprite (hot spot 2, 3) at each member, found again with art().
-  void open_art(const std::vector<int>& members) {
+  // An archive "c:\lib\<name>.dat" with a solid 8 x 6 sprite (hot spot 2, 3) at each member,
+  // opened into `lib`.
+  static void open_sprite_archive(GHLibClass** lib, const std::string& name, const std::vector<int>& members) {
     int last = 0;
     for (int m : members) last = std::max(last, m);
     std::vector<testdata::ArchiveEntry> entries(static_cast<size_t>(last) + 1);
@@ -60,10 +61,13 @@ class MainPassTest : public gh2test::PlatformTest {
     testdata::SpriteShape shape;
     shape.width = 8, shape.height = 6, shape.hotX = 2, shape.hotY = 3;
     for (int m : members) entries[static_cast<size_t>(m)] = {"GRAPHIC  ", testdata::solid_sprite(shape, 2), true};
+    const std::string dat = "c:\\lib\\" + name + ".dat", key = "c:\\lib\\" + name + ".key";
     ASSERT_TRUE(plat::create_dirs("c:\\lib"));
-    ASSERT_TRUE(testdata::write_archive("c:\\lib\\art.dat", "c:\\lib\\art.key", entries, true));
-    ASSERT_NE(open_lib(&artLib, "c:\\lib\\art.dat", "c:\\lib\\art.key", 1), nullptr);
+    ASSERT_TRUE(testdata::write_archive(dat.c_str(), key.c_str(), entries, true));
+    ASSERT_NE(open_lib(lib, dat.c_str(), key.c_str(), 1), nullptr);
   }
+  // artLib with those sprites, found again with art().
+  void open_art(const std::vector<int>& members) { open_sprite_archive(&artLib, "art", members); }
   const RleSprite* art(int member) const { return lib_sprite(artLib, member); }
 
   gh2test::ResetState state{reset_view_state,    reset_troops_state,     reset_control_state,
