@@ -12,6 +12,7 @@
 #include "editor/selection_grow.h"
 #include "editor/selection_marks.h"
 #include "editor/tile_tools.h"
+#include "editor/ui/dialog_dispatch.h"
 #include "editor/ui/document_commands.h"
 #include "editor/ui/export_tga.h"
 #include "editor/ui/frame_state.h"
@@ -189,6 +190,8 @@ void wire_qt_editor_hooks() {
   editorUiHooks.refreshOverview = refresh_overview;
   editorHooks.getLibraryWindowRect = library_window_rect;
   editorHooks.moveLibraryWindow = move_library_window;
+  // The modal dialogs by their numbers.
+  editorUiHooks.runDialog = run_editor_dialog;
   // The user library windows.
   editorUiHooks.makeLibraryWindow = make_library_window;
   editorHooks.repaintLibraryWindow = repaint_library_window;
