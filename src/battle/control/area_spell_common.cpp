@@ -1,4 +1,5 @@
 #include "battle/control/area_spell_common.h"
+#include "battle/control/narrow_fields.h"
 
 #include <cstring>
 
@@ -7,8 +8,6 @@
 #include "platform/sys/byte_order.h"
 
 namespace area_spell {
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 bool caster_centre(int caster, int* x, int* y) {
   const Troop* t = troop_at(caster);

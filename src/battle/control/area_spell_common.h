@@ -5,10 +5,9 @@
 #include <cstdint>
 
 #include "battle/control/effect_geometry.h"
+#include "battle/control/narrow_fields.h"
 
 namespace area_spell {
-
-int16_t i16(int v);
 
 // The raised-frame centre of the caster's first figure's cell; false when it has none.
 bool caster_centre(int caster, int* x, int* y);

@@ -6,6 +6,7 @@
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
 #include "battle/control/hooks.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
@@ -28,7 +29,6 @@ constexpr int kEnded = 100;
 constexpr int kPassable = 25;
 constexpr int kSendToAll = 2;
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 int cell_index(HexCell c) { return c.row * mapWidth + c.col; }
 MapCell& map_cell(HexCell c) { return mapCells[cell_index(c)]; }
 int stage_graphic(int stage) { return transitionBaseTiles[stage]; }

@@ -3,14 +3,13 @@
 #include "battle/control/casting_animations.h"
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/troop_tables.h"
 
 namespace {
 
 constexpr int kKindAura = 23;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 struct PictureSet {
   int set, frames;
@@ -46,13 +45,11 @@ int create_cast_aura(int troop, int, int, int n) {
   s.distY = i16(r);
   s.owner = i16(troop);
   s.launchHeight = i16(n);
-  Particle* ps = take_particles(n);
+  Particle* ps = take_slot_particles(slot, n);
   if (!ps) {
-    release_effect_slot(slot);
     handBackAbility(troop);
     return -1;
   }
-  set_slot_particles(s, ps);
   const PictureSet pictures = picture_set(t->unitKind);
   s.arcA = i16(pictures.set);
   s.arcB = i16(pictures.frames);

@@ -4,15 +4,13 @@
 #include "battle/control/casting_animations.h"
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/troop_tables.h"
 
 namespace {
 
 constexpr int kKindCloud = 20;
 constexpr int kSpellAt = 200;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-int8_t i8(int v) { return static_cast<int8_t>(v); }
 
 void start_particle(Particle& p) {
   const double phi = effect_rand_between(0, 6283) / 1000.0;
@@ -63,18 +61,10 @@ int create_cast_cloud(int troop, int col, int row, int n) {
   s.step = 0;
   s.owner = i16(troop);
   s.launchHeight = i16(n);
-  Particle* ps = take_particles(n);
-  if (!ps) {
-    release_effect_slot(slot);
-    return -1;
-  }
-  set_slot_particles(s, ps);
-  for (int i = 0; i < n; ++i) {
-    ps[i].colour = random_light_colour();
-    ps[i].age = 1;
-    ps[i].frame = 10;
-    ps[i].life = -1;
-  }
+  Particle* ps = take_slot_particles(slot, n);
+  if (!ps) return -1;
+  light_particles(ps, n);
+  for (int i = 0; i < n; ++i) ps[i].life = -1;
   set_effect_slot_kind(slot, kKindCloud);
   return slot;
 }

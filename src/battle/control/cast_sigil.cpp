@@ -1,6 +1,7 @@
 #include "battle/control/casting_animations.h"
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/map_objects.h"
 
 namespace {
@@ -13,8 +14,6 @@ constexpr int kCastHeight = 100;
 constexpr int kOpaque = 255;
 constexpr int kFadeStep = 16;
 constexpr int kFadeTicks = 5;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 }  // namespace
 

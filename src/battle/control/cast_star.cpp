@@ -4,6 +4,7 @@
 #include "battle/control/casting_animations.h"
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 
 namespace {
 
@@ -12,9 +13,6 @@ constexpr int kStrands = 7;
 constexpr int kRadius = 200;
 constexpr int kLine = -1;
 constexpr double kPi = 3.1415;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-int8_t i8(int v) { return static_cast<int8_t>(v); }
 
 struct Strand {
   bool arc;
@@ -150,11 +148,7 @@ int create_cast_star(int troop, int, int, int n) {
       start_line_walk(s, strand.x0, strand.y0, strand.x1, strand.y1);
     }
     set_slot_particles(s, ps);
-    for (int i = 0; i < n; ++i) {
-      ps[i].colour = random_light_colour();
-      ps[i].age = 1;
-      ps[i].frame = 10;
-    }
+    light_particles(ps, n);
     set_effect_slot_kind(slot, kKindStar);
     last = slot;
   }

@@ -11,6 +11,7 @@
 #include "battle/control/casting_animations.h"
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/particle_emitters.h"
 #include "battle/troops/ability_use.h"
 #include "battle/troops/troop_tables.h"
@@ -24,8 +25,6 @@ constexpr int kHeadingBase = 1000;
 constexpr int kMaxSteps = 70;
 constexpr int kNear = 14;
 constexpr int kLaunchesPerPass = 2;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 int heading_to(int x, int y, int tx, int ty) {
   const int degrees = static_cast<int>(std::atan2(ty - y, tx - x) * 180.0 / 3.1415);
@@ -71,12 +70,8 @@ int create_wisps(int troop, int, int, int n) {
   EffectSlot& s = effectSlots[slot];
   s.owner = i16(troop);
   s.launchHeight = i16(kGroup * n);
-  Particle* ps = take_particles(kGroup * n);
-  if (!ps) {
-    release_effect_slot(slot);
-    return -1;
-  }
-  set_slot_particles(s, ps);
+  Particle* ps = take_slot_particles(slot, kGroup * n);
+  if (!ps) return -1;
   for (int i = 0; i < kGroup * n; ++i) {
     ps[i].x = i16(cx);
     ps[i].y = i16(cy);

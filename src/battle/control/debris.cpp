@@ -5,15 +5,13 @@
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
 #include "battle/control/explosion.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/figure_damage.h"
 
 namespace {
 
 constexpr int kKindDebris = 37;
 constexpr int kLandingSackChance = 2;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-int8_t i8(int v) { return static_cast<int8_t>(v); }
 
 void follow(Particle& p, const Particle& ahead, int n, int count, int t) {
   p.x = ahead.x;
@@ -51,12 +49,8 @@ int launch_debris(int owner, int col, int row, int d) {
   s.launchHeight = i16(d % 256);
   s.distX = i16(col);
   s.distY = i16(row);
-  Particle* ps = take_particles(s.launchHeight);
-  if (!ps) {
-    release_effect_slot(slot);
-    return -1;
-  }
-  set_slot_particles(s, ps);
+  Particle* ps = take_slot_particles(slot, s.launchHeight);
+  if (!ps) return -1;
   const int v = (d / 256) % 256;
   const int speed = 2 * v / 3 + effect_rand() % (3 * v / 2 - 2 * v / 3 + 1);
   s.step = i16(256 * speed);

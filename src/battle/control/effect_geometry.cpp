@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/int_math.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/ability_use.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
@@ -16,7 +18,6 @@
 
 namespace {
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 bool odd(int v) { return (v & 1) != 0; }
 
 }  // namespace
@@ -183,3 +184,43 @@ Particle* take_level_particles(int count) {
   if (count <= 0 || !levelHeap) return nullptr;
   return static_cast<Particle*>(plat::heap_alloc(levelHeap, static_cast<size_t>(count) * kParticleBytes, true));
 }
+
+Particle* take_slot_particles(int slot, int count) {
+  Particle* ps = take_particles(count);
+  if (!ps) {
+    release_effect_slot(slot);
+    return nullptr;
+  }
+  set_slot_particles(effectSlots[slot], ps);
+  return ps;
+}
+
+void light_particles(Particle* ps, int count) {
+  for (int i = 0; i < count; ++i) {
+    ps[i].colour = random_light_colour();
+    ps[i].age = 1;
+    ps[i].frame = 10;
+  }
+}
+
+namespace {
+
+struct TurnTables {
+  float sine[256], cosine[256];
+  TurnTables() {
+    for (int i = 0; i < 256; ++i) {
+      const double a = i * 6.2831854 / 256;
+      sine[i] = static_cast<float>(std::sin(a));
+      cosine[i] = static_cast<float>(std::cos(a));
+    }
+  }
+};
+const TurnTables& turn_tables() {
+  static const TurnTables tables;
+  return tables;
+}
+
+}  // namespace
+
+float sin256(int i) { return turn_tables().sine[i & 255]; }
+float cos256(int i) { return turn_tables().cosine[i & 255]; }

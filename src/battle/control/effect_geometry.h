@@ -71,6 +71,10 @@ template <class Visit>
 void walkRing(HexCell centre, int radius, int startDir, int firstSide, bool withCentre, Visit&& visit);
 
 // ---- Motion ----
+// Sine and cosine of i turns / 256 (i x 6.2831854 / 256, i taken modulo 256), as single floats from
+// one table, as the 3D engine's tables hold them.
+float sin256(int i);
+float cos256(int i);
 // Moves the slot's x and y toward (tx, ty) by 2 t pixels on each axis that is more than 2 t away;
 // true when the rounded distance after the move is below 2 t.
 bool homeOn(EffectSlot& s, int tx, int ty, int t);
@@ -124,6 +128,11 @@ void end_particle_effect(int slot);
 Particle* take_particles(int count);
 // `count` particles from the level heap only, zeroed; null when there is none.
 Particle* take_level_particles(int count);
+// `count` particles as take_particles gives them, stored in effect slot `slot`; when there is no
+// memory the slot is released and the result is null.
+Particle* take_slot_particles(int slot, int count);
+// Glowing particles: each a random light colour (drawn in order), age 1, frame 10.
+void light_particles(Particle* ps, int count);
 
 template <class Visit>
 void walkRing(HexCell centre, int radius, int startDir, int firstSide, bool withCentre, Visit&& visit) {

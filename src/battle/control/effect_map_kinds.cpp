@@ -2,6 +2,7 @@
 
 #include "battle/control/effect_types.h"
 #include "battle/control/hooks.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/cell_marks.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/map_objects.h"
@@ -16,8 +17,6 @@ constexpr int kFramesOfDelay = 12;
 constexpr int kObjectTypeTwoPhases = 4;
 constexpr int kGraphicMostFrames = 6;
 constexpr int kNoMark = -1;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 bool live(int slot, int kind) { return effect_slot_kind(slot) == kind; }
 

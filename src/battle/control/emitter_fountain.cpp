@@ -3,6 +3,7 @@
 
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/particle_emitters.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
@@ -11,9 +12,6 @@
 namespace {
 
 constexpr int kKindFountain = 7;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-int8_t i8(int v) { return static_cast<int8_t>(v); }
 
 void throw_up(Particle& p) {
   p.vx = i8(effect_rand_between(-50, 50));

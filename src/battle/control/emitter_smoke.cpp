@@ -2,6 +2,7 @@
 
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/particle_emitters.h"
 #include "battle/troops/map_tables.h"
 
@@ -15,8 +16,6 @@ int randomTable[kTableRandoms] = {-1};
 int randomIndex = 0;
 int cosTable[360];
 int sinTable[360];
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 void fill_tables() {
   if (randomTable[0] != -1) return;

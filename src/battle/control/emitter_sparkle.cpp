@@ -3,6 +3,7 @@
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
 #include "battle/control/hooks.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/particle_emitters.h"
 #include "battle/troops/troop_alive.h"
 #include "battle/troops/troop_effects.h"
@@ -18,9 +19,6 @@ constexpr int kRedEffect = 117;
 constexpr int kRedSeconds = 3;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kRed = 0xFFFF0000u;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-int8_t i8(int v) { return static_cast<int8_t>(v); }
 
 bool over_troop(int troop) { return troop >= 0 && troop < kRegimentSlots; }
 

@@ -3,6 +3,7 @@
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
 #include "battle/control/explosion.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/particle_emitters.h"
 #include "battle/troops/troop_tables.h"
 
@@ -12,9 +13,6 @@ constexpr int kKindEmitter = 17;
 constexpr int kColourParticles = 25;
 constexpr int kSackLifetime = 800;
 constexpr int kPause = -50;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-int8_t i8(int v) { return static_cast<int8_t>(v); }
 
 // Step 1: the particles fly, fall and pause where they touch the ground; the live ones counted.
 int move_particles(Particle* ps, int count, int t) {
@@ -83,12 +81,8 @@ int create_emitter(int troop, int col, int row, int n) {
   s.arcB = i16(troop < -1 ? -troop : -1);
   s.owner = i16(troop);
   s.launchHeight = i16(count);
-  Particle* ps = take_particles(count);
-  if (!ps) {
-    release_effect_slot(slot);
-    return -1;
-  }
-  set_slot_particles(s, ps);
+  Particle* ps = take_slot_particles(slot, count);
+  if (!ps) return -1;
   for (int i = 0; i < count; ++i) {
     ps[i].colour = troop < -1 ? static_cast<uint32_t>(n) : random_light_colour();
     ps[i].age = 1;

@@ -1,6 +1,7 @@
 #include "battle/control/debris.h"
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/map_tables.h"
 
 namespace {
@@ -9,8 +10,6 @@ constexpr int kKindEruptor = 41;
 constexpr int kQuiet = 1000;
 constexpr int kSure = 2501;
 constexpr int kThrowAbove = 1451;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "battle/control/effect_types.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/cell_marks.h"
 #include "battle/troops/figure_damage.h"
@@ -24,7 +25,6 @@ constexpr int kRevealRadius = 5;
 constexpr int kSizePerRing = 83;
 constexpr int kShotSoundKind = 7;
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 int roll(int n) { return troopsHooks.random() % n; }
 bool odd(int v) { return v & 1; }
 

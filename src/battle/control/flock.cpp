@@ -7,17 +7,16 @@
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
 #include "battle/control/hooks.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
 
 namespace {
 
-constexpr double kTurn = 6.2831854;
 constexpr double kPi = 3.1415;
 constexpr double kPiForDirection = 3.141592;
 constexpr int kRemoteController = 4;
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 int wrap256(int i) { return ((i % 256) + 256) % 256; }
 
 float vulture_heading(const EffectSlot& s) { return std::bit_cast<float>(static_cast<int32_t>(s.picture)); }
@@ -117,8 +116,6 @@ void tick_flock(int ticks, int slot) {
 
 }  // namespace
 
-float sin256(int i) { return static_cast<float>(std::sin(wrap256(i) * kTurn / 256)); }
-float cos256(int i) { return static_cast<float>(std::cos(wrap256(i) * kTurn / 256)); }
 int heading_index(double degrees) { return wrap256(static_cast<int>(degrees * 255 / 360)); }
 
 int launch_vultures(int n) {

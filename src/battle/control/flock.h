@@ -22,10 +22,8 @@ constexpr int kEffectVulture = 45;
 constexpr int kEffectBird = 48;
 constexpr int kEffectBat = 56;
 
-// The trigonometric tables of the creatures: sin and cos of i x 6.2831854 / 256, and the index of
-// a heading in degrees, (integer part of heading x 255 / 360) modulo 256, wrapped into 0..255.
-float sin256(int i);
-float cos256(int i);
+// The index of a heading in degrees, (integer part of heading x 255 / 360) modulo 256, wrapped into
+// 0..255 (sin256 and cos256 of effect_geometry.h take it).
 int heading_index(double degrees);
 
 // n vultures at random map edges, each in the first free slot (skipped when none); returns n.

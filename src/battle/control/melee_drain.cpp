@@ -2,6 +2,7 @@
 
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/troop_tables.h"
 
@@ -10,8 +11,6 @@ namespace {
 constexpr int kKindDrain = 52;
 constexpr int kDrainStep = 100;
 constexpr int kDrainDamage = 5;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "battle/control/effect_types.h"
 #include "battle/control/explosion.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/cell_slots.h"
@@ -28,7 +29,6 @@ constexpr int kSpearObject = 23;
 constexpr int kDryWeather = 250;
 constexpr int kDistanceUnit = 40;
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 int roll(int n) { return troopsHooks.random() % n; }
 
 bool fire_ammunition(int troop) {

@@ -5,6 +5,7 @@
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
 #include "battle/control/explosion.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/morale.h"
 #include "battle/troops/troop_effects.h"
 #include "battle/troops/troop_tables.h"
@@ -22,8 +23,6 @@ struct Strike {
 };
 constexpr Strike kStrikeOrbBlast{-263, 50, 128};
 constexpr Strike kReturningOrbBlast{-275, 15, 64};
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 int magic_of(int troop) {
   const Troop* t = troop_at(troop);

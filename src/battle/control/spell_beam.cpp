@@ -5,6 +5,7 @@
 #include "base/int_math.h"
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/spell_flying.h"
 #include "battle/troops/cell_marks.h"
 #include "battle/troops/figure_damage.h"
@@ -21,7 +22,6 @@ constexpr int kSourceSteps = 3;
 // Which side the next beam starts from: 0, 1 or 2. Shared by all beams, unlocked.
 int beamRotation = 0;
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 int odd(int v) { return v & 1; }
 
 struct Point {
@@ -157,12 +157,8 @@ int create_beam(int caster, int target, int duration, int) {
   s.launchHeight = i16(count);
   // A beam whose ends meet has no particles and asks for no memory.
   if (count > 0) {
-    Particle* ps = take_particles(count);
-    if (!ps) {
-      release_effect_slot(slot);
-      return -1;
-    }
-    set_slot_particles(s, ps);
+    Particle* ps = take_slot_particles(slot, count);
+    if (!ps) return -1;
     colour_particles(ps, count, src, end);
   }
   set_effect_slot_kind(slot, kKindBeam);

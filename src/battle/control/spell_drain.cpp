@@ -1,5 +1,6 @@
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/spell_ground.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/troop_tables.h"
@@ -9,8 +10,6 @@ namespace {
 
 constexpr int kKindDrain = 28;
 constexpr int kTicksPerValue = 75;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 // The first figure of a regiment that has figures; null otherwise.
 const Figure* first_of(int troop) {

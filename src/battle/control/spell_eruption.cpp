@@ -3,6 +3,7 @@
 
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/spell_ground.h"
 #include "battle/troops/cell_marks.h"
 #include "battle/troops/figure_damage.h"
@@ -14,9 +15,6 @@ constexpr int kKindEruption = 31;
 constexpr int kStrikeAt = 800;
 constexpr int kMoveFrom = 700;
 constexpr int kRadius = 3;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-int8_t i8(int v) { return static_cast<int8_t>(std::clamp(v, -128, 127)); }
 
 struct Vector {
   int x, y, z;
@@ -39,9 +37,9 @@ void throw_particle(Particle& p, Vector v, int j, int n, Vector base, int throwH
     vy += static_cast<int>(g / side);
     vz += static_cast<int>(h / side);
   }
-  p.vx = i8(vx);
-  p.vy = i8(vy);
-  p.vz = i8(vz);
+  p.vx = sat_i8(vx);
+  p.vy = sat_i8(vy);
+  p.vz = sat_i8(vz);
   p.x = i16(px + base.x);
   p.y = i16(py + throwHeight);
   p.z = i16(pz + base.y);
@@ -83,9 +81,9 @@ int move_particles(const EffectSlot& s, Particle* ps, int ticks) {
     p.y = i16(p.y + b * p.vy);
     p.z = i16(p.z + b * p.vz);
     if (p.y < 1 && p.vy < 0) {
-      p.vy = i8(p.vy * -6 / 10);
-      p.vx = i8(p.vx * 13 / 10);
-      p.vz = i8(p.vz * 13 / 10);
+      p.vy = sat_i8(p.vy * -6 / 10);
+      p.vx = sat_i8(p.vx * 13 / 10);
+      p.vz = sat_i8(p.vz * 13 / 10);
     }
     if (p.rate == 0) p.state = static_cast<uint8_t>(p.life / 5);
   }
@@ -107,12 +105,8 @@ int create_eruption(int troop, int col, int row, int throwHeight, int n, int vx,
   s.accumulator = i16(vz);
   s.x = i16(42 * col - 21 * (row & 1) + 294);
   s.y = i16(34 * row + 204);
-  Particle* ps = take_particles(n);
-  if (!ps) {
-    release_effect_slot(slot);
-    return -1;
-  }
-  set_slot_particles(s, ps);
+  Particle* ps = take_slot_particles(slot, n);
+  if (!ps) return -1;
   for (int j = 0; j < n; ++j) {
     Particle& p = ps[j];
     throw_particle(p, {vx, vy, vz}, j, n, {s.x, s.y, 0}, throwHeight);

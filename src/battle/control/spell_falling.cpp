@@ -3,6 +3,7 @@
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
 #include "battle/control/explosion.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/spell_ground.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
@@ -17,7 +18,6 @@ constexpr int kLightLands = 170;
 constexpr int kLightHeals = 100;
 constexpr int kLightEnds = 250;
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 int odd(int v) { return v & 1; }
 
 // The fall of a bomb or a light: 4 a tick (5 for a pass without ticks).

@@ -5,6 +5,7 @@
 
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/spell_ground.h"
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/cell_marks.h"
@@ -18,8 +19,6 @@ constexpr int kBurnAt = -20;
 constexpr int kEndAfter = 119;
 constexpr int kBurnAnyDryCell = 2;
 constexpr double kPi = 3.1415;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 // The strengths burnt at 0, 1, 2 and 3 cells from the wall's centre (0 none), by the owner's magic.
 struct WallShape {

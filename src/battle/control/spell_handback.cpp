@@ -3,6 +3,7 @@
 
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/spell_handback.h"
 #include "battle/troops/ability_use.h"
 #include "battle/troops/troop_alive.h"
@@ -20,8 +21,8 @@ constexpr double kPi = 3.1415;
 constexpr int kWaiting = -1;
 constexpr int kReleased = 1;
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-int8_t i8(int v) { return static_cast<int8_t>(std::clamp(v, -127, 127)); }
+// The speeds of this effect stay within -127..127.
+int8_t sym_i8(int v) { return static_cast<int8_t>(std::clamp(v, -127, 127)); }
 
 uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
 
@@ -99,8 +100,8 @@ int move_puffs(const EffectSlot& s, Particle* ps, int t) {
     p.y = i16(p.y + p.vy * t / 100);
     p.z = i16(p.z + p.vz * t / 100);
     const int g = std::max(1, t * 20 / 90);
-    p.vy = i8(p.vy + g < 120 ? p.vy - g : 120);
-    if (p.vy < 1 && p.y < 1) p.vy = i8(-p.vy);
+    p.vy = sym_i8(p.vy + g < 120 ? p.vy - g : 120);
+    if (p.vy < 1 && p.y < 1) p.vy = sym_i8(-p.vy);
   }
   return live;
 }
@@ -112,14 +113,14 @@ void emit_puffs(const EffectSlot& s, Particle* ps, int ax, int ay) {
     if (p.life >= 1) continue;
     p.life = kPuffLife;
     if (i % 4 == 0) {
-      p.vx = i8(effect_rand() % 11 - 5);
-      p.vy = i8(70 + effect_rand() % 11);
-      p.vz = i8(effect_rand() % 11 - 5);
+      p.vx = sym_i8(effect_rand() % 11 - 5);
+      p.vy = sym_i8(70 + effect_rand() % 11);
+      p.vz = sym_i8(effect_rand() % 11 - 5);
       p.state = 0;
     } else {
-      p.vx = i8(effect_rand() % 71 - 35);
-      p.vy = i8(60 + effect_rand() % 11);
-      p.vz = i8(effect_rand() % 71 - 35);
+      p.vx = sym_i8(effect_rand() % 71 - 35);
+      p.vy = sym_i8(60 + effect_rand() % 11);
+      p.vz = sym_i8(effect_rand() % 71 - 35);
       p.state = 1;
     }
     p.colour = grey_puff();

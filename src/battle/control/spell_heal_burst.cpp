@@ -2,6 +2,7 @@
 
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/spell_flying.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
@@ -13,15 +14,13 @@ constexpr int kKindHealBurst = 25;
 constexpr int kFlying = -1;
 constexpr int kBurst = 1;
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-int8_t i8(int v) { return static_cast<int8_t>(std::clamp(v, -128, 127)); }
 int odd(int v) { return v & 1; }
 
 void restart(Particle& p, const EffectSlot& s, int speed, int life) {
   p.life = i16(life);
-  p.vx = i8(effect_rand_between(-speed, speed));
-  p.vy = i8(effect_rand_between(-speed, speed));
-  p.vz = i8(effect_rand_between(-speed, speed));
+  p.vx = sat_i8(effect_rand_between(-speed, speed));
+  p.vy = sat_i8(effect_rand_between(-speed, speed));
+  p.vz = sat_i8(effect_rand_between(-speed, speed));
   p.x = s.x;
   p.y = 40;
   p.z = s.y;
@@ -68,7 +67,7 @@ int move_particles(const EffectSlot& s, Particle* ps, int ticks) {
     p.y = i16(p.y + ticks * p.vy / 100);
     p.z = i16(p.z + ticks * p.vz / 100);
     if (burst) {
-      p.vy = i8(std::max(-120, p.vy - ticks * 120 / 90));
+      p.vy = sat_i8(std::max(-120, p.vy - ticks * 120 / 90));
       if (p.vy < 1 && p.y < 1) p.life = -50;
     }
     if (p.life <= 0) p.life = burst ? -50 : 0;
@@ -98,17 +97,9 @@ int create_heal_burst(int troop, int col, int row, int n) {
   s.step = 1;
   s.x = i16(x0);
   s.y = i16(y0);
-  Particle* ps = take_particles(n);
-  if (!ps) {
-    release_effect_slot(slot);
-    return -1;
-  }
-  set_slot_particles(s, ps);
-  for (int i = 0; i < n; ++i) {
-    ps[i].colour = random_light_colour();
-    ps[i].age = 1;
-    ps[i].frame = 10;
-  }
+  Particle* ps = take_slot_particles(slot, n);
+  if (!ps) return -1;
+  light_particles(ps, n);
   set_effect_slot_kind(slot, kKindHealBurst);
   return slot;
 }

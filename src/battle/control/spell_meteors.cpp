@@ -4,6 +4,7 @@
 #include "battle/control/effect_types.h"
 #include "battle/control/explosion.h"
 #include "battle/control/hooks.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/spell_flying.h"
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/map_tables.h"
@@ -15,7 +16,6 @@ constexpr int kParticles = 50;
 constexpr int kLandingSound = 54005;
 constexpr int kInUse = 254;  // ages above this wrap to 0 (unused)
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 int odd(int v) { return v & 1; }
 
 // A coordinate drawn from value + 0..spread - spread / 2 until it lies in 0..limit-1; false when
@@ -57,12 +57,8 @@ int make_meteor(int troop, int col, int row, int spread) {
   s.length = 0;
   s.owner = i16(troop);
   s.launchHeight = kParticles;
-  Particle* ps = take_particles(kParticles);
-  if (!ps) {
-    release_effect_slot(slot);
-    return -1;
-  }
-  set_slot_particles(s, ps);
+  Particle* ps = take_slot_particles(slot, kParticles);
+  if (!ps) return -1;
   s.signX = i16(120 + effect_rand_between(0, 30));
   s.startHeight = 0;
   const double theta = (115 + effect_rand_between(0, 30)) * M_PI / 180.0;

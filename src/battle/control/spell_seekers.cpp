@@ -7,6 +7,7 @@
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
 #include "battle/control/explosion.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/spell_flying.h"
 #include "battle/troops/troop_tables.h"
 #include "platform/sys/byte_order.h"
@@ -28,7 +29,6 @@ struct TrailPoint {
 };
 static_assert(sizeof(TrailPoint) == 12 && alignof(TrailPoint) == 1);
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 int wrap360(int d) { return ((d % 360) + 360) % 360; }
 
 TrailPoint* trail_of(const EffectSlot& s) {

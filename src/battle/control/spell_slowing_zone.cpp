@@ -1,6 +1,7 @@
 #include "battle/control/attack_orders.h"
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/spell_ground.h"
 #include "battle/troops/cell_marks.h"
 #include "battle/troops/map_objects.h"
@@ -9,8 +10,6 @@ namespace {
 
 constexpr int kKindSlowZone = 33;
 constexpr int kClearSlowing = static_cast<int>(0x80000000u | kSlowingBit);
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 // Ticks a zone lasts by its caster's magic level; below level 2 the shortest.
 int zone_duration(int level) {

@@ -5,6 +5,7 @@
 #include "battle/control/effect_types.h"
 #include "battle/control/explosion.h"
 #include "battle/control/hooks.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/spell_volley.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/map_objects.h"
@@ -23,25 +24,6 @@ constexpr int kStrikeDamage = 10;
 constexpr int kStrikeSound = 54033;
 constexpr int kMouseVolley = 500;
 constexpr int kTurn = 256;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-int8_t i8(int v) { return static_cast<int8_t>(std::clamp(v, -128, 127)); }
-
-// Sine and cosine of i turns / 256, as the 3D engine's tables hold them.
-struct TurnTables {
-  float sine[kTurn], cosine[kTurn];
-  TurnTables() {
-    for (int i = 0; i < kTurn; ++i) {
-      const double a = i * 6.2831854 / kTurn;
-      sine[i] = static_cast<float>(std::sin(a));
-      cosine[i] = static_cast<float>(std::cos(a));
-    }
-  }
-};
-const TurnTables& turn_tables() {
-  static const TurnTables tables;
-  return tables;
-}
 
 struct Point {
   int x, y;
@@ -77,8 +59,8 @@ void circle(const EffectSlot& s, Particle& m, Point a) {
   const int z = m.age / rate;
   m.z = i16(z);
   const int k = (static_cast<uint8_t>(m.vx) + rate * gameClock.GetTicks()) & (kTurn - 1);
-  const int ox = static_cast<int>((kSpiralTop - z) * turn_tables().cosine[k]);
-  const int oy = static_cast<int>((kSpiralTop - z) * 0.6 * turn_tables().sine[k] - z);
+  const int ox = static_cast<int>((kSpiralTop - z) * cos256(k));
+  const int oy = static_cast<int>((kSpiralTop - z) * 0.6 * sin256(k) - z);
   m.x = i16(a.x + ox);
   m.y = i16(a.y + oy);
   if (z <= kSpiralTop) return;
@@ -86,9 +68,9 @@ void circle(const EffectSlot& s, Particle& m, Point a) {
   const int length = static_cast<int>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
   // A missile already over the target strikes on its first flying pass.
   m.state = static_cast<uint8_t>(std::min(length / kFlightStep, 127));
-  m.vx = i8(length ? dx * kFlightStep / length : 0);
-  m.vy = i8(length ? dy * kFlightStep / length : 0);
-  m.vz = i8(length ? -3200 / length : 0);
+  m.vx = sat_i8(length ? dx * kFlightStep / length : 0);
+  m.vy = sat_i8(length ? dy * kFlightStep / length : 0);
+  m.vz = sat_i8(length ? -3200 / length : 0);
 }
 
 uint32_t side_colour(int troop) {
@@ -111,12 +93,8 @@ int launch_missile_volley(int caster, int col, int row, int n) {
   s.step = 1;
   s.arcB = i16(n);
   s.launchHeight = i16(n);
-  Particle* ps = take_particles(n);
-  if (!ps) {
-    release_effect_slot(slot);
-    return -1;
-  }
-  set_slot_particles(s, ps);
+  Particle* ps = take_slot_particles(slot, n);
+  if (!ps) return -1;
   s.owner = i16(caster);
   s.distX = i16(target.x);
   s.distY = i16(target.y);
@@ -144,12 +122,8 @@ int start_volley_at_mouse(int troop) {
   EffectSlot& s = effectSlots[slot];
   s.step = 1;
   s.launchHeight = kMouseVolley;
-  Particle* ps = take_particles(kMouseVolley);
-  if (!ps) {
-    release_effect_slot(slot);
-    return -1;
-  }
-  set_slot_particles(s, ps);
+  Particle* ps = take_slot_particles(slot, kMouseVolley);
+  if (!ps) return -1;
   s.owner = i16(troop);
   const auto seconds = static_cast<uint32_t>(gameClock.GetSeconds());
   s.arcA = i16(static_cast<int>(seconds & 0xFFFF));
@@ -163,7 +137,7 @@ int start_volley_at_mouse(int troop) {
     m.x = i16(mouseX - 5);
     m.y = i16(mouseY - 55);
     m.vx = static_cast<int8_t>(effect_rand() % 361);
-    m.vy = i8(50 + effect_rand() % 51);
+    m.vy = sat_i8(50 + effect_rand() % 51);
     m.colour = colour;
     m.life = i16(i < 16 ? effect_rand() % 201 : 0);
     m.frame = 0;

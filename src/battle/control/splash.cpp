@@ -1,15 +1,13 @@
 #include "battle/control/debris.h"
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/map_objects.h"
 
 namespace {
 
 constexpr int kKindSplash = 44;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
-int8_t i8(int v) { return static_cast<int8_t>(v); }
 
 void hurt_around(const EffectSlot& s) {
   const HexCell centre{s.distX, s.distY};

@@ -4,6 +4,7 @@
 
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_tables.h"
 
@@ -15,8 +16,6 @@ constexpr int kShrapnelReach = 8;
 constexpr int kShrapnelPicture = 116;
 constexpr int kBurstSoundKind = 7;
 constexpr int kBurstSound = 52063;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 // One piece of shrapnel from p toward p + 8 (dx, -dy); false when no slot is free.
 bool emit_piece(int px, int py, const HexStep& d, int* nx, int* ny) {

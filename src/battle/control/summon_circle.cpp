@@ -5,6 +5,7 @@
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
 #include "battle/control/hooks.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/summon_creature.h"
 #include "battle/control/troop_ai.h"
 #include "battle/troops/map_tables.h"
@@ -29,8 +30,6 @@ constexpr int kSpiritAiMode = 153;
 constexpr uint8_t kSpiritFigureFlag = 0x40;
 constexpr int kLastFigure = 3999;
 constexpr int kLargestRadius = 13;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 // A troop slot that a new troop may take: no record, or one whose byte after the unit type and
 // whose full figure count are both 0.

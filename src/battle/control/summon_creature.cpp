@@ -5,6 +5,7 @@
 #include "battle/control/explosion.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/control/player_table.h"
 #include "battle/control/summon_messages.h"
 #include "battle/troops/figure_damage.h"
@@ -24,8 +25,6 @@ constexpr int kPortalEndAfter = 50;
 constexpr int kFallUnit = 110, kFallPortrait = 228;
 constexpr int kPortalUnit = 109, kPortalPortrait = 227;
 constexpr int kPortalVariant = -239;
-
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 // Moves the troop's figures by its first figure's offset to the cell; false (nothing moved) when
 // one of them would find no room there.

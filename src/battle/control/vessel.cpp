@@ -5,6 +5,7 @@
 
 #include "battle/control/effect_geometry.h"
 #include "battle/control/effect_types.h"
+#include "battle/control/narrow_fields.h"
 #include "battle/troops/cell_marks.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
@@ -23,7 +24,6 @@ constexpr int kLandingReach = 10;
 constexpr int kTurnRight[6] = {1, 2, 3, 4, 5, 0};
 constexpr int kTurnLeft[6] = {5, 0, 1, 2, 3, 4};
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 uint8_t byte_of(int v) { return static_cast<uint8_t>(static_cast<int8_t>(v)); }
 int cell_index(HexCell c) { return c.row * mapWidth + c.col; }
 
