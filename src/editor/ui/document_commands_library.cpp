@@ -128,5 +128,7 @@ void reset_document_commands() {
     window = nullptr;
   }
   for (UserLibrary& record : userLibraryRecords) record = UserLibrary{};
+  libraryCount() = 0;
+  editorFrame.activeUserLibrary = nullptr;
   activeUserLibrary = 0;
 }

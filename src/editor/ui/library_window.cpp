@@ -202,5 +202,6 @@ void remove_user_library(int32_t k) {
   userLibraryRecords[static_cast<size_t>(count)] = UserLibrary{};
   activeUserLibrary = 0;
   editorFrame.activeUserLibrary = count > 0 ? &userLibraryRecords[0] : nullptr;
+  show_active_library_buttons();  // the first is active now, whichever window showed it before
   if (count == 0) gray_library_items();
 }

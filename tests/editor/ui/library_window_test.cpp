@@ -110,6 +110,7 @@ TEST_F(LibraryWindowTest, ClosingMovesLaterLibrariesDownAndMakesTheFirstActive) 
       EXPECT_EQ(window(k)->index(), k) << c.name;
     }
     EXPECT_EQ(left, c.left) << c.name;
+    EXPECT_EQ(active_buttons(), std::vector<bool>({true, false})) << c.name;
     EXPECT_EQ(userLibraryWindows[2], nullptr) << c.name;
     EXPECT_EQ(userLibraryRecords[2].itemCount, 0) << c.name << ": the freed slot is empty";
     EXPECT_TRUE(userLibraryRecords[2].cellData.empty()) << c.name;
