@@ -309,32 +309,46 @@ int64_t to_fixed(double v, double limit) {
 // stepped exactly by the shader, instead of evaluating and rounding every row. Values and steps
 // stay within 2^46 and offsets and rows within 2^15, so every sum stays inside 64 bits.
 inline SpanPlanes fixed_planes(const Planes& pl, uint32_t colour, int64_t x0, int64_t y0) {
-  SpanPlanes f;
-  f.x0 = x0;
-  f.y0 = y0;
-  f.gouraud = !pl.constColour;
-  f.colour = colour;
   const double ox = static_cast<double>(x0) - pl.x0, oy = static_cast<double>(y0) - pl.y0;
+  int64_t z = 0, dz = 0, zDown = 0, c[4] = {}, cDown[4] = {}, u = 0, v = 0, du = 0, dv = 0, uDown = 0, vDown = 0;
+  int32_t dc[4] = {};
   if (pl.depth) {
-    f.z = to_fixed(pl.z.at(ox, oy) * 65535.0, 1e6);
-    f.dz = to_fixed(pl.z.dx * 65535.0, 1e6);
-    f.zDown = to_fixed(pl.z.dy * 65535.0, 1e6);
+    z = to_fixed(pl.z.at(ox, oy) * 65535.0, 1e6);
+    dz = to_fixed(pl.z.dx * 65535.0, 1e6);
+    zDown = to_fixed(pl.z.dy * 65535.0, 1e6);
   }
   if (!pl.constColour)
-    for (int c = 0; c < 4; ++c) {
-      f.c[c] = to_fixed(pl.colour[c].at(ox, oy), 512.0);
-      f.dc[c] = static_cast<int32_t>(to_fixed(pl.colour[c].dx, 512.0));
-      f.cDown[c] = to_fixed(pl.colour[c].dy, 512.0);
+    for (int k = 0; k < 4; ++k) {
+      c[k] = to_fixed(pl.colour[k].at(ox, oy), 512.0);
+      dc[k] = static_cast<int32_t>(to_fixed(pl.colour[k].dx, 512.0));
+      cDown[k] = to_fixed(pl.colour[k].dy, 512.0);
     }
   if (pl.textured && !pl.perspective) {
-    f.u = to_fixed(pl.u.at(ox, oy), kTexLimit);
-    f.v = to_fixed(pl.v.at(ox, oy), kTexLimit);
-    f.du = to_fixed(pl.u.dx, kTexLimit);
-    f.dv = to_fixed(pl.v.dx, kTexLimit);
-    f.uDown = to_fixed(pl.u.dy, kTexLimit);
-    f.vDown = to_fixed(pl.v.dy, kTexLimit);
+    u = to_fixed(pl.u.at(ox, oy), kTexLimit);
+    v = to_fixed(pl.v.at(ox, oy), kTexLimit);
+    du = to_fixed(pl.u.dx, kTexLimit);
+    dv = to_fixed(pl.v.dx, kTexLimit);
+    uDown = to_fixed(pl.u.dy, kTexLimit);
+    vDown = to_fixed(pl.v.dy, kTexLimit);
   }
-  return f;
+  // Every field named once: clearing the whole record first took a string store that cost a small
+  // triangle more than its planes.
+  return SpanPlanes{.x0 = x0,
+                    .y0 = y0,
+                    .gouraud = !pl.constColour,
+                    .colour = colour,
+                    .u = u,
+                    .v = v,
+                    .z = z,
+                    .c = {c[0], c[1], c[2], c[3]},
+                    .du = du,
+                    .dv = dv,
+                    .dz = dz,
+                    .dc = {dc[0], dc[1], dc[2], dc[3]},
+                    .uDown = uDown,
+                    .vDown = vDown,
+                    .zDown = zDown,
+                    .cDown = {cDown[0], cDown[1], cDown[2], cDown[3]}};
 }
 
 // The exact texture co-ordinates under perspective at an offset from the first vertex.

@@ -115,7 +115,8 @@ TEST(VectorSpans, MatchTheScalarReferenceBitForBit) {
       const int64_t scale = trial % 4 == 3 ? (int64_t{1} << 40) : trial % 4 == 2 ? (int64_t{1} << 24) : 1 << 18;
       p.u = static_cast<int64_t>(rng() % (2 * scale)) - scale;
       p.v = static_cast<int64_t>(rng() % (2 * scale)) - scale;
-      p.du = static_cast<int64_t>(rnd(1 << 18)) - (1 << 17);
+      // Now and then a texture drawn 1:1 along the rows, as glyphs are.
+      p.du = trial % 6 == 1 ? 1 << 16 : static_cast<int64_t>(rnd(1 << 18)) - (1 << 17);
       p.dv = trial % 2 ? 0 : static_cast<int64_t>(rnd(1 << 17)) - (1 << 16);
       p.uDown = static_cast<int64_t>(rnd(1 << 20)) - (1 << 19);
       p.vDown = static_cast<int64_t>(rnd(1 << 20)) - (1 << 19);
