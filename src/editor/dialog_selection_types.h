@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/palette_state.h"
 #include "editor/palette_views.h"
 
 constexpr int32_t kMaxNewSelectionTypes = 198;  // "Einfügen" adds a view only below this many
@@ -35,3 +36,16 @@ bool remove_selection_type(PaletteViews& views, int32_t shown);
 // "Einfügen": a new empty named view after the others, named by the typed text cut to 99
 // characters; its number, or -1 when 198 named views exist already.
 int32_t insert_selection_type(PaletteViews& views, std::string_view typed);
+
+// The same edits on a palette, with the positions its views keep (state.currentView is the view on
+// show, `entry` its current item):
+// - assigning puts the target's position on its new last member; a view the entry left keeps its
+//   position or moves to its new last member;
+// - removing an entry from the shown view does the same for that view;
+// - removing the shown view moves the later views' positions down with them;
+// - a new view starts at position 0 and the trailing unnamed view's position moves up with it.
+// An entry below 0 (an empty view has no current item) is never assigned (SameView).
+AssignResult assign_palette_item(PaletteViews& views, PaletteState& state, int32_t entry, int32_t target);
+bool remove_palette_item(PaletteViews& views, PaletteState& state, int32_t entry);
+bool remove_palette_type(PaletteViews& views, PaletteState& state);
+int32_t insert_palette_type(PaletteViews& views, PaletteState& state, std::string_view typed);

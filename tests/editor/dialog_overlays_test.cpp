@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editing_tools_fixture.h"
+#include "editor/dialog_preview.h"
 #include "editor/editor_document.h"
 
 namespace {
@@ -80,6 +81,32 @@ TEST_F(CellOverlaysTest, ACountBeyondTheCellsRoomIsCut) {
   EXPECT_EQ(cell_overlays(3, 3).count, kCellOverlays);
   EXPECT_EQ(cell_overlays(-1, 3).count, 0);
   EXPECT_EQ(cell_overlays(100, 3).count, 0);
+}
+
+// The tile's frame stands with its hot spot at (0, 42), each overlay with its top-left corner at
+// (0, 0), later overlays over earlier ones; a piece of a multi-cell tile moves by its group offset.
+TEST_F(CellOverlaysTest, ThePreviewDrawsTheTileAndTheListedOverlaysInOrder) {
+  EditorCell& c = cell(12, 7);
+  c.tile = static_cast<int16_t>(add_tile({sprite(42, 34, kRed, 0, 34)}));
+  const int32_t under = add_tile({sprite(10, 10, kGreen, 3, 4)});
+  const int32_t over = add_tile({sprite(5, 5, kBlue, 1, 1)});
+  render_overlay_preview(12, 7, list_of({static_cast<int16_t>(under), static_cast<int16_t>(over)}));
+  ASSERT_EQ(dialogPreviewWidth, kOverlayPreviewSide);
+  ASSERT_EQ(dialogPreviewHeight, kOverlayPreviewSide);
+  EXPECT_EQ(preview_pixel(0, 0), kBlue);
+  EXPECT_EQ(preview_pixel(7, 7), kGreen);
+  EXPECT_EQ(preview_pixel(20, 20), kRed);
+  EXPECT_EQ(preview_pixel(20, 2), 0);
+  EXPECT_EQ(c.overlayCount, 0);  // the cell itself is not touched
+
+  render_overlay_preview(12, 7, list_of({static_cast<int16_t>(over), static_cast<int16_t>(under)}));
+  EXPECT_EQ(preview_pixel(0, 0), kGreen);
+
+  c.groupId = 1;
+  c.groupOffsetX = 5;
+  render_overlay_preview(12, 7, {});
+  EXPECT_EQ(preview_pixel(2, 20), 0);
+  EXPECT_EQ(preview_pixel(6, 20), kRed);
 }
 
 }  // namespace

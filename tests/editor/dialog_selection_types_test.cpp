@@ -81,4 +81,36 @@ TEST(SelectionTypes, RemovingAnEntryFromTheShownView) {
   EXPECT_EQ(v.members, (Members{{1, 2, 3, 9}, {1}, {3}, {9}}));
 }
 
+// Each view keeps its own position through the edits: the target of an assignment shows its new
+// member, a view that lost its last member moves back, and removed or inserted views carry the
+// positions of the views after them.
+TEST(SelectionTypes, ThePalettePositionsFollowTheEdits) {
+  PaletteViews v = sample();
+  PaletteState state;
+  state.currentView = 1;
+  state.viewPos[1] = 1;  // entry 2, the last of "A"
+  state.viewPos[2] = 0;
+  state.viewPos[3] = 0;
+  EXPECT_EQ(assign_palette_item(v, state, 2, 2), AssignResult::Assigned);
+  EXPECT_EQ(state.viewPos[2], 1);  // "B" {3, 2}: on 2
+  EXPECT_EQ(state.viewPos[1], 0);  // "A" {1}: moved back onto its last member
+  EXPECT_EQ(assign_palette_item(v, state, -1, 2), AssignResult::SameView);
+
+  EXPECT_TRUE(remove_palette_item(v, state, 1));
+  EXPECT_EQ(state.viewPos[1], 0);
+
+  state.viewPos[3] = 7;  // the unnamed view
+  EXPECT_EQ(insert_palette_type(v, state, "Neu"), 3);
+  EXPECT_EQ(state.viewPos[3], 0);
+  EXPECT_EQ(state.viewPos[4], 7);
+
+  state.currentView = 1;
+  EXPECT_TRUE(remove_palette_type(v, state));
+  EXPECT_EQ(v.names, (std::vector<std::string>{"", "B", "Neu", ""}));
+  EXPECT_EQ(state.viewPos[1], 1);  // "B" moved down with its position
+  EXPECT_EQ(state.viewPos[3], 7);
+  state.currentView = 0;
+  EXPECT_FALSE(remove_palette_type(v, state));
+}
+
 }  // namespace

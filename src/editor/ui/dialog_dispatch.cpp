@@ -1,7 +1,20 @@
 #include "editor/ui/dialog_dispatch.h"
 
+#include "editor/ui/dialog_copy_fields.h"
+#include "editor/ui/dialog_fill_type.h"
+#include "editor/ui/dialog_overlays.h"
+#include "editor/ui/dialog_selection_type.h"
+#include "editor/ui/dialog_transition_choice.h"
+
 int run_editor_dialog(int32_t dialog) {
   switch (dialog) {
+    case 112: return run_selection_type_dialog(PaletteKind::tiles);
+    case 113: return run_selection_type_dialog(PaletteKind::objects);
+    case 123: return run_selection_type_dialog(PaletteKind::units);
+    case 127: return run_fill_type_dialog();
+    case 129: return run_overlays_dialog();
+    case 136: return run_transition_choice_dialog();
+    case 152: return run_copy_fields_dialog();
     default: return 0;
   }
 }
