@@ -9,6 +9,7 @@
 #include "editor/editor_document.h"
 #include "editor/game_tables.h"
 #include "editor/reset.h"
+#include "map_view_fixture.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -146,6 +147,33 @@ TEST_F(MissionSheetPagesTest, SetzenTakesTheFirstSelectedTroopColumnByColumn) {
   d.cell(3, 3).troopRef = 7;      // no such troop
   cellMarks[3][3] = kMarkUnit;
   EXPECT_EQ(first_selected_troop(), 1);
+}
+
+// "Setzen" of "Objekt" asks for an object that the game treats apart: several pieces or a phase.
+class SpecialObjectPickTest : public MapViewTest {
+ protected:
+  void put(int32_t col, int32_t row, std::initializer_list<int32_t> graphics, bool selected) {
+    for (int32_t g : graphics) cell(col, row).objects[cell(col, row).objectCount++] = static_cast<int16_t>(g);
+    if (selected) cellMarks[row][col] = kMarkObject;
+  }
+};
+
+TEST_F(SpecialObjectPickTest, TakesTheFirstSelectedCellWhoseFirstObjectIsSpecial) {
+  const int32_t plain = add_object(500, {solid(2, 2, 1)});
+  const int32_t pieces = add_object(501, {solid(2, 2, 2)});
+  type(501).partCount = 2;
+  const int32_t phased = add_object(502, {solid(2, 2, 3)});
+  type(502).phaseMask = 1;
+  int32_t col = -1, row = -1;
+  put(1, 0, {plain}, true);
+  put(2, 4, {plain, pieces}, true);  // only the first object counts
+  put(3, 0, {phased}, false);        // not selected
+  EXPECT_FALSE(first_selected_special_object(col, row));
+  put(6, 0, {pieces}, true);
+  put(5, 7, {phased}, true);  // an earlier column wins over an earlier row
+  EXPECT_TRUE(first_selected_special_object(col, row));
+  EXPECT_EQ(col, 5);
+  EXPECT_EQ(row, 7);
 }
 
 }  // namespace
