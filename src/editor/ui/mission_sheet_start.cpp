@@ -60,6 +60,8 @@ struct NumberEdit {
     spin->setRange(0, 1000);
     spin->setSingleStep(10);
     spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    edit->setMinimumWidth(56);
+    spin->setFixedWidth(22);  // only its arrows: the edit shows the number
     QObject::connect(spin, &QSpinBox::valueChanged, edit, [e = edit](int v) { e->setText(QString::number(v)); });
     QObject::connect(edit, &QLineEdit::textChanged, spin, [s = spin](const QString& text) {
       const QSignalBlocker quiet(s);
