@@ -1,10 +1,12 @@
 #include "editor/ui/dialog_dispatch.h"
 
 #include "editor/ui/dialog_copy_fields.h"
+#include "editor/ui/dialog_event_edit.h"
 #include "editor/ui/dialog_fill_type.h"
 #include "editor/ui/dialog_overlays.h"
 #include "editor/ui/dialog_selection_type.h"
 #include "editor/ui/dialog_transition_choice.h"
+#include "editor/ui/map_view_menus.h"
 
 int run_editor_dialog(int32_t dialog) {
   switch (dialog) {
@@ -15,6 +17,8 @@ int run_editor_dialog(int32_t dialog) {
     case 129: return run_overlays_dialog();
     case 136: return run_transition_choice_dialog();
     case 152: return run_copy_fields_dialog();
+    case kDialogTileEvent: return run_event_edit_dialog(EventDialogKind::TileEvent);
+    case kDialogTroopOrders: return run_event_edit_dialog(EventDialogKind::TroopOrders);
     default: return 0;
   }
 }

@@ -21,6 +21,7 @@
 #include "editor/ui/library_window.h"
 #include "editor/ui/map_view_window.h"
 #include "editor/ui/minimap_window.h"
+#include "editor/ui/mission_sheet.h"
 #include "editor/ui/overview_window.h"
 #include "editor/ui/palette_windows.h"
 #include "editor/ui/placeholder_windows.h"
@@ -192,6 +193,7 @@ void wire_qt_editor_hooks() {
   editorHooks.moveLibraryWindow = move_library_window;
   // The modal dialogs by their numbers.
   editorUiHooks.runDialog = run_editor_dialog;
+  editorUiHooks.missionParameters = show_mission_parameters;
   // The user library windows.
   editorUiHooks.makeLibraryWindow = make_library_window;
   editorHooks.repaintLibraryWindow = repaint_library_window;
