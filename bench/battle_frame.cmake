@@ -1,1 +1,1 @@
-gh2_bench(battle_frame DEPS gh2_battlegen gh2_view gh2_view_pending)
+gh2_bench(battle_frame DEPS gh2_battlegen gh2_view gh2_view_pending gh2_display gh2_platform_window)

@@ -1,12 +1,17 @@
-// Cost of a battle-view frame on a generated 128 × 128 battle at 1024 × 768 in 5-6-5, against a
-// plain copy of a 1024 × 768 16-bit frame in the same run: a steady frame (nothing redrawn but the
-// animated tiles), a frame scrolled by 8 pixels (the cache shifted, one strip drawn) and a full
-// redraw. The summary gives each as a multiple of the plain copy's time (below 1: cheaper).
+// Cost of a whole battle-view frame on a generated 128 x 128 battle at 1024 x 768 in 5-6-5, against
+// a plain copy of a 1024 x 768 16-bit frame in the same run: 300 figures in 20 regiments with a
+// selection, 40 live effect slots (bolts, particle clouds, models), rain and a night light map.
+// Each frame is drawn on the software path (no Direct3D) and on the Direct3D path of the display's
+// software device: a steady frame (nothing redrawn but the animated tiles), a frame scrolled by 8
+// pixels (the cache shifted, one strip drawn) and, apart, a full redraw. Times are this thread's
+// CPU time; the summary gives each as a multiple of the plain copy's (the goal is 40 or less).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include "support/bench_main.h"
+#include "support/soft_display.h"
 
-#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -14,20 +19,109 @@
 #include <string>
 #include <vector>
 
+#include "base/shared_flags.h"
+#include "battle/control/particle_pool.h"
+#include "battle/control/world_clock.h"
+#include "battle/troops/effect_slot.h"
+#include "battle/troops/troop_tables.h"
 #include "battlegen/battle_builder.h"
+#include "battlegen/battle_units.h"
 #include "battlegen/frame_harness.h"
+#include "platform/sys/addrwin.h"
+#include "platform/sys/crt_rand.h"
+#include "render/display/hooks.h"
 #include "render/view/frame_state.h"
+#include "render/view/level_inputs.h"
+#include "render/view/view_inputs.h"
 
 namespace {
 
-constexpr int32_t kX = 1200, kY = 1100;
+constexpr int32_t kX = 1200, kY = 1100;  // the view's top-left in map pixels
+constexpr int kRegiments = 20, kPerRegiment = 15, kSlots = 40, kParticles = 24;
+
+// The time this thread has run, so that waiting for a core on a busy machine counts for nothing.
+double thread_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 struct Scene {
   battlegen::FrameHarness harness;
   battlegen::GeneratedBattle battle{battlegen::BattleRecipe{}};
+  battlegen::BattleUnits units;
+  gh2bench::SoftDisplay display{1024, 768};
+  Particle* particles = nullptr;
+
   Scene() {
+    dxDispDev = nullptr;
+    int figure = 1;
+    for (int r = 0; r < kRegiments; ++r) {
+      std::vector<std::pair<int, int>> cells;
+      const int col = 22 + (r % 5) * 5, row = 27 + (r / 5) * 5;
+      for (int i = 0; i < kPerRegiment; ++i) cells.push_back({col + i % 5, row + i / 5});
+      Troop& t = units.add_troop(r, figure, cells);
+      t.hitPoints = 100;
+      for (int i = 0; i < kPerRegiment; ++i) {
+        units.add_set(figure + i, 0, {});
+        figures[figure + i]->hp = static_cast<int16_t>(10 + 6 * i);
+      }
+      figure += kPerRegiment;
+    }
+    selectedTroop = 3;
+    activeTroop = 3;
+    targetTroop = 12;
+    gameMode = GM_BATTLE;
+    plat::flags_set(renderOptions, RO_OPTION_BIT2);
+    plat::flags_set(uiFlags, UF_DARKNESS);
+    worldClock.SetTimeOfDay(23, 0);
+    worldClock.ambient = 0x40404040;
+    worldClock.SetRain(400, 400, 0, 0, 0);
+    worldClock.weatherFlags |= 2;
+    particles = static_cast<Particle*>(alloc_particles(nullptr, 0, kSlots * kParticles * sizeof(Particle)));
+    fill_slots();
     groundDirty = GD_REDRAW_ALL;
     harness.draw(kX, kY);
+  }
+  // Bolts (freed after their frame), particle clouds and models over the view.
+  void fill_slots() {
+    static const int kinds[] = {6, 13, 22, 28};
+    for (int i = 0; i < kSlots; ++i) {
+      EffectSlot& s = effectSlots[i];
+      s = EffectSlot{};
+      s.x = static_cast<int16_t>(kX + 60 + (i % 8) * 120);
+      s.y = static_cast<int16_t>(kY + 60 + (i / 8) * 130);
+      s.step = 5, s.length = 4, s.owner = static_cast<int16_t>(i % kRegiments);
+      s.distX = static_cast<int16_t>(s.x.get() + 80), s.distY = static_cast<int16_t>(s.y.get() + 40);
+      s.accumulator = 10, s.arcA = 1, s.arcB = 2, s.launchHeight = kParticles;
+      Particle* p = particles != nullptr ? particles + i * kParticles : nullptr;
+      for (int k = 0; p != nullptr && k < kParticles; ++k) {
+        p[k] = Particle{};
+        p[k].x = static_cast<int16_t>(k * 7 - 80), p[k].y = static_cast<int16_t>(k * 3), p[k].z = 40;
+        p[k].life = 20;
+      }
+      s.picture = p != nullptr ? static_cast<int32_t>(plat::to_addr32(p)) : 0;
+      s.kind = kinds[i % 4];
+    }
+  }
+  // One frame on the chosen path: into the harness's frame in software, or into the software
+  // device's locked back buffer with the Direct3D passes, as render_frame does.
+  void draw(bool direct3d, int32_t x, int32_t y) {
+    if (!direct3d) {
+      dxDispDev = nullptr;
+      d3dMode = 0;
+      harness.draw(x, y);
+      return;
+    }
+    dxDispDev = display.driver;
+    d3dMode = 4;
+    displayHooks.viewScroll[0] = x, displayHooks.viewScroll[1] = y;
+    plat::dd::LockInfo lock;
+    if (display.driver->lockBack(&lock) == 0) {
+      render_view(lock.pitch, 1024, 768, lock.pixels);
+      display.driver->unlockBack();
+    }
+    dxDispDev = nullptr;
   }
 };
 
@@ -39,44 +133,56 @@ Scene& scene() {
 void BM_PlainCopy(benchmark::State& state) {
   static std::vector<uint16_t> from(1024 * 768, 0x1234), to(1024 * 768);
   for (auto _ : state) {
+    const double t0 = thread_seconds();
     std::memcpy(to.data(), from.data(), from.size() * 2);
     benchmark::ClobberMemory();
+    state.SetIterationTime(thread_seconds() - t0);
   }
 }
 
-void BM_SteadyFrame(benchmark::State& state) {
-  Scene& s = scene();
-  for (auto _ : state) {
-    s.harness.draw(kX, kY);
-    benchmark::ClobberMemory();
-  }
-}
+enum class Kind { steady, scrolled, full };
 
-void BM_ScrolledFrame(benchmark::State& state) {
+void frames(benchmark::State& state, bool direct3d, Kind kind) {
   Scene& s = scene();
+  if (direct3d && !s.display.ok) {
+    state.SkipWithError("no software device");
+    return;
+  }
   int32_t x = kX;
   for (auto _ : state) {
-    x = x == kX ? kX + 8 : kX;
-    groundDirty = GD_REDRAW;
-    s.harness.draw(x, kY);
+    s.fill_slots();
+    plat::srand(1);
+    if (kind == Kind::scrolled) {
+      x = x == kX ? kX + 8 : kX;
+      groundDirty = GD_REDRAW;
+    } else if (kind == Kind::full) {
+      groundDirty = GD_REDRAW_ALL;
+    }
+    const double t0 = thread_seconds();
+    s.draw(direct3d, x, kY);
     benchmark::ClobberMemory();
+    state.SetIterationTime(thread_seconds() - t0);
   }
-  s.harness.draw(kX, kY);
+  s.draw(direct3d, kX, kY);
 }
 
-void BM_FullRedraw(benchmark::State& state) {
-  Scene& s = scene();
-  for (auto _ : state) {
-    groundDirty = GD_REDRAW_ALL;
-    s.harness.draw(kX, kY);
-    benchmark::ClobberMemory();
-  }
-}
+void BM_SoftSteady(benchmark::State& state) { frames(state, false, Kind::steady); }
+void BM_SoftScrolled(benchmark::State& state) { frames(state, false, Kind::scrolled); }
+void BM_SoftFullRedraw(benchmark::State& state) { frames(state, false, Kind::full); }
+void BM_D3DSteady(benchmark::State& state) { frames(state, true, Kind::steady); }
+void BM_D3DScrolled(benchmark::State& state) { frames(state, true, Kind::scrolled); }
+void BM_D3DFullRedraw(benchmark::State& state) { frames(state, true, Kind::full); }
 
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScrolledFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMicrosecond);
+const char* const kNames[] = {"BM_PlainCopy", "BM_SoftSteady",  "BM_SoftScrolled", "BM_SoftFullRedraw",
+                              "BM_D3DSteady", "BM_D3DScrolled", "BM_D3DFullRedraw"};
+
+BENCHMARK(BM_PlainCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftSteady)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftScrolled)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftFullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_D3DSteady)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_D3DScrolled)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_D3DFullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Prints the runs as the console does and keeps each run's time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -84,7 +190,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+      if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
       samples_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
     }
   }
@@ -92,8 +198,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     if (samples_.count("BM_PlainCopy") == 0) return;
     const double base = median("BM_PlainCopy");
-    std::printf("\nMedians of the repetitions:\n%-20s %10s %12s\n", "frame", "us", "x plain copy");
-    for (const char* name : {"BM_PlainCopy", "BM_SteadyFrame", "BM_ScrolledFrame", "BM_FullRedraw"}) {
+    std::printf("\nMedians of the repetitions (thread CPU time; goal: 40 plain copies or less):\n%-20s %10s %12s\n",
+                "frame", "us", "x plain copy");
+    for (const char* name : kNames) {
       if (samples_.count(name) == 0) continue;
       const double t = median(name);
       std::printf("%-20s %10.1f %12.2f\n", name, t, t / base);

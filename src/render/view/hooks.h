@@ -27,6 +27,16 @@ struct ViewHooks {
   void (*drawTrafficGraph)();
   // The played position of a sample handle in bytes (`AIL_sample_position`).
   int32_t (*samplePosition)(plat::HSAMPLE sample);
+  // Frame end
+  // `CCommandBar::Draw` (): the command bar panel into the frame.
+  void (*drawCommandBar)();
+  // `CCommandBar::NextGroupMoveTarget` (out column, out row): the next troop of the selection with
+  // its target cell, -1 when the selection is exhausted.
+  int32_t (*nextGroupMoveTarget)(int32_t* col, int32_t* row);
+  // `draw_frame_box` (x0, y0, x1, y1, style, blend): a framed box between the corners.
+  void (*drawFrameBox)(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t style, int32_t blend);
+  // `CMessageTicker::Draw` on `messageTicker`: the ticker's lines into the frame.
+  void (*drawMessageTicker)();
 };
 extern ViewHooks viewHooks;
 

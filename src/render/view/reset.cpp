@@ -3,6 +3,7 @@
 #include "render/view/battle_art.h"
 #include "render/view/cursor_block.h"
 #include "render/view/debug_overlay_inputs.h"
+#include "render/view/frame_end.h"
 #include "render/view/frame_state.h"
 #include "render/view/ground_redraw.h"
 #include "render/view/hooks.h"
@@ -24,4 +25,5 @@ void reset_view_state() {
   reset_view_hooks();
   reset_troop_tooltip();
   reset_debug_overlay_inputs();
+  reset_frame_end();
 }

@@ -5,4 +5,3 @@
 
 void clear_frame_effects() {}
 int32_t cell_animation_frame(int32_t, int32_t, int32_t) { return -1; }
-void draw_frame_end() {}
