@@ -249,11 +249,15 @@ int flood(const PathSearch& s) {
       }
       // Terrain laid since the cheapest step was worked out: later searches count with it.
       if (c < unit) cheapest.rowMin[costRow] = c;
+      // A figure search reaches a cell left with no budget again at no budget; it is filed only the
+      // first time, so that steps of no cost between such cells cannot go round for ever.
+      const bool filed = !reached || left > pathDistanceMap[n];
       stamps[n] = stamp;
       pathDistanceMap[n] = static_cast<uint16_t>(left);
       pathBackDirs[n] = static_cast<uint8_t>(1u << ((k + 3) % 6));
       uint8_t nextFlags = flags;
       if (!s.troopSearch && mapCells[n].terrain == TERRAIN_RAMP) nextFlags ^= FF_UPPER_LEVEL;
+      if (!filed) continue;
       const int rise = std::max(0, c + left_to_go(nCol, nRow) - here);
       if (!openEntries.push(estimate + rise, static_cast<uint32_t>(n) | static_cast<uint32_t>(nextFlags) << kFlagsShift,
                             static_cast<uint16_t>(left)))

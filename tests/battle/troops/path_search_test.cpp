@@ -255,6 +255,12 @@ TEST_F(PathSearchTest, ARouteBeyondTheBudgetIsNotFound) {
   motion(10).pathStatus = kPathNone;
   EXPECT_EQ(find_figure_path(0, 0, 370, 0, 1, 0, PATH_IGNORE_TARGET), 0);
   EXPECT_EQ(motion(10).pathStatus, kPathNone);
+
+  // The budget runs out exactly on cells of no cost: the search still ends.
+  reset_troop_tables();
+  load_map({"." + std::string(368, 'T') + "ZZ.."});
+  place_troop(1, {{0, 0}}, 10);
+  EXPECT_EQ(find_figure_path(0, 0, 372, 0, 1, 0, PATH_IGNORE_TARGET), 0);
 }
 
 TEST_F(PathSearchTest, NorthWestThenNorthEastBecomesOneStepUnlessARampIsInTheWay) {
