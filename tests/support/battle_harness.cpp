@@ -377,6 +377,10 @@ void BattleWorld::command_idle_troops() {
       const Troop* e = troops[j];
       const Figure* el = e ? member_figure(*e, 0) : nullptr;
       if (!el || e->owner == t->owner) continue;
+      // A rounded distance below the best needs a squared distance below (best - 1/2)^2.
+      const int dx = el->col - lead->col, dy = el->row - lead->row;
+      if (bestDistance < (1 << 14) && 4 * (dx * dx + dy * dy) >= (2 * bestDistance - 1) * (2 * bestDistance - 1))
+        continue;
       const int d = cell_distance(lead->col, lead->row, el->col, el->row);
       if (d < bestDistance) {
         best = j;

@@ -142,5 +142,9 @@ int cell_distance(int col1, int row1, int col2, int row2) {
   const int64_t dx = static_cast<int64_t>(col2) - col1;
   const int64_t dy = static_cast<int64_t>(row2) - row1;
   const int64_t sq = dx * dx + dy * dy;
-  return integer_sqrt(sq > INT_MAX ? INT_MAX : static_cast<int>(sq));
+  if (sq > INT_MAX) return integer_sqrt(INT_MAX);
+  // The rounded root, as integer_sqrt gives it, from the floating-point root: exact below 2^31,
+  // where the floor of the double root is the integer root; it rounds up when sq > r^2 + r.
+  const int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(sq)));
+  return static_cast<int>(sq > r * r + r ? r + 1 : r);
 }

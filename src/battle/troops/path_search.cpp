@@ -1,5 +1,7 @@
 #include "battle/troops/path_search.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -18,14 +20,12 @@ namespace {
 
 constexpr int kCellBits = 18;  // entry bits 0..17: cell index
 constexpr uint32_t kCellMask = (1u << kCellBits) - 1;
-constexpr int kWaitShift = 18;  // bits 18..23: waves still to wait
-constexpr uint32_t kWaitMask = 0x3f;
 constexpr int kFlagsShift = 24;  // bits 24..31: the mover's figureFlags on that cell
 constexpr int kCrowdLimit = 3;
 constexpr int kMaxMoverFigure = 3999;
+constexpr int kAirStepCost = 3;  // an airborne or upper-level step costs at least this
 
-// The two frontier lists and the trace buffer, used only under pathSearchLock.
-uint32_t frontier[2][kFrontierEntries];
+// The trace buffer, used only under pathSearchLock.
 uint8_t traceDirs[kTraceCapacity];
 
 bool on_map(int col, int row) { return col >= 0 && col < mapWidth && row >= 0 && row < mapHeight; }
@@ -106,8 +106,93 @@ struct RowOf {
   int operator()(int cell) const { return static_cast<int>((static_cast<uint64_t>(cell) * factor) >> 40); }
 };
 
-// The wave front. 1 when the target was reached, 0 when the frontier ran out or overflowed or the
-// battle is being stopped.
+// The hex distance between two cells (even rows stand half a cell to the right).
+int hex_distance(int col1, int row1, int col2, int row2) {
+  const int q1 = col1 - (row1 + (row1 & 1)) / 2, q2 = col2 - (row2 + (row2 & 1)) / 2;
+  const int dq = q2 - q1, dr = row2 - row1;
+  return (std::abs(dq) + std::abs(dr) + std::abs(dq + dr)) / 2;
+}
+
+// The cheapest step a search can meet on the current map, per terrain row: the lowest row cost of
+// any terrain on the map, and never above the 3 an airborne or upper-level step costs. Figures on
+// a cell and fire only add to a step, and a blocking figure of the troop search costs 6. Worked
+// out when the map changes; a cheaper step met in a search (new terrain laid since) lowers it.
+struct CheapestStep {
+  const MapCell* cells = nullptr;
+  int count = 0;
+  int rowMin[4] = {};
+};
+CheapestStep cheapest;
+
+int cheapest_step(int row) {
+  if (cheapest.cells != mapCells || cheapest.count != mapCellCount) {
+    cheapest.cells = mapCells;
+    cheapest.count = mapCellCount;
+    for (int r = 0; r < 4; ++r) cheapest.rowMin[r] = kAirStepCost;
+    for (int c = 0; c < mapCellCount; ++c)
+      for (int r = 0; r < 4; ++r)
+        cheapest.rowMin[r] = std::min(cheapest.rowMin[r], terrain_cost(r, mapCells[c].terrain));
+    for (int& m : cheapest.rowMin) m = std::max(m, 0);
+  }
+  return cheapest.rowMin[row];
+}
+
+// The open entries of a search: a fixed pool of kFrontierEntries entries, filed in 64 buckets by
+// their estimate (budget spent plus the cheapest step times the hex distance left) modulo 64; a
+// step raises the estimate by at most its cost plus one cheapest step, which stays below 64.
+// Each bucket is a stack, so among equal estimates the entry reached last, the one furthest
+// along, is expanded first.
+constexpr int kBuckets = 64;
+struct OpenEntries {
+  uint32_t entry[kFrontierEntries];   // cell | the mover's flags on that cell << 24
+  uint16_t budget[kFrontierEntries];  // the cell's budget when filed; an entry whose cell has
+                                      // been reached cheaper since is dropped when it comes up
+  int32_t next[kFrontierEntries];
+  int32_t head[kBuckets];
+  int32_t free;   // entries given back, chained through `next`
+  int32_t fresh;  // entries from here on were never used in this search
+  int used;
+  void clear() {
+    for (int32_t& h : head) h = -1;
+    free = -1;
+    fresh = 0;
+    used = 0;
+  }
+  bool push(int estimate, uint32_t e, uint16_t b) {
+    int32_t i;
+    if (free >= 0) {
+      i = free;
+      free = next[i];
+    } else if (fresh < kFrontierEntries) {
+      i = fresh++;
+    } else {
+      return false;
+    }
+    entry[i] = e;
+    budget[i] = b;
+    next[i] = head[estimate & (kBuckets - 1)];
+    head[estimate & (kBuckets - 1)] = i;
+    ++used;
+    return true;
+  }
+  // The top entry of the bucket of `estimate`, or -1; the entry stays valid until the next push.
+  int32_t pop(int estimate) {
+    const int32_t i = head[estimate & (kBuckets - 1)];
+    if (i < 0) return -1;
+    head[estimate & (kBuckets - 1)] = next[i];
+    next[i] = free;
+    free = i;
+    --used;
+    return i;
+  }
+};
+OpenEntries openEntries;
+
+// The search proper: the cheapest route first, steered by the hex distance to the target (an
+// estimate that never overrates the budget still needed, so the route found costs no more than
+// any other). Cells are reached and improved by the budget rules of the flood: a cell carries the
+// budget left on it and the direction back to where it was reached from. 1 when the target was
+// taken from the open entries, 0 when they ran out or overflowed or the battle is being stopped.
 int flood(const PathSearch& s) {
   int delta[2][6];
   for (int p = 0; p < 2; ++p)
@@ -116,68 +201,70 @@ int flood(const PathSearch& s) {
   Figure& mover = *figures[s.figure];
   const Troop& troop = *troops[s.troop];
   const RowOf row_of(mapWidth);
-  const uint32_t waitBits = kWaitMask << kWaitShift;
   uint8_t* const stamps = s.stamps;
   const uint8_t stamp = s.stamp;
-  uint32_t* cur = frontier[0];
-  uint32_t* next = frontier[1];
-  int curCount = 1;
-  cur[0] = static_cast<uint32_t>(s.start) | static_cast<uint32_t>(s.ownFlags) << kFlagsShift;
-  for (;;) {
-    if (curCount == 0 || battle_stopping()) return 0;
-    int nextCount = 0;
-    int i = 0;
-    for (;;) {
-      // Entries that still wait move on to the next wave one wait lower, a run at a time.
-      if (nextCount + (curCount - i) <= kFrontierEntries) {
-        while (i < curCount && (cur[i] & waitBits)) next[nextCount++] = cur[i++] - (1u << kWaitShift);
-      } else {
-        for (; i < curCount && (cur[i] & waitBits); ++i)
-          if (nextCount < kFrontierEntries) next[nextCount++] = cur[i] - (1u << kWaitShift);
+  const int costRow = (s.troopSearch ? 1 : 0) + (troop.owner == 0 ? 0 : 2);
+  const int unit = cheapest_step(costRow);
+  const auto left_to_go = [&](int col, int row) { return unit * hex_distance(col, row, s.toCol, s.toRow); };
+
+  openEntries.clear();
+  int estimate = left_to_go(s.fromCol, s.fromRow);
+  openEntries.push(estimate, static_cast<uint32_t>(s.start) | static_cast<uint32_t>(s.ownFlags) << kFlagsShift,
+                   kPathBudget);
+  if (battle_stopping()) return 0;
+  int expanded = 0;
+  while (openEntries.used > 0) {
+    int32_t top = openEntries.pop(estimate);
+    for (int tries = 1; top < 0 && tries < kBuckets; ++tries) top = openEntries.pop(++estimate);
+    if (top < 0) return 0;
+    const uint32_t entry = openEntries.entry[top];
+    const int cell = static_cast<int>(entry & kCellMask);
+    const int budget = openEntries.budget[top];
+    if (pathDistanceMap[cell] != budget) continue;  // reached cheaper since it was filed
+    if (cell == s.target) return 1;
+    if ((++expanded & 255) == 0 && battle_stopping()) return 0;
+    const uint8_t flags = static_cast<uint8_t>(entry >> kFlagsShift);
+    mover.figureFlags = flags;
+    const int row = row_of(cell);
+    const int col = cell - row * mapWidth;
+    const int here = left_to_go(col, row);
+    const bool inside = col > 0 && col < mapWidth - 1 && row > 0 && row < mapHeight - 1;
+    for (int k = 0; k < 6; ++k) {
+      const int nCol = col + hexNeighbours[row & 1][k].dx, nRow = row + hexNeighbours[row & 1][k].dy;
+      if (!inside && !on_map(nCol, nRow)) continue;
+      count_stat(pathStatNeighbourTests);
+      const int n = cell + delta[row & 1][k];
+      const bool reached = stamps[n] == stamp;
+      // A cell already reached with at least this budget stays as it is whatever the step costs
+      // (costs are never negative), so its cost need not be asked.
+      if (reached && budget <= pathDistanceMap[n] && (s.troopSearch || pathDistanceMap[n] != 0)) continue;
+      const int c =
+          s.troopSearch ? path_step_cost(n, cell, s.troop, s.figure) : figure_step_cost(n, cell, troop, s.troop, flags);
+      if (c > kFigureCostLimit || c > budget) continue;
+      if (s.troopSearch && !troop_footprint_can_step(s.troop, cell, col, row, k)) continue;
+      const int left = budget - c;
+      if (reached) {
+        if (s.troopSearch ? left <= pathDistanceMap[n] : (pathDistanceMap[n] != 0 && left <= pathDistanceMap[n]))
+          continue;
       }
-      if (i == curCount) break;
-      const uint32_t entry = cur[i++];
-      const int cell = static_cast<int>(entry & kCellMask);
-      const uint8_t flags = static_cast<uint8_t>(entry >> kFlagsShift);
-      mover.figureFlags = flags;
-      const int budget = pathDistanceMap[cell];
-      const int row = row_of(cell);
-      const int col = cell - row * mapWidth;
-      int toward = -1;  // asked for when the first neighbour goes into the next wave
-      const bool inside = col > 0 && col < mapWidth - 1 && row > 0 && row < mapHeight - 1;
-      for (int k = 0; k < 6; ++k) {
-        if (!inside && !on_map(col + hexNeighbours[row & 1][k].dx, row + hexNeighbours[row & 1][k].dy)) continue;
-        count_stat(pathStatNeighbourTests);
-        const int n = cell + delta[row & 1][k];
-        const bool reached = stamps[n] == stamp;
-        // A cell already reached with at least this budget stays as it is whatever the step costs
-        // (costs are never negative), so its cost need not be asked.
-        if (reached && budget <= pathDistanceMap[n] && (s.troopSearch || pathDistanceMap[n] != 0)) continue;
-        const int c = s.troopSearch ? path_step_cost(n, cell, s.troop, s.figure)
-                                    : figure_step_cost(n, cell, troop, s.troop, flags);
-        if (c > kFigureCostLimit || c > budget) continue;
-        if (s.troopSearch && !troop_footprint_can_step(s.troop, cell, col, row, k)) continue;
-        const int left = budget - c;
-        if (reached) {
-          if (s.troopSearch ? left <= pathDistanceMap[n] : (pathDistanceMap[n] != 0 && left <= pathDistanceMap[n]))
-            continue;
-        }
-        stamps[n] = stamp;
-        pathDistanceMap[n] = static_cast<uint16_t>(left);
-        pathBackDirs[n] = static_cast<uint8_t>(1u << ((k + 3) % 6));
-        uint8_t nextFlags = flags;
-        if (!s.troopSearch && mapCells[n].terrain == TERRAIN_RAMP) nextFlags ^= FF_UPPER_LEVEL;
-        if (nextCount == kFrontierEntries) return 0;
-        if (toward < 0) toward = hex_direction(col, row, s.toCol, s.toRow);
-        const uint32_t wait = static_cast<uint32_t>(c + facingDistance[k][toward]);
-        next[nextCount++] =
-            static_cast<uint32_t>(n) | wait << kWaitShift | static_cast<uint32_t>(nextFlags) << kFlagsShift;
-        if (n == s.target) return 1;
-      }
+      // Terrain laid since the cheapest step was worked out: later searches count with it.
+      if (c < unit) cheapest.rowMin[costRow] = c;
+      // A figure search reaches a cell left with no budget again at no budget; it is filed only the
+      // first time, so that steps of no cost between such cells cannot go round for ever.
+      const bool filed = !reached || left > pathDistanceMap[n];
+      stamps[n] = stamp;
+      pathDistanceMap[n] = static_cast<uint16_t>(left);
+      pathBackDirs[n] = static_cast<uint8_t>(1u << ((k + 3) % 6));
+      uint8_t nextFlags = flags;
+      if (!s.troopSearch && mapCells[n].terrain == TERRAIN_RAMP) nextFlags ^= FF_UPPER_LEVEL;
+      if (!filed) continue;
+      const int rise = std::max(0, c + left_to_go(nCol, nRow) - here);
+      if (!openEntries.push(estimate + rise, static_cast<uint32_t>(n) | static_cast<uint32_t>(nextFlags) << kFlagsShift,
+                            static_cast<uint16_t>(left)))
+        return 0;
     }
-    std::swap(cur, next);
-    curCount = nextCount;
   }
+  return 0;
 }
 
 // A figure search can only end at its target through a step onto it from a neighbour: when no
@@ -304,4 +391,7 @@ int find_figure_path(int fromCol, int fromRow, int toCol, int toRow, int troop, 
   return search(s);
 }
 
-void reset_path_search() { figureSearchStamp = 0; }
+void reset_path_search() {
+  figureSearchStamp = 0;
+  cheapest = CheapestStep{};
+}

@@ -1,10 +1,10 @@
-// Route planning on the hex map: a bucketed wave front (a breadth-first flood in which an entry
-// waits as many waves as its step cost plus its turns away from the target) over a remaining-budget
-// map, a trace-back and a path writer that merges two neighbouring steps into one second-ring step.
+// Route planning on the hex map: a cheapest-first search over a remaining-budget map, steered by
+// the hex distance to the target, a trace-back and a path writer that merges two neighbouring
+// steps into one second-ring step.
 //
 // find_troop_path plans the one TroopPath of a troop that moves as a block; find_figure_path the
 // FigureMotion route of one member of a formation troop. Both hold pathSearchLock for the whole
-// search, use the work maps of path_work_maps.h and keep their frontier in two fixed lists guarded
+// search, use the work maps of path_work_maps.h and keep their open entries in one fixed pool guarded
 // by that lock (no allocation, nothing on the thread stack). They answer 1 when a path was written
 // (or the mover already stands on the target), 0 when there is no route and -1 when the trace-back
 // failed; callers treat -1 like 0 or retry later. Any exit gives the moving figure back its own

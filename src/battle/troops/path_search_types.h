@@ -9,7 +9,7 @@ enum : int {
   PATH_IGNORE_TARGET = 0x200,  // figures of other troops on the target cell do not refuse it
 };
 
-constexpr int kFrontierEntries = 16384;  // entries of each of the two frontier lists
+constexpr int kFrontierEntries = 16384;  // open entries a search may hold at once
 constexpr int kTroopPathLimit = 28;      // directions a troop path keeps
 constexpr int kTraceCapacity = 8192;     // a route never has more steps than the start budget
 

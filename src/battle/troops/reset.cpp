@@ -16,6 +16,7 @@
 #include "battle/troops/terrain_change.h"
 #include "battle/troops/troop_tables.h"
 #include "battle/troops/troop_tick.h"
+#include "platform/sys/crt_rand.h"
 
 void reset_troops_state() {
   reset_troop_tables();
@@ -35,4 +36,7 @@ void reset_troops_state() {
   reset_formation_movement();
   reset_alarm();
   reset_troops_hooks();
+  // The run-time generator (route lengths, sight countdowns) starts over as at program start, so a
+  // battle replayed after a reset plays alike.
+  plat::srand(1);
 }

@@ -59,7 +59,7 @@ bool start_charge(int troop, Troop& t, const Figure& f, int target) {
 int tick_pace(int ticks, int troop, Troop& t, const Figure& f, const FigureMotion& m) {
   const int target = t.targetTroop;
   const bool charging = t.state == B_ATTACK && target >= 0 && target < kRegimentSlots && troops[target] &&
-                        troops[target]->figureCount != 0 && !raised(f) && troop_distance(troop, target) <= kChargeReach;
+                        troops[target]->figureCount != 0 && !raised(f) && troops_within(troop, target, kChargeReach);
   if (!charging) {
     t.attackFlags &= static_cast<uint8_t>(~1);
     return ticks * m.speed * 2 / 3;
@@ -73,12 +73,13 @@ int tick_pace(int ticks, int troop, Troop& t, const Figure& f, const FigureMotio
 
 void settle_altitude(Figure& f, int ticks) {
   const int step = std::max(ticks, 1);
-  const int cover = cell_cover(f.cell);
+  // The cover is looked up only when the altitude may change (most figures walk on the ground).
   if (f.figureFlags & FF_UPPER_LEVEL) {
+    const int cover = cell_cover(f.cell);
     if (f.altitude < cover) f.altitude = static_cast<uint8_t>(std::min(f.altitude + step, cover));
   } else if (!(f.figureFlags & (FF_UPPER_LEVEL | FF_FLYING_HIGH)) && f.altitude > 0) {
     f.altitude = static_cast<uint8_t>(std::max(f.altitude - step, 0));
-    if (f.altitude > cover) f.altitude = 0;
+    if (f.altitude > cell_cover(f.cell)) f.altitude = 0;
   }
 }
 

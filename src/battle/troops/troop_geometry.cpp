@@ -98,15 +98,34 @@ int figure_distance(int a, int b) {
   return cell_distance(colA, rowA, colB, rowB);
 }
 
-int troop_distance(int a, int b) {
+namespace {
+
+// The leaders' cells of two troops; false when either is missing (their distance counts as 0).
+bool leader_cells(int a, int b, int* colA, int* rowA, int* colB, int* rowB) {
   const Troop* ta = troop_at(a);
   const Troop* tb = troop_at(b);
-  if (!ta || !tb) return 0;
+  if (!ta || !tb) return false;
   const int fa = troop_member(*ta, 0);
   const int fb = troop_member(*tb, 0);
-  if (!accessible_figure(fa) || !accessible_figure(fb)) return 0;
+  if (!accessible_figure(fa) || !accessible_figure(fb)) return false;
+  figure_cell(a, fa, colA, rowA);
+  figure_cell(b, fb, colB, rowB);
+  return true;
+}
+
+}  // namespace
+
+int troop_distance(int a, int b) {
   int colA = 0, rowA = 0, colB = 0, rowB = 0;
-  figure_cell(a, fa, &colA, &rowA);
-  figure_cell(b, fb, &colB, &rowB);
+  if (!leader_cells(a, b, &colA, &rowA, &colB, &rowB)) return 0;
   return cell_distance(colA, rowA, colB, rowB);
+}
+
+bool troops_within(int a, int b, int reach) {
+  int colA = 0, rowA = 0, colB = 0, rowB = 0;
+  if (!leader_cells(a, b, &colA, &rowA, &colB, &rowB)) return reach >= 0;
+  if (reach < 0) return false;
+  // The rounded root r of sq stays at or below reach exactly when sq <= reach^2 + reach.
+  const int64_t dx = colB - colA, dy = rowB - rowA, r = reach;
+  return dx * dx + dy * dy <= r * r + r;
 }

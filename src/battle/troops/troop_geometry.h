@@ -17,3 +17,5 @@ int copy_troop(int source, int dest, int first);
 // Rounded distances in cells; 0 when a figure or troop slot is empty.
 int figure_distance(int a, int b);
 int troop_distance(int a, int b);
+// troop_distance(a, b) <= reach, without taking the root.
+bool troops_within(int a, int b, int reach);

@@ -27,7 +27,7 @@ int goal_cost(HexCell c) {
 
 // The last five cells of a probe, the newest included.
 struct ProbeMemory {
-  HexCell cells[kProbeMemory];
+  HexCell cells[kProbeMemory] = {};
   int count = 0;
   void add(HexCell c) {
     for (int i = kProbeMemory - 1; i > 0; --i) cells[i] = cells[i - 1];

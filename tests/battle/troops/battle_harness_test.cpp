@@ -53,6 +53,46 @@ std::vector<std::string> mirror_state(BattleWorld& w) {
   return out;
 }
 
+// Where every living figure stands and how it fares, as text lines.
+std::vector<std::string> figure_positions(BattleWorld& w) {
+  w.activate();
+  std::vector<std::string> out;
+  for (int i = 0; i < kRegimentSlots; ++i) {
+    const Troop* t = troops[i];
+    if (!t) continue;
+    for (int m = 0; m < troop_figure_count(*t); ++m)
+      if (const Figure* f = member_figure(*t, m))
+        out.push_back(std::to_string(i) + "/" + std::to_string(m) + " cell " + std::to_string(f->cell) + " hp " +
+                      std::to_string(f->hp));
+  }
+  return out;
+}
+
+TEST_F(Harness, ABattleReplayedAfterAResetPlaysAlike) {
+  // Ridges with gaps at alternate ends: the armies need routes longer than a written path holds,
+  // whose cut lengths come from the run-time generator.
+  std::vector<std::string> rows = open_rows(30, 90);
+  for (const int ridge : {20, 45, 70}) {
+    rows[static_cast<size_t>(ridge)] = std::string(30, '#');
+    const int gap = ridge == 45 ? 1 : 26;
+    rows[static_cast<size_t>(ridge)].replace(static_cast<size_t>(gap), 3, "...");
+  }
+  const auto play = [&rows] {
+    BattleWorld w(rows);
+    for (int i = 0; i < 2; ++i) {
+      w.add_troop({.slot = i, .col = 4 + 12 * i, .row = 3, .figures = 8, .controller = 1, .owner = 0, .hp = 5});
+      w.add_troop({.slot = 10 + i, .col = 4 + 12 * i, .row = 85, .figures = 8, .controller = 2, .owner = 1, .hp = 5});
+    }
+    w.command = true;
+    w.seed(9);
+    for (int p = 0; p < 1500; ++p) w.step();
+    return figure_positions(w);
+  };
+  const std::vector<std::string> first = play();
+  reset_troops_state();
+  EXPECT_EQ(play(), first);
+}
+
 TEST_F(Harness, TwoJoinedWorldsAgreeAfterAScriptedMelee) {
   std::vector<std::string> rows = open_rows(30, 20);
   rows[8] = "..........GG..................";

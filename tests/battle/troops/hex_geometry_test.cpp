@@ -138,4 +138,12 @@ TEST(HexGeometry, CellDistanceRounds) {
   EXPECT_EQ(cell_distance(0, 0, 2, 2), 3);
   EXPECT_EQ(cell_distance(0, 0, 499, 499), 706);
   EXPECT_EQ(cell_distance(5, 5, 5, 5), 0);
+  EXPECT_EQ(cell_distance(0, 0, 40000, 40000), integer_sqrt(INT_MAX)) << "beyond an int, the largest root";
+  // The same rounded root as integer_sqrt over every offset of the largest maps and at large ones.
+  for (int dx = 0; dx < 600; ++dx)
+    for (int dy = 0; dy <= dx; ++dy)
+      ASSERT_EQ(cell_distance(0, 0, dx, dy), integer_sqrt(dx * dx + dy * dy)) << dx << "," << dy;
+  for (const int dx : {32767, 40000, 46340})
+    for (const int dy : {0, 1, 7})
+      EXPECT_EQ(cell_distance(dx, dy, 0, 0), integer_sqrt(dx * dx + dy * dy)) << dx << "," << dy;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <queue>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +41,34 @@ std::pair<int, int> follow(int col, int row, const std::vector<int>& dirs) {
   return cells.empty() ? std::make_pair(col, row) : cells.back();
 }
 
+// The cheapest cost of a figure's route between two cells by a plain cheapest-first search over
+// step_cost, -1 when there is none.
+int cheapest_route_cost(int fromCol, int fromRow, int toCol, int toRow, int troop, int figure) {
+  std::vector<int> best(static_cast<size_t>(mapCellCount), INT_MAX);
+  std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> open;
+  best[static_cast<size_t>(fromRow * mapWidth + fromCol)] = 0;
+  open.push({0, fromRow * mapWidth + fromCol});
+  while (!open.empty()) {
+    const auto [cost, cell] = open.top();
+    open.pop();
+    if (cost != best[static_cast<size_t>(cell)]) continue;
+    const int col = cell % mapWidth, row = cell / mapWidth;
+    if (col == toCol && row == toRow) return cost;
+    for (int k = 0; k < 6; ++k) {
+      const int c = col + hexNeighbours[row & 1][k].dx, r = row + hexNeighbours[row & 1][k].dy;
+      if (c < 0 || c >= mapWidth || r < 0 || r >= mapHeight) continue;
+      const int step = step_cost(r * mapWidth + c, cell, troop, figure);
+      if (step > 24) continue;
+      int& b = best[static_cast<size_t>(r * mapWidth + c)];
+      if (cost + step < b) {
+        b = cost + step;
+        open.push({b, r * mapWidth + c});
+      }
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 TEST_F(PathSearchTest, AFigureAlreadyOnItsTargetIsDoneWithoutASearch) {
@@ -70,6 +102,34 @@ TEST_F(PathSearchTest, AFigureRouteReachesItsTargetAroundObstacles) {
   EXPECT_EQ(motion(11).targetCol, 8);
   EXPECT_EQ(motion(11).targetRow, 2);
   EXPECT_EQ(motion(11).pathStep, 0);
+}
+
+TEST_F(PathSearchTest, AFigureRouteCostsNoMoreThanAnyOther) {
+  // Generated maps of open ground with woods, rocks, hard going, fords, bridges and hills; the
+  // route's cost is what it took from the start budget.
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    std::mt19937 rng(seed);
+    std::vector<std::string> rows(24, std::string(32, '.'));
+    const char kinds[] = {'F', '#', 'T', '~', 'B', '2', '3'};
+    for (std::string& row : rows)
+      for (char& ch : row)
+        if (rng() % 3 == 0) ch = kinds[rng() % sizeof(kinds)];
+    const int fromCol = 1, fromRow = static_cast<int>(rng() % 24);
+    const int toCol = 30, toRow = static_cast<int>(rng() % 24);
+    rows[static_cast<size_t>(fromRow)][fromCol] = '.';
+    rows[static_cast<size_t>(toRow)][toCol] = '.';
+    load_map(rows);
+    place_troop(1, {{fromCol, fromRow}}, 10);
+    const int cheapest = cheapest_route_cost(fromCol, fromRow, toCol, toRow, 1, 10);
+    const int found = find_figure_path(fromCol, fromRow, toCol, toRow, 1, 0, PATH_IGNORE_TARGET);
+    if (cheapest < 0) {
+      EXPECT_EQ(found, 0) << "seed " << seed;
+    } else {
+      ASSERT_EQ(found, 1) << "seed " << seed;
+      EXPECT_EQ(kPathBudget - pathDistanceMap[toRow * mapWidth + toCol], cheapest) << "seed " << seed;
+    }
+    reset_troop_tables();
+  }
 }
 
 TEST_F(PathSearchTest, AnEnclosedTargetHasNoRoute) {
@@ -195,6 +255,12 @@ TEST_F(PathSearchTest, ARouteBeyondTheBudgetIsNotFound) {
   motion(10).pathStatus = kPathNone;
   EXPECT_EQ(find_figure_path(0, 0, 370, 0, 1, 0, PATH_IGNORE_TARGET), 0);
   EXPECT_EQ(motion(10).pathStatus, kPathNone);
+
+  // The budget runs out exactly on cells of no cost: the search still ends.
+  reset_troop_tables();
+  load_map({"." + std::string(368, 'T') + "ZZ.."});
+  place_troop(1, {{0, 0}}, 10);
+  EXPECT_EQ(find_figure_path(0, 0, 372, 0, 1, 0, PATH_IGNORE_TARGET), 0);
 }
 
 TEST_F(PathSearchTest, NorthWestThenNorthEastBecomesOneStepUnlessARampIsInTheWay) {

@@ -195,3 +195,17 @@ TEST_F(TroopGeometry, Distances) {
   troops[1]->figureList[0] = 0;
   EXPECT_EQ(troop_distance(0, 1), 0);
 }
+
+TEST_F(TroopGeometry, TroopsWithinAReachAgreeWithTheRoundedDistance) {
+  make_troop(0, {{20, 20}}, 1);
+  make_troop(1, {{20, 20}}, 2);
+  for (int col = 0; col < 40; ++col)
+    for (int row = 0; row < 40; ++row) {
+      figures[2]->col = static_cast<int16_t>(col);
+      figures[2]->row = static_cast<int16_t>(row);
+      for (const int reach : {0, 1, 2, 8, 9, 10})
+        ASSERT_EQ(troops_within(0, 1, reach), troop_distance(0, 1) <= reach) << col << "," << row << " " << reach;
+    }
+  EXPECT_TRUE(troops_within(0, 9, 0)) << "an empty slot counts as no distance";
+  EXPECT_FALSE(troops_within(0, 9, -1));
+}
