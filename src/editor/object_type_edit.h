@@ -9,9 +9,9 @@
 
 #include "editor/object_types.h"
 
-constexpr int kTypePartRows = 6;      // "Normal", "Offen", "Zerst1".."Zerst3", "Extra"
-constexpr int kTypePartsPerRow = 4;   // "Parent", "Child1".."Child3"
-constexpr int kTypeExtraRow = 5;      // the row "Extra", which has two parts
+constexpr int kTypePartRows = 6;     // "Normal", "Offen", "Zerst1".."Zerst3", "Extra"
+constexpr int kTypePartsPerRow = 4;  // "Parent", "Child1".."Child3"
+constexpr int kTypeExtraRow = 5;     // the row "Extra", which has two parts
 constexpr int kTypeFootprintPhases = 5;
 constexpr int kTypeFootprintSide = 13;
 constexpr int kMaxTypeNameChars = 18;

@@ -33,11 +33,12 @@ TEST_F(ObjectTypeEditTest, OnlyPartsOfPresentPhasesAndChildrenCanBeChosen) {
     bool enabled;
   };
   const Case cases[] = {
-      {1, 0, 0, 0, true},      {1, 0, 0, 1, false},  // a child beyond partCount
-      {3, 0, 0, 2, true},      {3, 0, 1, 0, false},  // phase "Offen" not present
-      {3, 0x1, 1, 2, true},    {3, 0x4, 3, 0, true},   {3, 0x4, 2, 0, false},
-      {1, 0x10, 5, 1, true},  // "Extra" has two parts whatever partCount says
-      {4, 0x10, 5, 2, false},  {4, 0xF, 5, 0, false}, {4, 0x1F, 6, 0, false}, {4, 0x1F, 0, 4, false},
+      {1, 0, 0, 0, true},     {1, 0, 0, 1, false},  // a child beyond partCount
+      {3, 0, 0, 2, true},     {3, 0, 1, 0, false},  // phase "Offen" not present
+      {3, 0x1, 1, 2, true},   {3, 0x4, 3, 0, true},
+      {3, 0x4, 2, 0, false},  {1, 0x10, 5, 1, true},  // "Extra" has two parts whatever partCount says
+      {4, 0x10, 5, 2, false}, {4, 0xF, 5, 0, false},
+      {4, 0x1F, 6, 0, false}, {4, 0x1F, 0, 4, false},
   };
   for (const Case& c : cases) {
     type.partCount = c.partCount;
@@ -106,8 +107,8 @@ TEST_F(ObjectTypeEditTest, NamesKeepEighteenCharactersAndHitPointsNeedAWholeNumb
   set_object_type_name(type, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   EXPECT_STREQ(type.objectTypeName, "ABCDEFGHIJKLMNOPQR");
 
-  const std::pair<const char*, int32_t> numbers[] = {{"250", 250}, {"-12", -12}, {"+5", 5},      {" 8", 8},
-                                                     {"", 0},      {"abc", 0},   {"12x", 0},     {"99999999999", 0}};
+  const std::pair<const char*, int32_t> numbers[] = {{"250", 250}, {"-12", -12}, {"+5", 5},  {" 8", 8},
+                                                     {"", 0},      {"abc", 0},   {"12x", 0}, {"99999999999", 0}};
   for (const auto& [text, value] : numbers) EXPECT_EQ(parse_signed_number(text), value) << text;
 }
 
@@ -117,14 +118,18 @@ TEST_F(ObjectTypeEditTest, OffsetsAreTooLargeOnlyForASinglePartWithoutPhases) {
     int16_t dx, dy;
     bool tooLarge;
   };
-  const Case cases[] = {{1, 0, 127, -127, false}, {1, 0, 128, 0, true}, {1, 0, 0, -128, true},
-                        {2, 0, 300, 0, false},    {1, 1, 300, 0, false}};
+  const Case cases[] = {{1, 0, 127, -127, false},
+                        {1, 0, 128, 0, true},
+                        {1, 0, 0, -128, true},
+                        {2, 0, 300, 0, false},
+                        {1, 1, 300, 0, false}};
   for (const Case& c : cases) {
     type.partCount = c.partCount;
     type.phaseMask = c.phaseMask;
     type.partDx[0][0] = c.dx;
     type.partDy[0][0] = c.dy;
-    EXPECT_EQ(main_offsets_too_large(type), c.tooLarge) << c.partCount << " " << c.phaseMask << " " << c.dx << " " << c.dy;
+    EXPECT_EQ(main_offsets_too_large(type), c.tooLarge)
+        << c.partCount << " " << c.phaseMask << " " << c.dx << " " << c.dy;
   }
 }
 
@@ -139,13 +144,13 @@ TEST(FootprintGrid, PointsMapToCellsWithOddRowsShiftedAndNothingOutside) {
       {20 + 42 * 6, 64 + 34 * 6, 0, true, 6, 6},
       {20, 64, 4, true, 0, 0},
       {20 + 41, 64 + 33, 0, true, 0, 0},
-      {20 + 42, 64 + 34, 0, false, 0, 0},      // row 1 starts 21 pixels further right: left of its column 0
+      {20 + 42, 64 + 34, 0, false, 0, 0},  // row 1 starts 21 pixels further right: left of its column 0
       {41 + 42, 64 + 34, 0, true, 1, 1},
       {20 + 42 * 12 + 41, 64 + 34 * 12 + 33, 0, true, 12, 12},
-      {20 + 42 * 13, 64, 0, false, 0, 0},      // column 13
-      {20, 64 + 34 * 13, 0, false, 0, 0},      // row 13
-      {10, 64, 0, false, 0, 0},                // left of the grid
-      {20, 50, 0, false, 0, 0},                // above it
+      {20 + 42 * 13, 64, 0, false, 0, 0},          // column 13
+      {20, 64 + 34 * 13, 0, false, 0, 0},          // row 13
+      {10, 64, 0, false, 0, 0},                    // left of the grid
+      {20, 50, 0, false, 0, 0},                    // above it
       {20 + 42 * 6, 64 + 34 * 6, 5, false, 0, 0},  // the row "Extra" has no footprint
   };
   for (const Case& c : cases) {
