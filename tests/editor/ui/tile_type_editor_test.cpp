@@ -70,18 +70,19 @@ TEST_F(TileTypeEditorTest, SpeichernWritesTheWholeTileAndTheFile) {
 
 TEST_F(TileTypeEditorTest, AnEmptyHeightStaysAndCancelChangesNothing) {
   const int8_t height = piece(1).height;
+  const int other = (piece(0).terrainType + 1) % ids::kTerrainTypes;
   {
     TileTypeEditor dialog(nullptr);
-    ctl<QComboBox>(dialog, 1030)->setCurrentIndex(2);
+    ctl<QComboBox>(dialog, 1030)->setCurrentIndex(other);
     ctl<QPushButton>(dialog, 2)->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
   }
-  EXPECT_NE(piece(0).terrainType, 2);
+  EXPECT_NE(piece(0).terrainType, other);
   TileTypeEditor dialog(nullptr);
   ctl<QLineEdit>(dialog, 1000)->clear();
-  ctl<QComboBox>(dialog, 1030)->setCurrentIndex(2);
+  ctl<QComboBox>(dialog, 1030)->setCurrentIndex(other);
   ctl<QPushButton>(dialog, 1)->click();
-  EXPECT_EQ(piece(1).terrainType, 2);
+  EXPECT_EQ(piece(1).terrainType, other);
   EXPECT_EQ(piece(1).height, height);
 }
 
