@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "editor/dialog_preview.h"
