@@ -144,7 +144,8 @@ TEST(FootprintGrid, PointsMapToCellsWithOddRowsShiftedAndNothingOutside) {
       {20 + 42 * 6, 64 + 34 * 6, 0, true, 6, 6},
       {20, 64, 4, true, 0, 0},
       {20 + 41, 64 + 33, 0, true, 0, 0},
-      {20 + 42, 64 + 34, 0, false, 0, 0},  // row 1 starts 21 pixels further right: left of its column 0
+      {20 + 42, 64 + 34, 0, true, 0, 1},  // row 1 lies 21 pixels further right: still its column 0
+      {30, 64 + 34, 0, false, 0, 0},      // left of row 1's column 0
       {41 + 42, 64 + 34, 0, true, 1, 1},
       {20 + 42 * 12 + 41, 64 + 34 * 12 + 33, 0, true, 12, 12},
       {20 + 42 * 13, 64, 0, false, 0, 0},          // column 13
