@@ -36,7 +36,11 @@ enum : int32_t {
   kDialogFormation = 135,
   kDialogFindTile = 139,
   kDialogFindObject = 140,
+  kDialogTileType = 120,
 };
+
+// The tile palette's button for the tile type dialog, which no other control opens.
+constexpr int32_t kCmdTileType = 1120;
 
 struct PaletteButton {
   int32_t id;
@@ -57,7 +61,8 @@ const PaletteLook& look_of(PaletteKind kind) {
                                  {{kCmdSingleView, "1", "Einzelansicht", true},
                                   {kCmdPaletteExtra, "W", "Kachelsetwahrscheinlichkeiten", false},
                                   {kCmdSelectionType, "A", "Auswahltyp der Kachel festlegen", false},
-                                  {kCmdFindTile, "#", "Kachellibnummer suchen", false}}};
+                                  {kCmdFindTile, "#", "Kachellibnummer suchen", false},
+                                  {kCmdTileType, "T", "Kacheltyp \344ndern", false}}};
   static const PaletteLook objects{"GrimEdObject",
                                    kEditObjects,
                                    {{kCmdSingleView, "1", "Einzelansicht", true},
@@ -157,6 +162,7 @@ void PaletteFrame::run_command(int32_t id) {
     case kCmdViewMenu: pop_view_menu(); return;
     case kCmdFindTile: editorUiHooks.runDialog(kDialogFindTile); break;
     case kCmdFindObject: editorUiHooks.runDialog(kDialogFindObject); break;
+    case kCmdTileType: editorUiHooks.runDialog(kDialogTileType); break;
     default: return;
   }
   // A dialog may have changed the views or the current item.
