@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr const char* kConditionNames[kMainVictoryConditions] = {
-    "Feldschlacht", "Spezialmission", "Burg belagern", "Burg verteidigen", "Entkommen", "Vernichten"};
+constexpr const char* kConditionNames[kMainVictoryConditions] = {"Feldschlacht",     "Spezialmission", "Burg belagern",
+                                                                 "Burg verteidigen", "Entkommen",      "Vernichten"};
 
 template <class Control>
 Control* named(Control* control, const char* name) {
@@ -34,8 +34,7 @@ LevelInfoDialog::LevelInfoDialog(QWidget* owner) : QDialog(owner) {
   auto* condition = named(new QComboBox(this), "ctl_1166");
   for (const char* text : kConditionNames) condition->addItem(text);
   condition->setCurrentIndex(info.mainVictoryCondition);
-  auto* multiplayer =
-      named(new QCheckBox(qt_text("Mehrspielerlevel (keine Sichtbegrenzung)"), this), "ctl_1171");
+  auto* multiplayer = named(new QCheckBox(qt_text("Mehrspielerlevel (keine Sichtbegrenzung)"), this), "ctl_1171");
   multiplayer->setChecked(info.multiplayer);
   form->addRow("Name", name);
   form->addRow("Allgemeine Missionsbeschreibung", general);

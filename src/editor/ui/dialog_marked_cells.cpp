@@ -40,7 +40,8 @@ MarkedCellsDialog::MarkedCellsDialog(QWidget* owner) : QDialog(owner) {
   };
   grid->addWidget(new QLabel(qt_text("H\366he setzen:"), this), 0, 0);
   grid->addWidget(height, 0, 1);
-  button("ctl_1009", "Setzen", 0, 2, [height] { set_marked_cells(CellProperty::Height, decimal_number(height->text())); });
+  button("ctl_1009", "Setzen", 0, 2,
+         [height] { set_marked_cells(CellProperty::Height, decimal_number(height->text())); });
   button("ctl_1010", "Selektieren", 0, 3,
          [height] { select_cells_with(CellProperty::Height, decimal_number(height->text())); });
   grid->addWidget(new QLabel(qt_text("H\366he anpassen:"), this), 1, 0);

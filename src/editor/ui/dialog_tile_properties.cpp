@@ -30,7 +30,8 @@ int32_t decimal_number(const QString& text) {
 void fill_terrain_types(QComboBox* box) {
   const int32_t count = terrainTypeCount < kTerrainTypeSlots ? terrainTypeCount : kTerrainTypeSlots;
   for (int32_t i = 0; i < count; ++i)
-    box->addItem(qt_text(std::string_view(terrainTypeNames[i], strnlen(terrainTypeNames[i], sizeof terrainTypeNames[i]))));
+    box->addItem(
+        qt_text(std::string_view(terrainTypeNames[i], strnlen(terrainTypeNames[i], sizeof terrainTypeNames[i]))));
 }
 
 void fill_flammabilities(QComboBox* box) {

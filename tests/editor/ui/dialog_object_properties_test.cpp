@@ -35,9 +35,7 @@ class ObjectPropertiesDialogTest : public MapViewWindowTest {
     for (int i = 0; i < list->count(); ++i) n.push_back(list->item(i)->text());
     return n;
   }
-  static void press(ObjectPropertiesDialog& dialog, const char* name) {
-    dialog.findChild<QPushButton*>(name)->click();
-  }
+  static void press(ObjectPropertiesDialog& dialog, const char* name) { dialog.findChild<QPushButton*>(name)->click(); }
   const std::vector<int32_t> graphics;
 };
 

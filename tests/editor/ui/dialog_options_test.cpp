@@ -21,12 +21,11 @@ struct OptionBox {
   const char* name;
   int32_t* option;
 };
-const OptionBox kBoxes[] = {{"ctl_1016", &wholeBigTiles},    {"ctl_1025", &autoTransitions},
-                            {"ctl_1027", &randomTiles},      {"ctl_1026", &showTransitions},
-                            {"ctl_1028", &mainAnimation},    {"ctl_1017", &mouseScroll},
-                            {"magnetSnap", &magnetSnap},     {"ctl_1029", &showAdjacentTiles},
-                            {"ctl_1071", &keepHeight},       {"ctl_1031", &autosaveOn},
-                            {"ctl_1170", &overviewVisibility}};
+const OptionBox kBoxes[] = {
+    {"ctl_1016", &wholeBigTiles},   {"ctl_1025", &autoTransitions},   {"ctl_1027", &randomTiles},
+    {"ctl_1026", &showTransitions}, {"ctl_1028", &mainAnimation},     {"ctl_1017", &mouseScroll},
+    {"magnetSnap", &magnetSnap},    {"ctl_1029", &showAdjacentTiles}, {"ctl_1071", &keepHeight},
+    {"ctl_1031", &autosaveOn},      {"ctl_1170", &overviewVisibility}};
 
 class OptionsDialogTest : public ::testing::Test {
  protected:
