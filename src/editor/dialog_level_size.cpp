@@ -4,10 +4,12 @@
 #include <memory>
 #include <new>
 
+#include "editor/cell_marks.h"
 #include "editor/editor_document.h"
 #include "editor/event_table.h"
 #include "editor/hooks.h"
 #include "editor/troop_deletion.h"
+#include "editor/undo_store.h"
 
 namespace {
 
@@ -36,6 +38,21 @@ void clear_leaving_cell(int32_t col, int32_t row) {
     delete_troop(slot);
     cell.troopRef = kNoTroop;
   }
+}
+
+// The marks move with their cells; marks of cut cells go, added cells are unmarked.
+void shift_cell_marks(const LevelBorders& b, int32_t w, int32_t h) {
+  EditorDocument& d = editorDoc;
+  auto marks = std::make_unique<uint8_t[]>(static_cast<size_t>(w) * h);
+  for (int32_t r = 0; r < h; ++r)
+    for (int32_t c = 0; c < w; ++c) {
+      const int64_t oldCol = int64_t{c} + b.left;
+      const int64_t oldRow = int64_t{r} + b.top;
+      if (oldCol >= 0 && oldRow >= 0 && oldCol < d.mapWidth && oldRow < d.mapHeight)
+        marks[static_cast<size_t>(r) * w + c] = cellMarks[oldRow][oldCol];
+    }
+  clear_cell_marks();
+  for (int32_t r = 0; r < h; ++r) std::copy_n(&marks[static_cast<size_t>(r) * w], w, &cellMarks[r][0]);
 }
 
 }  // namespace
@@ -71,6 +88,9 @@ bool resize_level(LevelBorders borders) {
           inside ? d.cell(static_cast<int32_t>(oldCol), static_cast<int32_t>(oldRow)) : emptyCell;
     }
   for (int32_t r = 0; r < h; ++r) std::copy_n(&kept[static_cast<size_t>(r) * w], w, &d.editorMap[r][0]);
+  shift_cell_marks(b, w, h);
+  // The saved cells of the undo steps name positions of the old map.
+  discard_undo_steps();
   d.mapWidth = w;
   d.mapHeight = h;
 

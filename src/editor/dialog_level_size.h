@@ -24,5 +24,7 @@ LevelBorders even_level_borders(LevelBorders b);
 // map) changes nothing and gives false. Otherwise every old cell outside the borders first loses its
 // troop (its covered cells freed, its order event and the troop itself deleted) and its tile event,
 // whatever the edit mode; then the map is rebuilt of empty cells with the old cell (c, r) at
-// (c - left, r - top). No undo step is made; the map view is repainted.
+// (c - left, r - top). The selection marks move with their cells (marks of cut cells go). No undo
+// step is made and the saved steps are discarded, as their cells name old positions; the map view
+// is repainted.
 bool resize_level(LevelBorders borders);

@@ -1,5 +1,7 @@
 #include "editor/dialog_unit_properties.h"
 
+#include <algorithm>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
@@ -8,7 +10,16 @@
 #include "editor/formation_layout.h"
 #include "editor/hex_grid.h"
 #include "editor/hooks.h"
+#include "editor/level_compiler.h"
 #include "editor/troop_marks.h"
+
+const std::array<FormationChoice, 7> kFormationChoices{{{"Horde", kHorde},
+                                                        {"Karree", kKarree},
+                                                        {"Keil", kKeil},
+                                                        {"Reihe 1", kReihe1},
+                                                        {"Reihe 2", kReihe2},
+                                                        {"Reihe 3", kReihe3},
+                                                        {"Pl\344nkel", kPlaenkel}}};
 
 namespace {
 
@@ -74,4 +85,45 @@ bool change_troop_formation(int32_t col, int32_t row, int32_t formation) {
 bool turn_troop(int32_t col, int32_t row, int32_t steps) {
   return relayout_troop(col, row,
                         [steps](Troop& troop, std::span<Figure> figures) { rotate_formation(troop, figures, steps); });
+}
+
+namespace {
+
+constexpr int32_t kRealms = 12;
+constexpr size_t kTroopNameKept = 78;
+constexpr uint8_t kCampaignBit = 0x80;
+
+bool troop_slot_in_use(int32_t slot) { return slot >= 0 && slot < editorDoc.editorTroopCount; }
+
+}  // namespace
+
+bool troop_has_level(int32_t slot) {
+  if (!troop_slot_in_use(slot)) return false;
+  const int32_t type = editorDoc.troopUnitTypes[slot];
+  return is_hero_unit_type(type) != 0 || is_levelled_unit_type(type) != 0;
+}
+
+TroopProperties troop_properties(int32_t slot) {
+  TroopProperties p;
+  if (!troop_slot_in_use(slot)) return p;
+  const Troop& t = editorDoc.editorTroops[slot];
+  p.troopName.assign(t.text, strnlen(t.text, sizeof t.text));
+  p.realm = t.side;
+  p.aiMode = t.aiStance;
+  p.item = t.items[0];
+  p.inCampaign = (t.troopFlags & kCampaignBit) != 0;
+  p.level = t.level;
+  return p;
+}
+
+void apply_troop_properties(int32_t slot, const TroopProperties& p) {
+  if (!troop_slot_in_use(slot)) return;
+  Troop& t = editorDoc.editorTroops[slot];
+  if (p.realm >= 0 && p.realm < kRealms) t.side = static_cast<uint8_t>(p.realm);
+  t.aiStance = p.aiMode & 0xFF;
+  if (p.item >= 0 && p.item <= 255) t.items[0] = static_cast<uint8_t>(p.item);
+  std::memset(t.text, 0, sizeof t.text);
+  std::memcpy(t.text, p.troopName.data(), std::min(p.troopName.size(), kTroopNameKept));
+  t.troopFlags = static_cast<uint8_t>(p.inCampaign ? t.troopFlags | kCampaignBit : t.troopFlags & ~kCampaignBit);
+  if (troop_has_level(slot) && p.level >= 1 && p.level <= 3) t.level = static_cast<uint8_t>(p.level);
 }

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/cell_marks.h"
 #include "editor/editor_document.h"
 #include "editor/editor_frame_state.h"
 #include "editor/troop_marks.h"
+#include "editor/undo.h"
+#include "editor/undo_store.h"
 #include "selection_fixture.h"
 
 namespace {
@@ -135,3 +138,24 @@ TEST_F(LevelSizeTest, ATroopCutOffAtTheTopGoesAndCellsAboveItsAnchorAreFreed) {
 }
 
 }  // namespace
+
+TEST_F(LevelSizeTest, MarksMoveWithTheirCellsAndTheSavedUndoStepsGo) {
+  cellMarks[0][0] = kMarkTile;
+  cellMarks[5][7] = kMarkObject | kMarkUnit;
+  cellMarks[99][99] = kMarkTile;  // cut off
+  begin_undo_step();
+  save_cell_for_undo(3, 3);
+  ASSERT_EQ(undoCounts[0], 1);
+
+  ASSERT_TRUE(resize_level({-10, -3, 90, 96}));  // top becomes -4
+
+  EXPECT_EQ(cellMarks[4][10], kMarkTile);
+  EXPECT_EQ(cellMarks[9][17], kMarkObject | kMarkUnit);
+  EXPECT_EQ(cellMarks[0][0], 0);
+  EXPECT_EQ(cellMarks[5][7], 0);
+  int32_t marked = 0;
+  for (int r = 0; r < kMaxMapSize; ++r)
+    for (int c = 0; c < kMaxMapSize; ++c) marked += cellMarks[r][c] != 0;
+  EXPECT_EQ(marked, 2);
+  for (int32_t count : undoCounts) EXPECT_EQ(count, 0);
+}

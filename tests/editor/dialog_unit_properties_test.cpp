@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,49 @@ TEST_F(UnitPropertiesTest, ACellWithoutAnAnchorRefuses) {
   EXPECT_FALSE(turn_troop(51, 50, 1));  // a further figure's cell
   EXPECT_FALSE(turn_troop(10, 10, 1));
   EXPECT_FALSE(change_troop_formation(-1, 10, kHorde));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitPropertiesTest, CloseStoresTheValuesAndTheLevelOnlyForHeroAndLevelledTypes) {
+  add_row_troop({10, 10});
+  Troop& t = editorDoc.editorTroops[0];
+  t.troopFlags = 0x01;
+  t.level = 1;
+  struct Case {
+    int32_t unitType;
+    uint8_t level;  // after storing level 3
+  };
+  const Case cases[] = {{30, 3}, {80, 3}, {20, 1}};  // hero, levelled, neither
+  for (const Case& c : cases) {
+    t.level = 1;
+    editorDoc.troopUnitTypes[0] = c.unitType;
+    TroopProperties p;
+    p.troopName = std::string(100, 'n');
+    p.realm = 11;
+    p.aiMode = 0x1203;
+    p.item = 7;
+    p.inCampaign = true;
+    p.level = 3;
+    apply_troop_properties(0, p);
+    EXPECT_EQ(t.level, c.level) << c.unitType;
+  }
+  EXPECT_EQ(std::string(t.text), std::string(78, 'n'));
+  EXPECT_EQ(t.side, 11);
+  EXPECT_EQ(t.aiStance.get(), 0x03);
+  EXPECT_EQ(t.items[0], 7);
+  EXPECT_EQ(t.troopFlags, 0x81);
+
+  TroopProperties none = troop_properties(0);  // lists without a chosen entry keep their fields
+  none.realm = -1;
+  none.item = -1;
+  none.inCampaign = false;
+  apply_troop_properties(0, none);
+  EXPECT_EQ(t.side, 11);
+  EXPECT_EQ(t.items[0], 7);
+  EXPECT_EQ(t.troopFlags, 0x01);
 }
 
 }  // namespace
