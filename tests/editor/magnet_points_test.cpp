@@ -2,8 +2,8 @@
 // zoomed layout and its hit squares, dragging, the arrow keys, and what closing stores.
 #include "editor/magnet_points.h"
 
-#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,11 +50,11 @@ class MagnetPointsTest : public EditorFolderTest {
   }
   // The stored file's copy of the record.
   ObjectType stored_record() const {
-    const std::string bytes = read("objinfo.dat");
+    EXPECT_EQ(std::filesystem::file_size(start() / "objinfo.dat"), sizeof(ObjectType) * kObjectTypeSlots);
+    std::ifstream in(start() / "objinfo.dat", std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(sizeof(ObjectType) * kLib));
     ObjectType type{};
-    EXPECT_EQ(bytes.size(), sizeof(ObjectType) * kObjectTypeSlots);
-    if (bytes.size() == sizeof(ObjectType) * kObjectTypeSlots)
-      std::memcpy(&type, bytes.data() + sizeof(ObjectType) * kLib, sizeof type);
+    in.read(reinterpret_cast<char*>(&type), sizeof type);
     return type;
   }
 };

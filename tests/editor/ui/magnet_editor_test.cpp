@@ -7,10 +7,8 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "editor/dialog_preview.h"
 #include "editor/editor_data.h"
@@ -65,10 +63,9 @@ class MagnetEditorTest : public EditorDataTest {
   // The record as "objinfo.dat" holds it.
   ObjectType stored_record() const {
     std::ifstream in(start() / "objinfo.dat", std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    in.seekg(static_cast<std::streamoff>(sizeof(ObjectType) * ids::kCellBoundObject));
     ObjectType type{};
-    const size_t at = sizeof(ObjectType) * ids::kCellBoundObject;
-    if (bytes.size() >= at + sizeof type) std::memcpy(&type, bytes.data() + at, sizeof type);
+    in.read(reinterpret_cast<char*>(&type), sizeof type);
     return type;
   }
 
