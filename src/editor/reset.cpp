@@ -15,6 +15,7 @@
 #include "editor/fill_types.h"
 #include "editor/game_tables.h"
 #include "editor/hooks.h"
+#include "editor/magnet_points.h"
 #include "editor/minimap.h"
 #include "editor/overview.h"
 #include "editor/palette_state.h"
@@ -41,6 +42,7 @@ void reset_editor_state() {
   clear_visible_magnets();
   free_dialog_preview();
   editedObjectType = nullptr;
+  reset_magnet_points();
   free_visibility_limit();
   reset_minimap();
   discard_undo_steps();

@@ -19,6 +19,7 @@
 #include "editor/ui/frame_view.h"
 #include "editor/ui/hooks.h"
 #include "editor/ui/library_window.h"
+#include "editor/ui/magnet_editor.h"
 #include "editor/ui/map_view_window.h"
 #include "editor/ui/minimap_window.h"
 #include "editor/ui/mission_sheet.h"
@@ -197,4 +198,6 @@ void wire_qt_editor_hooks() {
   // The user library windows.
   editorUiHooks.makeLibraryWindow = make_library_window;
   editorHooks.repaintLibraryWindow = repaint_library_window;
+  // The object palette's magnet point editor.
+  editorUiHooks.openMagnetEditor = open_magnet_editor_from_palette;
 }

@@ -4,6 +4,7 @@
 #include "editor/ui/frame_state.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/hooks.h"
+#include "editor/ui/magnet_editor.h"
 #include "editor/ui/map_view_mouse.h"
 #include "editor/ui/overview_window.h"
 #include "editor/ui/print_map.h"
@@ -16,4 +17,5 @@ void reset_editor_ui_state() {
   close_overview();
   reset_document_commands();
   reset_print_map();
+  reset_magnet_editor();
 }
