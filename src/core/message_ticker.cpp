@@ -1,5 +1,6 @@
 #include "core/message_ticker.h"
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -52,4 +53,12 @@ const char* CMessageTicker::GetLine(int index) {
   if (index < 0 || index >= MAX_LINES) return nullptr;
   std::lock_guard<plat::CriticalSection> hold(lock_);
   return text_[index];
+}
+
+void CMessageTicker::CopyLines(char out[MAX_LINES][LINE_SIZE]) {
+  std::lock_guard<plat::CriticalSection> hold(lock_);
+  for (int i = 0; i < MAX_LINES; ++i) {
+    out[i][0] = '\0';
+    if (text_[i]) std::snprintf(out[i], LINE_SIZE, "%s", text_[i]);
+  }
 }

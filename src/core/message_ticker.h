@@ -23,8 +23,9 @@ class CMessageTicker {
   // Frees one line when the index is valid and the line is in use.
   void Remove(int index);
   void Clear();
-  // Draws the lines, or the pause box while the battle is paused, into the current frame.
-  void Draw();
+  // Copies the text of every line into `out` under the lock, an empty text for a free line (no line
+  // in use is empty). The battle view draws the ticker from this copy (draw_message_ticker).
+  void CopyLines(char out[MAX_LINES][LINE_SIZE]);
 
   // The text of a line in use, or null.
   const char* GetLine(int index);

@@ -16,6 +16,7 @@
 #include "render/view/debug_overlay.h"
 #include "render/view/frame_passes.h"
 #include "render/view/hooks.h"
+#include "render/view/message_ticker_draw.h"
 #include "render/view/minimap.h"
 #include "render/view/order_preview.h"
 #include "render/view/regiment_preview.h"
@@ -60,7 +61,7 @@ bool call_goal_progress(GoalProgressItem (&items)[kGoalSlots]) {
   return timeGoalsOn != 0 && referee.ListGoalProgress(0, items);
 }
 
-void call_message_ticker() { viewHooks.drawMessageTicker(); }
+void call_message_ticker() { draw_message_ticker(); }
 
 bool call_lock_back(uint8_t** pixels, int32_t* pitch) {
   plat::dd::LockInfo lock{};

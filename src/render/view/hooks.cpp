@@ -11,10 +11,9 @@ int32_t sample_at_start(plat::HSAMPLE) { return 0; }
 void no_command_bar() {}
 int32_t no_move_target(int32_t*, int32_t*) { return -1; }
 void no_frame_box(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void no_ticker() {}
 
 constexpr ViewHooks kDefaults{no_card,         no_blit,        nothing_selected, no_network_game, no_traffic_graph,
-                              sample_at_start, no_command_bar, no_move_target,   no_frame_box,    no_ticker};
+                              sample_at_start, no_command_bar, no_move_target,   no_frame_box};
 
 }  // namespace
 

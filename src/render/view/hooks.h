@@ -35,8 +35,6 @@ struct ViewHooks {
   int32_t (*nextGroupMoveTarget)(int32_t* col, int32_t* row);
   // `draw_frame_box` (x0, y0, x1, y1, style, blend): a framed box between the corners.
   void (*drawFrameBox)(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t style, int32_t blend);
-  // `CMessageTicker::Draw` on `messageTicker`: the ticker's lines into the frame.
-  void (*drawMessageTicker)();
 };
 extern ViewHooks viewHooks;
 
