@@ -67,12 +67,8 @@ bool effect_cell_on_map(HexCell c) {
 bool homeOn(EffectSlot& s, int tx, int ty, int t) {
   const int v = 2 * t;
   int dx = tx - s.x, dy = ty - s.y;
-  const bool moveX = std::abs(dx) > v, moveY = std::abs(dy) > v;
-  if (moveX) s.x = i16(s.x + (dx > 0 ? v : -v));
-  if (moveY) s.y = i16(s.y + (dy > 0 ? v : -v));
-  // With both axes within 2 t no step brings it nearer; it counts as arrived rather than waiting
-  // there for ever.
-  if (!moveX && !moveY && v > 0) return true;
+  if (std::abs(dx) > v) s.x = i16(s.x + (dx > 0 ? v : -v));
+  if (std::abs(dy) > v) s.y = i16(s.y + (dy > 0 ? v : -v));
   dx = tx - s.x;
   dy = ty - s.y;
   const long long squared = static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy;

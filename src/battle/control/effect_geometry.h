@@ -76,8 +76,7 @@ void walkRing(HexCell centre, int radius, int startDir, int firstSide, bool with
 float sin256(int i);
 float cos256(int i);
 // Moves the slot's x and y toward (tx, ty) by 2 t pixels on each axis that is more than 2 t away;
-// true when the rounded distance after the move is below 2 t, or when neither axis was more than
-// 2 t away (for t > 0), since no further step could bring it nearer.
+// true when the rounded distance after the move is below 2 t.
 bool homeOn(EffectSlot& s, int tx, int ty, int t);
 // One line-walk step: while accumulator < distX it adds distY and moves x by signX; then while
 // accumulator >= distX it subtracts distX and moves y by signY (once each).

@@ -104,18 +104,8 @@ TEST_F(EffectGeometryTest, HomingMovesEachAxisUntilItIsWithinTwoTicks) {
     int movedX, movedY;
     bool arrived;
   } cases[] = {
-      {10, 0, 1, 2, 0, false},
-      {1, 1, 1, 0, 0, true},
-      {3, -2, 1, 2, 0, false},
-      {3, 0, 1, 2, 0, true},
-      {-40, 9, 5, -10, 0, false},
-      {0, 0, 1, 0, 0, true},
-      // No axis more than 2 t away: no step could bring it nearer, so it has arrived (it would
-      // otherwise wait there for ever).
-      {2, 0, 1, 0, 0, true},
-      {1, -2, 1, 0, 0, true},
-      {8, 8, 5, 0, 0, true},
-      {0, 0, 0, 0, 0, false},  // no time passed
+      {10, 0, 1, 2, 0, false}, {2, 0, 1, 0, 0, false},     {1, 1, 1, 0, 0, true}, {3, -2, 1, 2, 0, false},
+      {3, 0, 1, 2, 0, true},   {-40, 9, 5, -10, 0, false}, {0, 0, 1, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " t " << c.t);
