@@ -17,6 +17,7 @@
 #include "editor/object_graphics.h"
 #include "editor/object_types.h"
 #include "editor/select_item_in_palette.h"
+#include "editor/ui/editor_shutdown.h"
 #include "editor/ui/hooks.h"
 #include "editor/ui/magnet_editor.h"
 #include "editor/ui/reset.h"
@@ -198,6 +199,16 @@ TEST_F(MagnetEditorTest, ClosingStoresTheFlagAndTheTable) {
   editor->close();
   EXPECT_EQ(record().hasMagnetPoints, 1);
   EXPECT_EQ(messages, std::vector<std::string>{"Die Objektinfo objinfo.dat konnte nicht gespeichert werden."});
+}
+
+TEST_F(MagnetEditorTest, ShuttingTheEditorDownStoresThePointsBeforeTheDataIsFreed) {
+  trigger(kCmdMagnetPoint1);
+  trigger(kCmdMagnetPoint1 + 1);
+  ASSERT_EQ(stored_record().hasMagnetPoints, 1) << "nothing stored before the end";
+  shutdown_editor();
+  EXPECT_EQ(magnet_editor_window(), nullptr);
+  EXPECT_EQ(stored_record().hasMagnetPoints, 0);
+  EXPECT_EQ(stored_record().magnetX[1], kNoMagnetPoint);
 }
 
 TEST_F(MagnetEditorTest, TheEditorKeepsItsRecordAfterTheObjectTypeEditorEnds) {
