@@ -48,7 +48,8 @@ bool remove_selection_type(PaletteViews& views, int32_t shown) {
 }
 
 int32_t insert_selection_type(PaletteViews& views, std::string_view typed) {
-  if (views.count >= kMaxNewSelectionTypes || views.members.empty()) return -1;
+  // A view without a name would not survive the view file's write and read-back.
+  if (views.count >= kMaxNewSelectionTypes || views.members.empty() || typed.empty()) return -1;
   const int32_t v = views.count + 1;
   views.members.insert(views.members.begin() + v, std::vector<int32_t>{});
   if (views.names.size() < views.members.size() - 1) views.names.resize(views.members.size() - 1);

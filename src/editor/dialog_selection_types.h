@@ -34,7 +34,7 @@ bool remove_from_selection_type(PaletteViews& views, int32_t shown, int32_t entr
 bool remove_selection_type(PaletteViews& views, int32_t shown);
 
 // "Einfügen": a new empty named view after the others, named by the typed text cut to 99
-// characters; its number, or -1 when 198 named views exist already.
+// characters; its number, or -1 when 198 named views exist already or the name is empty.
 int32_t insert_selection_type(PaletteViews& views, std::string_view typed);
 
 // The same edits on a palette, with the positions its views keep (state.currentView is the view on

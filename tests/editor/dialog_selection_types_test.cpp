@@ -43,6 +43,13 @@ TEST(SelectionTypes, No199thNamedView) {
   EXPECT_EQ(v.count, kMaxNewSelectionTypes);
 }
 
+TEST(SelectionTypes, AViewWithoutANameIsNotInserted) {
+  PaletteViews v = sample();
+  EXPECT_EQ(insert_selection_type(v, ""), -1);
+  EXPECT_EQ(v.count, 2);
+  EXPECT_EQ(v.members.size(), 4u);
+}
+
 TEST(SelectionTypes, AssigningCopiesFromViewZeroAndMovesFromANamedView) {
   struct Case {
     int32_t shown, entry, target;
