@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "editor/dialog_level_info.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/qt_text.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr const char* kConditionNames[kMainVictoryConditions] = {"Feldschlacht",     "Spezialmission", "Burg belagern",
                                                                  "Burg verteidigen", "Entkommen",      "Vernichten"};
-
-template <class Control>
-Control* named(Control* control, const char* name) {
-  control->setObjectName(name);
-  return control;
-}
 
 }  // namespace
 

@@ -8,19 +8,10 @@
 #include <functional>
 
 #include "editor/dialog_marked_cells.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/dialog_tile_properties.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/qt_text.h"
-
-namespace {
-
-template <class Control>
-Control* named(Control* control, const char* name) {
-  control->setObjectName(name);
-  return control;
-}
-
-}  // namespace
 
 MarkedCellsDialog::MarkedCellsDialog(QWidget* owner) : QDialog(owner) {
   setWindowTitle(qt_text("Einzelne Kacheleigenschaften \344ndern"));

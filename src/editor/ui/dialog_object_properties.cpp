@@ -14,6 +14,7 @@
 #include "editor/editor_document.h"
 #include "editor/library_numbers.h"
 #include "editor/object_types.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/map_view_mouse.h"
 #include "editor/ui/qt_text.h"
@@ -32,12 +33,6 @@ QString object_name(int32_t graphic) {
     if (length > 0) return qt_text(std::string_view(name, length));
   }
   return QString::number(graphic);
-}
-
-template <class Control>
-Control* named(Control* control, const char* name) {
-  control->setObjectName(name);
-  return control;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "editor/dialog_cell_properties.h"
 #include "editor/editor_document.h"
 #include "editor/game_tables.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/map_view_mouse.h"
 #include "editor/ui/qt_text.h"
@@ -16,12 +17,6 @@
 namespace {
 
 constexpr int kDirections = 12;  // "0 Uhr" .. "11 Uhr" after "Kreis"
-
-template <class Control>
-Control* named(Control* control, const char* name) {
-  control->setObjectName(name);
-  return control;
-}
 
 }  // namespace
 

@@ -9,19 +9,10 @@
 
 #include "editor/dialog_cell_properties.h"
 #include "editor/tile_types.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/map_view_mouse.h"
 #include "editor/ui/qt_text.h"
-
-namespace {
-
-template <class Control>
-Control* named(Control* control, const char* name) {
-  control->setObjectName(name);
-  return control;
-}
-
-}  // namespace
 
 int32_t decimal_number(const QString& text) {
   return static_cast<int32_t>(std::strtol(editor_text(text).c_str(), nullptr, 10));

@@ -12,6 +12,7 @@
 #include "editor/dialog_unit_properties.h"
 #include "editor/editor_document.h"
 #include "editor/game_tables.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/frame_view.h"
 #include "editor/ui/map_view_mouse.h"
 #include "editor/ui/qt_text.h"
@@ -20,12 +21,6 @@ namespace {
 
 constexpr int32_t kRealms = 12;
 constexpr int32_t kLevels = 3;
-
-template <class Control>
-Control* named(Control* control, const char* name) {
-  control->setObjectName(name);
-  return control;
-}
 
 template <size_t N>
 QString field_text(const char (&field)[N]) {

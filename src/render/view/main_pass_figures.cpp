@@ -56,7 +56,17 @@ void outline(int32_t troop, const Troop& t, const RleSprite* s, int32_t x, int32
   }
 }
 
-void marker(int32_t figure, const Figure& f, const Troop& t, const RleSprite& s, int32_t x, int32_t y) {
+bool has_effect_refs(const Troop& t) {
+  for (const le32& ref : t.effectRefs)
+    if (ref.get() != 0) return true;
+  return false;
+}
+
+void cover_record(int32_t entry, int32_t figure) { add_covered_figure(drawListCol[entry], drawListRow[entry], figure); }
+
+}  // namespace
+
+void figure_marker(int32_t figure, const Figure& f, const Troop& t, const RleSprite& s, int32_t x, int32_t y) {
   int32_t member = 0;
   if (t.fullStrength > 1 && t.state == B_FLUCHT_2)
     member = kFlightMarker;
@@ -68,16 +78,6 @@ void marker(int32_t figure, const Figure& f, const Troop& t, const RleSprite& s,
   pass_sprite_now(SDT_ROW_DEFAULT, m, topX + sprite_hot_x(*m), topY + sprite_hot_y(*m) - sprite_height(*m),
                   spriteParam);
 }
-
-bool has_effect_refs(const Troop& t) {
-  for (const le32& ref : t.effectRefs)
-    if (ref.get() != 0) return true;
-  return false;
-}
-
-void cover_record(int32_t entry, int32_t figure) { add_covered_figure(drawListCol[entry], drawListRow[entry], figure); }
-
-}  // namespace
 
 OutlineColours outline_colours() {
   const uint16_t r = static_cast<uint16_t>(channelMasks[CM_RED]), g = static_cast<uint16_t>(channelMasks[CM_GREEN]),
@@ -93,7 +93,7 @@ bool dress_figure(int32_t figure, const RleSprite& s, int32_t x, int32_t y, bool
   const Troop* t = troop_at(troop);
   if (t == nullptr) return false;
   outline(troop, *t, &s, x, y);
-  marker(figure, *f, *t, s, x, y);
+  figure_marker(figure, *f, *t, s, x, y);
 
   if (has_effect_refs(*t)) {
     draw_model_effects(x, y, troop, figure);

@@ -9,6 +9,9 @@
 
 #include "render/blit/rle_sprite.h"
 
+struct Figure;
+struct Troop;
+
 // Closes an open 3D pass and draws the sprite with row `row`; a null sprite draws nothing.
 void pass_sprite_now(int row, const RleSprite* sprite, int32_t x, int32_t y, uint32_t param, bool secondHalf = false);
 // True when the entry's cell is seen in viewMap.
@@ -30,6 +33,9 @@ void main_roof(int32_t entry);     // 30: the roof quad
 void main_vehicle(int32_t entry);  // 47: a vehicle with the troop it carries
 // Figures (main_pass_figures.cpp).
 void main_figure(int32_t entry);  // 127
+// The flight marker over a fleeing troop of more than one figure, or the reload marker over its
+// first figure while it reloads, above the figure's sprite `s` drawn at (x, y).
+void figure_marker(int32_t figure, const Figure& f, const Troop& t, const RleSprite& s, int32_t x, int32_t y);
 // What is drawn over a figure's body, here and in the second late pass: the outline of a target or
 // selected troop, the flight or reload marker, the model effects and a torch's light. With
 // `closeAfterEffects` an open 3D pass is closed after the model effects of a set reference. False

@@ -37,7 +37,6 @@ constexpr uint8_t kFaded = 0x40;
 constexpr int32_t kFadedLevel = 12;
 constexpr uint32_t kShadowTint = 8u << 16;  // black at level 8
 constexpr uint8_t kLastCount = 127;
-constexpr int32_t kFlightMarker = 10050, kReloadMarker = 10053;
 constexpr int kTextureSlots = 1000;
 
 int32_t top_entry(int32_t i) {
@@ -147,18 +146,6 @@ bool in_selection(int32_t troop, const Troop& t) {
   return viewHooks.testSelection(troop) > 0;
 }
 
-void marker(int32_t figure, const Figure& f, const Troop& t, const RleSprite& s, int32_t x, int32_t y) {
-  int32_t member = 0;
-  if (t.fullStrength > 1 && t.state == B_FLUCHT_2)
-    member = kFlightMarker;
-  else if (troop_member(t, 0) == figure && f.reload > 1)
-    member = kReloadMarker;
-  const RleSprite* m = member != 0 ? art_sprite(member) : nullptr;
-  if (m == nullptr) return;
-  const int32_t left = x - sprite_hot_x(s) + sprite_width(s) / 2, top = y - sprite_hot_y(s);
-  pass_sprite_now(SDT_ROW_DEFAULT, m, left + sprite_hot_x(*m), top + sprite_hot_y(*m) - sprite_height(*m), spriteParam);
-}
-
 void top_figure(int32_t entry) {
   const RleSprite* s = drawListSprite[entry];
   const int32_t figure = drawList.graphic[entry];
@@ -177,7 +164,7 @@ void top_figure(int32_t entry) {
     call_sprite_recoloured(x, y, s, c.target);
   else if (in_selection(troop, *t))
     call_sprite_recoloured(x, y, s, activeTroop.load() >= 0 ? c.selected : c.passive);
-  marker(figure, *f, *t, *s, x, y);
+  figure_marker(figure, *f, *t, *s, x, y);
 }
 
 void second_entry(int32_t entry) {
