@@ -1,5 +1,6 @@
 #include "editor/ui/dialog_dispatch.h"
 
+#include "editor/ui/dialog_cell_effect.h"
 #include "editor/ui/dialog_copy_fields.h"
 #include "editor/ui/dialog_event_edit.h"
 #include "editor/ui/dialog_fill_type.h"
@@ -12,7 +13,6 @@
 #include "editor/ui/dialog_options.h"
 #include "editor/ui/dialog_overlays.h"
 #include "editor/ui/dialog_selection_type.h"
-#include "editor/ui/dialog_special_effects.h"
 #include "editor/ui/dialog_tile_properties.h"
 #include "editor/ui/dialog_transition_choice.h"
 #include "editor/ui/dialog_unit_properties.h"
@@ -40,7 +40,7 @@ int run_editor_dialog(int32_t dialog) {
     case 136: return run_transition_choice_dialog();
     case 139: return run_find_tile_dialog();
     case 140: return run_find_object_dialog();
-    case 149: return run_special_effects_dialog();
+    case 149: return run_cell_effect_dialog();
     case 152: return run_copy_fields_dialog();
     case kDialogTileEvent: return run_event_edit_dialog(EventDialogKind::TileEvent);
     case kDialogTroopOrders: return run_event_edit_dialog(EventDialogKind::TroopOrders);

@@ -1,4 +1,4 @@
-#include "editor/ui/dialog_special_effects.h"
+#include "editor/ui/dialog_cell_effect.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -20,8 +20,7 @@ constexpr int kDirections = 12;  // "0 Uhr" .. "11 Uhr" after "Kreis"
 
 }  // namespace
 
-SpecialEffectsDialog::SpecialEffectsDialog(int32_t col, int32_t row, QWidget* owner)
-    : QDialog(owner), col_(col), row_(row) {
+CellEffectDialog::CellEffectDialog(int32_t col, int32_t row, QWidget* owner) : QDialog(owner), col_(col), row_(row) {
   setWindowTitle(qt_text("Spezialeffekte / Gegenst\344nde"));
   auto* form = new QFormLayout(this);
   auto* effect = named(new QComboBox(this), "ctl_1157");
@@ -48,7 +47,7 @@ SpecialEffectsDialog::SpecialEffectsDialog(int32_t col, int32_t row, QWidget* ow
 
 // A chosen entry goes into the cell at once (-1 only shows the cell); the radius and direction are
 // enabled for a set effect with a radius and show its two bytes.
-void SpecialEffectsDialog::choose(int index) {
+void CellEffectDialog::choose(int index) {
   EditorCell& cell = editorDoc.cell(col_, row_);
   if (index >= 0 && index < kSfxInfoSlots) cell.effect = static_cast<uint8_t>(index);
   const bool radiusEffect = is_radius_effect(cell.effect);
@@ -62,7 +61,7 @@ void SpecialEffectsDialog::choose(int index) {
   }
 }
 
-void SpecialEffectsDialog::accept() {
+void CellEffectDialog::accept() {
   const int effect = findChild<QComboBox*>("ctl_1157")->currentIndex();
   if (effect >= 0)
     apply_effect_choice(col_, row_, effect, editor_text(findChild<QLineEdit*>("ctl_1000")->text()),
@@ -71,9 +70,9 @@ void SpecialEffectsDialog::accept() {
   QDialog::accept();
 }
 
-int run_special_effects_dialog() {
+int run_cell_effect_dialog() {
   int32_t col = 0, row = 0;
   if (!cell_under_mouse(col, row)) return 0;
-  SpecialEffectsDialog dialog(col, row, dynamic_cast<QWidget*>(&frameView()));
+  CellEffectDialog dialog(col, row, dynamic_cast<QWidget*>(&frameView()));
   return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }

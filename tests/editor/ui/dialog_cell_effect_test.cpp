@@ -1,6 +1,6 @@
 // "Spezialeffekte / Gegenstände" through its dialog: the entry that acts at once, the radius and
 // direction of an effect with a radius, and no way out but "Schließen".
-#include "editor/ui/dialog_special_effects.h"
+#include "editor/ui/dialog_cell_effect.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,9 +17,9 @@ namespace {
 constexpr int32_t kCol = 12, kRow = 7;
 
 // Entries 1 "Rauch" (kind 5) and 2 "Quelle" (kind 31, with a radius).
-class SpecialEffectsDialogTest : public MapViewWindowTest {
+class CellEffectDialogTest : public MapViewWindowTest {
  protected:
-  SpecialEffectsDialogTest() {
+  CellEffectDialogTest() {
     sfxInfoCount = 2;
     std::strcpy(sfxInfos[0].name, "Rauch");
     sfxInfos[0].kind = 5;
@@ -33,7 +33,7 @@ class SpecialEffectsDialogTest : public MapViewWindowTest {
   EditorCell& target = cell(kCol, kRow);
 };
 
-TEST_F(SpecialEffectsDialogTest, TheRadiusIsStoredBelow250AndTheDirectionWhenChosen) {
+TEST_F(CellEffectDialogTest, TheRadiusIsStoredBelow250AndTheDirectionWhenChosen) {
   struct Case {
     const char* radius;
     uint8_t stored;
@@ -43,7 +43,7 @@ TEST_F(SpecialEffectsDialogTest, TheRadiusIsStoredBelow250AndTheDirectionWhenCho
     target.effect = 2;
     target.effectParamHigh = 40;
     target.effectParamLow = 3;
-    SpecialEffectsDialog dialog(kCol, kRow, nullptr);
+    CellEffectDialog dialog(kCol, kRow, nullptr);
     auto* radius = dialog.findChild<QLineEdit*>("ctl_1000");
     auto* direction = dialog.findChild<QComboBox*>("ctl_1167");
     EXPECT_TRUE(radius->isEnabled());
@@ -57,11 +57,11 @@ TEST_F(SpecialEffectsDialogTest, TheRadiusIsStoredBelow250AndTheDirectionWhenCho
   }
 }
 
-TEST_F(SpecialEffectsDialogTest, ChoosingAnEntryWritesItAtOnceAndAnotherEffectClearsTheBytes) {
+TEST_F(CellEffectDialogTest, ChoosingAnEntryWritesItAtOnceAndAnotherEffectClearsTheBytes) {
   target.effectParamHigh = 40;
   target.effectParamLow = 3;
   lastEffect = 1;
-  SpecialEffectsDialog dialog(kCol, kRow, nullptr);
+  CellEffectDialog dialog(kCol, kRow, nullptr);
   auto* effect = dialog.findChild<QComboBox*>("ctl_1157");
   auto* radius = dialog.findChild<QLineEdit*>("ctl_1000");
   EXPECT_EQ(effect->currentText(), "Rauch");  // a cell without an effect shows the last one
@@ -78,8 +78,8 @@ TEST_F(SpecialEffectsDialogTest, ChoosingAnEntryWritesItAtOnceAndAnotherEffectCl
   EXPECT_EQ(target.effectParamLow, 0);
 }
 
-TEST_F(SpecialEffectsDialogTest, EscapeDoesNotCloseIt) {
-  SpecialEffectsDialog dialog(kCol, kRow, nullptr);
+TEST_F(CellEffectDialogTest, EscapeDoesNotCloseIt) {
+  CellEffectDialog dialog(kCol, kRow, nullptr);
   dialog.show();
   dialog.reject();
   EXPECT_TRUE(dialog.isVisible());

@@ -6,11 +6,11 @@
 #include <QDialog>
 #include <cstdint>
 
-class SpecialEffectsDialog : public QDialog {
+class CellEffectDialog : public QDialog {
   Q_OBJECT
 
  public:
-  SpecialEffectsDialog(int32_t col, int32_t row, QWidget* owner);
+  CellEffectDialog(int32_t col, int32_t row, QWidget* owner);
   void accept() override;
   void reject() override {}
 
@@ -21,4 +21,4 @@ class SpecialEffectsDialog : public QDialog {
 };
 
 // Runs the dialog on the cell under the mouse over the main window; 1 when it ran.
-int run_special_effects_dialog();
+int run_cell_effect_dialog();
