@@ -26,18 +26,11 @@ namespace {
 // Every figure of the troop stands inside the map, on a free cell or one of its own.
 bool troop_fits(int32_t slot, CellPos anchor) {
   const EditorDocument& d = editorDoc;
-  const Troop& troop = d.editorTroops[slot];
-  const int count = troop_figure_count(troop);
-  for (int i = 1; i < count; ++i) {
-    const int figure = troop_member(troop, i);
-    if (figure >= d.editorFigureCount) continue;
-    const Figure& fig = d.editorFigures[figure];
-    const CellPos c = troop_figure_cell(anchor, fig.col, fig.row);
+  return every_further_figure_cell(slot, anchor, [&](CellPos c) {
     if (!d.in_map(c.col, c.row)) return false;
     const int16_t ref = editorDoc.cell(c.col, c.row).troopRef;
-    if (ref != kNoTroop && referenced_troop(ref) != slot) return false;
-  }
-  return true;
+    return ref == kNoTroop || referenced_troop(ref) == slot;
+  });
 }
 
 // Frees the troop's further figures, applies `change` to its record and figures, and marks it

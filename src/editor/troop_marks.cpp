@@ -14,20 +14,29 @@ int16_t covered_ref(int32_t slot) { return static_cast<int16_t>(kCoveredTroopBas
 template <class F>
 void for_each_covered_cell(int32_t slot, CellPos anchor, F f) {
   EditorDocument& d = editorDoc;
+  every_further_figure_cell(slot, anchor, [&](CellPos c) {
+    if (d.in_map(c.col, c.row)) {
+      f(d.cell(c.col, c.row));
+      update_minimap_cell(c.col, c.row);
+    }
+    return true;
+  });
+}
+
+}  // namespace
+
+bool every_further_figure_cell(int32_t slot, CellPos anchor, const std::function<bool(CellPos)>& check) {
+  const EditorDocument& d = editorDoc;
   const Troop& troop = d.editorTroops[slot];
   const int count = troop_figure_count(troop);
   for (int i = 1; i < count; ++i) {
     const int figure = troop_member(troop, i);
     if (figure >= d.editorFigureCount) continue;
     const Figure& fig = d.editorFigures[figure];
-    const CellPos c = troop_figure_cell(anchor, fig.col, fig.row);
-    if (!d.in_map(c.col, c.row)) continue;
-    f(d.cell(c.col, c.row));
-    update_minimap_cell(c.col, c.row);
+    if (!check(troop_figure_cell(anchor, fig.col, fig.row))) return false;
   }
+  return true;
 }
-
-}  // namespace
 
 int32_t referenced_troop(int16_t troopRef) {
   if (troopRef >= 0) return troopRef;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "editor/hex_grid.h"
 
@@ -15,6 +16,11 @@
 // names no slot.
 int32_t referenced_troop(int16_t troopRef);
 inline bool is_troop_anchor(int16_t troopRef) { return troopRef >= 0; }
+
+// True when `check` holds for the cell of every further figure of troop `slot` placed with its anchor
+// at `anchor`, on the map or off it (a figure index beyond the document's figures is skipped); stops
+// at the first cell that fails.
+bool every_further_figure_cell(int32_t slot, CellPos anchor, const std::function<bool(CellPos)>& check);
 
 // Marks troop `slot` with its anchor at `anchor`: the anchor cell and every further figure's cell.
 void mark_troop(int32_t slot, CellPos anchor);

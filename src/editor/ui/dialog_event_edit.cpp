@@ -8,6 +8,7 @@
 
 #include "editor/editor_frame_state.h"
 #include "editor/hooks.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/qt_text.h"
 #include "editor/view_grid.h"
 
@@ -19,22 +20,9 @@ EventEditDialog::EventEditDialog(EventDialogKind kind, int32_t col, int32_t row,
   edit_->setObjectName(tile ? "ctl_1000" : "ctl_1163");
   edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
   edit_->setPlainText(qt_text(content_.text));
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("ctl_1");
-  ok->setDefault(true);
-  ok->setAutoDefault(false);  // Enter in the edit makes a new line
-  auto* cancel = new QPushButton("Abbrechen", this);
-  cancel->setObjectName("ctl_2");
-  cancel->setAutoDefault(false);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(edit_);
-  layout->addLayout(buttons);
+  layout->addLayout(ok_cancel_row(this));  // no auto-default: Enter in the edit makes a new line
   resize(420, tile ? 190 : 300);
 }
 

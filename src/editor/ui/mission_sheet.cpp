@@ -9,6 +9,7 @@
 
 #include "editor/dialog_info_texts.h"
 #include "editor/editor_document.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/qt_text.h"
 
 namespace {
@@ -33,13 +34,6 @@ class MicrocodePage : public MissionSheetPage {
   QPlainTextEdit* edit_ = nullptr;
 };
 
-QPushButton* button(const char* text, const char* name, QWidget* parent) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 MissionSheet::MissionSheet(QWidget* parent) : QDialog(parent) {
@@ -52,17 +46,9 @@ MissionSheet::MissionSheet(QWidget* parent) : QDialog(parent) {
   static_cast<MissionSheetPage*>(tabs_->widget(0))->show_values();
   connect(tabs_, &QTabWidget::currentChanged, this, &MissionSheet::page_changed);
 
-  QPushButton* ok = button("OK", "ctl_1", this);
-  ok->setDefault(true);
-  QPushButton* cancel = button("Abbrechen", "ctl_2", this);
-  QPushButton* applyButton = button("Übernehmen", "ctl_12321", this);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  QHBoxLayout* buttons = ok_cancel_row(this);
+  QPushButton* applyButton = command_button("Übernehmen", 12321, this);
   connect(applyButton, &QPushButton::clicked, this, &MissionSheet::apply);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   buttons->addWidget(applyButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);

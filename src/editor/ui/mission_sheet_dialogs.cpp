@@ -16,18 +16,12 @@
 #include "editor/dialog_info_texts.h"
 #include "editor/editor_document.h"
 #include "editor/game_tables.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/qt_text.h"
 
 namespace {
 
 QString ctl(int id) { return QString("ctl_%1").arg(id); }
-
-QPushButton* button(const char* text, int id, QWidget* parent) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(ctl(id));
-  b->setAutoDefault(false);
-  return b;
-}
 
 QString troop_name(int32_t troop) {
   if (troop < 0 || troop >= editorDoc.editorTroopCount) return {};
@@ -51,16 +45,7 @@ InfoTextsDialog::InfoTextsDialog(int32_t slot, int32_t list, int32_t party, QWid
     edits_[i]->setPlainText(qt_text(*shown[i]));
     layout->addWidget(edits_[i]);
   }
-  QPushButton* ok = button("OK", 1, this);
-  ok->setDefault(true);
-  QPushButton* cancel = button("Abbrechen", 2, this);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  layout->addLayout(ok_cancel_row(this));
 }
 
 void InfoTextsDialog::accept() {
@@ -98,7 +83,7 @@ VictoryParamsDialog::VictoryParamsDialog(int32_t party, int32_t slot, QWidget* p
   troop_ = new QLineEdit(troopBox);
   troop_->setObjectName(ctl(1000));
   troop_->setReadOnly(true);
-  QPushButton* setTroop = button("Setzen", 1147, troopBox);
+  QPushButton* setTroop = command_button("Setzen", 1147, troopBox);
   connect(setTroop, &QPushButton::clicked, this, [this] {
     const int32_t troop = first_selected_troop();
     if (troop >= 0) values_.troop = troop;
@@ -121,7 +106,7 @@ VictoryParamsDialog::VictoryParamsDialog(int32_t party, int32_t slot, QWidget* p
   object_ = new QLineEdit(objectBox);
   object_->setObjectName(ctl(1001));
   object_->setReadOnly(true);
-  QPushButton* setObject = button("Setzen", 1149, objectBox);
+  QPushButton* setObject = command_button("Setzen", 1149, objectBox);
   connect(setObject, &QPushButton::clicked, this, [this] {
     int32_t col = 0, row = 0;
     if (first_selected_special_object(col, row)) values_.objectCol = col, values_.objectRow = row;
@@ -155,7 +140,7 @@ VictoryParamsDialog::VictoryParamsDialog(int32_t party, int32_t slot, QWidget* p
   itemBox->setEnabled(fields & kFieldItem);
   timeBox->setEnabled(fields & kFieldTime);
 
-  QPushButton* close = button("Schließen", 1, this);
+  QPushButton* close = command_button("Schließen", 1, this);
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QGridLayout(this);

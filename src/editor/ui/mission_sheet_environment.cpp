@@ -11,6 +11,7 @@
 
 #include "editor/editor_document.h"
 #include "editor/mission_sheet_pages.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/mission_sheet.h"
 
 namespace {
@@ -96,11 +97,11 @@ class EnvironmentPageWidget : public MissionSheetPage {
     values_.startTime = time_->text().toInt();
     for (int d = 0; d < 8; ++d)
       if (directions_[d]->isChecked()) values_.windDirection = d;
-    take(windVariability_, values_.windVariability);
-    take(weather_, values_.weather);
-    take(weatherVariability_, values_.weatherVariability);
-    take(fog_, values_.fogStrength);
-    take(fogVariability_, values_.fogVariability);
+    take_choice(windVariability_, values_.windVariability);
+    take_choice(weather_, values_.weather);
+    take_choice(weatherVariability_, values_.weatherVariability);
+    take_choice(fog_, values_.fogStrength);
+    take_choice(fogVariability_, values_.fogVariability);
     take_environment_page(editorDoc.missionParameters, values_);
   }
 
@@ -108,9 +109,6 @@ class EnvironmentPageWidget : public MissionSheetPage {
   void show_strength(int32_t strength) {
     values_.windStrength = strength;
     strength_->setText(QString::number(strength));
-  }
-  static void take(const QComboBox* c, int32_t& value) {
-    if (c->currentIndex() >= 0) value = c->currentIndex();
   }
 
   EnvironmentPage values_;

@@ -13,6 +13,7 @@
 #include "editor/editor_document.h"
 #include "editor/game_tables.h"
 #include "editor/mission_sheet_pages.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/mission_sheet.h"
 #include "editor/ui/qt_text.h"
 
@@ -119,10 +120,10 @@ class StartPageWidget : public MissionSheetPage {
     for (int p = 0; p < kMissionParties; ++p) {
       StartColumn& v = values_[p];
       const Column& c = columns_[p];
-      take(c.side, v.side);
+      take_choice(c.side, v.side);
       v.aiTypeLine = c.aiType->currentIndex();
-      take(c.deploymentArea, v.deploymentArea);
-      take(c.specialArea, v.specialArea);
+      take_choice(c.deploymentArea, v.deploymentArea);
+      take_choice(c.specialArea, v.specialArea);
       v.gold = c.gold->value();
       v.maxTroops = c.maxTroops->value();
       v.troopKinds = 0;
@@ -167,9 +168,6 @@ class StartPageWidget : public MissionSheetPage {
       grid->addWidget(c.kinds[b], row++, 0, 1, 2);
     }
     return box;
-  }
-  static void take(const QComboBox* c, int32_t& value) {
-    if (c->currentIndex() >= 0) value = c->currentIndex();
   }
 
   Column columns_[kMissionParties];

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "editor/editor_document.h"
+#include "editor/ui/dialog_controls.h"
 #include "editor/ui/mission_sheet.h"
 #include "editor/ui/mission_sheet_dialogs.h"
 #include "editor/ui/qt_text.h"
@@ -32,13 +33,6 @@ const char* const kKindNames[kVictoryConditionKinds] = {"Töte alle Gegner aus",
                                                         "Beschütze Arbeiter",
                                                         "Betrete Gebiet"};
 
-QPushButton* button(const char* text, int id, QWidget* parent) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(QString("ctl_%1").arg(id));
-  b->setAutoDefault(false);
-  return b;
-}
-
 class VictoryPageWidget : public MissionSheetPage {
  public:
   explicit VictoryPageWidget(QWidget* parent) : MissionSheetPage(parent) {
@@ -53,10 +47,10 @@ class VictoryPageWidget : public MissionSheetPage {
     conditions_->setObjectName("ctl_1141");
     (new QVBoxLayout(goal))->addWidget(conditions_);
 
-    QPushButton* add = button(">", 1142, this);
-    QPushButton* remove = button("<", 1143, this);
-    QPushButton* properties = button("Eigenschaften...", 1144, this);
-    QPushButton* texts = button("Texte...", 1145, this);
+    QPushButton* add = command_button(">", 1142, this);
+    QPushButton* remove = command_button("<", 1143, this);
+    QPushButton* properties = command_button("Eigenschaften...", 1144, this);
+    QPushButton* texts = command_button("Texte...", 1145, this);
     connect(party_, &QComboBox::currentIndexChanged, this, &VictoryPageWidget::show_values);
     connect(add, &QPushButton::clicked, this, [this] {
       if (kinds_->currentRow() >= 0) add_victory_condition(party(), kinds_->currentRow());
