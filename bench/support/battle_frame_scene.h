@@ -1,0 +1,125 @@
+// The generated battle of the battle-frame benchmarks: 300 figures in 20 regiments with a
+// selection, 40 live effect slots (bolts, particle clouds, models), rain and a night light map on a
+// 128 x 128 map, drawn at 1024 x 768 in 5-6-5 on the software path or on the Direct3D path of the
+// display's software device.
+#pragma once
+
+#include <time.h>
+
+#include "soft_display.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/shared_flags.h"
+#include "battle/control/particle_pool.h"
+#include "battle/control/world_clock.h"
+#include "battle/troops/effect_slot.h"
+#include "battle/troops/troop_tables.h"
+#include "battlegen/battle_builder.h"
+#include "battlegen/battle_units.h"
+#include "battlegen/frame_harness.h"
+#include "platform/sys/addrwin.h"
+#include "platform/sys/crt_rand.h"
+#include "render/display/hooks.h"
+#include "render/view/frame_state.h"
+#include "render/view/level_inputs.h"
+#include "render/view/view_inputs.h"
+
+namespace gh2bench {
+
+constexpr int32_t kX = 1200, kY = 1100;  // the view's top-left in map pixels
+constexpr int kRegiments = 20, kPerRegiment = 15, kSlots = 40, kParticles = 24;
+
+// The time this thread has run, so that waiting for a core on a busy machine counts for nothing.
+inline double thread_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct Scene {
+  battlegen::FrameHarness harness;
+  battlegen::GeneratedBattle battle{battlegen::BattleRecipe{}};
+  battlegen::BattleUnits units;
+  gh2bench::SoftDisplay display{1024, 768};
+  Particle* particles = nullptr;
+
+  Scene() {
+    dxDispDev = nullptr;
+    int figure = 1;
+    for (int r = 0; r < kRegiments; ++r) {
+      std::vector<std::pair<int, int>> cells;
+      const int col = 22 + (r % 5) * 5, row = 27 + (r / 5) * 5;
+      for (int i = 0; i < kPerRegiment; ++i) cells.push_back({col + i % 5, row + i / 5});
+      Troop& t = units.add_troop(r, figure, cells);
+      t.hitPoints = 100;
+      for (int i = 0; i < kPerRegiment; ++i) {
+        units.add_set(figure + i, 0, {});
+        figures[figure + i]->hp = static_cast<int16_t>(10 + 6 * i);
+      }
+      figure += kPerRegiment;
+    }
+    selectedTroop = 3;
+    activeTroop = 3;
+    targetTroop = 12;
+    gameMode = GM_BATTLE;
+    plat::flags_set(renderOptions, RO_OPTION_BIT2);
+    plat::flags_set(uiFlags, UF_DARKNESS);
+    worldClock.SetTimeOfDay(23, 0);
+    worldClock.ambient = 0x40404040;
+    worldClock.SetRain(400, 400, 0, 0, 0);
+    worldClock.weatherFlags |= 2;
+    particles = static_cast<Particle*>(alloc_particles(nullptr, 0, kSlots * kParticles * sizeof(Particle)));
+    fill_slots();
+    groundDirty = GD_REDRAW_ALL;
+    harness.draw(kX, kY);
+  }
+  // Bolts (freed after their frame), particle clouds and models over the view.
+  void fill_slots() {
+    static const int kinds[] = {6, 13, 22, 28};
+    for (int i = 0; i < kSlots; ++i) {
+      EffectSlot& s = effectSlots[i];
+      s = EffectSlot{};
+      s.x = static_cast<int16_t>(kX + 60 + (i % 8) * 120);
+      s.y = static_cast<int16_t>(kY + 60 + (i / 8) * 130);
+      s.step = 5, s.length = 4, s.owner = static_cast<int16_t>(i % kRegiments);
+      s.distX = static_cast<int16_t>(s.x.get() + 80), s.distY = static_cast<int16_t>(s.y.get() + 40);
+      s.accumulator = 10, s.arcA = 1, s.arcB = 2, s.launchHeight = kParticles;
+      Particle* p = particles != nullptr ? particles + i * kParticles : nullptr;
+      for (int k = 0; p != nullptr && k < kParticles; ++k) {
+        p[k] = Particle{};
+        p[k].x = static_cast<int16_t>(k * 7 - 80), p[k].y = static_cast<int16_t>(k * 3), p[k].z = 40;
+        p[k].life = 20;
+      }
+      s.picture = p != nullptr ? static_cast<int32_t>(plat::to_addr32(p)) : 0;
+      s.kind = kinds[i % 4];
+    }
+  }
+  // One frame on the chosen path: into the harness's frame in software, or into the software
+  // device's locked back buffer with the Direct3D passes, as render_frame does.
+  void draw(bool direct3d, int32_t x, int32_t y) {
+    if (!direct3d) {
+      dxDispDev = nullptr;
+      d3dMode = 0;
+      harness.draw(x, y);
+      return;
+    }
+    dxDispDev = display.driver;
+    d3dMode = 4;
+    displayHooks.viewScroll[0] = x, displayHooks.viewScroll[1] = y;
+    plat::dd::LockInfo lock;
+    if (display.driver->lockBack(&lock) == 0) {
+      render_view(lock.pitch, 1024, 768, lock.pixels);
+      display.driver->unlockBack();
+    }
+    dxDispDev = nullptr;
+  }
+};
+
+inline Scene& scene() {
+  static Scene s;
+  return s;
+}
+
+}  // namespace gh2bench
