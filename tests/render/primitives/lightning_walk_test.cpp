@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/sys/crt_rand.h"
 #include "render/primitives/reset.h"
@@ -186,6 +188,58 @@ TEST_F(LightningWalk, AllBranchesDeadEndsTheWalkAtOnce) {
   step_lightning();  // no active record: one round, nothing emitted
   EXPECT_EQ(lightningSegmentBytes, 0);
   EXPECT_EQ(lightningAllDead, 1);
+}
+
+// The bolts the game shows are these walks step for step: each bolt of the table, on the tables of
+// two seeds, leaves the same segment list (its count and an FNV-1a hash of its bytes), the same
+// seed and the same free-record counters as recorded. A faster walk must not take another path.
+TEST_F(LightningWalk, EachBoltWalksTheRecordedPath) {
+  struct Bolt {
+    int x0, y0, x1, y1, thickness, spread;
+    uint32_t seed;
+  };
+  struct Path {
+    int segments;
+    uint32_t seed;
+    int freeBranches, freeBranch;
+    uint64_t hash;
+  };
+  const Bolt bolts[] = {
+      {100, 100, 700, 500, 0, 15, 1},      {640, 20, 40, 460, 0, 15, 77},           {300, 300, 303, 296, 0, 5, 5},
+      {10, 700, 1000, 10, -6, 5, 9999},    {0, 0, 1023, 767, 0, 15, 0xFFFFFFF0u},   {50, 50, 1900, 1400, 500, 15, 3},
+      {500, 400, 520, 380, 3, 40, 123456}, {900, 100, 100, 700, 8, 2, 0x7FFFFFFFu},
+  };
+  // Per bolt: table seed 1, then table seed 42.
+  const Path paths[][2] = {
+      {{259, 907966u, 7, 0, 0x6d719c566776e848ull}, {526, 977665u, 3, 0, 0x08866eed8ad66d05ull}},
+      {{331, 952163u, 6, 0, 0x559df37e7c226d87ull}, {423, 1015344u, 4, 3, 0xf50afd8d0d9f29e7ull}},
+      {{8, 879u, 7, 1, 0x7d9cd5d0d0b0ab04ull}, {6, 751u, 6, 2, 0xe858df1c3800da8bull}},
+      {{254, 1228309u, 6, 0, 0x56ee8accd8956b47ull}, {277, 1351003u, 5, 0, 0xa5b7c34fa0665dbbull}},
+      {{488, 1636119u, 5, 0, 0xb53876c7e180d684ull}, {448, 1729014u, 6, 0, 0xe7ea459b1357d209ull}},
+      {{858, 2878255u, 6, 0, 0x9b81579905523aa4ull}, {1354, 3099341u, 7, 0, 0xab7d9b5341e02c7dull}},
+      {{10, 124752u, 6, 2, 0xcb26b779920fb825ull}, {17, 125066u, 6, 2, 0x2848c95cd25ad03bull}},
+      {{355, 2148800545u, 7, 0, 0x88b71a5d78930423ull}, {403, 2148853050u, 5, 1, 0xda676c34040ff3c0ull}},
+  };
+  static_assert(std::size(bolts) == std::size(paths));
+  for (size_t i = 0; i < std::size(bolts); ++i) {
+    const Bolt& c = bolts[i];
+    for (int t = 0; t < 2; ++t) {
+      SCOPED_TRACE(testing::Message() << "bolt " << i << " table seed " << (t == 0 ? 1 : 42));
+      fill_tables(t == 0 ? 1u : 42u);
+      start_bolt(c.x0, c.y0, c.x1, c.y1, c.thickness, c.spread, c.seed);
+      step_lightning();
+      uint64_t hash = 1469598103934665603ull;
+      const auto* bytes = reinterpret_cast<const uint8_t*>(lightningSegments);
+      for (int k = 0; k < lightningSegmentBytes; ++k) hash = (hash ^ bytes[k]) * 1099511628211ull;
+      const Path& want = paths[i][t];
+      EXPECT_EQ(segment_count(), want.segments);
+      EXPECT_EQ(lightningSeed, want.seed);
+      EXPECT_EQ(lightningFreeBranches, want.freeBranches);
+      EXPECT_EQ(lightningFreeBranch, want.freeBranch);
+      EXPECT_EQ(hash, want.hash);
+      EXPECT_EQ(lightningAllDead, 1);
+    }
+  }
 }
 
 }  // namespace
