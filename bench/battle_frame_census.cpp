@@ -3,7 +3,8 @@
 // texture state, the time the device took and the pixels the primitive covers on the screen
 // (screen-space vertices clipped to the target; lines by their longer axis). Prints one row per
 // call site and blend kind, largest time first ("clear": lines whose ends both have alpha 0), then
-// the checksums of a steady frame on both paths and of the Direct3D frame in daylight,
+// the checksums of a steady frame on both paths and of the Direct3D frame without the light-map
+// overlay, which has no texture here and covers the view,
 // so that a change to the view can be shown to leave the picture as it was.
 //
 //   battle_frame_census [frames [picture.tga]]   (default 20 steady frames after one warm-up frame;
@@ -82,6 +83,9 @@ class CountingDevice final : public Device {
   ~CountingDevice() override { inner_->Release(); }
 
   bool counting = false;
+  // Leaves out the light-map overlay when it has no texture (the generated battle loads none): an
+  // untextured alpha quad over the whole view, which would hide everything drawn before it.
+  bool dropBlankOverlay = false;
   // (call site, blend kind) → tally
   std::map<std::pair<uintptr_t, std::string>, Tally> tallies;
 
@@ -110,6 +114,7 @@ class CountingDevice final : public Device {
   __attribute__((noinline)) HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* v, uint32_t n,
                                                   uint32_t flags) override {
     const uintptr_t site = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+    if (dropBlankOverlay && blank_overlay(type, fvf, v, n)) return D3D_OK;
     const auto t0 = std::chrono::steady_clock::now();
     const HRESULT r = inner_->DrawPrimitive(type, fvf, v, n, flags);
     note(site, type, fvf, v, n, nullptr, 0, t0);
@@ -148,6 +153,13 @@ class CountingDevice final : public Device {
   }
 
  private:
+  bool blank_overlay(D3DPRIMITIVETYPE type, uint32_t fvf, const void* v, uint32_t n) const {
+    if (textured_ || type != D3DPT_TRIANGLESTRIP || fvf != D3DFVF_TLVERTEX || n != 4) return false;
+    if (states_[D3DRENDERSTATE_ALPHABLENDENABLE] == 0 || states_[D3DRENDERSTATE_SRCBLEND] != D3DBLEND_SRCALPHA)
+      return false;
+    const auto* q = static_cast<const D3DTLVERTEX*>(v);
+    return q[0].sx <= 0 && q[0].sy <= 0 && q[3].sx >= 1024 && q[3].sy >= 700;
+  }
   std::string blend_kind(D3DPRIMITIVETYPE type) const {
     std::string k = type == D3DPT_LINELIST || type == D3DPT_LINESTRIP ? "line " : "tri ";
     if (states_[D3DRENDERSTATE_ALPHABLENDENABLE] == 0)
@@ -283,16 +295,13 @@ int main(int argc, char** argv) {
   const uint64_t d3d = back_checksum(s, nullptr);
   frame(false);
   const uint64_t soft = s.harness.frame_checksum();
-  // The same frame in daylight: without the light-map overlay over it, whose texture the generated
-  // battle does not load, so that what the effects drew stays to be seen.
-  plat::flags_clear(uiFlags, UF_DARKNESS);
-  const uint32_t ambient = worldClock.ambient;
-  worldClock.ambient = 0xFFFFFFFF;
+  // The same frame without the textureless overlay, so that what the passes drew shows.
+  counter->dropBlankOverlay = true;
   frame(true);
-  const uint64_t daylight = back_checksum(s, argc > 2 ? argv[2] : nullptr);
-  worldClock.ambient = ambient;
-  plat::flags_set(uiFlags, UF_DARKNESS);
-  std::printf("checksums: Direct3D frame %016" PRIx64 ", in daylight %016" PRIx64 ", software frame %016" PRIx64 "\n",
-              d3d, daylight, soft);
+  const uint64_t uncovered = back_checksum(s, argc > 2 ? argv[2] : nullptr);
+  counter->dropBlankOverlay = false;
+  std::printf("checksums: Direct3D frame %016" PRIx64 ", without the blank overlay %016" PRIx64
+              ", software frame %016" PRIx64 "\n",
+              d3d, uncovered, soft);
   return 0;
 }
