@@ -7,8 +7,13 @@
 // overlay, which has no texture here and covers the view,
 // so that a change to the view can be shown to leave the picture as it was.
 //
-//   battle_frame_census [frames [picture.tga]]   (default 20 steady frames after one warm-up frame;
-//                                                the last Direct3D frame is written as a picture)
+//   battle_frame_census [frames] [picture.tga] [--textures]
+//
+// frames: steady frames counted after one warm-up frame (default 20); picture.tga: the Direct3D
+// frame without the blank overlay is written there; --textures: the mode's 3D resources are loaded
+// first as the game loads them (load_models: the light-map overlay, glow, shade and weather
+// textures from the built-in light bitmaps; the generated battle has no model files, whose absence
+// is reported and left), so that the frame shows what the game's would.
 //
 // Call sites are code addresses relative to the program's load address; the last column names the
 // function where dladdr knows it; otherwise feed the offset to addr2line -f -C -e battle_frame_census.
@@ -27,6 +32,7 @@
 #include <tuple>
 #include <vector>
 
+#include "gfx3d/model_list.h"
 #include "platform/d3d/device.h"
 #include "render/display/dxdriver_platform.h"
 #include "render/display/screenshot.h"
@@ -253,13 +259,29 @@ std::string site_name(uintptr_t site) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  int frames = 20;
+  const char* picture = nullptr;
+  bool textures = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--textures")
+      textures = true;
+    else if (a.size() > 4 && a.substr(a.size() - 4) == ".tga")
+      picture = argv[i];
+    else
+      frames = std::max(1, std::atoi(argv[i]));
+  }
   static CountingSystem system;  // outlives the benchmark scene, whose driver releases through it
   dxsys::set_dx_system(&system);
   gh2bench::Scene& s = gh2bench::scene();
   if (!s.display.ok || counter == nullptr) {
     std::fprintf(stderr, "no software device\n");
     return 1;
+  }
+  if (textures) {
+    dxDispDev = s.display.driver;
+    load_models();
+    dxDispDev = nullptr;
   }
   auto frame = [&](bool direct3d) {
     s.fill_slots();
@@ -298,7 +320,7 @@ int main(int argc, char** argv) {
   // The same frame without the textureless overlay, so that what the passes drew shows.
   counter->dropBlankOverlay = true;
   frame(true);
-  const uint64_t uncovered = back_checksum(s, argc > 2 ? argv[2] : nullptr);
+  const uint64_t uncovered = back_checksum(s, picture);
   counter->dropBlankOverlay = false;
   std::printf("checksums: Direct3D frame %016" PRIx64 ", without the blank overlay %016" PRIx64
               ", software frame %016" PRIx64 "\n",
