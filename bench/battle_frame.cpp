@@ -5,6 +5,7 @@
 // software device: a steady frame (nothing redrawn but the animated tiles), a frame scrolled by 8
 // pixels (the cache shifted, one strip drawn) and, apart, a full redraw. Times are this thread's
 // CPU time; the summary gives each as a multiple of the plain copy's (the goal is 40 or less).
+// BM_LightningWalks times the random walks of ten long bolts alone.
 #include <benchmark/benchmark.h>
 
 #include "support/battle_frame_scene.h"
@@ -15,6 +16,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "gfx3d/lightning.h"
 
 namespace {
 
@@ -60,6 +63,20 @@ void frames(benchmark::State& state, bool direct3d, Kind kind) {
   s.draw(direct3d, kX, kY);
 }
 
+// The random walks of ten long bolts across the view, as the frame's bolts start them: the part of a
+// frame's lightning that is not drawing.
+void BM_LightningWalks(benchmark::State& state) {
+  plat::srand(1);
+  for (auto _ : state) {
+    const double t0 = thread_seconds();
+    int32_t segments = 0;
+    for (int i = 0; i < 10; ++i)
+      segments += start_lightning(60 + i * 90, 40, 960 - i * 70, 720, 0, 15, static_cast<uint32_t>(i * 977));
+    benchmark::DoNotOptimize(segments);
+    state.SetIterationTime(thread_seconds() - t0);
+  }
+}
+
 void BM_SoftSteady(benchmark::State& state) { frames(state, false, Kind::steady); }
 void BM_SoftScrolled(benchmark::State& state) { frames(state, false, Kind::scrolled); }
 void BM_SoftFullRedraw(benchmark::State& state) { frames(state, false, Kind::full); }
@@ -67,8 +84,8 @@ void BM_D3DSteady(benchmark::State& state) { frames(state, true, Kind::steady); 
 void BM_D3DScrolled(benchmark::State& state) { frames(state, true, Kind::scrolled); }
 void BM_D3DFullRedraw(benchmark::State& state) { frames(state, true, Kind::full); }
 
-const char* const kNames[] = {"BM_PlainCopy", "BM_SoftSteady",  "BM_SoftScrolled", "BM_SoftFullRedraw",
-                              "BM_D3DSteady", "BM_D3DScrolled", "BM_D3DFullRedraw"};
+const char* const kNames[] = {"BM_PlainCopy", "BM_SoftSteady",  "BM_SoftScrolled",  "BM_SoftFullRedraw",
+                              "BM_D3DSteady", "BM_D3DScrolled", "BM_D3DFullRedraw", "BM_LightningWalks"};
 
 BENCHMARK(BM_PlainCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoftSteady)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -77,6 +94,7 @@ BENCHMARK(BM_SoftFullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_D3DSteady)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_D3DScrolled)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_D3DFullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LightningWalks)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Prints the runs as the console does and keeps each run's time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
