@@ -3,17 +3,14 @@
 // texture state, the time the device took and the pixels the primitive covers on the screen
 // (screen-space vertices clipped to the target; lines by their longer axis). Prints one row per
 // call site and blend kind, largest time first ("clear": lines whose ends both have alpha 0), then
-// the checksums of a steady frame on both paths and of the Direct3D frame without the light-map
-// overlay, which has no texture here and covers the view,
-// so that a change to the view can be shown to leave the picture as it was.
+// the checksums of a steady frame on both paths and of the Direct3D frame without a light-map
+// overlay that has no texture (it would cover the view), so that a change to the view can be shown
+// to leave the picture as it was. The scene loads the mode's 3D resources as the game does.
 //
-//   battle_frame_census [frames] [picture.tga] [--textures]
+//   battle_frame_census [frames] [picture.tga]
 //
 // frames: steady frames counted after one warm-up frame (default 20); picture.tga: the Direct3D
-// frame without the blank overlay is written there; --textures: the mode's 3D resources are loaded
-// first as the game loads them (load_models: the light-map overlay, glow, shade and weather
-// textures from the built-in light bitmaps; the generated battle has no model files, whose absence
-// is reported and left), so that the frame shows what the game's would.
+// frame without a blank overlay is written there.
 //
 // Call sites are code addresses relative to the program's load address; the last column names the
 // function where dladdr knows it; otherwise feed the offset to addr2line -f -C -e battle_frame_census.
@@ -32,7 +29,6 @@
 #include <tuple>
 #include <vector>
 
-#include "gfx3d/model_list.h"
 #include "platform/d3d/device.h"
 #include "render/display/dxdriver_platform.h"
 #include "render/display/screenshot.h"
@@ -261,12 +257,9 @@ std::string site_name(uintptr_t site) {
 int main(int argc, char** argv) {
   int frames = 20;
   const char* picture = nullptr;
-  bool textures = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--textures")
-      textures = true;
-    else if (a.size() > 4 && a.substr(a.size() - 4) == ".tga")
+    if (a.size() > 4 && a.substr(a.size() - 4) == ".tga")
       picture = argv[i];
     else
       frames = std::max(1, std::atoi(argv[i]));
@@ -277,11 +270,6 @@ int main(int argc, char** argv) {
   if (!s.display.ok || counter == nullptr) {
     std::fprintf(stderr, "no software device\n");
     return 1;
-  }
-  if (textures) {
-    dxDispDev = s.display.driver;
-    load_models();
-    dxDispDev = nullptr;
   }
   auto frame = [&](bool direct3d) {
     s.fill_slots();

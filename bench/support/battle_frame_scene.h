@@ -19,6 +19,9 @@
 #include "battlegen/battle_builder.h"
 #include "battlegen/battle_units.h"
 #include "battlegen/frame_harness.h"
+#include "gfx3d/gfx3d_inputs.h"
+#include "gfx3d/hooks.h"
+#include "gfx3d/model_list.h"
 #include "platform/sys/addrwin.h"
 #include "platform/sys/crt_rand.h"
 #include "render/display/hooks.h"
@@ -70,6 +73,20 @@ struct Scene {
     worldClock.ambient = 0x40404040;
     worldClock.SetRain(400, 400, 0, 0, 0);
     worldClock.weatherFlags |= 2;
+    // The rain falls from the world clock's arrays, as the game wires them.
+    gfx3dHooks.precipitation = [] { return worldClock.GetPrecipitation(); };
+    gfx3dHooks.precipitationArrays = [](PrecipitationArrays* out) {
+      *out = PrecipitationArrays{worldClock.particleX, worldClock.particleHeight, worldClock.particleY,
+                                 worldClock.particleKind};
+      return true;
+    };
+    // The mode's 3D resources as the game loads them: the light-map overlay, glow, shade and
+    // weather textures (the generated battle has no model files, so no meshes).
+    if (display.ok) {
+      dxDispDev = display.driver;
+      load_models();
+      dxDispDev = nullptr;
+    }
     particles = static_cast<Particle*>(alloc_particles(nullptr, 0, kSlots * kParticles * sizeof(Particle)));
     fill_slots();
     groundDirty = GD_REDRAW_ALL;
