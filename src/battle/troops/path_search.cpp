@@ -193,6 +193,8 @@ OpenEntries openEntries;
 // any other). Cells are reached and improved by the budget rules of the flood: a cell carries the
 // budget left on it and the direction back to where it was reached from. 1 when the target was
 // taken from the open entries, 0 when they ran out or overflowed or the battle is being stopped.
+// Built once for each kind of search, so that the loop carries no test of the kind.
+template <bool TroopSearch>
 int flood(const PathSearch& s) {
   int delta[2][6];
   for (int p = 0; p < 2; ++p)
@@ -202,8 +204,12 @@ int flood(const PathSearch& s) {
   const Troop& troop = *troops[s.troop];
   const RowOf row_of(mapWidth);
   uint8_t* const stamps = s.stamps;
+  // The work maps in locals: the stores into them would otherwise have the globals read again.
+  uint16_t* const distance = pathDistanceMap;
+  uint8_t* const backDirs = pathBackDirs;
+  const MapCell* const cells = mapCells;
   const uint8_t stamp = s.stamp;
-  const int costRow = (s.troopSearch ? 1 : 0) + (troop.owner == 0 ? 0 : 2);
+  const int costRow = (TroopSearch ? 1 : 0) + (troop.owner == 0 ? 0 : 2);
   const int unit = cheapest_step(costRow);
   const auto left_to_go = [&](int col, int row) { return unit * hex_distance(col, row, s.toCol, s.toRow); };
 
@@ -220,7 +226,7 @@ int flood(const PathSearch& s) {
     const uint32_t entry = openEntries.entry[top];
     const int cell = static_cast<int>(entry & kCellMask);
     const int budget = openEntries.budget[top];
-    if (pathDistanceMap[cell] != budget) continue;  // reached cheaper since it was filed
+    if (distance[cell] != budget) continue;  // reached cheaper since it was filed
     if (cell == s.target) return 1;
     if ((++expanded & 255) == 0 && battle_stopping()) return 0;
     const uint8_t flags = static_cast<uint8_t>(entry >> kFlagsShift);
@@ -229,34 +235,35 @@ int flood(const PathSearch& s) {
     const int col = cell - row * mapWidth;
     const int here = left_to_go(col, row);
     const bool inside = col > 0 && col < mapWidth - 1 && row > 0 && row < mapHeight - 1;
+    const HexStep* const steps = hexNeighbours[row & 1];
+    const int* const deltas = delta[row & 1];
     for (int k = 0; k < 6; ++k) {
-      const int nCol = col + hexNeighbours[row & 1][k].dx, nRow = row + hexNeighbours[row & 1][k].dy;
+      const int nCol = col + steps[k].dx, nRow = row + steps[k].dy;
       if (!inside && !on_map(nCol, nRow)) continue;
       count_stat(pathStatNeighbourTests);
-      const int n = cell + delta[row & 1][k];
+      const int n = cell + deltas[k];
       const bool reached = stamps[n] == stamp;
       // A cell already reached with at least this budget stays as it is whatever the step costs
       // (costs are never negative), so its cost need not be asked.
-      if (reached && budget <= pathDistanceMap[n] && (s.troopSearch || pathDistanceMap[n] != 0)) continue;
+      if (reached && budget <= distance[n] && (TroopSearch || distance[n] != 0)) continue;
       const int c =
-          s.troopSearch ? path_step_cost(n, cell, s.troop, s.figure) : figure_step_cost(n, cell, troop, s.troop, flags);
+          TroopSearch ? path_step_cost(n, cell, s.troop, s.figure) : figure_step_cost(n, cell, troop, s.troop, flags);
       if (c > kFigureCostLimit || c > budget) continue;
-      if (s.troopSearch && !troop_footprint_can_step(s.troop, cell, col, row, k)) continue;
+      if (TroopSearch && !troop_footprint_can_step(s.troop, cell, col, row, k)) continue;
       const int left = budget - c;
       if (reached) {
-        if (s.troopSearch ? left <= pathDistanceMap[n] : (pathDistanceMap[n] != 0 && left <= pathDistanceMap[n]))
-          continue;
+        if (TroopSearch ? left <= distance[n] : (distance[n] != 0 && left <= distance[n])) continue;
       }
       // Terrain laid since the cheapest step was worked out: later searches count with it.
       if (c < unit) cheapest.rowMin[costRow] = c;
       // A figure search reaches a cell left with no budget again at no budget; it is filed only the
       // first time, so that steps of no cost between such cells cannot go round for ever.
-      const bool filed = !reached || left > pathDistanceMap[n];
+      const bool filed = !reached || left > distance[n];
       stamps[n] = stamp;
-      pathDistanceMap[n] = static_cast<uint16_t>(left);
-      pathBackDirs[n] = static_cast<uint8_t>(1u << ((k + 3) % 6));
+      distance[n] = static_cast<uint16_t>(left);
+      backDirs[n] = static_cast<uint8_t>(1u << ((k + 3) % 6));
       uint8_t nextFlags = flags;
-      if (!s.troopSearch && mapCells[n].terrain == TERRAIN_RAMP) nextFlags ^= FF_UPPER_LEVEL;
+      if (!TroopSearch && cells[n].terrain == TERRAIN_RAMP) nextFlags ^= FF_UPPER_LEVEL;
       if (!filed) continue;
       const int rise = std::max(0, c + left_to_go(nCol, nRow) - here);
       if (!openEntries.push(estimate + rise, static_cast<uint32_t>(n) | static_cast<uint32_t>(nextFlags) << kFlagsShift,
@@ -352,7 +359,7 @@ int search(PathSearch& s) {
 
   // Route marking leaves the flood's marks in pathBackDirs for the caller to read, so it floods.
   if (!s.troopSearch && !(s.flags & PATH_MARK_ROUTE) && target_closed_to_figure(s)) return 0;
-  if (!flood(s)) return 0;
+  if (!(s.troopSearch ? flood<true>(s) : flood<false>(s))) return 0;
   const int count = trace_route(s, traceDirs, kTraceCapacity);
   if (count < 0) return -1;
   if (s.flags & PATH_MARK_ROUTE) return 1;

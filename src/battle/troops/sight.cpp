@@ -64,7 +64,8 @@ void border_rays(const Viewer& v, int col, int row, int eye, int figureHeight, R
     ray(a.firstCol, r);
     ray(a.lastCol, r);
   }
-  for (int c = a.firstCol; c <= a.lastCol; ++c) {
+  // The corner cells had their rays above: a ray traced again would mark nothing new.
+  for (int c = a.firstCol + 1; c < a.lastCol; ++c) {
     ray(c, a.firstRow);
     ray(c, a.lastRow);
   }

@@ -22,15 +22,21 @@ int sign(int v) { return (v > 0) - (v < 0); }
 // 2^40) stays below 2^24 for |a| below 2^14 and i below 1024.
 constexpr int kReciprocals = 1024;
 constexpr int kReciprocalRange = 1 << 14;
-int divide(int a, int i) {
-  static const std::array<uint64_t, kReciprocals> reciprocal = [] {
-    std::array<uint64_t, kReciprocals> r{};
-    for (int d = 1; d < kReciprocals; ++d) r[d] = ((uint64_t{1} << 40) + d - 1) / d;
-    return r;
-  }();
-  if (i <= 0 || i >= kReciprocals || a <= -kReciprocalRange || a >= kReciprocalRange) return a / i;
-  const int q = static_cast<int>((static_cast<uint64_t>(std::abs(a)) * reciprocal[i]) >> 40);
+constexpr std::array<uint64_t, kReciprocals> kReciprocalTable = [] {
+  std::array<uint64_t, kReciprocals> r{};
+  for (int d = 1; d < kReciprocals; ++d) r[d] = ((uint64_t{1} << 40) + d - 1) / d;
+  return r;
+}();
+
+// The same for 0 < i < 1024 and |a| < 2^14 only.
+int reciprocal_divide(int a, int i) {
+  const int q = static_cast<int>((static_cast<uint64_t>(std::abs(a)) * kReciprocalTable[i]) >> 40);
   return a < 0 ? -q : q;
+}
+
+int divide(int a, int i) {
+  if (i <= 0 || i >= kReciprocals || a <= -kReciprocalRange || a >= kReciprocalRange) return a / i;
+  return reciprocal_divide(a, i);
 }
 
 // Walks the cells from (col, row) toward (endCol, endRow). Before each step `step(i)` may end the
@@ -116,26 +122,23 @@ SightArea sight_area() {
   return a;
 }
 
-bool trace_ground_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, uint8_t* map, int) {
-  if (!map || !mapCells) return false;
-  const int dx = std::abs(endCol - eyeCol), dy = std::abs(endRow - eyeRow);
-  const int sx = sign(endCol - eyeCol), sy = sign(endRow - eyeRow);
-  const int eye16 = eyeHeight * 16;
-  int line = eye16;
-  int slope = (-16 - eyeHeight) * 16;  // steep enough that the first cell is always seen
+namespace {
+
+// The ground ray's climb: the line of sight in 1/16 units, the slope it climbs by each step, and
+// what it has met. A cell at or above the line is seen and, unless it just touches it, lifts the
+// line to its ground and the slope to the one from the eye.
+struct GroundLine {
+  int eye16;
+  int line;
+  int slope;
   int forest = kForestCells;
   bool followingWall = false;
-  // The map in locals: the marks are byte stores, after which globals would be read again.
-  const MapCell* const cells = mapCells;
-  const int width = mapWidth;
-  auto step = [&](int) {
-    line += slope;
-    return line <= kGroundLineLimit;
-  };
-  auto cell = [&](int col, int row, int i) {
-    const MapCell& here = cells[row * width + col];
+  int dx, dy, sx, sy;
+
+  // False when the ray ends at this cell (after marking it when it is seen).
+  template <bool Exact>
+  bool visit(const MapCell& here, uint8_t& mark, int col, int row, int i) {
     const int kind = here.terrain;
-    uint8_t& mark = map[row * width + col];
     if (followingWall) {
       if (kind != TERRAIN_WALL && kind != TERRAIN_GATE) return false;
       mark = kSeen;
@@ -163,12 +166,76 @@ bool trace_ground_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int e
       mark = kSeen;
       if (ground != line - 8) {
         line = ground;
-        slope = divide(ground - eye16, i);
+        slope = Exact ? reciprocal_divide(ground - eye16, i) : divide(ground - eye16, i);
       }
     }
     return true;
-  };
-  return walk_ray(eyeCol, eyeRow, endCol, endRow, step, cell);
+  }
+};
+
+// The ground ray's walk, the same as walk_ray's. `Inside` when the eye and end cells both lie in
+// the sight area: a ray stays within the rectangle of its two ends (its column moves are all
+// toward the end and number dx, its row moves likewise), so no cell needs the area test then, and
+// the reciprocal division needs no range test (steps and heights stay within its range).
+template <bool Inside>
+bool walk_ground(int col, int row, int endCol, int endRow, GroundLine& g, uint8_t* map) {
+  const SightArea area = sight_area();
+  const MapCell* const cells = mapCells;
+  const int width = mapWidth;
+  const int dx = g.dx, dy = g.dy, sx = g.sx, sy = g.sy;
+  const int n = std::max(dx, dy);
+  const int rowStep = sy * width;
+  int index = row * width + col;
+  int error = n / 2;
+  for (int i = 1; i <= n; ++i) {
+    g.line += g.slope;
+    if (g.line > kGroundLineLimit) return false;
+    if (error < dx) {
+      error += dy;
+      if (error < dx) {
+        col += sx;
+        index += sx;
+      } else {
+        error -= dx;
+        row += sy;
+        index += rowStep;
+        const bool twoCells = (sx > 0 && !(row & 1)) || (sx < 0 && (row & 1));
+        if (twoCells) {
+          if (!Inside && !area.contains(col, row)) return false;
+          if (!g.visit<Inside>(cells[index], map[index], col, row, i)) return false;
+        }
+        col += sx;
+        index += sx;
+      }
+    } else {
+      row += sy;
+      index += rowStep;
+      error -= dx;
+    }
+    if (!Inside && !area.contains(col, row)) return false;
+    if (!g.visit<Inside>(cells[index], map[index], col, row, i)) return false;
+  }
+  return col == endCol && row == endRow;
+}
+
+}  // namespace
+
+bool trace_ground_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, uint8_t* map, int) {
+  if (!map || !mapCells) return false;
+  const int dx = std::abs(endCol - eyeCol), dy = std::abs(endRow - eyeRow);
+  if (std::max(dx, dy) == 0) return false;
+  GroundLine g{.eye16 = eyeHeight * 16,
+               .line = eyeHeight * 16,
+               .slope = (-16 - eyeHeight) * 16,  // steep enough that the first cell is always seen
+               .dx = dx,
+               .dy = dy,
+               .sx = sign(endCol - eyeCol),
+               .sy = sign(endRow - eyeRow)};
+  const SightArea area = sight_area();
+  const bool inside = area.contains(eyeCol, eyeRow) && area.contains(endCol, endRow) &&
+                      std::max(dx, dy) < kReciprocals && std::abs(g.eye16) < kReciprocalRange - 128 * 16;
+  return inside ? walk_ground<true>(eyeCol, eyeRow, endCol, endRow, g, map)
+                : walk_ground<false>(eyeCol, eyeRow, endCol, endRow, g, map);
 }
 
 bool trace_low_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight, uint8_t* map, int) {

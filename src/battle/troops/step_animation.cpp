@@ -31,7 +31,7 @@ bool raised(const Figure& f) { return (f.figureFlags & (FF_UPPER_LEVEL | FF_FLYI
 
 void choose_animation(Figure& f, FigureMotion& m, const Troop& t) {
   const int anim = (f.figureFlags & FF_FLYING_HIGH) ? kAnimFly : t.state == B_LAUFEN ? kAnimRun : kAnimWalk;
-  if (anim_frames(f, anim) == 0 || f.animKind == anim) return;
+  if (f.animKind == anim || anim_frames(f, anim) == 0) return;
   f.animKind = static_cast<uint8_t>(anim);
   f.animFrame = 0;
   m.moveCarry = 0;
@@ -148,7 +148,7 @@ int advance_figure_step(int ticks, int figure) {
   Troop* t = troop_at(troop);
   if (!m || !t || !mapCells) return 0;
   choose_animation(*f, *m, *t);
-  const int frames = std::max(anim_frames(*f, f->animKind), 1);
+  const int animKind = f->animKind;  // its frame count is looked up only when a frame moves on
   const int pace = tick_pace(ticks, troop, *t, *f, *m);
   if (pace < 0) return 0;
 
@@ -181,6 +181,7 @@ int advance_figure_step(int ticks, int figure) {
     if (++animTicks <= kTurnAfterSteps) continue;
     f->facing = static_cast<uint8_t>(turn_facing(f->facing, m->lastDir));
     if (!frameMoved && f->animKind != kAnimFly) {
+      const int frames = std::max(anim_frames(*f, animKind), 1);
       f->animFrame = static_cast<uint8_t>(f->animFrame + 1 < frames ? f->animFrame + 1 : 0);
       frameMoved = true;
     }

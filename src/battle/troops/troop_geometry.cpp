@@ -105,11 +105,13 @@ bool leader_cells(int a, int b, int* colA, int* rowA, int* colB, int* rowB) {
   const Troop* ta = troop_at(a);
   const Troop* tb = troop_at(b);
   if (!ta || !tb) return false;
-  const int fa = troop_member(*ta, 0);
-  const int fb = troop_member(*tb, 0);
-  if (!accessible_figure(fa) || !accessible_figure(fb)) return false;
-  figure_cell(a, fa, colA, rowA);
-  figure_cell(b, fb, colB, rowB);
+  const Figure* fa = accessible_figure(troop_member(*ta, 0));
+  const Figure* fb = accessible_figure(troop_member(*tb, 0));
+  if (!fa || !fb) return false;
+  *colA = fa->col;
+  *rowA = fa->row;
+  *colB = fb->col;
+  *rowB = fb->row;
   return true;
 }
 

@@ -294,3 +294,28 @@ TEST_F(SightTest, EachCompletedSweepFadesOneMapInTurn) {
   EXPECT_EQ(sightDecayIndex, 0);
   EXPECT_EQ(troops[3]->sightCountdown, 998);
 }
+
+// On open level ground a ground ray and a level low ray both see every cell of their line up to the
+// end or the edge of the play area, so their marks must agree for rays in every direction, from
+// even and odd rows, with the play area around both ends or cut across the line.
+TEST_F(SightTest, OnOpenGroundAGroundRayMarksTheSameLineAsALowRay) {
+  struct Case {
+    int eyeCol, eyeRow, endCol, endRow;
+    int areaLastCol, areaLastRow;  // the play area starts at (1, 1)
+  };
+  const Case cases[] = {
+      {10, 10, 19, 13, 20, 20}, {10, 10, 13, 19, 20, 20}, {10, 11, 1, 14, 20, 20},  {10, 11, 7, 1, 20, 20},
+      {10, 10, 18, 2, 20, 20},  {11, 9, 2, 18, 20, 20},   {10, 10, 10, 20, 20, 20}, {10, 10, 20, 10, 20, 20},
+      {9, 10, 19, 19, 14, 14},  {9, 9, 1, 18, 20, 12},    {3, 3, 20, 8, 12, 20},    {10, 10, 11, 11, 20, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.eyeCol << "," << c.eyeRow << " -> " << c.endCol << "," << c.endRow);
+    open_map(22, 22);
+    set_play_area(1, 1, c.areaLastCol, c.areaLastRow);
+    trace_ground_sight(c.eyeCol, c.eyeRow, 2, c.endCol, c.endRow, visibilityMaps[0], 1);
+    trace_low_sight(c.eyeCol, c.eyeRow, 2, c.endCol, c.endRow, 2, visibilityMaps[1], 1);
+    EXPECT_GT(seen_count(1), 0);
+    for (int row = 0; row < mapHeight; ++row)
+      EXPECT_EQ(row_seen(0, row, 0, mapWidth - 1), row_seen(1, row, 0, mapWidth - 1)) << "row " << row;
+  }
+}
