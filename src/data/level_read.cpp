@@ -108,7 +108,7 @@ bool read_id_lists(SectionReader& in, const char* fileName) {
   if (!tileElementIds || !levelObjectIds) return false;
   std::fill_n(tileElementIds, tileElementCount, kEmptyId);
   std::fill_n(levelObjectIds, levelObjectCount, kEmptyId);
-  uint8_t two[2];
+  uint8_t two[2] = {};
   for (uint32_t i = 0; i < l1; ++i) tileElementIds[i] = static_cast<int16_t>((in.take(two, 2), read_le16(two)));
   for (uint32_t i = 0; i < l2; ++i) levelObjectIds[i] = static_cast<int16_t>((in.take(two, 2), read_le16(two)));
   return true;

@@ -1,10 +1,14 @@
 // Little-endian integers in byte buffers and fixed records: every file, archive, save block and
-// network frame of the game stores its integers this way. Reads and writes go byte by byte, so they
-// are independent of the host's byte order and safe at any address.
+// network frame of the game stores its integers this way. Reads and writes are independent of the
+// host's byte order and safe at any address: byte by byte in constant evaluation and on big-endian
+// hosts, otherwise one unaligned copy (compilers do not always merge the bytes themselves on hot
+// paths).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 // The integer of type T stored little-endian at p.
@@ -12,6 +16,13 @@ template <class T>
 constexpr T load_le(const void* p) {
   static_assert(std::is_integral_v<T>, "little-endian values are integers");
   using U = std::make_unsigned_t<T>;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!std::is_constant_evaluated()) {
+      U v;
+      std::memcpy(&v, p, sizeof v);
+      return static_cast<T>(v);
+    }
+  }
   const auto* b = static_cast<const uint8_t*>(p);
   U v = 0;
   for (size_t i = 0; i < sizeof(T); ++i) v = static_cast<U>(v | static_cast<U>(static_cast<U>(b[i]) << (8 * i)));
@@ -23,8 +34,14 @@ template <class T>
 constexpr void store_le(void* p, T value) {
   static_assert(std::is_integral_v<T>, "little-endian values are integers");
   using U = std::make_unsigned_t<T>;
-  auto* b = static_cast<uint8_t*>(p);
   const U v = static_cast<U>(value);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!std::is_constant_evaluated()) {
+      std::memcpy(p, &v, sizeof v);
+      return;
+    }
+  }
+  auto* b = static_cast<uint8_t*>(p);
   for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
