@@ -520,6 +520,88 @@ bool fill_rectangle(const RasterPass& pass, const RVertex* q, int cull) {
   return true;
 }
 
+// The planes of one line pixel that do not step: the colour of c, depth and texture co-ordinates
+// of p, anchored at (x, y).
+inline SpanPlanes line_planes(const RasterState& s, const RVertex& c, const RVertex& p, int64_t x, int64_t y) {
+  SpanPlanes pp;
+  pp.x0 = x;
+  pp.y0 = y;
+  pp.colour = vertex_argb(c);
+  pp.z = to_fixed(std::clamp(static_cast<double>(p.z), 0.0, 1.0) * 65535.0, 1e6);
+  if (s.tex.texels) {
+    pp.u = to_fixed(p.u * static_cast<double>(s.tex.width), kTexLimit);
+    pp.v = to_fixed(p.v * static_cast<double>(s.tex.height), kTexLimit);
+  }
+  return pp;
+}
+
+// Whether every pixel of a line from v0 to v1 takes the same values the shader reads: each
+// interpolant that is read has equal ends, so lerp_vertex gives it the same value anywhere along
+// the line (texture co-ordinates also need equal rhw, which they are divided by).
+inline bool line_values_constant(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
+  const RasterState& s = pass.span.state;
+  const bool colour = s.flat || (v0.a == v1.a && v0.r == v1.r && v0.g == v1.g && v0.b == v1.b);
+  const bool depth = !(s.zTest && pass.target.z) || v0.z == v1.z;
+  const bool texture = !s.tex.texels || (v0.u == v1.u && v0.v == v1.v && v0.rhw == v1.rhw);
+  return colour && depth && texture;
+}
+
+// The pixels of a line gathered into runs of rows, each run drawn with one shader call: row k of
+// a run lies at y0 + k·dir and holds the columns xl[k]..xr[k]. A pixel extends the run when it
+// lies next to the run's last row's columns on that row, or alone on the row after it; any other
+// (a pixel drawn twice, a gap) starts a new run, so each run's pixels are distinct and the runs
+// keep the line's order.
+class LineRuns {
+ public:
+  LineRuns(const RasterPass& pass, const SpanPlanes& planes, int dir) : pass_(pass), planes_(planes), dir_(dir) {}
+
+  void add(int32_t x, int64_t y) {
+    if (n_ > 0) {
+      const int k = n_ - 1;
+      if (y == y0_ + int64_t{k} * dir_) {
+        if (x == xr_[k] + 1) {
+          xr_[k] = x;
+          return;
+        }
+        if (x == xl_[k] - 1) {
+          xl_[k] = x;
+          return;
+        }
+      } else if (y == y0_ + int64_t{n_} * dir_ && n_ < kRows) {
+        xl_[n_] = xr_[n_] = x;
+        ++n_;
+        return;
+      }
+      flush();
+    }
+    y0_ = y;
+    xl_[0] = xr_[0] = x;
+    n_ = 1;
+  }
+
+  void flush() {
+    if (n_ == 0) return;
+    int64_t top = y0_;
+    if (dir_ < 0) {  // the shader takes rows downwards
+      std::reverse(xl_, xl_ + n_);
+      std::reverse(xr_, xr_ + n_);
+      top = y0_ - (n_ - 1);
+    }
+    for (int k = 0; k < n_; ++k) prefetch_row(pass_.target, top + k, xl_[k]);
+    pass_.shader(pass_.span, pass_.target, planes_, SpanRows{top, n_, xl_, xr_});
+    n_ = 0;
+  }
+
+ private:
+  static constexpr int kRows = 64;
+  const RasterPass& pass_;
+  const SpanPlanes& planes_;
+  const int dir_;
+  int64_t y0_ = 0;
+  int n_ = 0;
+  int32_t xl_[kRows], xr_[kRows];
+};
+
 inline bool drawable(const RasterTarget& t) { return t.pixels && t.clipLeft < t.clipRight && t.clipTop < t.clipBottom; }
 inline bool inside_guard(const RVertex& v) {
   return finite_vertex(v) && std::fabs(v.x) <= kGuard && std::fabs(v.y) <= kGuard;
@@ -577,7 +659,7 @@ void draw_quad(const RasterPass& pass, const RVertex& v0, const RVertex& v1, con
   draw_triangle(pass, v2, v1, v3, cull);
 }
 
-void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
+void draw_line_pixels(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
   const RasterTarget& t = pass.target;
   const RasterState& s = pass.span.state;
   if (!t.pixels || !finite_vertex(v0) || !finite_vertex(v1)) return;
@@ -585,26 +667,41 @@ void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
   double len = std::max(std::fabs(dx), std::fabs(dy));
   if (len < 0.5 || len > 1e5) return;
   int steps = static_cast<int>(std::lround(len));
-  const double tw = s.tex.width, th = s.tex.height;
   for (int i = 0; i < steps; ++i) {
     float f = static_cast<float>(i) / static_cast<float>(steps);
     RVertex p = lerp_vertex(v0, v1, f);
     int64_t px = std::llround(static_cast<double>(v0.x) + dx * i / steps);
     int64_t py = std::llround(static_cast<double>(v0.y) + dy * i / steps);
     if (px < t.clipLeft || px >= t.clipRight || py < t.clipTop || py >= t.clipBottom) continue;
-    // One pixel: planes at that pixel that do not step.
-    SpanPlanes pp;
-    pp.x0 = px;
-    pp.y0 = py;
-    pp.colour = vertex_argb(s.flat ? v0 : p);
-    pp.z = to_fixed(std::clamp(static_cast<double>(p.z), 0.0, 1.0) * 65535.0, 1e6);
-    if (s.tex.texels) {
-      pp.u = to_fixed(p.u * tw, kTexLimit);
-      pp.v = to_fixed(p.v * th, kTexLimit);
-    }
+    const SpanPlanes pp = line_planes(s, s.flat ? v0 : p, p, px, py);
     const auto x = static_cast<int32_t>(px);
     pass.shader(pass.span, t, pp, SpanRows{py, 1, &x, &x});
   }
+}
+
+void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
+  const RasterTarget& t = pass.target;
+  const RasterState& s = pass.span.state;
+  if (!t.pixels || !finite_vertex(v0) || !finite_vertex(v1)) return;
+  if (!line_values_constant(pass, v0, v1)) {
+    draw_line_pixels(pass, v0, v1);
+    return;
+  }
+  const double dx = static_cast<double>(v1.x) - v0.x, dy = static_cast<double>(v1.y) - v0.y;
+  const double len = std::max(std::fabs(dx), std::fabs(dy));
+  if (len < 0.5 || len > 1e5) return;
+  const int steps = static_cast<int>(std::lround(len));
+  // Every pixel takes the values of the first: one set of planes that does not step.
+  const RVertex p = lerp_vertex(v0, v1, 0.0f);
+  const SpanPlanes pp = line_planes(s, s.flat ? v0 : p, p, 0, 0);
+  LineRuns runs(pass, pp, dy < 0 ? -1 : 1);
+  for (int i = 0; i < steps; ++i) {
+    const int64_t px = round_half_away(static_cast<double>(v0.x) + dx * i / steps);
+    const int64_t py = round_half_away(static_cast<double>(v0.y) + dy * i / steps);
+    if (px < t.clipLeft || px >= t.clipRight || py < t.clipTop || py >= t.clipBottom) continue;
+    runs.add(static_cast<int32_t>(px), py);
+  }
+  runs.flush();
 }
 
 }  // namespace plat::d3d
