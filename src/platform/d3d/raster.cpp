@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/d3d/raster_span.h"
 
@@ -99,7 +102,7 @@ inline bool snap_and_cull(const RVertex* v, int cull, Snapped& p) {
 // edges split their pixels exactly.
 struct Edges {
   int64_t A[3], B[3], C[3];
-  double inv[3];             // 1 / (16 |A|): the estimate that ceil_div_est corrects
+  double inv[3];             // about 1 / (16 |A|): the estimate that ceil_div_est corrects
   int64_t yTop[3], yEnd[3];  // each edge's upper and lower end, 1/16 pixel
   int64_t yMin, yMax;        // 1/16 pixel
   bool openBottom = false;   // a horizontal bottom edge: the row on it is not drawn
@@ -122,11 +125,18 @@ inline Edges setup_edges(const Snapped& p) {
     bool top = e.A[i] == 0 && e.B[i] > 0;
     bool left = e.A[i] > 0;
     if (!top && !left) e.C[i] -= 1;  // other edges own no pixel centre lying on them
-    e.inv[i] = e.A[i] != 0 ? 1.0 / static_cast<double>(16 * (e.A[i] > 0 ? e.A[i] : -e.A[i])) : 0.0;
     e.yTop[i] = std::min(ey[i], ey[j]);
     e.yEnd[i] = std::max(ey[i], ey[j]);
     if (e.A[i] == 0 && e.B[i] < 0 && (ey[i] & 15) == 0) e.openBottom = true;
   }
+  // The three estimates from one division: 1 / d_i = (product of the other two) / (product of all
+  // three), a few units in the last place off, which ceil_div_est corrects like any estimate.
+  double d[3];
+  for (int i = 0; i < 3; ++i) d[i] = e.A[i] != 0 ? static_cast<double>(16 * (e.A[i] > 0 ? e.A[i] : -e.A[i])) : 1.0;
+  const double d01 = d[0] * d[1], all = 1.0 / (d01 * d[2]);
+  e.inv[0] = e.A[0] != 0 ? d[1] * d[2] * all : 0.0;
+  e.inv[1] = e.A[1] != 0 ? d[0] * d[2] * all : 0.0;
+  e.inv[2] = e.A[2] != 0 ? d01 * all : 0.0;
   e.yMin = std::min({ey[0], ey[1], ey[2]});
   e.yMax = std::max({ey[0], ey[1], ey[2]});
   return e;
@@ -355,8 +365,17 @@ inline SpanPlanes fixed_planes(const Planes& pl, uint32_t colour, int64_t x0, in
 inline void perspective_uv(const Planes& pl, double ox, double oy, double& u, double& v) {
   double q = pl.q.at(ox, oy);
   if (q <= 1e-12) q = 1e-12;
+#ifdef __SSE2__
+  // u and v side by side: each lane takes the very operations of Plane::at and the division.
+  const __m128d c = _mm_set_pd(pl.v.c, pl.u.c), dx = _mm_set_pd(pl.v.dx, pl.u.dx), dy = _mm_set_pd(pl.v.dy, pl.u.dy);
+  const __m128d at = _mm_add_pd(_mm_add_pd(c, _mm_mul_pd(dx, _mm_set1_pd(ox))), _mm_mul_pd(dy, _mm_set1_pd(oy)));
+  const __m128d uv = _mm_div_pd(at, _mm_set1_pd(q));
+  u = _mm_cvtsd_f64(uv);
+  v = _mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv));
+#else
   u = pl.u.at(ox, oy) / q;
   v = pl.v.at(ox, oy) / q;
+#endif
 }
 
 // A perspective row as sub-spans of up to 16 pixels: exact co-ordinates at their ends, linear in

@@ -1,12 +1,16 @@
-// The rasteriser's shortcuts per primitive give the very pixels and depths of the long way: lines
-// drawn as runs against the same line one pixel at a time, with every shader set.
+// The shortcuts per primitive give the very pixels and depths of the long way: lines drawn as runs
+// against the same line one pixel at a time (with every shader set), and a mesh whose shared
+// vertices are put on the screen once against its triangles drawn one at a time.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "d3d_fixture.h"
 #include "platform/d3d/raster.h"
 #include "platform/d3d/raster_span.h"
 
@@ -135,5 +139,78 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         LineCase{"PerspectiveEnds", at(3, 14, 0xFFFFFFFF, 0.5f, 0.5f, 0.5f, 1),
                  at(44, 28, 0xFFFFFFFF, 0.5f, 0.5f, 0.5f, 0.25f), true, true}));
+
+// A textured, depth-tested grid seen in perspective from a camera at the origin looking along +z;
+// its far rows recede and its near rows reach behind the near plane (z = 1), so one call mixes
+// triangles wholly in front with ones the clip cuts.
+TEST(MeshVertices, SharedVerticesDrawWhatTheTrianglesDrawOneByOne) {
+  constexpr int kCols = 7, kRows = 6, kSize = 64;
+  std::vector<d3dtest::D3DVERTEX> verts;
+  for (int r = 0; r <= kRows; ++r)
+    for (int c = 0; c <= kCols; ++c) {
+      d3dtest::D3DVERTEX v;
+      v.x = -3.5f + static_cast<float>(c) + 0.1f * static_cast<float>(r % 2);
+      v.y = -2.0f;
+      v.z = -1.5f + 1.7f * static_cast<float>(r);
+      v.tu = static_cast<float>(c) / kCols;
+      v.tv = static_cast<float>(r) / kRows;
+      verts.push_back(v);
+    }
+  std::vector<uint16_t> idx;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      const auto a = static_cast<uint16_t>(r * (kCols + 1) + c), b = static_cast<uint16_t>(a + 1);
+      const auto d = static_cast<uint16_t>(a + kCols + 1), e = static_cast<uint16_t>(d + 1);
+      idx.insert(idx.end(), {a, b, d, b, e, d});
+    }
+  std::vector<uint16_t> texels(16 * 16);
+  std::mt19937 rng(5);
+  for (auto& t : texels) t = static_cast<uint16_t>(rng());
+  auto draw = [&](bool indexed) {
+    d3dtest::DeviceFixture f(kSize, kSize, d3dtest::Format::Rgb565, true);
+    f.fill(0);
+    std::fill(f.z->data(), f.z->data() + kSize * kSize, uint16_t{0xFFFF});
+    D3DMATRIX proj;
+    const float zn = 1, zf = 20, q = zf / (zf - zn);
+    proj._33 = q;
+    proj._34 = 1;
+    proj._43 = -q * zn;
+    proj._44 = 0;
+    f.device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &proj);
+    Texture* tex = nullptr;
+    EXPECT_EQ(create_texture(16, 16, pixel_format_of(TexFormat::Rgb565), &tex), D3D_OK);
+    TextureLock lock;
+    EXPECT_EQ(tex->Lock(&lock), D3D_OK);
+    for (int y = 0; y < 16; ++y) std::memcpy(lock.pixels + y * lock.pitch, &texels[static_cast<size_t>(y) * 16], 32);
+    tex->Unlock();
+    f.device->SetTexture(0, tex);
+    f.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+    f.device->BeginScene();
+    if (indexed) {
+      EXPECT_EQ(f.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_VERTEX, verts.data(),
+                                               static_cast<uint32_t>(verts.size()), idx.data(),
+                                               static_cast<uint32_t>(idx.size()), D3DDP_DONOTLIGHT),
+                D3D_OK);
+    } else {
+      for (size_t i = 0; i < idx.size(); i += 3) {
+        const d3dtest::D3DVERTEX tri[3] = {verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]]};
+        EXPECT_EQ(f.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_VERTEX, tri, 3, D3DDP_DONOTLIGHT), D3D_OK);
+      }
+    }
+    f.device->EndScene();
+    std::vector<uint16_t> out;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) out.push_back(f.px(x, y));
+    out.insert(out.end(), f.z->data(), f.z->data() + kSize * kSize);
+    f.device->SetTexture(0, nullptr);
+    release_texture(tex);
+    return out;
+  };
+  const std::vector<uint16_t> mesh = draw(true), oneByOne = draw(false);
+  EXPECT_NE(std::count(mesh.begin(), mesh.begin() + kSize * kSize, uint16_t{0}), kSize * kSize) << "nothing drawn";
+  for (size_t i = 0; i < mesh.size(); ++i)
+    ASSERT_EQ(mesh[i], oneByOne[i]) << (i < kSize * kSize ? "pixel " : "depth ") << i % (kSize * kSize) % kSize << ","
+                                    << i % (kSize * kSize) / kSize;
+}
 
 }  // namespace
