@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/d3d/raster_span.h"
 
@@ -99,7 +102,7 @@ inline bool snap_and_cull(const RVertex* v, int cull, Snapped& p) {
 // edges split their pixels exactly.
 struct Edges {
   int64_t A[3], B[3], C[3];
-  double inv[3];             // 1 / (16 |A|): the estimate that ceil_div_est corrects
+  double inv[3];             // about 1 / (16 |A|): the estimate that ceil_div_est corrects
   int64_t yTop[3], yEnd[3];  // each edge's upper and lower end, 1/16 pixel
   int64_t yMin, yMax;        // 1/16 pixel
   bool openBottom = false;   // a horizontal bottom edge: the row on it is not drawn
@@ -122,11 +125,18 @@ inline Edges setup_edges(const Snapped& p) {
     bool top = e.A[i] == 0 && e.B[i] > 0;
     bool left = e.A[i] > 0;
     if (!top && !left) e.C[i] -= 1;  // other edges own no pixel centre lying on them
-    e.inv[i] = e.A[i] != 0 ? 1.0 / static_cast<double>(16 * (e.A[i] > 0 ? e.A[i] : -e.A[i])) : 0.0;
     e.yTop[i] = std::min(ey[i], ey[j]);
     e.yEnd[i] = std::max(ey[i], ey[j]);
     if (e.A[i] == 0 && e.B[i] < 0 && (ey[i] & 15) == 0) e.openBottom = true;
   }
+  // The three estimates from one division: 1 / d_i = (product of the other two) / (product of all
+  // three), a few units in the last place off, which ceil_div_est corrects like any estimate.
+  double d[3];
+  for (int i = 0; i < 3; ++i) d[i] = e.A[i] != 0 ? static_cast<double>(16 * (e.A[i] > 0 ? e.A[i] : -e.A[i])) : 1.0;
+  const double d01 = d[0] * d[1], all = 1.0 / (d01 * d[2]);
+  e.inv[0] = e.A[0] != 0 ? d[1] * d[2] * all : 0.0;
+  e.inv[1] = e.A[1] != 0 ? d[0] * d[2] * all : 0.0;
+  e.inv[2] = e.A[2] != 0 ? d01 * all : 0.0;
   e.yMin = std::min({ey[0], ey[1], ey[2]});
   e.yMax = std::max({ey[0], ey[1], ey[2]});
   return e;
@@ -355,8 +365,17 @@ inline SpanPlanes fixed_planes(const Planes& pl, uint32_t colour, int64_t x0, in
 inline void perspective_uv(const Planes& pl, double ox, double oy, double& u, double& v) {
   double q = pl.q.at(ox, oy);
   if (q <= 1e-12) q = 1e-12;
+#ifdef __SSE2__
+  // u and v side by side: each lane takes the very operations of Plane::at and the division.
+  const __m128d c = _mm_set_pd(pl.v.c, pl.u.c), dx = _mm_set_pd(pl.v.dx, pl.u.dx), dy = _mm_set_pd(pl.v.dy, pl.u.dy);
+  const __m128d at = _mm_add_pd(_mm_add_pd(c, _mm_mul_pd(dx, _mm_set1_pd(ox))), _mm_mul_pd(dy, _mm_set1_pd(oy)));
+  const __m128d uv = _mm_div_pd(at, _mm_set1_pd(q));
+  u = _mm_cvtsd_f64(uv);
+  v = _mm_cvtsd_f64(_mm_unpackhi_pd(uv, uv));
+#else
   u = pl.u.at(ox, oy) / q;
   v = pl.v.at(ox, oy) / q;
+#endif
 }
 
 // A perspective row as sub-spans of up to 16 pixels: exact co-ordinates at their ends, linear in
@@ -520,6 +539,88 @@ bool fill_rectangle(const RasterPass& pass, const RVertex* q, int cull) {
   return true;
 }
 
+// The planes of one line pixel that do not step: the colour of c, depth and texture co-ordinates
+// of p, anchored at (x, y).
+inline SpanPlanes line_planes(const RasterState& s, const RVertex& c, const RVertex& p, int64_t x, int64_t y) {
+  SpanPlanes pp;
+  pp.x0 = x;
+  pp.y0 = y;
+  pp.colour = vertex_argb(c);
+  pp.z = to_fixed(std::clamp(static_cast<double>(p.z), 0.0, 1.0) * 65535.0, 1e6);
+  if (s.tex.texels) {
+    pp.u = to_fixed(p.u * static_cast<double>(s.tex.width), kTexLimit);
+    pp.v = to_fixed(p.v * static_cast<double>(s.tex.height), kTexLimit);
+  }
+  return pp;
+}
+
+// Whether every pixel of a line from v0 to v1 takes the same values the shader reads: each
+// interpolant that is read has equal ends, so lerp_vertex gives it the same value anywhere along
+// the line (texture co-ordinates also need equal rhw, which they are divided by).
+inline bool line_values_constant(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
+  const RasterState& s = pass.span.state;
+  const bool colour = s.flat || (v0.a == v1.a && v0.r == v1.r && v0.g == v1.g && v0.b == v1.b);
+  const bool depth = !(s.zTest && pass.target.z) || v0.z == v1.z;
+  const bool texture = !s.tex.texels || (v0.u == v1.u && v0.v == v1.v && v0.rhw == v1.rhw);
+  return colour && depth && texture;
+}
+
+// The pixels of a line gathered into runs of rows, each run drawn with one shader call: row k of
+// a run lies at y0 + k·dir and holds the columns xl[k]..xr[k]. A pixel extends the run when it
+// lies next to the run's last row's columns on that row, or alone on the row after it; any other
+// (a pixel drawn twice, a gap) starts a new run, so each run's pixels are distinct and the runs
+// keep the line's order.
+class LineRuns {
+ public:
+  LineRuns(const RasterPass& pass, const SpanPlanes& planes, int dir) : pass_(pass), planes_(planes), dir_(dir) {}
+
+  void add(int32_t x, int64_t y) {
+    if (n_ > 0) {
+      const int k = n_ - 1;
+      if (y == y0_ + int64_t{k} * dir_) {
+        if (x == xr_[k] + 1) {
+          xr_[k] = x;
+          return;
+        }
+        if (x == xl_[k] - 1) {
+          xl_[k] = x;
+          return;
+        }
+      } else if (y == y0_ + int64_t{n_} * dir_ && n_ < kRows) {
+        xl_[n_] = xr_[n_] = x;
+        ++n_;
+        return;
+      }
+      flush();
+    }
+    y0_ = y;
+    xl_[0] = xr_[0] = x;
+    n_ = 1;
+  }
+
+  void flush() {
+    if (n_ == 0) return;
+    int64_t top = y0_;
+    if (dir_ < 0) {  // the shader takes rows downwards
+      std::reverse(xl_, xl_ + n_);
+      std::reverse(xr_, xr_ + n_);
+      top = y0_ - (n_ - 1);
+    }
+    for (int k = 0; k < n_; ++k) prefetch_row(pass_.target, top + k, xl_[k]);
+    pass_.shader(pass_.span, pass_.target, planes_, SpanRows{top, n_, xl_, xr_});
+    n_ = 0;
+  }
+
+ private:
+  static constexpr int kRows = 64;
+  const RasterPass& pass_;
+  const SpanPlanes& planes_;
+  const int dir_;
+  int64_t y0_ = 0;
+  int n_ = 0;
+  int32_t xl_[kRows], xr_[kRows];
+};
+
 inline bool drawable(const RasterTarget& t) { return t.pixels && t.clipLeft < t.clipRight && t.clipTop < t.clipBottom; }
 inline bool inside_guard(const RVertex& v) {
   return finite_vertex(v) && std::fabs(v.x) <= kGuard && std::fabs(v.y) <= kGuard;
@@ -577,7 +678,7 @@ void draw_quad(const RasterPass& pass, const RVertex& v0, const RVertex& v1, con
   draw_triangle(pass, v2, v1, v3, cull);
 }
 
-void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
+void draw_line_pixels(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
   const RasterTarget& t = pass.target;
   const RasterState& s = pass.span.state;
   if (!t.pixels || !finite_vertex(v0) || !finite_vertex(v1)) return;
@@ -585,26 +686,41 @@ void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
   double len = std::max(std::fabs(dx), std::fabs(dy));
   if (len < 0.5 || len > 1e5) return;
   int steps = static_cast<int>(std::lround(len));
-  const double tw = s.tex.width, th = s.tex.height;
   for (int i = 0; i < steps; ++i) {
     float f = static_cast<float>(i) / static_cast<float>(steps);
     RVertex p = lerp_vertex(v0, v1, f);
     int64_t px = std::llround(static_cast<double>(v0.x) + dx * i / steps);
     int64_t py = std::llround(static_cast<double>(v0.y) + dy * i / steps);
     if (px < t.clipLeft || px >= t.clipRight || py < t.clipTop || py >= t.clipBottom) continue;
-    // One pixel: planes at that pixel that do not step.
-    SpanPlanes pp;
-    pp.x0 = px;
-    pp.y0 = py;
-    pp.colour = vertex_argb(s.flat ? v0 : p);
-    pp.z = to_fixed(std::clamp(static_cast<double>(p.z), 0.0, 1.0) * 65535.0, 1e6);
-    if (s.tex.texels) {
-      pp.u = to_fixed(p.u * tw, kTexLimit);
-      pp.v = to_fixed(p.v * th, kTexLimit);
-    }
+    const SpanPlanes pp = line_planes(s, s.flat ? v0 : p, p, px, py);
     const auto x = static_cast<int32_t>(px);
     pass.shader(pass.span, t, pp, SpanRows{py, 1, &x, &x});
   }
+}
+
+void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
+  const RasterTarget& t = pass.target;
+  const RasterState& s = pass.span.state;
+  if (!t.pixels || !finite_vertex(v0) || !finite_vertex(v1)) return;
+  if (!line_values_constant(pass, v0, v1)) {
+    draw_line_pixels(pass, v0, v1);
+    return;
+  }
+  const double dx = static_cast<double>(v1.x) - v0.x, dy = static_cast<double>(v1.y) - v0.y;
+  const double len = std::max(std::fabs(dx), std::fabs(dy));
+  if (len < 0.5 || len > 1e5) return;
+  const int steps = static_cast<int>(std::lround(len));
+  // Every pixel takes the values of the first: one set of planes that does not step.
+  const RVertex p = lerp_vertex(v0, v1, 0.0f);
+  const SpanPlanes pp = line_planes(s, s.flat ? v0 : p, p, 0, 0);
+  LineRuns runs(pass, pp, dy < 0 ? -1 : 1);
+  for (int i = 0; i < steps; ++i) {
+    const int64_t px = round_half_away(static_cast<double>(v0.x) + dx * i / steps);
+    const int64_t py = round_half_away(static_cast<double>(v0.y) + dy * i / steps);
+    if (px < t.clipLeft || px >= t.clipRight || py < t.clipTop || py >= t.clipBottom) continue;
+    runs.add(static_cast<int32_t>(px), py);
+  }
+  runs.flush();
 }
 
 }  // namespace plat::d3d

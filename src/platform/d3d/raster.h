@@ -34,8 +34,12 @@ void draw_triangle(const RasterPass& p, const RVertex& v0, const RVertex& v1, co
 // calls; a quad that is a rectangle on the screen with one plane is drawn as whole rows.
 void draw_quad(const RasterPass& p, const RVertex& v0, const RVertex& v1, const RVertex& v2, const RVertex& v3,
                int cull);
-// A line from v0 to v1 without its last pixel.
+// A line from v0 to v1 without its last pixel. Where every pixel takes the same values (equal ends
+// of each interpolant the shader reads), runs of pixels on a row or down a column go to the shader
+// at once; otherwise each pixel is drawn alone, as draw_line_pixels does.
 void draw_line(const RasterPass& p, const RVertex& v0, const RVertex& v1);
+// The same line one pixel at a time, each with the values interpolated at it.
+void draw_line_pixels(const RasterPass& p, const RVertex& v0, const RVertex& v1);
 
 // Helpers shared with clears and tests.
 uint16_t pack_colour(D3DCOLOR argb, bool rgb565);

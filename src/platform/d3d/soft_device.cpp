@@ -83,6 +83,10 @@ struct ClipVertex {
   float u = 0, v = 0;
 };
 
+// The signed distance in front of the near plane (z ≥ 0) the clip keeps; a vertex at or behind
+// the eye (w ≤ 0) counts as behind it.
+inline float near_distance(const ClipVertex& p) { return p.w <= 1e-6f ? std::min(p.z, -1e-6f) : p.z; }
+
 ClipVertex lerp_clip(const ClipVertex& p, const ClipVertex& q, float t) {
   ClipVertex o;
   const float* a = &p.x;
@@ -519,6 +523,17 @@ class SoftDevice final : public Device {
           c.v = read_f(p + layout.tex + 4);
         }
       }
+      // The screen position of each vertex in front of the near plane, for the triangles that
+      // need no clipping.
+      if (type != D3DPT_LINELIST && type != D3DPT_LINESTRIP) {
+        sv.resize(vertexCount);
+        inFront_.resize(vertexCount);
+        const D3DVIEWPORT2& vp = current_->data();
+        for (uint32_t i = 0; i < vertexCount; ++i) {
+          inFront_[i] = near_distance(cv[i]) >= 0;
+          if (inFront_[i]) sv[i] = to_screen(cv[i], vp);
+        }
+      }
     }
     auto index = [&](uint32_t i) -> uint32_t { return indices ? indices[i] : i; };
 
@@ -561,6 +576,11 @@ class SoftDevice final : public Device {
       draw_triangle(pass, screenScratch_[a], screenScratch_[b], screenScratch_[c], cull);
       return;
     }
+    // A triangle wholly in front keeps its vertices: their screen positions were found once each.
+    if (inFront_[a] && inFront_[b] && inFront_[c]) {
+      draw_triangle(pass, screenScratch_[a], screenScratch_[b], screenScratch_[c], cull);
+      return;
+    }
     // Clip at the near plane (z ≥ 0) and behind the eye, then draw the polygon as a fan.
     ClipVertex in[3] = {clipScratch_[a], clipScratch_[b], clipScratch_[c]};
     ClipVertex out[4];
@@ -568,9 +588,7 @@ class SoftDevice final : public Device {
     for (int i = 0; i < 3; ++i) {
       const ClipVertex& p = in[i];
       const ClipVertex& q = in[(i + 1) % 3];
-      float dp = p.z, dq = q.z;
-      if (p.w <= 1e-6f) dp = std::min(dp, -1e-6f);
-      if (q.w <= 1e-6f) dq = std::min(dq, -1e-6f);
+      const float dp = near_distance(p), dq = near_distance(q);
       if (dp >= 0) out[n++] = p;
       if ((dp >= 0) != (dq >= 0)) out[n++] = lerp_clip(p, q, dp / (dp - dq));
     }
@@ -610,6 +628,7 @@ class SoftDevice final : public Device {
   Viewport* current_ = nullptr;
   std::vector<ClipVertex> clipScratch_;
   std::vector<RVertex> screenScratch_;
+  std::vector<uint8_t> inFront_;  // of untransformed vertices: in front of the near plane
   RasterPass pass_;
   TexelView passView_;
   bool statesChanged_ = true;  // set by every state setter: the pass is decoded again
