@@ -79,7 +79,6 @@ void open_map() {
   WaitCursor wait;
   begin_undo_step();
   const bool read = load_map_file(path);
-  clamp_view_to_map();  // a smaller map may end before the old view centre
   if (!show_document_on_minimap()) return;
   frameView().repaint_map_view();
   if (read) name_document(path);

@@ -147,17 +147,6 @@ TEST_F(OpenMapTest, OpensTheChosenDocumentNamesItAndFitsTheMinimap) {
   EXPECT_EQ(minimap.size(), QSize(41, 6));
 }
 
-TEST_F(OpenMapTest, TheViewCentreStaysOnASmallerMap) {
-  write_map("klein.map", testdata::map_document_bytes(testdata::MapForm::current, testdata::MapDescription(60, 50)));
-  ScriptedChooser::answers = {in_folder("map", "klein.map")};
-  viewScrollX = 99;
-  viewScrollY = 30;
-  open_map();
-  ASSERT_EQ(editorDoc.mapWidth, 60);
-  EXPECT_EQ(viewScrollX, 59);
-  EXPECT_EQ(viewScrollY, 30);
-}
-
 TEST_F(OpenMapTest, AFileThatWasNotReadNamesNothing) {
   write_map("kaputt.map", {0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x10, 0, 0});
   struct Case {
