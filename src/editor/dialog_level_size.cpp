@@ -10,6 +10,7 @@
 #include "editor/hooks.h"
 #include "editor/troop_deletion.h"
 #include "editor/undo_store.h"
+#include "editor/view_grid.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ bool resize_level(LevelBorders borders) {
   discard_undo_steps();
   d.mapWidth = w;
   d.mapHeight = h;
+  clamp_view_to_map();
 
   if (editorHooks.setWaitCursor) editorHooks.setWaitCursor(false);
   if (editorHooks.repaintMapView) editorHooks.repaintMapView();

@@ -25,6 +25,6 @@ LevelBorders even_level_borders(LevelBorders b);
 // troop (its covered cells freed, its order event and the troop itself deleted) and its tile event,
 // whatever the edit mode; then the map is rebuilt of empty cells with the old cell (c, r) at
 // (c - left, r - top). The selection marks move with their cells (marks of cut cells go). No undo
-// step is made and the saved steps are discarded, as their cells name old positions; the map view
-// is repainted.
+// step is made and the saved steps are discarded, as their cells name old positions; the view's
+// centre cell (viewScrollX, viewScrollY) is clamped onto the new map and the map view is repainted.
 bool resize_level(LevelBorders borders);

@@ -29,6 +29,11 @@ void reset_view_grid() {
   viewRows = kStartViewPixels / kCellPixelHeight;
 }
 
+void clamp_view_to_map() {
+  viewScrollX = std::clamp(viewScrollX, 0, std::max(editorDoc.mapWidth - 1, 0));
+  viewScrollY = std::clamp(viewScrollY, 0, std::max(editorDoc.mapHeight - 1, 0));
+}
+
 void cell_to_pixel(int32_t& col, int32_t& row) {
   const int32_t x = (col - first_visible_col()) * kCellPixelWidth + (is_even_row(row) ? kEvenRowShift : 0);
   const int32_t y = (row - first_visible_row()) * kCellPixelHeight + kCellTopMargin;

@@ -25,6 +25,9 @@ extern int32_t viewRows;     // whole cells down the view
 
 // Start values: the view on cell (0, 0) with the cells of a 256 x 256 picture.
 void reset_view_grid();
+// Keeps the view's centre cell on the document's map (columns 0..mapWidth - 1, rows
+// 0..mapHeight - 1), as after the map shrank.
+void clamp_view_to_map();
 
 // Cell -> the top-left pixel of its pick rectangle.
 void cell_to_pixel(int32_t& col, int32_t& row);

@@ -12,6 +12,7 @@
 #include "editor/troop_marks.h"
 #include "editor/undo.h"
 #include "editor/undo_store.h"
+#include "editor/view_grid.h"
 #include "selection_fixture.h"
 
 namespace {
@@ -93,6 +94,30 @@ TEST_F(LevelSizeTest, NewBordersGiveTheSizeAndMoveTheKeptCells) {
     if (k.oldOrigin.col >= 0 && k.oldOrigin.row >= 0) {
       EXPECT_EQ(editorDoc.cell(k.oldOrigin.col, k.oldOrigin.row).height, 0);
     }
+  }
+}
+
+struct ViewCentreCase {
+  LevelBorders borders;
+  CellPos centreBefore;
+  CellPos centreAfter;
+};
+
+TEST_F(LevelSizeTest, TheViewCentreStaysOnTheMapAfterTheSizeChange) {
+  const ViewCentreCase cases[] = {
+      {{0, 0, 60, 70}, {99, 99}, {59, 69}},   // shrunk past the centre: clamped to the new last cell
+      {{0, 0, 60, 100}, {80, 50}, {59, 50}},  // only the width shrank
+      {{0, 0, 60, 60}, {30, 40}, {30, 40}},   // still on the map: left where it was
+      {{-20, -4, 100, 100}, {99, 99}, {99, 99}}, {{0, 0, 49, 100}, {99, 99}, {99, 99}},  // refused: nothing changes
+  };
+  for (const ViewCentreCase& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.borders.right - k.borders.left << " x " << k.borders.bottom - k.borders.top);
+    SetUpCells();
+    viewScrollX = k.centreBefore.col;
+    viewScrollY = k.centreBefore.row;
+    resize_level(k.borders);
+    EXPECT_EQ(viewScrollX, k.centreAfter.col);
+    EXPECT_EQ(viewScrollY, k.centreAfter.row);
   }
 }
 

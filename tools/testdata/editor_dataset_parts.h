@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,8 +70,9 @@ void put16(std::vector<uint8_t>& out, int v);
 void put32(std::vector<uint8_t>& out, int32_t v);
 template <class Record>
 void put_record(std::vector<uint8_t>& out, const Record& r) {
-  const auto* p = reinterpret_cast<const uint8_t*>(&r);
-  out.insert(out.end(), p, p + sizeof r);
+  const size_t at = out.size();
+  out.resize(at + sizeof r);
+  std::memcpy(out.data() + at, &r, sizeof r);
 }
 
 }  // namespace testdata::dataset

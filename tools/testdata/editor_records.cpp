@@ -95,8 +95,8 @@ std::vector<uint8_t> object_info() {
 // A 24-bit bitmap of 160 x 120 pixels: a blue to green sweep, rows bottom up.
 std::vector<uint8_t> startup_bitmap() {
   constexpr int kW = 160, kH = 120, kRow = kW * 3;
-  std::vector<uint8_t> out;
-  out.insert(out.end(), {'B', 'M'});
+  std::vector<uint8_t> out = {'B', 'M'};
+  out.reserve(54 + kRow * kH);
   put32(out, 54 + kRow * kH);
   put32(out, 0);
   put32(out, 54);
@@ -112,8 +112,11 @@ std::vector<uint8_t> startup_bitmap() {
   put32(out, 0);
   put32(out, 0);
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      out.insert(out.end(), {static_cast<uint8_t>(255 - x), static_cast<uint8_t>(2 * y), 40});
+    for (int x = 0; x < kW; ++x) {
+      out.push_back(static_cast<uint8_t>(255 - x));
+      out.push_back(static_cast<uint8_t>(2 * y));
+      out.push_back(40);
+    }
   return out;
 }
 

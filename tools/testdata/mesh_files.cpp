@@ -52,8 +52,8 @@ std::string obj_text(const TestMesh& mesh) {
   for (const auto& f : mesh.faces) {
     t += "f";
     for (uint32_t c : f) {
-      t += " " + std::to_string(c + 1);
-      if (!mesh.uvs.empty()) t += "/" + std::to_string(c + 1) + "/1";
+      t.append(" ").append(std::to_string(c + 1));
+      if (!mesh.uvs.empty()) t.append("/").append(std::to_string(c + 1)).append("/1");
     }
     t += "\n";
   }
@@ -62,24 +62,26 @@ std::string obj_text(const TestMesh& mesh) {
 
 std::string x_text(const TestMesh& mesh) {
   std::string t = "xof 0302txt 0032\n\ntemplate Mesh {\n <3D82AB44-62DA-11cf-AB39-0020AF71E433>\n}\n\n";
-  t += "Mesh Model {\n " + std::to_string(mesh.positions.size()) + ";\n";
-  for (const auto& p : mesh.positions) t += " " + num(p[0]) + ";" + num(p[1]) + ";" + num(p[2]) + ";,\n";
-  t += " " + std::to_string(mesh.faces.size()) + ";\n";
+  t.append("Mesh Model {\n ").append(std::to_string(mesh.positions.size())).append(";\n");
+  for (const auto& p : mesh.positions)
+    t.append(" ").append(num(p[0])).append(";").append(num(p[1])).append(";").append(num(p[2])).append(";,\n");
+  t.append(" ").append(std::to_string(mesh.faces.size())).append(";\n");
   for (const auto& f : mesh.faces) {
-    t += " " + std::to_string(f.size()) + ";";
-    for (size_t i = 0; i < f.size(); ++i) t += (i ? "," : "") + std::to_string(f[i]);
+    t.append(" ").append(std::to_string(f.size())).append(";");
+    for (size_t i = 0; i < f.size(); ++i) t.append(i ? "," : "").append(std::to_string(f[i]));
     t += ";,\n";
   }
   if (!mesh.uvs.empty()) {
-    t += " MeshTextureCoords {\n  " + std::to_string(mesh.uvs.size()) + ";\n";
-    for (const auto& uv : mesh.uvs) t += "  " + num(uv[0]) + ";" + num(uv[1]) + ";,\n";
+    t.append(" MeshTextureCoords {\n  ").append(std::to_string(mesh.uvs.size())).append(";\n");
+    for (const auto& uv : mesh.uvs) t.append("  ").append(num(uv[0])).append(";").append(num(uv[1])).append(";,\n");
     t += " }\n";
   }
   return t + "}\n";
 }
 
-XWriter::XWriter(const char* format, const char* floatSize) : doubles_(std::strcmp(floatSize, "0032") != 0) {
-  for (const char* w : {"xof ", "0302", format, floatSize}) bytes.insert(bytes.end(), w, w + 4);
+XWriter::XWriter(const char* format, const char* floatSize) : bytes(16), doubles_(std::strcmp(floatSize, "0032") != 0) {
+  const char* words[4] = {"xof ", "0302", format, floatSize};
+  for (size_t i = 0; i < 4; ++i) std::memcpy(&bytes[4 * i], words[i], 4);
 }
 
 void XWriter::u16(uint16_t v) {

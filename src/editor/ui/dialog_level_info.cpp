@@ -10,6 +10,7 @@
 #include "editor/dialog_level_info.h"
 #include "editor/ui/dialog_controls.h"
 #include "editor/ui/frame_view.h"
+#include "editor/ui/multiline_text.h"
 #include "editor/ui/qt_text.h"
 
 namespace {
@@ -21,11 +22,14 @@ constexpr const char* kConditionNames[kMainVictoryConditions] = {"Feldschlacht",
 
 LevelInfoDialog::LevelInfoDialog(QWidget* owner) : QDialog(owner) {
   setWindowTitle("Leveleigenschaften");
-  const LevelInfo info = open_level_info();
+  opened_ = open_level_info();
+  const LevelInfo& info = opened_;
   auto* form = new QFormLayout(this);
   auto* name = named(new QLineEdit(qt_text(info.levelName), this), "ctl_1165");
-  auto* general = named(new QPlainTextEdit(qt_text(info.generalDescription), this), "ctl_1000");
-  auto* special = named(new QPlainTextEdit(qt_text(info.specialDescription), this), "ctl_1001");
+  auto* general = named(new QPlainTextEdit(this), "ctl_1000");
+  show_stored_text(*general, info.generalDescription);
+  auto* special = named(new QPlainTextEdit(this), "ctl_1001");
+  show_stored_text(*special, info.specialDescription);
   auto* condition = named(new QComboBox(this), "ctl_1166");
   for (const char* text : kConditionNames) condition->addItem(text);
   condition->setCurrentIndex(info.mainVictoryCondition);
@@ -45,8 +49,8 @@ LevelInfoDialog::LevelInfoDialog(QWidget* owner) : QDialog(owner) {
 void LevelInfoDialog::accept() {
   LevelInfo info;
   info.levelName = editor_text(findChild<QLineEdit*>("ctl_1165")->text());
-  info.generalDescription = editor_text(findChild<QPlainTextEdit*>("ctl_1000")->toPlainText());
-  info.specialDescription = editor_text(findChild<QPlainTextEdit*>("ctl_1001")->toPlainText());
+  info.generalDescription = text_to_store(*findChild<QPlainTextEdit*>("ctl_1000"), opened_.generalDescription);
+  info.specialDescription = text_to_store(*findChild<QPlainTextEdit*>("ctl_1001"), opened_.specialDescription);
   info.mainVictoryCondition = findChild<QComboBox*>("ctl_1166")->currentIndex();
   info.multiplayer = findChild<QCheckBox*>("ctl_1171")->isChecked();
   apply_level_info(info);

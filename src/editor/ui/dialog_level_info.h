@@ -4,12 +4,17 @@
 
 #include <QDialog>
 
+#include "editor/dialog_level_info.h"
+
 class LevelInfoDialog : public QDialog {
   Q_OBJECT
 
  public:
   explicit LevelInfoDialog(QWidget* owner);
   void accept() override;
+
+ private:
+  LevelInfo opened_;  // the values shown at the opening; texts left alone keep their bytes
 };
 
 // Runs the dialog over the main window; 1 after "Schließen".

@@ -61,7 +61,10 @@ void describe_objects(const EditorCell& cell, CellDescription& d) {
   d.shortText = d.longText = "Kein Objekt";
   if (cell.objectCount == 0) return;
   d.shortText = number(cell.objectCount) + " Objekt(e):";
-  for (int i = 0; i < cell.objectCount && i < kCellObjects; ++i) d.shortText += " " + object_type_name(cell.objects[i]);
+  for (int i = 0; i < cell.objectCount && i < kCellObjects; ++i) {
+    d.shortText += ' ';
+    d.shortText += object_type_name(cell.objects[i]);
+  }
   d.longText = d.shortText + " Mpt:" + std::to_string(visibleMagnetCount);
 }
 

@@ -10,7 +10,7 @@
 #include "editor/dialog_info_texts.h"
 #include "editor/editor_document.h"
 #include "editor/ui/dialog_controls.h"
-#include "editor/ui/qt_text.h"
+#include "editor/ui/multiline_text.h"
 
 namespace {
 
@@ -22,16 +22,18 @@ class MicrocodePage : public MissionSheetPage {
     edit_ = new QPlainTextEdit(this);
     edit_->setObjectName("ctl_1000");
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit_->setPlainText(qt_text(editorDoc.missionMicrocodeText));
+    opened_ = editorDoc.missionMicrocodeText;
+    show_stored_text(*edit_, opened_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edit_);
   }
   void show_values() override {}
   void take_values() override {}
-  void apply() { apply_mission_microcode(editor_text(edit_->toPlainText())); }
+  void apply() { apply_mission_microcode(text_to_store(*edit_, opened_)); }
 
  private:
   QPlainTextEdit* edit_ = nullptr;
+  std::string opened_;  // the text shown at the opening; left alone it keeps its bytes
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "editor/editor_document.h"
 #include "editor/game_tables.h"
 #include "editor/ui/dialog_controls.h"
+#include "editor/ui/multiline_text.h"
 #include "editor/ui/qt_text.h"
 
 namespace {
@@ -34,15 +35,15 @@ QString troop_name(int32_t troop) {
 InfoTextsDialog::InfoTextsDialog(int32_t slot, int32_t list, int32_t party, QWidget* parent)
     : QDialog(parent), slot_(slot), list_(list), party_(party) {
   setWindowTitle("Infotexte");
-  const InfoTexts texts = open_info_texts(slot, list, party);
-  const std::string* shown[3] = {&texts.description, &texts.success, &texts.impossible};
+  opened_ = open_info_texts(slot, list, party);
+  const std::string* shown[3] = {&opened_.description, &opened_.success, &opened_.impossible};
   const char* labels[3] = {"Beschreibung", "Erfolg", "Unmöglich"};
   auto* layout = new QVBoxLayout(this);
   for (int i = 0; i < 3; ++i) {
     layout->addWidget(new QLabel(QString::fromUtf8(labels[i]), this));
     edits_[i] = new QPlainTextEdit(this);
     edits_[i]->setObjectName(ctl(1000 + i));
-    edits_[i]->setPlainText(qt_text(*shown[i]));
+    show_stored_text(*edits_[i], *shown[i]);
     layout->addWidget(edits_[i]);
   }
   layout->addLayout(ok_cancel_row(this));
@@ -50,8 +51,8 @@ InfoTextsDialog::InfoTextsDialog(int32_t slot, int32_t list, int32_t party, QWid
 
 void InfoTextsDialog::accept() {
   apply_info_texts(slot_, list_, party_,
-                   {editor_text(edits_[0]->toPlainText()), editor_text(edits_[1]->toPlainText()),
-                    editor_text(edits_[2]->toPlainText())});
+                   {text_to_store(*edits_[0], opened_.description), text_to_store(*edits_[1], opened_.success),
+                    text_to_store(*edits_[2], opened_.impossible)});
   QDialog::accept();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "editor/dialog_info_texts.h"
 #include "editor/mission_sheet_pages.h"
 
 class QComboBox;
@@ -19,6 +20,7 @@ class InfoTextsDialog : public QDialog {
 
  private:
   int32_t slot_, list_, party_;
+  InfoTexts opened_;               // the texts shown at the opening; those left alone keep their bytes
   QPlainTextEdit* edits_[3] = {};  // "ctl_1000" .. "ctl_1002"
 };
 

@@ -147,7 +147,7 @@ TEST_F(MissionSheetTest, TheMicrocodeIsTakenOnApply) {
   sheet.tabs()->setCurrentIndex(kEnvironment);
   EXPECT_EQ(editorDoc.missionMicrocodeText, "ZEIT:1");  // not on leaving the page
   press(&sheet, 12321);
-  EXPECT_EQ(editorDoc.missionMicrocodeText, "ZEIT:2\nWIND:1,2,3");
+  EXPECT_EQ(editorDoc.missionMicrocodeText, "ZEIT:2\r\nWIND:1,2,3");  // line ends as the level files keep them
   edit->setPlainText("");
   press(&sheet, 1);
   EXPECT_EQ(editorDoc.missionMicrocodeText, "");
