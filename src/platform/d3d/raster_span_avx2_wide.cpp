@@ -1,0 +1,354 @@
+// The long-row AVX2 shader. A step covers sixteen pixels with each channel of the sixteen in a
+// 16-bit lane, so that the products of the scalar reference (at most 255 × 256, and their sums no
+// larger) are single 16-bit multiplies with the same truncations: the pixels are bit for bit those
+// of shade_run.
+//
+// Texels are fetched and filtered eight pixels at a time in 32-bit lanes (B | R << 16 and G | A << 16
+// per lane), then packed into planes of B, G, R and A for the combine and the blend. On a row
+// along the texture's u axis (dv == 0) the two texel rows and the vertical weight hold for the
+// whole row, and eight pixels that read at most eight neighbouring texel columns fetch them with
+// two plain loads and lane permutes instead of gathers.
+//
+// A row's last, partial step is the sixteen pixels that end the row: every pixel's result depends
+// only on its own place and on the destination as it was, so the pixels the step shares with the
+// previous step are computed again from a copy of the destination taken before the row was drawn,
+// and come out the same.
+#include "platform/d3d/raster_span_avx2_wide.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <utility>
+
+#include "platform/d3d/raster_span_isa.h"
+
+namespace plat::d3d {
+#if D3D_HAVE_AVX2_PATH
+namespace {
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+#define WIDE_INLINE inline __attribute__((always_inline))
+
+using V = __m256i;
+
+WIDE_INLINE V splat32(uint32_t x) { return _mm256_set1_epi32(static_cast<int32_t>(x)); }
+WIDE_INLINE V splat16(uint32_t x) { return _mm256_set1_epi16(static_cast<int16_t>(x)); }
+WIDE_INLINE V load(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
+WIDE_INLINE void store(void* p, V x) { _mm256_storeu_si256(static_cast<V*>(p), x); }
+
+// (a × (256 − w) + b × w) >> 8 in every 16-bit lane, w1 = 256 − w: with a, b ≤ 255 both products
+// and their sum stay below 2^16.
+WIDE_INLINE V lerp16(V a, V b, V w1, V w) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, w1), _mm256_mullo_epi16(b, w)), 8);
+}
+// A weight of each 32-bit lane in both of its 16-bit halves.
+WIDE_INLINE V both_halves(V w) { return _mm256_or_si256(w, _mm256_slli_epi32(w, 16)); }
+// ARGB texels as B | R << 16 and G | A << 16.
+WIDE_INLINE V rb_of(V t) { return _mm256_and_si256(t, splat32(0x00FF00FFu)); }
+WIDE_INLINE V ga_of(V t) { return _mm256_srli_epi16(t, 8); }
+
+// Sixteen pixels, each channel 0..255 in a 16-bit lane, the pixels in order.
+struct Planes {
+  V b, g, r, a;
+};
+
+// Two runs of eight pixels in B | R << 16, G | A << 16 form as planes. packus interleaves the two
+// runs by 128-bit halves; the permute puts the four-pixel groups back in order.
+WIDE_INLINE V pack_in_order(V x, V y) { return _mm256_permute4x64_epi64(_mm256_packus_epi32(x, y), 0xD8); }
+WIDE_INLINE Planes planes_of(V rb0, V ga0, V rb1, V ga1) {
+  const V low = splat32(0xFFFF);
+  return {pack_in_order(_mm256_and_si256(rb0, low), _mm256_and_si256(rb1, low)),
+          pack_in_order(_mm256_and_si256(ga0, low), _mm256_and_si256(ga1, low)),
+          pack_in_order(_mm256_srli_epi32(rb0, 16), _mm256_srli_epi32(rb1, 16)),
+          pack_in_order(_mm256_srli_epi32(ga0, 16), _mm256_srli_epi32(ga1, 16))};
+}
+
+// One 16.16 channel as 0..255 (clamped): packus clamps below 0, the minimum above 255. The 32-bit
+// lanes hold pixels 0–3 and 8–11 (lo) and 4–7 and 12–15 (hi) of the step, so that packus alone
+// puts them in order.
+WIDE_INLINE V channel16(V lo, V hi) {
+  return _mm256_min_epu16(_mm256_packus_epi32(_mm256_srai_epi32(lo, 16), _mm256_srai_epi32(hi, 16)), splat16(255));
+}
+
+// The stage combine of one channel: c × m >> 8 | k, where a texture channel has m = 256 and k = 0,
+// a modulated one m = d + (d >> 7) and k = 0, a diffuse one m = 0 and k = d.
+struct CombineMasks {
+  V tex, mod, dif;
+};
+WIDE_INLINE CombineMasks combine_masks(Source s) {
+  return {splat16(s == Source::Texture ? 0xFFFF : 0), splat16(s == Source::Modulate ? 0xFFFF : 0),
+          splat16(s == Source::Diffuse ? 0xFFFF : 0)};
+}
+WIDE_INLINE V combine16(V c, V d, const CombineMasks& m) {
+  const V mul = _mm256_or_si256(_mm256_and_si256(splat16(256), m.tex),
+                                _mm256_and_si256(_mm256_add_epi16(d, _mm256_srli_epi16(d, 7)), m.mod));
+  return _mm256_or_si256(_mm256_srli_epi16(_mm256_mullo_epi16(c, mul), 8), _mm256_and_si256(d, m.dif));
+}
+
+// The blend of sixteen source pixels onto sixteen target pixels, as blend_pixel does it.
+template <bool k565>
+WIDE_INLINE V pack_pixels(V r, V g, V b) {
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, k565 ? 11 : 10), _mm256_slli_epi16(g, 5)), b);
+}
+template <bool k565, BlendMode B>
+WIDE_INLINE V blend16(const Planes& s, V d) {
+  const V sb = _mm256_srli_epi16(s.b, 3), sg = _mm256_srli_epi16(s.g, k565 ? 2 : 3), sr = _mm256_srli_epi16(s.r, 3);
+  if constexpr (B == BlendMode::Opaque) {
+    (void)d;
+    return pack_pixels<k565>(sr, sg, sb);
+  } else {
+    const V m5 = splat16(31), mg = splat16(k565 ? 63 : 31);
+    const V db = _mm256_and_si256(d, m5), dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), mg);
+    const V dr = k565 ? _mm256_srli_epi16(d, 11) : _mm256_and_si256(_mm256_srli_epi16(d, 10), m5);
+    if constexpr (B == BlendMode::Add) {
+      return pack_pixels<k565>(_mm256_min_epu16(_mm256_add_epi16(sr, dr), m5),
+                               _mm256_min_epu16(_mm256_add_epi16(sg, dg), mg),
+                               _mm256_min_epu16(_mm256_add_epi16(sb, db), m5));
+    } else {
+      const V a = _mm256_add_epi16(s.a, _mm256_srli_epi16(s.a, 7)), a1 = _mm256_sub_epi16(splat16(256), a);
+      return pack_pixels<k565>(lerp16(dr, sr, a1, a), lerp16(dg, sg, a1, a), lerp16(db, sb, a1, a));
+    }
+  }
+}
+
+// The texture of a primitive, wrapping a power of two on both axes.
+struct Tex {
+  const uint32_t* texels = nullptr;
+  int32_t maskU = 0, maskV = 0, shiftU = 0;
+  uint32_t du = 0, dv = 0;
+  V laneU{}, laneV{};  // 0..7 steps of u and v
+  // Plain loads of eight texels start at most here, so that they stay inside the texel row; -1 on
+  // textures too narrow for them.
+  int32_t lastLoad = -1;
+  // A row along the u axis: the offsets of its texel rows and the vertical weight.
+  int32_t row0 = 0, row1 = 0;
+  V wv{}, wv1{};
+};
+
+// The window of eight pixels on a row along the u axis: their texel columns are lo + d (d the
+// lanes' offsets from the smallest, at most 7) without wrapping when the window and its `extra`
+// columns to the right stay inside one period of the texture. The loads start at `at`, at most
+// lastLoad, and the lanes then pick lane d + shift of them.
+WIDE_INLINE bool window(const Tex& tx, uint32_t u0, int32_t extra, int32_t& lo, int32_t& at, int32_t& shift) {
+  const int32_t a = static_cast<int32_t>(u0) >> 16, b = static_cast<int32_t>(u0 + 7 * tx.du) >> 16;
+  lo = std::min(a, b);
+  const int64_t span = static_cast<int64_t>(std::max(a, b)) - lo;
+  const int32_t base = lo & tx.maskU;
+  at = std::min(base, tx.lastLoad);
+  shift = base - at;
+  return span <= 7 && base + span + extra <= tx.maskU && tx.lastLoad >= 0;
+}
+
+// The texels of eight pixels from u0, v0 (16.16 texel co-ordinates of the first pixel, less half a
+// texel when bilinear) as B | R << 16 and G | A << 16.
+template <Filter F, bool kAxis>
+WIDE_INLINE void texels8(const Tex& tx, uint32_t u0, uint32_t v0, V& rb, V& ga) {
+  const auto* base = reinterpret_cast<const int*>(tx.texels);
+  const V su = _mm256_add_epi32(splat32(u0), tx.laneU);
+  const V iu = _mm256_srai_epi32(su, 16);
+  const V maskU = splat32(static_cast<uint32_t>(tx.maskU));
+  V r0{}, r1{};  // texel row offsets
+  V wv = tx.wv, wv1 = tx.wv1;
+  if constexpr (kAxis) {
+    r0 = splat32(static_cast<uint32_t>(tx.row0));
+    r1 = splat32(static_cast<uint32_t>(tx.row1));
+  } else {
+    const V sv = _mm256_add_epi32(splat32(v0), tx.laneV);
+    const V iv = _mm256_srai_epi32(sv, 16), maskV = splat32(static_cast<uint32_t>(tx.maskV));
+    const __m128i shift = _mm_cvtsi32_si128(tx.shiftU);
+    r0 = _mm256_sll_epi32(_mm256_and_si256(iv, maskV), shift);
+    if constexpr (F == Filter::Bilinear) {
+      r1 = _mm256_sll_epi32(_mm256_and_si256(_mm256_add_epi32(iv, splat32(1)), maskV), shift);
+      wv = both_halves(_mm256_and_si256(_mm256_srli_epi32(sv, 8), splat32(255)));
+      wv1 = _mm256_sub_epi16(splat16(256), wv);
+    }
+  }
+  if constexpr (F == Filter::Point) {
+    V t;
+    int32_t lo, at, shift;
+    if (kAxis && window(tx, u0, 0, lo, at, shift)) {
+      t = _mm256_permutevar8x32_epi32(load(tx.texels + tx.row0 + at), _mm256_sub_epi32(iu, splat32(lo - shift)));
+    } else {
+      t = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, _mm256_and_si256(iu, maskU)), 4);
+    }
+    rb = rb_of(t);
+    ga = ga_of(t);
+  } else {
+    const V wu = both_halves(_mm256_and_si256(_mm256_srli_epi32(su, 8), splat32(255)));
+    const V wu1 = _mm256_sub_epi16(splat16(256), wu);
+    V t00, t01, t10, t11;
+    int32_t lo, at, shift;
+    if (kAxis && window(tx, u0, 1, lo, at, shift)) {
+      const V d = _mm256_sub_epi32(iu, splat32(lo - shift));
+      const uint32_t* p0 = tx.texels + tx.row0 + at;
+      const uint32_t* p1 = tx.texels + tx.row1 + at;
+      t00 = _mm256_permutevar8x32_epi32(load(p0), d);
+      t01 = _mm256_permutevar8x32_epi32(load(p0 + 1), d);
+      t10 = _mm256_permutevar8x32_epi32(load(p1), d);
+      t11 = _mm256_permutevar8x32_epi32(load(p1 + 1), d);
+    } else {
+      const V x0 = _mm256_and_si256(iu, maskU), x1 = _mm256_and_si256(_mm256_add_epi32(iu, splat32(1)), maskU);
+      t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
+      t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4);
+      t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4);
+      t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4);
+    }
+    rb = lerp16(lerp16(rb_of(t00), rb_of(t01), wu1, wu), lerp16(rb_of(t10), rb_of(t11), wu1, wu), wv1, wv);
+    ga = lerp16(lerp16(ga_of(t00), ga_of(t01), wu1, wu), lerp16(ga_of(t10), ga_of(t11), wu1, wu), wv1, wv);
+  }
+}
+
+// The rows of at least kWideMinCount pixels of one kind: kGouraud, colours from the planes;
+// kAxis, a texture read along its u axis (dv == 0).
+template <bool k565, BlendMode B, Filter F, bool kGouraud, bool kAxis>
+void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows) {
+  constexpr bool kTextured = F != Filter::None;
+  const RasterState& s = ss.state;
+
+  Tex tx;
+  if constexpr (kTextured) {
+    tx.texels = s.tex.texels;
+    tx.maskU = ss.u.mask;
+    tx.maskV = ss.v.mask;
+    tx.shiftU = ss.u.shift;
+    tx.du = static_cast<uint32_t>(p.du);
+    tx.dv = static_cast<uint32_t>(p.dv);
+    const V lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    tx.laneU = _mm256_mullo_epi32(lane, splat32(tx.du));
+    tx.laneV = _mm256_mullo_epi32(lane, splat32(tx.dv));
+    // Bilinear loads read eight texels from the start and eight from the next column.
+    tx.lastLoad = ss.u.size - 8 - (F == Filter::Bilinear);
+  }
+  const uint32_t off = F == Filter::Bilinear ? 0x8000u : 0u;
+
+  // The colour: one for the primitive, or four channels stepping along the row.
+  const uint32_t dif = p.colour;
+  const V difB = splat16(dif & 255), difG = splat16((dif >> 8) & 255), difR = splat16((dif >> 16) & 255),
+          difA = splat16(dif >> 24);
+  const CombineMasks combRgb = combine_masks(s.colour), combA = combine_masks(s.alpha);
+  // Texels pass unchanged: both sources the texture, or modulating by a constant white.
+  const bool pass = !kGouraud &&
+                    (s.colour == Source::Texture || (s.colour == Source::Modulate && (dif & 0xFFFFFF) == 0xFFFFFF)) &&
+                    (s.alpha == Source::Texture || (s.alpha == Source::Modulate && (dif >> 24) == 255));
+  const V lanesLo = _mm256_setr_epi32(0, 1, 2, 3, 8, 9, 10, 11),
+          lanesHi = _mm256_setr_epi32(4, 5, 6, 7, 12, 13, 14, 15);
+  V laneLo[4], laneHi[4];
+  uint32_t dc[4];
+  for (int k = 0; k < 4; ++k) {
+    dc[k] = static_cast<uint32_t>(p.dc[k]);
+    laneLo[k] = _mm256_mullo_epi32(lanesLo, splat32(dc[k]));
+    laneHi[k] = _mm256_mullo_epi32(lanesHi, splat32(dc[k]));
+  }
+
+  for (int row = 0; row < rows.n; ++row) {
+    const int64_t y = rows.y + row, xl = rows.xl[row];
+    const int count = static_cast<int>(rows.xr[row] - xl + 1);
+    if (count < kWideMinCount) continue;
+    uint16_t* const dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + xl;
+    const RowStart r = row_start<kTextured, false, kGouraud>(p, y, xl);
+    const uint32_t u0 = static_cast<uint32_t>(r.u) - off, v0 = static_cast<uint32_t>(r.v) - off;
+    if constexpr (kTextured && kAxis) {
+      const int64_t sv = r.v - off;
+      const auto iv = static_cast<int32_t>(sv >> 16);
+      tx.row0 = (iv & tx.maskV) << tx.shiftU;
+      tx.row1 = ((iv + 1) & tx.maskV) << tx.shiftU;
+      tx.wv = splat32(((static_cast<uint32_t>(sv >> 8) & 255) * 0x10001u));
+      tx.wv1 = _mm256_sub_epi16(splat16(256), tx.wv);
+    }
+    uint32_t c0[4];
+    for (int k = 0; k < 4; ++k) c0[k] = static_cast<uint32_t>(r.c[k]);
+
+    // Sixteen pixels from column j of the row onto the target pixels d.
+    auto shade = [&](int j, V d) __attribute__((always_inline)) {
+      const auto uj = static_cast<uint32_t>(j);
+      Planes src;
+      V gB = difB, gG = difG, gR = difR, gA = difA;
+      if constexpr (kGouraud) {
+        auto ch = [&](int k) __attribute__((always_inline)) {
+          const V at = splat32(c0[k] + uj * dc[k]);
+          return channel16(_mm256_add_epi32(at, laneLo[k]), _mm256_add_epi32(at, laneHi[k]));
+        };
+        gA = ch(0);
+        gR = ch(1);
+        gG = ch(2);
+        gB = ch(3);
+      }
+      if constexpr (!kTextured) {
+        src = {gB, gG, gR, gA};
+      } else {
+        V rb0, ga0, rb1, ga1;
+        texels8<F, kAxis>(tx, u0 + uj * tx.du, v0 + uj * tx.dv, rb0, ga0);
+        texels8<F, kAxis>(tx, u0 + (uj + 8) * tx.du, v0 + (uj + 8) * tx.dv, rb1, ga1);
+        src = planes_of(rb0, ga0, rb1, ga1);
+        if (!pass)
+          src = {combine16(src.b, gB, combRgb), combine16(src.g, gG, combRgb), combine16(src.r, gR, combRgb),
+                 combine16(src.a, gA, combA)};
+      }
+      return blend16<k565, B>(src, d);
+    };
+
+    const V lastSixteen = load(dst + count - kWideMinCount);  // as it was, for the final step
+    int j = 0;
+    for (; j + kWideMinCount <= count; j += kWideMinCount) store(dst + j, shade(j, load(dst + j)));
+    if (j < count) store(dst + count - kWideMinCount, shade(count - kWideMinCount, lastSixteen));
+  }
+}
+
+template <bool k565, BlendMode B, Filter F, bool kFastWrap>
+void wide_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows, RowRangeFn narrow,
+               int minCount) {
+  const RasterState& s = ss.state;
+  // Depth-tested rows, keyed texels and textures without power-of-two wrapping go to narrow.
+  bool takes = !(s.zTest && t.z);
+  if constexpr (F != Filter::None) takes = takes && kFastWrap && !(s.colorKey && s.tex.keyed);
+  if (!takes) return narrow(ss, t, p, rows, minCount, INT_MAX);
+  bool middle = false, longOnes = false;
+  for (int i = 0; i < rows.n; ++i) {
+    const int32_t count = rows.xr[i] - rows.xl[i] + 1;
+    middle |= count >= minCount && count < kWideMinCount;
+    longOnes |= count >= kWideMinCount;
+  }
+  if (middle) narrow(ss, t, p, rows, minCount, kWideMinCount - 1);
+  if (!longOnes) return;
+  if constexpr (F == Filter::None || kFastWrap) {
+    const bool axis = F != Filter::None && p.dv == 0;
+    if (p.gouraud)
+      return axis ? long_rows<k565, B, F, true, true>(ss, t, p, rows)
+                  : long_rows<k565, B, F, true, false>(ss, t, p, rows);
+    return axis ? long_rows<k565, B, F, false, true>(ss, t, p, rows)
+                : long_rows<k565, B, F, false, false>(ss, t, p, rows);
+  }
+}
+
+// Every shader by (rgb565, blend, filter, fastWrap) as an index: fastWrap lowest, rgb565 highest.
+constexpr size_t index_of(bool rgb565, BlendMode b, Filter f, bool fastWrap) {
+  return ((static_cast<size_t>(rgb565) * 3 + static_cast<size_t>(b)) * 3 + static_cast<size_t>(f)) * 2 +
+         (fastWrap && f != Filter::None);
+}
+template <size_t I>
+constexpr WideRowsFn entry() {
+  constexpr auto f = static_cast<Filter>(I / 2 % 3);
+  return &wide_rows < I / 18 != 0, static_cast<BlendMode>(I / 6 % 3), f, I % 2 != 0 && f != Filter::None > ;
+}
+template <size_t... I>
+constexpr std::array<WideRowsFn, sizeof...(I)> table(std::index_sequence<I...>) {
+  return {entry<I>()...};
+}
+constexpr auto kShaders = table(std::make_index_sequence<36>{});
+
+#undef WIDE_INLINE
+#pragma GCC pop_options
+
+}  // namespace
+
+WideRowsFn avx2_wide_rows(bool rgb565, BlendMode b, Filter f, bool fastWrap) {
+  return kShaders[index_of(rgb565, b, f, fastWrap)];
+}
+#else
+WideRowsFn avx2_wide_rows(bool, BlendMode, Filter, bool) { return nullptr; }
+#endif
+
+}  // namespace plat::d3d
