@@ -39,13 +39,20 @@ WIDE_INLINE V splat16(uint32_t x) { return _mm256_set1_epi16(static_cast<int16_t
 WIDE_INLINE V load(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
 WIDE_INLINE void store(void* p, V x) { _mm256_storeu_si256(static_cast<V*>(p), x); }
 
-// (a × (256 − w) + b × w) >> 8 in every 16-bit lane, w1 = 256 − w: with a, b ≤ 255 both products
-// and their sum stay below 2^16.
-WIDE_INLINE V lerp16(V a, V b, V w1, V w) {
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, w1), _mm256_mullo_epi16(b, w)), 8);
+// (a × (256 − w) + b × w) >> 8 in every 16-bit lane for a, b ≤ 255 and w7 = w << 7: that is
+// a + ⌊(b − a) × w / 256⌋, the high half of the 16-bit product 2 (b − a) × w7 (|2 (b − a)| ≤ 510,
+// w7 ≤ 32640), so that one multiply does what two would.
+WIDE_INLINE V lerp16(V a, V b, V w7) {
+  const V diff = _mm256_sub_epi16(b, a);
+  return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_add_epi16(diff, diff), w7));
 }
-// A weight of each 32-bit lane in both of its 16-bit halves.
-WIDE_INLINE V both_halves(V w) { return _mm256_or_si256(w, _mm256_slli_epi32(w, 16)); }
+// The bilinear weight of each 16.16 co-ordinate (its bits 8..15) in both 16-bit halves of its
+// lane, shifted left by 7 for lerp16.
+WIDE_INLINE V weights(V c) {
+  const V pick = _mm256_setr_epi8(1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128, 1, -128, 1,
+                                  -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128);
+  return _mm256_slli_epi16(_mm256_shuffle_epi8(c, pick), 7);
+}
 // ARGB texels as B | R << 16 and G | A << 16.
 WIDE_INLINE V rb_of(V t) { return _mm256_and_si256(t, splat32(0x00FF00FFu)); }
 WIDE_INLINE V ga_of(V t) { return _mm256_srli_epi16(t, 8); }
@@ -108,8 +115,12 @@ WIDE_INLINE V blend16(const Planes& s, V d) {
                                _mm256_min_epu16(_mm256_add_epi16(sg, dg), mg),
                                _mm256_min_epu16(_mm256_add_epi16(sb, db), m5));
     } else {
-      const V a = _mm256_add_epi16(s.a, _mm256_srli_epi16(s.a, 7)), a1 = _mm256_sub_epi16(splat16(256), a);
-      return pack_pixels<k565>(lerp16(dr, sr, a1, a), lerp16(dg, sg, a1, a), lerp16(db, sb, a1, a));
+      // (s × a + d × (256 − a)) >> 8 = d + ((s − d) × a >> 8), where |s − d| × a < 2^15.
+      const V a = _mm256_add_epi16(s.a, _mm256_srli_epi16(s.a, 7));
+      auto mix = [&](V sc, V dc) {
+        return _mm256_add_epi16(dc, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sc, dc), a), 8));
+      };
+      return pack_pixels<k565>(mix(sr, dr), mix(sg, dg), mix(sb, db));
     }
   }
 }
@@ -125,21 +136,50 @@ struct Tex {
   int32_t lastLoad = -1;
   // A row along the u axis: the offsets of its texel rows and the vertical weight.
   int32_t row0 = 0, row1 = 0;
-  V wv{}, wv1{};
+  V wv{};
 };
 
-// The window of eight pixels on a row along the u axis: their texel columns are lo + d (d the
-// lanes' offsets from the smallest, at most 7) without wrapping when the window and its `extra`
+// The window of n pixels on a row along the u axis: their texel columns are lo + d (d the
+// pixels' offsets from the smallest, at most 7) without wrapping when the window and its `extra`
 // columns to the right stay inside one period of the texture. The loads start at `at`, at most
 // lastLoad, and the lanes then pick lane d + shift of them.
-WIDE_INLINE bool window(const Tex& tx, uint32_t u0, int32_t extra, int32_t& lo, int32_t& at, int32_t& shift) {
-  const int32_t a = static_cast<int32_t>(u0) >> 16, b = static_cast<int32_t>(u0 + 7 * tx.du) >> 16;
+WIDE_INLINE bool window(const Tex& tx, uint32_t u0, int n, int32_t extra, int32_t& lo, int32_t& at, int32_t& shift) {
+  const int32_t a = static_cast<int32_t>(u0) >> 16, b = static_cast<int32_t>(u0 + (n - 1) * tx.du) >> 16;
   lo = std::min(a, b);
   const int64_t span = static_cast<int64_t>(std::max(a, b)) - lo;
   const int32_t base = lo & tx.maskU;
   at = std::min(base, tx.lastLoad);
   shift = base - at;
   return span <= 7 && base + span + extra <= tx.maskU && tx.lastLoad >= 0;
+}
+
+// The texels of eight pixels through a window from `at` (d: each lane's pick): t00, t01, t10, t11,
+// or the nearest alone.
+template <Filter F>
+WIDE_INLINE void window_texels(const Tex& tx, int32_t at, V d, V* t) {
+  const uint32_t* p0 = tx.texels + tx.row0 + at;
+  t[0] = _mm256_permutevar8x32_epi32(load(p0), d);
+  if constexpr (F == Filter::Bilinear) {
+    const uint32_t* p1 = tx.texels + tx.row1 + at;
+    t[1] = _mm256_permutevar8x32_epi32(load(p0 + 1), d);
+    t[2] = _mm256_permutevar8x32_epi32(load(p1), d);
+    t[3] = _mm256_permutevar8x32_epi32(load(p1 + 1), d);
+  }
+}
+// Eight pixels' colours from their texels as B | R << 16 and G | A << 16; su: their u co-ordinates
+// (for the horizontal weights), wv: their vertical weights.
+template <Filter F>
+WIDE_INLINE void filter_texels(const V* t, V su, V wv, V& rb, V& ga) {
+  if constexpr (F == Filter::Point) {
+    (void)su;
+    (void)wv;
+    rb = rb_of(t[0]);
+    ga = ga_of(t[0]);
+  } else {
+    const V wu = weights(su);
+    rb = lerp16(lerp16(rb_of(t[0]), rb_of(t[1]), wu), lerp16(rb_of(t[2]), rb_of(t[3]), wu), wv);
+    ga = lerp16(lerp16(ga_of(t[0]), ga_of(t[1]), wu), lerp16(ga_of(t[2]), ga_of(t[3]), wu), wv);
+  }
 }
 
 // The texels of eight pixels from u0, v0 (16.16 texel co-ordinates of the first pixel, less half a
@@ -151,7 +191,7 @@ WIDE_INLINE void texels8(const Tex& tx, uint32_t u0, uint32_t v0, V& rb, V& ga) 
   const V iu = _mm256_srai_epi32(su, 16);
   const V maskU = splat32(static_cast<uint32_t>(tx.maskU));
   V r0{}, r1{};  // texel row offsets
-  V wv = tx.wv, wv1 = tx.wv1;
+  V wv = tx.wv;
   if constexpr (kAxis) {
     r0 = splat32(static_cast<uint32_t>(tx.row0));
     r1 = splat32(static_cast<uint32_t>(tx.row1));
@@ -162,43 +202,24 @@ WIDE_INLINE void texels8(const Tex& tx, uint32_t u0, uint32_t v0, V& rb, V& ga) 
     r0 = _mm256_sll_epi32(_mm256_and_si256(iv, maskV), shift);
     if constexpr (F == Filter::Bilinear) {
       r1 = _mm256_sll_epi32(_mm256_and_si256(_mm256_add_epi32(iv, splat32(1)), maskV), shift);
-      wv = both_halves(_mm256_and_si256(_mm256_srli_epi32(sv, 8), splat32(255)));
-      wv1 = _mm256_sub_epi16(splat16(256), wv);
+      wv = weights(sv);
     }
   }
-  if constexpr (F == Filter::Point) {
-    V t;
-    int32_t lo, at, shift;
-    if (kAxis && window(tx, u0, 0, lo, at, shift)) {
-      t = _mm256_permutevar8x32_epi32(load(tx.texels + tx.row0 + at), _mm256_sub_epi32(iu, splat32(lo - shift)));
-    } else {
-      t = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, _mm256_and_si256(iu, maskU)), 4);
-    }
-    rb = rb_of(t);
-    ga = ga_of(t);
+  V t[4];
+  int32_t lo, at, shift;
+  if (kAxis && window(tx, u0, 8, F == Filter::Bilinear, lo, at, shift)) {
+    window_texels<F>(tx, at, _mm256_sub_epi32(iu, splat32(lo - shift)), t);
   } else {
-    const V wu = both_halves(_mm256_and_si256(_mm256_srli_epi32(su, 8), splat32(255)));
-    const V wu1 = _mm256_sub_epi16(splat16(256), wu);
-    V t00, t01, t10, t11;
-    int32_t lo, at, shift;
-    if (kAxis && window(tx, u0, 1, lo, at, shift)) {
-      const V d = _mm256_sub_epi32(iu, splat32(lo - shift));
-      const uint32_t* p0 = tx.texels + tx.row0 + at;
-      const uint32_t* p1 = tx.texels + tx.row1 + at;
-      t00 = _mm256_permutevar8x32_epi32(load(p0), d);
-      t01 = _mm256_permutevar8x32_epi32(load(p0 + 1), d);
-      t10 = _mm256_permutevar8x32_epi32(load(p1), d);
-      t11 = _mm256_permutevar8x32_epi32(load(p1 + 1), d);
-    } else {
-      const V x0 = _mm256_and_si256(iu, maskU), x1 = _mm256_and_si256(_mm256_add_epi32(iu, splat32(1)), maskU);
-      t00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
-      t01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4);
-      t10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4);
-      t11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4);
+    const V x0 = _mm256_and_si256(iu, maskU);
+    t[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
+    if constexpr (F == Filter::Bilinear) {
+      const V x1 = _mm256_and_si256(_mm256_add_epi32(iu, splat32(1)), maskU);
+      t[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4);
+      t[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4);
+      t[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4);
     }
-    rb = lerp16(lerp16(rb_of(t00), rb_of(t01), wu1, wu), lerp16(rb_of(t10), rb_of(t11), wu1, wu), wv1, wv);
-    ga = lerp16(lerp16(ga_of(t00), ga_of(t01), wu1, wu), lerp16(ga_of(t10), ga_of(t11), wu1, wu), wv1, wv);
   }
+  filter_texels<F>(t, su, wv, rb, ga);
 }
 
 // The rows of at least kWideMinCount pixels of one kind: kGouraud, colours from the planes;
@@ -255,8 +276,7 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
       const auto iv = static_cast<int32_t>(sv >> 16);
       tx.row0 = (iv & tx.maskV) << tx.shiftU;
       tx.row1 = ((iv + 1) & tx.maskV) << tx.shiftU;
-      tx.wv = splat32(((static_cast<uint32_t>(sv >> 8) & 255) * 0x10001u));
-      tx.wv1 = _mm256_sub_epi16(splat16(256), tx.wv);
+      tx.wv = splat16((static_cast<uint32_t>(sv >> 8) & 255) << 7);
     }
     uint32_t c0[4];
     for (int k = 0; k < 4; ++k) c0[k] = static_cast<uint32_t>(r.c[k]);
@@ -280,8 +300,21 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
         src = {gB, gG, gR, gA};
       } else {
         V rb0, ga0, rb1, ga1;
-        texels8<F, kAxis>(tx, u0 + uj * tx.du, v0 + uj * tx.dv, rb0, ga0);
-        texels8<F, kAxis>(tx, u0 + (uj + 8) * tx.du, v0 + (uj + 8) * tx.dv, rb1, ga1);
+        const uint32_t uA = u0 + uj * tx.du, uB = u0 + (uj + 8) * tx.du;
+        int32_t lo, at, shift;
+        if (kAxis && window(tx, uA, 16, F == Filter::Bilinear, lo, at, shift)) {
+          // All sixteen pixels read one window (a texture enlarged at least twice).
+          const V suA = _mm256_add_epi32(splat32(uA), tx.laneU), suB = _mm256_add_epi32(splat32(uB), tx.laneU);
+          const V pick = splat32(static_cast<uint32_t>(lo - shift));
+          V t[4];
+          window_texels<F>(tx, at, _mm256_sub_epi32(_mm256_srai_epi32(suA, 16), pick), t);
+          filter_texels<F>(t, suA, tx.wv, rb0, ga0);
+          window_texels<F>(tx, at, _mm256_sub_epi32(_mm256_srai_epi32(suB, 16), pick), t);
+          filter_texels<F>(t, suB, tx.wv, rb1, ga1);
+        } else {
+          texels8<F, kAxis>(tx, uA, v0 + uj * tx.dv, rb0, ga0);
+          texels8<F, kAxis>(tx, uB, v0 + (uj + 8) * tx.dv, rb1, ga1);
+        }
         src = planes_of(rb0, ga0, rb1, ga1);
         if (!pass)
           src = {combine16(src.b, gB, combRgb), combine16(src.g, gG, combRgb), combine16(src.r, gR, combRgb),
