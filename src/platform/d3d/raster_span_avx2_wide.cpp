@@ -222,6 +222,61 @@ WIDE_INLINE void texels8(const Tex& tx, uint32_t u0, uint32_t v0, V& rb, V& ga) 
   filter_texels<F>(t, su, wv, rb, ga);
 }
 
+// The two texel rows of a row along the u axis, split once for all the rows that read them: for
+// each column x the halves B | R << 16 and G | A << 16 of its texel and twice their step to the
+// next column (wrapping), so that a horizontal lerp16 is a multiply and an add. For textures 8 to
+// kSplitMax texels wide.
+constexpr int kSplitMax = 512;
+struct SplitRows {
+  enum { kRb0, kDrb0, kGa0, kDga0, kRb1, kDrb1, kGa1, kDga1 };
+  alignas(32) uint32_t v[8][kSplitMax + 8];  // with room for a window's load past the last column
+  int32_t row0 = -1, row1 = -1;              // the texel rows split, by their offsets
+};
+WIDE_INLINE void split_row(const Tex& tx, int32_t rowOffset, uint32_t* rb, uint32_t* drb, uint32_t* ga, uint32_t* dga) {
+  const uint32_t* row = tx.texels + rowOffset;
+  const int32_t width = tx.maskU + 1;
+  for (int32_t x = 0; x < width; x += 8) {
+    const V t = load(row + x);
+    V next;
+    if (x + 8 < width) {
+      next = load(row + x + 1);
+    } else {
+      alignas(32) uint32_t wrapped[8];
+      for (int32_t i = 0; i < 8; ++i) wrapped[i] = row[(x + 1 + i) & tx.maskU];
+      next = load(wrapped);
+    }
+    const V dRb = _mm256_sub_epi16(rb_of(next), rb_of(t)), dGa = _mm256_sub_epi16(ga_of(next), ga_of(t));
+    store(rb + x, rb_of(t));
+    store(drb + x, _mm256_add_epi16(dRb, dRb));
+    store(ga + x, ga_of(t));
+    store(dga + x, _mm256_add_epi16(dGa, dGa));
+  }
+}
+WIDE_INLINE void split_rows(const Tex& tx, SplitRows& sr) {
+  if (sr.row0 == tx.row0 && sr.row1 == tx.row1) return;
+  split_row(tx, tx.row0, sr.v[SplitRows::kRb0], sr.v[SplitRows::kDrb0], sr.v[SplitRows::kGa0], sr.v[SplitRows::kDga0]);
+  split_row(tx, tx.row1, sr.v[SplitRows::kRb1], sr.v[SplitRows::kDrb1], sr.v[SplitRows::kGa1], sr.v[SplitRows::kDga1]);
+  sr.row0 = tx.row0;
+  sr.row1 = tx.row1;
+}
+// Sixteen pixels from u0 on that read at most eight neighbouring columns without wrapping: the
+// smallest column (lo) and its place in the period (base).
+WIDE_INLINE bool split_window(const Tex& tx, uint32_t u0, int32_t& lo, int32_t& base) {
+  const int32_t a = static_cast<int32_t>(u0) >> 16, b = static_cast<int32_t>(u0 + 15 * tx.du) >> 16;
+  lo = std::min(a, b);
+  const int64_t span = static_cast<int64_t>(std::max(a, b)) - lo;
+  base = lo & tx.maskU;
+  return span <= 7 && base + span <= tx.maskU;
+}
+// Eight pixels' bilinear colours from the split rows (d: each lane's column less base).
+WIDE_INLINE void split_texels(const SplitRows& sr, int32_t base, V d, V su, V wv, V& rb, V& ga) {
+  auto at = [&](int k) { return _mm256_permutevar8x32_epi32(load(sr.v[k] + base), d); };
+  const V wu = weights(su);
+  auto along = [&](int k) { return _mm256_add_epi16(at(k), _mm256_mulhi_epi16(at(k + 1), wu)); };
+  rb = lerp16(along(SplitRows::kRb0), along(SplitRows::kRb1), wv);
+  ga = lerp16(along(SplitRows::kGa0), along(SplitRows::kGa1), wv);
+}
+
 // The rows of at least kWideMinCount pixels of one kind: kGouraud, colours from the planes;
 // kAxis, a texture read along its u axis (dv == 0).
 template <bool k565, BlendMode B, Filter F, bool kGouraud, bool kAxis>
@@ -264,6 +319,14 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
     laneHi[k] = _mm256_mullo_epi32(lanesHi, splat32(dc[k]));
   }
 
+  // Bilinear rows along the u axis split their texel rows first where the row is long enough to
+  // repay it or the rows were split already.
+  constexpr bool kSplit = kAxis && F == Filter::Bilinear;
+  SplitRows split;
+  const bool splits = kSplit && ss.u.size >= 8 && ss.u.size <= kSplitMax;
+  if (splits)
+    for (auto& column : split.v) std::fill(column + ss.u.size, column + ss.u.size + 8, 0u);
+
   for (int row = 0; row < rows.n; ++row) {
     const int64_t y = rows.y + row, xl = rows.xl[row];
     const int count = static_cast<int>(rows.xr[row] - xl + 1);
@@ -277,6 +340,11 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
       tx.row0 = (iv & tx.maskV) << tx.shiftU;
       tx.row1 = ((iv + 1) & tx.maskV) << tx.shiftU;
       tx.wv = splat16((static_cast<uint32_t>(sv >> 8) & 255) << 7);
+    }
+    bool useSplit = false;
+    if constexpr (kSplit) {
+      useSplit = splits && ((split.row0 == tx.row0 && split.row1 == tx.row1) || 2 * count >= ss.u.size);
+      if (useSplit) split_rows(tx, split);
     }
     uint32_t c0[4];
     for (int k = 0; k < 4; ++k) c0[k] = static_cast<uint32_t>(r.c[k]);
@@ -302,7 +370,12 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
         V rb0, ga0, rb1, ga1;
         const uint32_t uA = u0 + uj * tx.du, uB = u0 + (uj + 8) * tx.du;
         int32_t lo, at, shift;
-        if (kAxis && window(tx, uA, 16, F == Filter::Bilinear, lo, at, shift)) {
+        if (kSplit && useSplit && split_window(tx, uA, lo, at)) {
+          const V suA = _mm256_add_epi32(splat32(uA), tx.laneU), suB = _mm256_add_epi32(splat32(uB), tx.laneU);
+          const V pick = splat32(static_cast<uint32_t>(lo));
+          split_texels(split, at, _mm256_sub_epi32(_mm256_srai_epi32(suA, 16), pick), suA, tx.wv, rb0, ga0);
+          split_texels(split, at, _mm256_sub_epi32(_mm256_srai_epi32(suB, 16), pick), suB, tx.wv, rb1, ga1);
+        } else if (kAxis && window(tx, uA, 16, F == Filter::Bilinear, lo, at, shift)) {
           // All sixteen pixels read one window (a texture enlarged at least twice).
           const V suA = _mm256_add_epi32(splat32(uA), tx.laneU), suB = _mm256_add_epi32(splat32(uB), tx.laneU);
           const V pick = splat32(static_cast<uint32_t>(lo - shift));
