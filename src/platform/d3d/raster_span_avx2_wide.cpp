@@ -277,10 +277,21 @@ WIDE_INLINE void split_texels(const SplitRows& sr, int32_t base, V d, V su, V wv
   ga = lerp16(along(SplitRows::kGa0), along(SplitRows::kGa1), wv);
 }
 
+// The depth of sixteen pixels (16.16 in 32-bit lanes, lo and hi as for channel16) as 16-bit values.
+WIDE_INLINE V depth16(V lo, V hi) { return _mm256_packus_epi32(_mm256_srli_epi32(lo, 16), _mm256_srli_epi32(hi, 16)); }
+// Whether a row's depth stays inside 32 bits from end to end (then every value is 0..65535 after
+// the shift, as the reference clamps it); the rare rows beyond go to the narrow shader.
+inline bool depth_fits(int64_t z, int64_t dz, int64_t last) {
+  const int64_t e = z + last * dz;
+  return std::min(z, e) >= 0 && std::max(z, e) <= 0xFFFFFFFFll;
+}
+
 // The rows of at least kWideMinCount pixels of one kind: kGouraud, colours from the planes;
-// kAxis, a texture read along its u axis (dv == 0).
-template <bool k565, BlendMode B, Filter F, bool kGouraud, bool kAxis>
-void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows) {
+// kAxis, a texture read along its u axis (dv == 0); kDepth, tested against (and perhaps written
+// to) the depth rows.
+template <bool k565, BlendMode B, Filter F, bool kGouraud, bool kAxis, bool kDepth>
+void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows,
+               RowRangeFn narrow) {
   constexpr bool kTextured = F != Filter::None;
   const RasterState& s = ss.state;
 
@@ -318,6 +329,12 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
     laneLo[k] = _mm256_mullo_epi32(lanesLo, splat32(dc[k]));
     laneHi[k] = _mm256_mullo_epi32(lanesHi, splat32(dc[k]));
   }
+  // Depth: its steps, and which orders of (new, stored) pass the z function.
+  const auto dz = static_cast<uint32_t>(p.dz);
+  const V zLaneLo = _mm256_mullo_epi32(lanesLo, splat32(dz)), zLaneHi = _mm256_mullo_epi32(lanesHi, splat32(dz));
+  const V zLess = splat16(ss.zLess ? 0xFFFF : 0), zEqual = splat16(ss.zEqual ? 0xFFFF : 0),
+          zGreater = splat16(ss.zGreater ? 0xFFFF : 0);
+  const bool zWrite = s.zWrite;
 
   // Bilinear rows along the u axis split their texel rows first where the row is long enough to
   // repay it or the rows were split already.
@@ -332,7 +349,14 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
     const int count = static_cast<int>(rows.xr[row] - xl + 1);
     if (count < kWideMinCount) continue;
     uint16_t* const dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + xl;
-    const RowStart r = row_start<kTextured, false, kGouraud>(p, y, xl);
+    uint16_t* const zp = kDepth ? t.z + y * t.zPitch + xl : nullptr;
+    const RowStart r = row_start<kTextured, kDepth, kGouraud>(p, y, xl);
+    if (kDepth && !depth_fits(r.z, p.dz, count - 1)) {
+      const SpanRows one{y, 1, &rows.xl[row], &rows.xr[row]};
+      narrow(ss, t, p, one, kWideMinCount, INT_MAX);
+      continue;
+    }
+    const auto z0 = static_cast<uint32_t>(r.z);
     const uint32_t u0 = static_cast<uint32_t>(r.u) - off, v0 = static_cast<uint32_t>(r.v) - off;
     if constexpr (kTextured && kAxis) {
       const int64_t sv = r.v - off;
@@ -396,10 +420,30 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
       return blend16<k565, B>(src, d);
     };
 
-    const V lastSixteen = load(dst + count - kWideMinCount);  // as it was, for the final step
+    // Sixteen pixels from column j onto the target pixels d and stored depths zd, under the depth
+    // test.
+    auto draw = [&](int j, V d, V zd) __attribute__((always_inline)) {
+      V out = shade(j, d);
+      if constexpr (kDepth) {
+        const V at = splat32(z0 + static_cast<uint32_t>(j) * dz);
+        const V zs = depth16(_mm256_add_epi32(at, zLaneLo), _mm256_add_epi32(at, zLaneHi));
+        const V flip = splat16(0x8000);  // unsigned order through the signed compare
+        const V gt = _mm256_cmpgt_epi16(_mm256_xor_si256(zs, flip), _mm256_xor_si256(zd, flip));
+        const V lt = _mm256_cmpgt_epi16(_mm256_xor_si256(zd, flip), _mm256_xor_si256(zs, flip));
+        const V eq = _mm256_cmpeq_epi16(zs, zd);
+        const V passes = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(lt, zLess), _mm256_and_si256(gt, zGreater)),
+                                         _mm256_and_si256(eq, zEqual));
+        out = _mm256_blendv_epi8(d, out, passes);
+        if (zWrite) store(zp + j, _mm256_blendv_epi8(zd, zs, passes));
+      }
+      store(dst + j, out);
+    };
+    // As they were, for the final step.
+    const int last = count - kWideMinCount;
+    const V lastPixels = load(dst + last), lastDepths = kDepth ? load(zp + last) : V{};
     int j = 0;
-    for (; j + kWideMinCount <= count; j += kWideMinCount) store(dst + j, shade(j, load(dst + j)));
-    if (j < count) store(dst + count - kWideMinCount, shade(count - kWideMinCount, lastSixteen));
+    for (; j + kWideMinCount <= count; j += kWideMinCount) draw(j, load(dst + j), kDepth ? load(zp + j) : V{});
+    if (j < count) draw(last, lastPixels, lastDepths);
   }
 }
 
@@ -407,9 +451,9 @@ template <bool k565, BlendMode B, Filter F, bool kFastWrap>
 void wide_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows, RowRangeFn narrow,
                int minCount) {
   const RasterState& s = ss.state;
-  // Depth-tested rows, keyed texels and textures without power-of-two wrapping go to narrow.
-  bool takes = !(s.zTest && t.z);
-  if constexpr (F != Filter::None) takes = takes && kFastWrap && !(s.colorKey && s.tex.keyed);
+  // Keyed texels and textures without power-of-two wrapping go to narrow.
+  bool takes = true;
+  if constexpr (F != Filter::None) takes = kFastWrap && !(s.colorKey && s.tex.keyed);
   if (!takes) return narrow(ss, t, p, rows, minCount, INT_MAX);
   bool middle = false, longOnes = false;
   for (int i = 0; i < rows.n; ++i) {
@@ -421,11 +465,13 @@ void wide_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
   if (!longOnes) return;
   if constexpr (F == Filter::None || kFastWrap) {
     const bool axis = F != Filter::None && p.dv == 0;
+    auto by_depth = [&]<bool kGouraud, bool kAxis>() {
+      if (s.zTest && t.z) return long_rows<k565, B, F, kGouraud, kAxis, true>(ss, t, p, rows, narrow);
+      long_rows<k565, B, F, kGouraud, kAxis, false>(ss, t, p, rows, narrow);
+    };
     if (p.gouraud)
-      return axis ? long_rows<k565, B, F, true, true>(ss, t, p, rows)
-                  : long_rows<k565, B, F, true, false>(ss, t, p, rows);
-    return axis ? long_rows<k565, B, F, false, true>(ss, t, p, rows)
-                : long_rows<k565, B, F, false, false>(ss, t, p, rows);
+      return axis ? by_depth.template operator()<true, true>() : by_depth.template operator()<true, false>();
+    return axis ? by_depth.template operator()<false, true>() : by_depth.template operator()<false, false>();
   }
 }
 

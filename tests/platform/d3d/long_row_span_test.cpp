@@ -1,7 +1,8 @@
 // Long rows (sixteen pixels and more) through the vector span shaders against the scalar
-// reference: the same pixels for every kind the long-row shader draws (untextured, point or
-// bilinear texels of a power-of-two wrapping texture; one colour or Gouraud; every blend) and for
-// the kinds it hands on (depth test, colour key, clamped or odd-sized textures), over texture
+// reference: the same pixels and depths for every kind the long-row shader draws (untextured,
+// point or bilinear texels of a power-of-two wrapping texture; one colour or Gouraud; every blend;
+// with or without the depth test, every z function) and for the kinds it hands on (colour key,
+// clamped or odd-sized textures), over texture
 // steps along the u axis (magnified, 1:1, mirrored, shrunk) and across it, co-ordinates where
 // 32 bits wrap or far beyond them, colours beyond 0..255, rows of 16..1100 pixels among shorter
 // ones with odd starts and ends.
@@ -57,6 +58,7 @@ std::vector<Kind> kinds() {
           for (const auto& cs : src)
             out.push_back({f565, b, filter, sz.first, sz.second, true, false, false, cs[0], cs[1]});
         // Kinds handed on to the eight-lane shader.
+        out.push_back({f565, b, filter, 16, 16, true, false, true, Source::Modulate, Source::Modulate});
         out.push_back({f565, b, filter, 16, 16, true, true, false, Source::Modulate, Source::Modulate});
         out.push_back({f565, b, filter, 16, 16, false, false, false, Source::Texture, Source::Texture});
         out.push_back({f565, b, filter, 37, 20, true, false, false, Source::Texture, Source::Texture});
@@ -110,12 +112,14 @@ TEST(LongSpanRows, MatchTheScalarReferenceForEveryKindStepAndStart) {
       s.wrapU = s.wrapV = k.wrap;
       s.colorKey = k.key;
       s.zTest = k.depth;
-      s.zFunc = 4;  // less or equal
-      const SpanSetup ss = make_span_setup(s);
       for (const Steps& st : kSteps) {
         SCOPED_TRACE(st.name);
         for (int trial = 0; trial < 3; ++trial) {
           SCOPED_TRACE("trial " + std::to_string(trial));
+          // Any z function (0 is none of them and passes), written or not.
+          s.zFunc = rnd(9);
+          s.zWrite = rnd(3) != 0;
+          const SpanSetup ss = make_span_setup(s);
           SpanPlanes p;
           p.colour = trial == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
           p.gouraud = gouraud;
@@ -139,8 +143,9 @@ TEST(LongSpanRows, MatchTheScalarReferenceForEveryKindStepAndStart) {
             p.dc[c] = static_cast<int32_t>(rnd(1 << 17)) - (1 << 16);
             p.cDown[c] = static_cast<int32_t>(rnd(40 << 16)) - (20 << 16);
           }
-          p.z = static_cast<int64_t>(rnd(65536)) << 16;
-          p.dz = static_cast<int64_t>(rnd(1 << 12)) - (1 << 11);
+          // Depths inside 0..65535, and in one trial leaving it along a row.
+          p.z = static_cast<int64_t>(rnd(65536)) << 16 | rnd(65536);
+          p.dz = trial == 2 ? int64_t{1} << 27 : static_cast<int64_t>(rnd(1 << 12)) - (1 << 11);
           p.zDown = static_cast<int64_t>(rnd(1 << 16)) - (1 << 15);
           RasterTarget t;
           t.pitch = kFrameW * 2;
@@ -163,7 +168,15 @@ TEST(LongSpanRows, MatchTheScalarReferenceForEveryKindStepAndStart) {
           const size_t frame = static_cast<size_t>(kFrameW) * static_cast<size_t>(t.clipBottom);
           std::vector<uint16_t> dst(frame), zbuf(frame);
           for (auto& px : dst) px = static_cast<uint16_t>(rng());
-          for (auto& z : zbuf) z = static_cast<uint16_t>(rng());
+          // Stored depths near the rows' own, so that every order occurs, equality included.
+          for (int row = 0; row < kRows; ++row) {
+            const RowStart start = row_start(p, rows.y + row, 0);
+            for (int x = 0; x < kFrameW; ++x) {
+              const int64_t here = (start.z + x * p.dz) >> 16;
+              zbuf[static_cast<size_t>(rows.y + row) * kFrameW + x] =
+                  static_cast<uint16_t>(std::clamp<int64_t>(here + static_cast<int64_t>(rnd(5)) - 2, 0, 65535));
+            }
+          }
           auto draw = [&](SpanIsa isa) {
             auto pixels = dst, depths = zbuf;
             RasterTarget into = t;
