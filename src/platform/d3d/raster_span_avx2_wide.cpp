@@ -1,18 +1,20 @@
 // The long-row AVX2 shader. A step covers sixteen pixels with each channel of the sixteen in a
 // 16-bit lane, so that the products of the scalar reference (at most 255 × 256, and their sums no
-// larger) are single 16-bit multiplies with the same truncations: the pixels are bit for bit those
-// of shade_run.
+// larger) are 16-bit multiplies with the same truncations: the pixels and depths are bit for bit
+// those of shade_run.
 //
 // Texels are fetched and filtered eight pixels at a time in 32-bit lanes (B | R << 16 and G | A << 16
-// per lane), then packed into planes of B, G, R and A for the combine and the blend. On a row
-// along the texture's u axis (dv == 0) the two texel rows and the vertical weight hold for the
-// whole row, and eight pixels that read at most eight neighbouring texel columns fetch them with
-// two plain loads and lane permutes instead of gathers.
+// per lane), then packed into planes of B, G, R and A for the combine, the blend and the depth
+// test. On a row along the texture's u axis (dv == 0) the two texel rows and the vertical weight
+// hold for the whole row: pixels that read at most eight neighbouring texel columns fetch them
+// with plain loads and lane permutes instead of gathers, and a long bilinear row splits its two
+// texel rows once into channel halves and steps to the next column, shared by the rows after it
+// that read the same texel rows.
 //
 // A row's last, partial step is the sixteen pixels that end the row: every pixel's result depends
-// only on its own place and on the destination as it was, so the pixels the step shares with the
-// previous step are computed again from a copy of the destination taken before the row was drawn,
-// and come out the same.
+// only on its own place and on the destination (and depth) as it was, so the pixels the step
+// shares with the previous step are computed again from a copy taken before the row was drawn, and
+// come out the same.
 #include "platform/d3d/raster_span_avx2_wide.h"
 
 #include <algorithm>
