@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/d3d/raster_span_avx2_wide.h"
 #include "platform/d3d/raster_span_isa.h"
 #include "platform/d3d/raster_span_ref.h"
 
@@ -27,7 +28,8 @@ struct Avx2Shader {
     int shortOnes = 0;
     for (int i = 0; i < rows.n; ++i) shortOnes += rows.xr[i] - rows.xl[i] < 4;
     if (shortOnes > 0) avx2_short_rows(k565, B, F, kFastWrap)(ss, t, p, rows, 1, 4);
-    if (shortOnes < rows.n) vec_avx2::run_rows<k565, B, F, kFastWrap>(ss, t, p, rows, 5, INT_MAX);
+    if (shortOnes < rows.n)
+      avx2_wide_rows(k565, B, F, kFastWrap)(ss, t, p, rows, &vec_avx2::run_rows<k565, B, F, kFastWrap>, 5);
   }
 };
 

@@ -1,0 +1,508 @@
+// The long-row AVX2 shader. A step covers sixteen pixels with each channel of the sixteen in a
+// 16-bit lane, so that the products of the scalar reference (at most 255 × 256, and their sums no
+// larger) are 16-bit multiplies with the same truncations: the pixels and depths are bit for bit
+// those of shade_run.
+//
+// Texels are fetched and filtered eight pixels at a time in 32-bit lanes (B | R << 16 and G | A << 16
+// per lane), then packed into planes of B, G, R and A for the combine, the blend and the depth
+// test. On a row along the texture's u axis (dv == 0) the two texel rows and the vertical weight
+// hold for the whole row: pixels that read at most eight neighbouring texel columns fetch them
+// with plain loads and lane permutes instead of gathers, and a long bilinear row splits its two
+// texel rows once into channel halves and steps to the next column, shared by the rows after it
+// that read the same texel rows.
+//
+// A row's last, partial step is the sixteen pixels that end the row: every pixel's result depends
+// only on its own place and on the destination (and depth) as it was, so the pixels the step
+// shares with the previous step are computed again from a copy taken before the row was drawn, and
+// come out the same.
+#include "platform/d3d/raster_span_avx2_wide.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <utility>
+
+#include "platform/d3d/raster_span_isa.h"
+
+namespace plat::d3d {
+#if D3D_HAVE_AVX2_PATH
+namespace {
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+#define WIDE_INLINE inline __attribute__((always_inline))
+
+using V = __m256i;
+
+WIDE_INLINE V splat32(uint32_t x) { return _mm256_set1_epi32(static_cast<int32_t>(x)); }
+WIDE_INLINE V splat16(uint32_t x) { return _mm256_set1_epi16(static_cast<int16_t>(x)); }
+WIDE_INLINE V load(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
+WIDE_INLINE void store(void* p, V x) { _mm256_storeu_si256(static_cast<V*>(p), x); }
+
+// (a × (256 − w) + b × w) >> 8 in every 16-bit lane for a, b ≤ 255 and w7 = w << 7: that is
+// a + ⌊(b − a) × w / 256⌋, the high half of the 16-bit product 2 (b − a) × w7 (|2 (b − a)| ≤ 510,
+// w7 ≤ 32640), so that one multiply does what two would.
+WIDE_INLINE V lerp16(V a, V b, V w7) {
+  const V diff = _mm256_sub_epi16(b, a);
+  return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_add_epi16(diff, diff), w7));
+}
+// The bilinear weight of each 16.16 co-ordinate (its bits 8..15) in both 16-bit halves of its
+// lane, shifted left by 7 for lerp16.
+WIDE_INLINE V weights(V c) {
+  const V pick = _mm256_setr_epi8(1, -128, 1, -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128, 1, -128, 1,
+                                  -128, 5, -128, 5, -128, 9, -128, 9, -128, 13, -128, 13, -128);
+  return _mm256_slli_epi16(_mm256_shuffle_epi8(c, pick), 7);
+}
+// ARGB texels as B | R << 16 and G | A << 16.
+WIDE_INLINE V rb_of(V t) { return _mm256_and_si256(t, splat32(0x00FF00FFu)); }
+WIDE_INLINE V ga_of(V t) { return _mm256_srli_epi16(t, 8); }
+
+// Sixteen pixels, each channel 0..255 in a 16-bit lane, the pixels in order.
+struct Planes {
+  V b, g, r, a;
+};
+
+// Two runs of eight pixels in B | R << 16, G | A << 16 form as planes. packus interleaves the two
+// runs by 128-bit halves; the permute puts the four-pixel groups back in order.
+WIDE_INLINE V pack_in_order(V x, V y) { return _mm256_permute4x64_epi64(_mm256_packus_epi32(x, y), 0xD8); }
+WIDE_INLINE Planes planes_of(V rb0, V ga0, V rb1, V ga1) {
+  const V low = splat32(0xFFFF);
+  return {pack_in_order(_mm256_and_si256(rb0, low), _mm256_and_si256(rb1, low)),
+          pack_in_order(_mm256_and_si256(ga0, low), _mm256_and_si256(ga1, low)),
+          pack_in_order(_mm256_srli_epi32(rb0, 16), _mm256_srli_epi32(rb1, 16)),
+          pack_in_order(_mm256_srli_epi32(ga0, 16), _mm256_srli_epi32(ga1, 16))};
+}
+
+// One 16.16 channel as 0..255 (clamped): packus clamps below 0, the minimum above 255. The 32-bit
+// lanes hold pixels 0–3 and 8–11 (lo) and 4–7 and 12–15 (hi) of the step, so that packus alone
+// puts them in order.
+WIDE_INLINE V channel16(V lo, V hi) {
+  return _mm256_min_epu16(_mm256_packus_epi32(_mm256_srai_epi32(lo, 16), _mm256_srai_epi32(hi, 16)), splat16(255));
+}
+
+// The stage combine of one channel: c × m >> 8 | k, where a texture channel has m = 256 and k = 0,
+// a modulated one m = d + (d >> 7) and k = 0, a diffuse one m = 0 and k = d.
+struct CombineMasks {
+  V tex, mod, dif;
+};
+WIDE_INLINE CombineMasks combine_masks(Source s) {
+  return {splat16(s == Source::Texture ? 0xFFFF : 0), splat16(s == Source::Modulate ? 0xFFFF : 0),
+          splat16(s == Source::Diffuse ? 0xFFFF : 0)};
+}
+WIDE_INLINE V combine16(V c, V d, const CombineMasks& m) {
+  const V mul = _mm256_or_si256(_mm256_and_si256(splat16(256), m.tex),
+                                _mm256_and_si256(_mm256_add_epi16(d, _mm256_srli_epi16(d, 7)), m.mod));
+  return _mm256_or_si256(_mm256_srli_epi16(_mm256_mullo_epi16(c, mul), 8), _mm256_and_si256(d, m.dif));
+}
+
+// The blend of sixteen source pixels onto sixteen target pixels, as blend_pixel does it.
+template <bool k565>
+WIDE_INLINE V pack_pixels(V r, V g, V b) {
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, k565 ? 11 : 10), _mm256_slli_epi16(g, 5)), b);
+}
+template <bool k565, BlendMode B>
+WIDE_INLINE V blend16(const Planes& s, V d) {
+  const V sb = _mm256_srli_epi16(s.b, 3), sg = _mm256_srli_epi16(s.g, k565 ? 2 : 3), sr = _mm256_srli_epi16(s.r, 3);
+  if constexpr (B == BlendMode::Opaque) {
+    (void)d;
+    return pack_pixels<k565>(sr, sg, sb);
+  } else {
+    const V m5 = splat16(31), mg = splat16(k565 ? 63 : 31);
+    const V db = _mm256_and_si256(d, m5), dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), mg);
+    const V dr = k565 ? _mm256_srli_epi16(d, 11) : _mm256_and_si256(_mm256_srli_epi16(d, 10), m5);
+    if constexpr (B == BlendMode::Add) {
+      return pack_pixels<k565>(_mm256_min_epu16(_mm256_add_epi16(sr, dr), m5),
+                               _mm256_min_epu16(_mm256_add_epi16(sg, dg), mg),
+                               _mm256_min_epu16(_mm256_add_epi16(sb, db), m5));
+    } else {
+      // (s × a + d × (256 − a)) >> 8 = d + ((s − d) × a >> 8), where |s − d| × a < 2^15.
+      const V a = _mm256_add_epi16(s.a, _mm256_srli_epi16(s.a, 7));
+      auto mix = [&](V sc, V dc) {
+        return _mm256_add_epi16(dc, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sc, dc), a), 8));
+      };
+      return pack_pixels<k565>(mix(sr, dr), mix(sg, dg), mix(sb, db));
+    }
+  }
+}
+
+// The texture of a primitive, wrapping a power of two on both axes.
+struct Tex {
+  const uint32_t* texels = nullptr;
+  int32_t maskU = 0, maskV = 0, shiftU = 0;
+  uint32_t du = 0, dv = 0;
+  V laneU{}, laneV{};  // 0..7 steps of u and v
+  // Plain loads of eight texels start at most here, so that they stay inside the texel row; -1 on
+  // textures too narrow for them.
+  int32_t lastLoad = -1;
+  // A row along the u axis: the offsets of its texel rows and the vertical weight.
+  int32_t row0 = 0, row1 = 0;
+  V wv{};
+};
+
+// The window of n pixels on a row along the u axis: their texel columns are lo + d (d the
+// pixels' offsets from the smallest, at most 7) without wrapping when the window and its `extra`
+// columns to the right stay inside one period of the texture. The loads start at `at`, at most
+// lastLoad, and the lanes then pick lane d + shift of them.
+WIDE_INLINE bool window(const Tex& tx, uint32_t u0, int n, int32_t extra, int32_t& lo, int32_t& at, int32_t& shift) {
+  const int32_t a = static_cast<int32_t>(u0) >> 16, b = static_cast<int32_t>(u0 + (n - 1) * tx.du) >> 16;
+  lo = std::min(a, b);
+  const int64_t span = static_cast<int64_t>(std::max(a, b)) - lo;
+  const int32_t base = lo & tx.maskU;
+  at = std::min(base, tx.lastLoad);
+  shift = base - at;
+  return span <= 7 && base + span + extra <= tx.maskU && tx.lastLoad >= 0;
+}
+
+// The texels of eight pixels through a window from `at` (d: each lane's pick): t00, t01, t10, t11,
+// or the nearest alone.
+template <Filter F>
+WIDE_INLINE void window_texels(const Tex& tx, int32_t at, V d, V* t) {
+  const uint32_t* p0 = tx.texels + tx.row0 + at;
+  t[0] = _mm256_permutevar8x32_epi32(load(p0), d);
+  if constexpr (F == Filter::Bilinear) {
+    const uint32_t* p1 = tx.texels + tx.row1 + at;
+    t[1] = _mm256_permutevar8x32_epi32(load(p0 + 1), d);
+    t[2] = _mm256_permutevar8x32_epi32(load(p1), d);
+    t[3] = _mm256_permutevar8x32_epi32(load(p1 + 1), d);
+  }
+}
+// Eight pixels' colours from their texels as B | R << 16 and G | A << 16; su: their u co-ordinates
+// (for the horizontal weights), wv: their vertical weights.
+template <Filter F>
+WIDE_INLINE void filter_texels(const V* t, V su, V wv, V& rb, V& ga) {
+  if constexpr (F == Filter::Point) {
+    (void)su;
+    (void)wv;
+    rb = rb_of(t[0]);
+    ga = ga_of(t[0]);
+  } else {
+    const V wu = weights(su);
+    rb = lerp16(lerp16(rb_of(t[0]), rb_of(t[1]), wu), lerp16(rb_of(t[2]), rb_of(t[3]), wu), wv);
+    ga = lerp16(lerp16(ga_of(t[0]), ga_of(t[1]), wu), lerp16(ga_of(t[2]), ga_of(t[3]), wu), wv);
+  }
+}
+
+// The texels of eight pixels from u0, v0 (16.16 texel co-ordinates of the first pixel, less half a
+// texel when bilinear) as B | R << 16 and G | A << 16.
+template <Filter F, bool kAxis>
+WIDE_INLINE void texels8(const Tex& tx, uint32_t u0, uint32_t v0, V& rb, V& ga) {
+  const auto* base = reinterpret_cast<const int*>(tx.texels);
+  const V su = _mm256_add_epi32(splat32(u0), tx.laneU);
+  const V iu = _mm256_srai_epi32(su, 16);
+  const V maskU = splat32(static_cast<uint32_t>(tx.maskU));
+  V r0{}, r1{};  // texel row offsets
+  V wv = tx.wv;
+  if constexpr (kAxis) {
+    r0 = splat32(static_cast<uint32_t>(tx.row0));
+    r1 = splat32(static_cast<uint32_t>(tx.row1));
+  } else {
+    const V sv = _mm256_add_epi32(splat32(v0), tx.laneV);
+    const V iv = _mm256_srai_epi32(sv, 16), maskV = splat32(static_cast<uint32_t>(tx.maskV));
+    const __m128i shift = _mm_cvtsi32_si128(tx.shiftU);
+    r0 = _mm256_sll_epi32(_mm256_and_si256(iv, maskV), shift);
+    if constexpr (F == Filter::Bilinear) {
+      r1 = _mm256_sll_epi32(_mm256_and_si256(_mm256_add_epi32(iv, splat32(1)), maskV), shift);
+      wv = weights(sv);
+    }
+  }
+  V t[4];
+  int32_t lo, at, shift;
+  if (kAxis && window(tx, u0, 8, F == Filter::Bilinear, lo, at, shift)) {
+    window_texels<F>(tx, at, _mm256_sub_epi32(iu, splat32(lo - shift)), t);
+  } else {
+    const V x0 = _mm256_and_si256(iu, maskU);
+    t[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
+    if constexpr (F == Filter::Bilinear) {
+      const V x1 = _mm256_and_si256(_mm256_add_epi32(iu, splat32(1)), maskU);
+      t[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4);
+      t[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4);
+      t[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4);
+    }
+  }
+  filter_texels<F>(t, su, wv, rb, ga);
+}
+
+// The two texel rows of a row along the u axis, split once for all the rows that read them: for
+// each column x the halves B | R << 16 and G | A << 16 of its texel and twice their step to the
+// next column (wrapping), so that a horizontal lerp16 is a multiply and an add. For textures 8 to
+// kSplitMax texels wide.
+constexpr int kSplitMax = 512;
+struct SplitRows {
+  enum { kRb0, kDrb0, kGa0, kDga0, kRb1, kDrb1, kGa1, kDga1 };
+  alignas(32) uint32_t v[8][kSplitMax + 8];  // with room for a window's load past the last column
+  int32_t row0 = -1, row1 = -1;              // the texel rows split, by their offsets
+};
+WIDE_INLINE void split_row(const Tex& tx, int32_t rowOffset, uint32_t* rb, uint32_t* drb, uint32_t* ga, uint32_t* dga) {
+  const uint32_t* row = tx.texels + rowOffset;
+  const int32_t width = tx.maskU + 1;
+  for (int32_t x = 0; x < width; x += 8) {
+    const V t = load(row + x);
+    V next;
+    if (x + 8 < width) {
+      next = load(row + x + 1);
+    } else {
+      alignas(32) uint32_t wrapped[8];
+      for (int32_t i = 0; i < 8; ++i) wrapped[i] = row[(x + 1 + i) & tx.maskU];
+      next = load(wrapped);
+    }
+    const V dRb = _mm256_sub_epi16(rb_of(next), rb_of(t)), dGa = _mm256_sub_epi16(ga_of(next), ga_of(t));
+    store(rb + x, rb_of(t));
+    store(drb + x, _mm256_add_epi16(dRb, dRb));
+    store(ga + x, ga_of(t));
+    store(dga + x, _mm256_add_epi16(dGa, dGa));
+  }
+}
+WIDE_INLINE void split_rows(const Tex& tx, SplitRows& sr) {
+  if (sr.row0 == tx.row0 && sr.row1 == tx.row1) return;
+  split_row(tx, tx.row0, sr.v[SplitRows::kRb0], sr.v[SplitRows::kDrb0], sr.v[SplitRows::kGa0], sr.v[SplitRows::kDga0]);
+  split_row(tx, tx.row1, sr.v[SplitRows::kRb1], sr.v[SplitRows::kDrb1], sr.v[SplitRows::kGa1], sr.v[SplitRows::kDga1]);
+  sr.row0 = tx.row0;
+  sr.row1 = tx.row1;
+}
+// Sixteen pixels from u0 on that read at most eight neighbouring columns without wrapping: the
+// smallest column (lo) and its place in the period (base).
+WIDE_INLINE bool split_window(const Tex& tx, uint32_t u0, int32_t& lo, int32_t& base) {
+  const int32_t a = static_cast<int32_t>(u0) >> 16, b = static_cast<int32_t>(u0 + 15 * tx.du) >> 16;
+  lo = std::min(a, b);
+  const int64_t span = static_cast<int64_t>(std::max(a, b)) - lo;
+  base = lo & tx.maskU;
+  return span <= 7 && base + span <= tx.maskU;
+}
+// Eight pixels' bilinear colours from the split rows (d: each lane's column less base).
+WIDE_INLINE void split_texels(const SplitRows& sr, int32_t base, V d, V su, V wv, V& rb, V& ga) {
+  auto at = [&](int k) { return _mm256_permutevar8x32_epi32(load(sr.v[k] + base), d); };
+  const V wu = weights(su);
+  auto along = [&](int k) { return _mm256_add_epi16(at(k), _mm256_mulhi_epi16(at(k + 1), wu)); };
+  rb = lerp16(along(SplitRows::kRb0), along(SplitRows::kRb1), wv);
+  ga = lerp16(along(SplitRows::kGa0), along(SplitRows::kGa1), wv);
+}
+
+// The depth of sixteen pixels (16.16 in 32-bit lanes, lo and hi as for channel16) as 16-bit values.
+WIDE_INLINE V depth16(V lo, V hi) { return _mm256_packus_epi32(_mm256_srli_epi32(lo, 16), _mm256_srli_epi32(hi, 16)); }
+// Whether a row's depth stays inside 32 bits from end to end (then every value is 0..65535 after
+// the shift, as the reference clamps it); the rare rows beyond go to the narrow shader.
+inline bool depth_fits(int64_t z, int64_t dz, int64_t last) {
+  const int64_t e = z + last * dz;
+  return std::min(z, e) >= 0 && std::max(z, e) <= 0xFFFFFFFFll;
+}
+
+// The rows of at least kWideMinCount pixels of one kind: kGouraud, colours from the planes;
+// kAxis, a texture read along its u axis (dv == 0); kDepth, tested against (and perhaps written
+// to) the depth rows.
+template <bool k565, BlendMode B, Filter F, bool kGouraud, bool kAxis, bool kDepth>
+void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows,
+               RowRangeFn narrow) {
+  constexpr bool kTextured = F != Filter::None;
+  const RasterState& s = ss.state;
+
+  Tex tx;
+  if constexpr (kTextured) {
+    tx.texels = s.tex.texels;
+    tx.maskU = ss.u.mask;
+    tx.maskV = ss.v.mask;
+    tx.shiftU = ss.u.shift;
+    tx.du = static_cast<uint32_t>(p.du);
+    tx.dv = static_cast<uint32_t>(p.dv);
+    const V lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    tx.laneU = _mm256_mullo_epi32(lane, splat32(tx.du));
+    tx.laneV = _mm256_mullo_epi32(lane, splat32(tx.dv));
+    // Bilinear loads read eight texels from the start and eight from the next column.
+    tx.lastLoad = ss.u.size - 8 - (F == Filter::Bilinear);
+  }
+  const uint32_t off = F == Filter::Bilinear ? 0x8000u : 0u;
+
+  // The colour: one for the primitive, or four channels stepping along the row.
+  const uint32_t dif = p.colour;
+  const V difB = splat16(dif & 255), difG = splat16((dif >> 8) & 255), difR = splat16((dif >> 16) & 255),
+          difA = splat16(dif >> 24);
+  const CombineMasks combRgb = combine_masks(s.colour), combA = combine_masks(s.alpha);
+  // Texels pass unchanged: both sources the texture, or modulating by a constant white.
+  const bool pass = !kGouraud &&
+                    (s.colour == Source::Texture || (s.colour == Source::Modulate && (dif & 0xFFFFFF) == 0xFFFFFF)) &&
+                    (s.alpha == Source::Texture || (s.alpha == Source::Modulate && (dif >> 24) == 255));
+  const V lanesLo = _mm256_setr_epi32(0, 1, 2, 3, 8, 9, 10, 11),
+          lanesHi = _mm256_setr_epi32(4, 5, 6, 7, 12, 13, 14, 15);
+  V laneLo[4], laneHi[4];
+  uint32_t dc[4];
+  for (int k = 0; k < 4; ++k) {
+    dc[k] = static_cast<uint32_t>(p.dc[k]);
+    laneLo[k] = _mm256_mullo_epi32(lanesLo, splat32(dc[k]));
+    laneHi[k] = _mm256_mullo_epi32(lanesHi, splat32(dc[k]));
+  }
+  // Depth: its steps, and which orders of (new, stored) pass the z function.
+  const auto dz = static_cast<uint32_t>(p.dz);
+  const V zLaneLo = _mm256_mullo_epi32(lanesLo, splat32(dz)), zLaneHi = _mm256_mullo_epi32(lanesHi, splat32(dz));
+  const V zLess = splat16(ss.zLess ? 0xFFFF : 0), zEqual = splat16(ss.zEqual ? 0xFFFF : 0),
+          zGreater = splat16(ss.zGreater ? 0xFFFF : 0);
+  const bool zWrite = s.zWrite;
+
+  // Bilinear rows along the u axis split their texel rows first where the row is long enough to
+  // repay it or the rows were split already.
+  constexpr bool kSplit = kAxis && F == Filter::Bilinear;
+  SplitRows split;
+  const bool splits = kSplit && ss.u.size >= 8 && ss.u.size <= kSplitMax;
+  if (splits)
+    for (auto& column : split.v) std::fill(column + ss.u.size, column + ss.u.size + 8, 0u);
+
+  for (int row = 0; row < rows.n; ++row) {
+    const int64_t y = rows.y + row, xl = rows.xl[row];
+    const int count = static_cast<int>(rows.xr[row] - xl + 1);
+    if (count < kWideMinCount) continue;
+    uint16_t* const dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + xl;
+    uint16_t* const zp = kDepth ? t.z + y * t.zPitch + xl : nullptr;
+    const RowStart r = row_start<kTextured, kDepth, kGouraud>(p, y, xl);
+    if (kDepth && !depth_fits(r.z, p.dz, count - 1)) {
+      const SpanRows one{y, 1, &rows.xl[row], &rows.xr[row]};
+      narrow(ss, t, p, one, kWideMinCount, INT_MAX);
+      continue;
+    }
+    const auto z0 = static_cast<uint32_t>(r.z);
+    const uint32_t u0 = static_cast<uint32_t>(r.u) - off, v0 = static_cast<uint32_t>(r.v) - off;
+    if constexpr (kTextured && kAxis) {
+      const int64_t sv = r.v - off;
+      const auto iv = static_cast<int32_t>(sv >> 16);
+      tx.row0 = (iv & tx.maskV) << tx.shiftU;
+      tx.row1 = ((iv + 1) & tx.maskV) << tx.shiftU;
+      tx.wv = splat16((static_cast<uint32_t>(sv >> 8) & 255) << 7);
+    }
+    bool useSplit = false;
+    if constexpr (kSplit) {
+      useSplit = splits && ((split.row0 == tx.row0 && split.row1 == tx.row1) || 2 * count >= ss.u.size);
+      if (useSplit) split_rows(tx, split);
+    }
+    uint32_t c0[4];
+    for (int k = 0; k < 4; ++k) c0[k] = static_cast<uint32_t>(r.c[k]);
+
+    // Sixteen pixels from column j of the row onto the target pixels d.
+    auto shade = [&](int j, V d) __attribute__((always_inline)) {
+      const auto uj = static_cast<uint32_t>(j);
+      Planes src;
+      V gB = difB, gG = difG, gR = difR, gA = difA;
+      if constexpr (kGouraud) {
+        auto ch = [&](int k) __attribute__((always_inline)) {
+          const V at = splat32(c0[k] + uj * dc[k]);
+          return channel16(_mm256_add_epi32(at, laneLo[k]), _mm256_add_epi32(at, laneHi[k]));
+        };
+        gA = ch(0);
+        gR = ch(1);
+        gG = ch(2);
+        gB = ch(3);
+      }
+      if constexpr (!kTextured) {
+        src = {gB, gG, gR, gA};
+      } else {
+        V rb0, ga0, rb1, ga1;
+        const uint32_t uA = u0 + uj * tx.du, uB = u0 + (uj + 8) * tx.du;
+        int32_t lo, at, shift;
+        if (kSplit && useSplit && split_window(tx, uA, lo, at)) {
+          const V suA = _mm256_add_epi32(splat32(uA), tx.laneU), suB = _mm256_add_epi32(splat32(uB), tx.laneU);
+          const V pick = splat32(static_cast<uint32_t>(lo));
+          split_texels(split, at, _mm256_sub_epi32(_mm256_srai_epi32(suA, 16), pick), suA, tx.wv, rb0, ga0);
+          split_texels(split, at, _mm256_sub_epi32(_mm256_srai_epi32(suB, 16), pick), suB, tx.wv, rb1, ga1);
+        } else if (kAxis && window(tx, uA, 16, F == Filter::Bilinear, lo, at, shift)) {
+          // All sixteen pixels read one window (a texture enlarged at least twice).
+          const V suA = _mm256_add_epi32(splat32(uA), tx.laneU), suB = _mm256_add_epi32(splat32(uB), tx.laneU);
+          const V pick = splat32(static_cast<uint32_t>(lo - shift));
+          V t[4];
+          window_texels<F>(tx, at, _mm256_sub_epi32(_mm256_srai_epi32(suA, 16), pick), t);
+          filter_texels<F>(t, suA, tx.wv, rb0, ga0);
+          window_texels<F>(tx, at, _mm256_sub_epi32(_mm256_srai_epi32(suB, 16), pick), t);
+          filter_texels<F>(t, suB, tx.wv, rb1, ga1);
+        } else {
+          texels8<F, kAxis>(tx, uA, v0 + uj * tx.dv, rb0, ga0);
+          texels8<F, kAxis>(tx, uB, v0 + (uj + 8) * tx.dv, rb1, ga1);
+        }
+        src = planes_of(rb0, ga0, rb1, ga1);
+        if (!pass)
+          src = {combine16(src.b, gB, combRgb), combine16(src.g, gG, combRgb), combine16(src.r, gR, combRgb),
+                 combine16(src.a, gA, combA)};
+      }
+      return blend16<k565, B>(src, d);
+    };
+
+    // Sixteen pixels from column j onto the target pixels d and stored depths zd, under the depth
+    // test.
+    auto draw = [&](int j, V d, V zd) __attribute__((always_inline)) {
+      V out = shade(j, d);
+      if constexpr (kDepth) {
+        const V at = splat32(z0 + static_cast<uint32_t>(j) * dz);
+        const V zs = depth16(_mm256_add_epi32(at, zLaneLo), _mm256_add_epi32(at, zLaneHi));
+        const V flip = splat16(0x8000);  // unsigned order through the signed compare
+        const V gt = _mm256_cmpgt_epi16(_mm256_xor_si256(zs, flip), _mm256_xor_si256(zd, flip));
+        const V lt = _mm256_cmpgt_epi16(_mm256_xor_si256(zd, flip), _mm256_xor_si256(zs, flip));
+        const V eq = _mm256_cmpeq_epi16(zs, zd);
+        const V passes = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(lt, zLess), _mm256_and_si256(gt, zGreater)),
+                                         _mm256_and_si256(eq, zEqual));
+        out = _mm256_blendv_epi8(d, out, passes);
+        if (zWrite) store(zp + j, _mm256_blendv_epi8(zd, zs, passes));
+      }
+      store(dst + j, out);
+    };
+    // As they were, for the final step.
+    const int last = count - kWideMinCount;
+    const V lastPixels = load(dst + last), lastDepths = kDepth ? load(zp + last) : V{};
+    int j = 0;
+    for (; j + kWideMinCount <= count; j += kWideMinCount) draw(j, load(dst + j), kDepth ? load(zp + j) : V{});
+    if (j < count) draw(last, lastPixels, lastDepths);
+  }
+}
+
+template <bool k565, BlendMode B, Filter F, bool kFastWrap>
+void wide_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows, RowRangeFn narrow,
+               int minCount) {
+  const RasterState& s = ss.state;
+  // Keyed texels and textures without power-of-two wrapping go to narrow.
+  bool takes = true;
+  if constexpr (F != Filter::None) takes = kFastWrap && !(s.colorKey && s.tex.keyed);
+  if (!takes) return narrow(ss, t, p, rows, minCount, INT_MAX);
+  bool middle = false, longOnes = false;
+  for (int i = 0; i < rows.n; ++i) {
+    const int32_t count = rows.xr[i] - rows.xl[i] + 1;
+    middle |= count >= minCount && count < kWideMinCount;
+    longOnes |= count >= kWideMinCount;
+  }
+  if (middle) narrow(ss, t, p, rows, minCount, kWideMinCount - 1);
+  if (!longOnes) return;
+  if constexpr (F == Filter::None || kFastWrap) {
+    const bool axis = F != Filter::None && p.dv == 0;
+    auto by_depth = [&]<bool kGouraud, bool kAxis>() {
+      if (s.zTest && t.z) return long_rows<k565, B, F, kGouraud, kAxis, true>(ss, t, p, rows, narrow);
+      long_rows<k565, B, F, kGouraud, kAxis, false>(ss, t, p, rows, narrow);
+    };
+    if (p.gouraud)
+      return axis ? by_depth.template operator()<true, true>() : by_depth.template operator()<true, false>();
+    return axis ? by_depth.template operator()<false, true>() : by_depth.template operator()<false, false>();
+  }
+}
+
+// Every shader by (rgb565, blend, filter, fastWrap) as an index: fastWrap lowest, rgb565 highest.
+constexpr size_t index_of(bool rgb565, BlendMode b, Filter f, bool fastWrap) {
+  return ((static_cast<size_t>(rgb565) * 3 + static_cast<size_t>(b)) * 3 + static_cast<size_t>(f)) * 2 +
+         (fastWrap && f != Filter::None);
+}
+template <size_t I>
+constexpr WideRowsFn entry() {
+  constexpr auto f = static_cast<Filter>(I / 2 % 3);
+  return &wide_rows < I / 18 != 0, static_cast<BlendMode>(I / 6 % 3), f, I % 2 != 0 && f != Filter::None > ;
+}
+template <size_t... I>
+constexpr std::array<WideRowsFn, sizeof...(I)> table(std::index_sequence<I...>) {
+  return {entry<I>()...};
+}
+constexpr auto kShaders = table(std::make_index_sequence<36>{});
+
+#undef WIDE_INLINE
+#pragma GCC pop_options
+
+}  // namespace
+
+WideRowsFn avx2_wide_rows(bool rgb565, BlendMode b, Filter f, bool fastWrap) {
+  return kShaders[index_of(rgb565, b, f, fastWrap)];
+}
+#else
+WideRowsFn avx2_wide_rows(bool, BlendMode, Filter, bool) { return nullptr; }
+#endif
+
+}  // namespace plat::d3d
