@@ -1,4 +1,5 @@
-// The vector span shaders on four AVX2 lanes, for the short rows of small triangles.
+// The vector span shaders on eight AVX2 lanes for the short rows of small triangles: two rows of
+// four pixels or fewer share one step.
 #include <array>
 #include <cstring>
 #include <utility>
@@ -14,8 +15,10 @@ namespace {
 #pragma GCC target("avx2")
 namespace vec_avx2_short {
 #define D3D_SIMD_AVX2 1
-#define D3D_SIMD_LANES 4
+#define D3D_SIMD_LANES 8
+#define D3D_SIMD_PAIRS 1
 #include "platform/d3d/raster_span_simd.inc"
+#undef D3D_SIMD_PAIRS
 #undef D3D_SIMD_LANES
 #undef D3D_SIMD_AVX2
 }  // namespace vec_avx2_short
