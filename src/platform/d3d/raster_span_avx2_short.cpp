@@ -16,9 +16,7 @@ namespace {
 namespace vec_avx2_short {
 #define D3D_SIMD_AVX2 1
 #define D3D_SIMD_LANES 8
-#define D3D_SIMD_PAIRS 1
 #include "platform/d3d/raster_span_simd.inc"
-#undef D3D_SIMD_PAIRS
 #undef D3D_SIMD_LANES
 #undef D3D_SIMD_AVX2
 }  // namespace vec_avx2_short
