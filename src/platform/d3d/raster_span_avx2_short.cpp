@@ -1,5 +1,4 @@
-// The vector span shaders on eight AVX2 lanes for the short rows of small triangles: two rows of
-// four pixels or fewer share one step.
+// The vector span shaders on four AVX2 lanes, for the short rows of small triangles.
 #include <array>
 #include <cstring>
 #include <utility>
@@ -15,7 +14,7 @@ namespace {
 #pragma GCC target("avx2")
 namespace vec_avx2_short {
 #define D3D_SIMD_AVX2 1
-#define D3D_SIMD_LANES 8
+#define D3D_SIMD_LANES 4
 #include "platform/d3d/raster_span_simd.inc"
 #undef D3D_SIMD_LANES
 #undef D3D_SIMD_AVX2
