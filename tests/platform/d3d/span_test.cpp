@@ -179,3 +179,162 @@ TEST(VectorSpans, MatchTheScalarReferenceBitForBit) {
 }
 
 }  // namespace
+
+// Short rows two to a step, rows of every length up to a vector, and planes whose row starts reach
+// the clamps or leave the lanes part-way down a primitive: the vector shaders take each row's
+// start from the planes by plain steps only while no row of the primitive needs a clamp.
+namespace {
+
+constexpr int64_t kTexMax = static_cast<int64_t>(kTexLimit * 65536.0);
+
+struct PlaneCase {
+  const char* name;
+  int64_t u, uDown, du;
+  int64_t z, zDown, dz;
+  int32_t c, cDown, dc;
+};
+
+const PlaneCase kPlaneCases[] = {
+    {"ordinary", 40 << 16, 3 << 16, 1 << 15, 30000ll << 16, 7 << 16, -(3 << 16), 100 << 16, 3 << 16, -(5 << 16)},
+    {"texel co-ordinates reach the upper clamp part-way down", kTexMax - 9 * (1ll << 24), 1ll << 24, 1 << 17,
+     1000ll << 16, 1 << 16, 1 << 14, 10 << 16, 1 << 16, 1 << 16},
+    {"texel co-ordinates reach the lower clamp part-way down", -kTexMax + 9 * (1ll << 24), -(1ll << 24), -(1 << 17),
+     1000ll << 16, 1 << 16, 1 << 14, 10 << 16, 1 << 16, 1 << 16},
+    {"texel co-ordinates beyond 32 bits", (1ll << 33) + 12345, -(5 << 16), 3 << 16, 5ll << 16, 0, 1 << 15, 0, 0, 0},
+    {"texel co-ordinates crossing the 32-bit edge down the rows", (1ll << 31) - (20ll << 16), 3 << 16, 1 << 16,
+     5ll << 16, 0, 1 << 15, 0, 0, 0},
+    {"depth falls below 0 between rows", 5 << 16, 1 << 16, 1 << 16, 60ll << 16, -(9 << 16), -(1 << 16), 0, 0, 0},
+    {"depth passes 65535 within a row", 5 << 16, 1 << 16, 1 << 16, 65530ll << 16, 1 << 14, 3 << 16, 0, 0, 0},
+    {"depth and colours exactly at their limits", 0, 0, 0, 65535ll << 16, 0, 0, 512 << 16, 0, 0},
+    {"colours pass the clamp of ±512 part-way down", 0, 1 << 16, 1 << 16, 200ll << 16, 1 << 16, 0, 480 << 16, 9 << 16,
+     1 << 16},
+    {"colours fall below −512", 0, 1 << 16, 1 << 16, 200ll << 16, 1 << 16, 0, -(480 << 16), -(9 << 16), -(1 << 16)},
+};
+
+struct RowLayout {
+  const char* name;
+  int32_t (*count)(int row);  // pixels of a row, 0 for none
+  int32_t (*room)(int row);   // pixels between its last and the clip's right edge
+};
+
+const RowLayout kRowLayouts[] = {
+    {"every length from 1 to 8 in turn", [](int r) { return 1 + r % 8; }, [](int r) { return r % 5; }},
+    {"single pixels", [](int) { return 1; }, [](int r) { return r % 3; }},
+    {"rows of 4 and empty rows between", [](int r) { return r % 3 == 1 ? 0 : 4; }, [](int) { return 9; }},
+    {"rows of 1 to 4 against the clip's edge", [](int r) { return 1 + (r * 3) % 4; }, [](int) { return 0; }},
+    {"short and long rows mixed", [](int r) { return r % 2 ? 2 + r % 3 : 9 + r % 7; }, [](int r) { return r % 4; }},
+};
+
+struct ShortKind {
+  const char* name;
+  bool rgb565;
+  BlendMode blend;
+  int width, height;  // 0: untextured
+  bool bilinear, wrap, key, gouraud;
+  Depth depth;
+  Source colour, alpha;
+};
+
+const ShortKind kShortKinds[] = {
+    {"bilinear wrapped power of two, modulated Gouraud, z", true, BlendMode::Alpha, 64, 32, true, true, false, true,
+     Depth::TestAndWrite, Source::Modulate, Source::Modulate},
+    {"bilinear wrapped odd size, one colour", false, BlendMode::Alpha, 37, 5, true, true, false, false, Depth::Off,
+     Source::Texture, Source::Texture},
+    {"point clamped keyed, z without writing", false, BlendMode::Opaque, 37, 5, false, false, true, false,
+     Depth::TestOnly, Source::Texture, Source::Texture},
+    {"point wrapped power of two, Gouraud", true, BlendMode::Add, 16, 16, false, true, false, true, Depth::Off,
+     Source::Modulate, Source::Texture},
+    {"untextured Gouraud, z", true, BlendMode::Alpha, 0, 0, false, false, false, true, Depth::TestAndWrite,
+     Source::Diffuse, Source::Diffuse},
+};
+
+TEST(VectorSpans, ShortRowsAndExtremePlanesMatchTheScalarReference) {
+  std::mt19937 rng(815);
+  std::vector<SpanIsa> sets;
+  for (SpanIsa isa : {SpanIsa::Vector, SpanIsa::Avx2})
+    if (span_isa_available(isa)) sets.push_back(isa);
+  for (const ShortKind& k : kShortKinds) {
+    SCOPED_TRACE(k.name);
+    const size_t n = static_cast<size_t>(k.width) * k.height;
+    std::vector<uint32_t> texels(n);
+    std::vector<uint8_t> keyed(n);
+    for (size_t i = 0; i < n; ++i) {
+      keyed[i] = k.key && rng() % 4 == 0;
+      texels[i] = keyed[i] || rng() % 9 == 0 ? 0u : static_cast<uint32_t>(rng());
+    }
+    RasterState s;
+    s.blend = k.blend;
+    s.colour = k.colour;
+    s.alpha = k.alpha;
+    if (n) {
+      s.tex.texels = texels.data();
+      s.tex.keyed = k.key ? keyed.data() : nullptr;
+      s.tex.width = k.width;
+      s.tex.height = k.height;
+    }
+    s.bilinear = k.bilinear;
+    s.wrapU = s.wrapV = k.wrap;
+    s.colorKey = k.key;
+    s.zTest = k.depth != Depth::Off;
+    s.zWrite = k.depth == Depth::TestAndWrite;
+    for (const PlaneCase& pc : kPlaneCases)
+      for (const RowLayout& layout : kRowLayouts) {
+        SCOPED_TRACE(std::string(pc.name) + ", " + layout.name);
+        s.zFunc = static_cast<uint32_t>(rng() % 9);
+        const SpanSetup ss = make_span_setup(s);
+        SpanPlanes p;
+        p.x0 = 7;
+        p.y0 = 2;
+        p.gouraud = k.gouraud;
+        p.colour = static_cast<uint32_t>(rng());
+        // v runs across u's direction so that the two axes differ.
+        p.u = pc.u, p.uDown = pc.uDown, p.du = pc.du;
+        p.v = pc.u / 3, p.vDown = pc.du, p.dv = -pc.uDown / 5;
+        p.z = pc.z, p.zDown = pc.zDown, p.dz = pc.dz;
+        for (int c = 0; c < 4; ++c) {
+          p.c[c] = pc.c - c * (7 << 16);
+          p.cDown[c] = pc.cDown + c * (1 << 14);
+          p.dc[c] = pc.dc - c * (1 << 13);
+        }
+        constexpr int kRows = 24, kWidth = 48;
+        RasterTarget t;
+        t.pitch = kWidth * 2;
+        t.zPitch = kWidth;
+        t.clipRight = kWidth;
+        t.clipBottom = 4 + kRows;
+        std::vector<int32_t> xl(kRows), xr(kRows);
+        for (int row = 0; row < kRows; ++row) {
+          xr[row] = kWidth - 1 - layout.room(row);
+          xl[row] = xr[row] - layout.count(row) + 1;
+        }
+        const SpanRows rows{4, kRows, xl.data(), xr.data()};
+        const size_t frame = static_cast<size_t>(kWidth) * (4 + kRows);
+        std::vector<uint16_t> dst(frame), zbuf(frame);
+        for (auto& px : dst) px = static_cast<uint16_t>(rng());
+        // Stored depths close to the drawn ones, so that every order occurs.
+        for (int row = 0; row < kRows; ++row)
+          for (int x = 0; x < kWidth; ++x) {
+            const int64_t here = row_start(p, rows.y + row, x).z >> 16;
+            zbuf[static_cast<size_t>(rows.y + row) * kWidth + x] =
+                static_cast<uint16_t>(std::clamp<int64_t>(here + static_cast<int64_t>(rng() % 3) - 1, 0, 65535));
+          }
+        auto draw = [&](SpanIsa isa) {
+          auto pixels = dst, depths = zbuf;
+          RasterTarget into = t;
+          into.pixels = reinterpret_cast<uint8_t*>(pixels.data());
+          into.z = depths.data();
+          select_span(s, k.rgb565, isa)(ss, into, p, rows);
+          return std::make_pair(pixels, depths);
+        };
+        const auto [expect, expectZ] = draw(SpanIsa::Scalar);
+        for (SpanIsa isa : sets) {
+          SCOPED_TRACE(isa == SpanIsa::Avx2 ? "avx2" : "vector");
+          const auto [got, gotZ] = draw(isa);
+          ASSERT_EQ(got, expect);
+          ASSERT_EQ(gotZ, expectZ);
+        }
+      }
+  }
+}
+
+}  // namespace
