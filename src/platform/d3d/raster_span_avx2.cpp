@@ -1,5 +1,6 @@
 // The vector span shaders on eight AVX2 lanes; rows of four pixels or fewer (most rows of a small
-// triangle) fill half a vector at best and go to the four-lane shader.
+// triangle) fill half a vector at best and go to the four-lane shader, and the kinds the sixteen-lane
+// shader draws take their rows of sixteen pixels or more there.
 #include <climits>
 #include <cstring>
 
