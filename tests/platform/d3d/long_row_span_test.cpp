@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d/raster_span.h"
+#include "span_compare.h"
 
 using namespace plat::d3d;
 
@@ -84,9 +85,7 @@ const Steps kSteps[] = {
 TEST(LongSpanRows, MatchTheScalarReferenceForEveryKindStepAndStart) {
   std::mt19937 rng(1978);
   auto rnd = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
-  std::vector<SpanIsa> sets;
-  for (SpanIsa isa : {SpanIsa::Vector, SpanIsa::Avx2})
-    if (span_isa_available(isa)) sets.push_back(isa);
+  const std::vector<SpanIsa> sets = d3dtest::vector_sets();
   for (const Kind& k : kinds())
     for (bool gouraud : {false, true}) {
       SCOPED_TRACE(describe(k, gouraud));
@@ -168,28 +167,8 @@ TEST(LongSpanRows, MatchTheScalarReferenceForEveryKindStepAndStart) {
           const size_t frame = static_cast<size_t>(kFrameW) * static_cast<size_t>(t.clipBottom);
           std::vector<uint16_t> dst(frame), zbuf(frame);
           for (auto& px : dst) px = static_cast<uint16_t>(rng());
-          // Stored depths near the rows' own, so that every order occurs, equality included.
-          for (int row = 0; row < kRows; ++row) {
-            const RowStart start = row_start(p, rows.y + row, 0);
-            for (int x = 0; x < kFrameW; ++x) {
-              const int64_t here = (start.z + x * p.dz) >> 16;
-              zbuf[static_cast<size_t>(rows.y + row) * kFrameW + x] =
-                  static_cast<uint16_t>(std::clamp<int64_t>(here + static_cast<int64_t>(rnd(5)) - 2, 0, 65535));
-            }
-          }
-          auto draw = [&](SpanIsa isa) {
-            auto pixels = dst, depths = zbuf;
-            RasterTarget into = t;
-            into.pixels = reinterpret_cast<uint8_t*>(pixels.data());
-            into.z = depths.data();
-            select_span(s, k.rgb565, isa)(ss, into, p, rows);
-            return std::make_pair(pixels, depths);
-          };
-          const auto expect = draw(SpanIsa::Scalar);
-          for (SpanIsa isa : sets) {
-            SCOPED_TRACE(isa == SpanIsa::Avx2 ? "avx2" : "vector");
-            ASSERT_EQ(draw(isa), expect);
-          }
+          d3dtest::depths_near_rows(zbuf, kFrameW, p, rows, [&] { return static_cast<int64_t>(rnd(5)) - 2; });
+          ASSERT_NO_FATAL_FAILURE(d3dtest::expect_sets_match_scalar(sets, ss, k.rgb565, t, p, rows, dst, zbuf));
         }
       }
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d/raster_span.h"
+#include "span_compare.h"
 
 using namespace plat::d3d;
 
@@ -72,9 +73,7 @@ std::vector<Kind> kinds() {
 TEST(VectorSpans, MatchTheScalarReferenceBitForBit) {
   std::mt19937 rng(4711);
   auto rnd = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
-  std::vector<SpanIsa> sets;
-  for (SpanIsa isa : {SpanIsa::Vector, SpanIsa::Avx2})
-    if (span_isa_available(isa)) sets.push_back(isa);
+  const std::vector<SpanIsa> sets = d3dtest::vector_sets();
   for (const Kind& k : kinds()) {
     SCOPED_TRACE(describe(k));
     const size_t n = static_cast<size_t>(k.width) * k.height;
@@ -148,32 +147,9 @@ TEST(VectorSpans, MatchTheScalarReferenceBitForBit) {
       const size_t frame = static_cast<size_t>(kWidth) * static_cast<size_t>(rows.y + kRows);
       std::vector<uint16_t> dst(frame), zbuf(frame);
       for (auto& px : dst) px = static_cast<uint16_t>(rng());
-      // Stored depths near the rows' so that every order occurs, equality included.
-      for (int row = 0; row < kRows; ++row) {
-        const RowStart start = row_start(p, rows.y + row, 0);
-        for (int x = 0; x < kWidth; ++x) {
-          const int64_t here = (start.z + x * p.dz) >> 16;
-          zbuf[static_cast<size_t>(rows.y + row) * kWidth + x] =
-              static_cast<uint16_t>(std::clamp<int64_t>(here + static_cast<int64_t>(rnd(5)) - 2, 0, 65535));
-        }
-      }
-      // Draws the rows into copies of the frame; returns its pixels and depths afterwards.
-      auto draw = [&](SpanIsa isa) {
-        auto pixels = dst, depths = zbuf;
-        RasterTarget into = t;
-        into.pixels = reinterpret_cast<uint8_t*>(pixels.data());
-        into.z = depths.data();
-        select_span(s, k.rgb565, isa)(ss, into, p, rows);
-        return std::make_pair(pixels, depths);
-      };
-      const auto [expect, expectZ] = draw(SpanIsa::Scalar);
-      for (SpanIsa isa : sets) {
-        SCOPED_TRACE(isa == SpanIsa::Avx2 ? "avx2" : "vector");
-        const auto [got, gotZ] = draw(isa);
-        SCOPED_TRACE("trial " + std::to_string(trial));
-        ASSERT_EQ(got, expect);
-        ASSERT_EQ(gotZ, expectZ);
-      }
+      d3dtest::depths_near_rows(zbuf, kWidth, p, rows, [&] { return static_cast<int64_t>(rnd(5)) - 2; });
+      SCOPED_TRACE("trial " + std::to_string(trial));
+      ASSERT_NO_FATAL_FAILURE(d3dtest::expect_sets_match_scalar(sets, ss, k.rgb565, t, p, rows, dst, zbuf));
     }
   }
 }
@@ -250,9 +226,7 @@ const ShortKind kShortKinds[] = {
 
 TEST(VectorSpans, ShortRowsAndExtremePlanesMatchTheScalarReference) {
   std::mt19937 rng(815);
-  std::vector<SpanIsa> sets;
-  for (SpanIsa isa : {SpanIsa::Vector, SpanIsa::Avx2})
-    if (span_isa_available(isa)) sets.push_back(isa);
+  const std::vector<SpanIsa> sets = d3dtest::vector_sets();
   for (const ShortKind& k : kShortKinds) {
     SCOPED_TRACE(k.name);
     const size_t n = static_cast<size_t>(k.width) * k.height;
@@ -318,21 +292,7 @@ TEST(VectorSpans, ShortRowsAndExtremePlanesMatchTheScalarReference) {
             zbuf[static_cast<size_t>(rows.y + row) * kWidth + x] =
                 static_cast<uint16_t>(std::clamp<int64_t>(here + static_cast<int64_t>(rng() % 3) - 1, 0, 65535));
           }
-        auto draw = [&](SpanIsa isa) {
-          auto pixels = dst, depths = zbuf;
-          RasterTarget into = t;
-          into.pixels = reinterpret_cast<uint8_t*>(pixels.data());
-          into.z = depths.data();
-          select_span(s, k.rgb565, isa)(ss, into, p, rows);
-          return std::make_pair(pixels, depths);
-        };
-        const auto [expect, expectZ] = draw(SpanIsa::Scalar);
-        for (SpanIsa isa : sets) {
-          SCOPED_TRACE(isa == SpanIsa::Avx2 ? "avx2" : "vector");
-          const auto [got, gotZ] = draw(isa);
-          ASSERT_EQ(got, expect);
-          ASSERT_EQ(gotZ, expectZ);
-        }
+        ASSERT_NO_FATAL_FAILURE(d3dtest::expect_sets_match_scalar(sets, ss, k.rgb565, t, p, rows, dst, zbuf));
       }
   }
 }
