@@ -678,24 +678,36 @@ void draw_quad(const RasterPass& pass, const RVertex& v0, const RVertex& v1, con
   draw_triangle(pass, v2, v1, v3, cull);
 }
 
+namespace {
+
+// Calls visit(i, steps, x, y) for step i of the `steps` steps of the line from v0 to v1 whose pixel
+// (x, y) lies inside the clip, in the line's order.
+template <class Visit>
+inline void walk_line(const RasterTarget& t, const RVertex& v0, const RVertex& v1, Visit visit) {
+  const double dx = static_cast<double>(v1.x) - v0.x, dy = static_cast<double>(v1.y) - v0.y;
+  const double len = std::max(std::fabs(dx), std::fabs(dy));
+  if (len < 0.5 || len > 1e5) return;
+  const int steps = static_cast<int>(std::lround(len));
+  for (int i = 0; i < steps; ++i) {
+    const int64_t px = round_half_away(static_cast<double>(v0.x) + dx * i / steps);
+    const int64_t py = round_half_away(static_cast<double>(v0.y) + dy * i / steps);
+    if (px < t.clipLeft || px >= t.clipRight || py < t.clipTop || py >= t.clipBottom) continue;
+    visit(i, steps, px, py);
+  }
+}
+
+}  // namespace
+
 void draw_line_pixels(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
   const RasterTarget& t = pass.target;
   const RasterState& s = pass.span.state;
   if (!t.pixels || !finite_vertex(v0) || !finite_vertex(v1)) return;
-  double dx = static_cast<double>(v1.x) - v0.x, dy = static_cast<double>(v1.y) - v0.y;
-  double len = std::max(std::fabs(dx), std::fabs(dy));
-  if (len < 0.5 || len > 1e5) return;
-  int steps = static_cast<int>(std::lround(len));
-  for (int i = 0; i < steps; ++i) {
-    float f = static_cast<float>(i) / static_cast<float>(steps);
-    RVertex p = lerp_vertex(v0, v1, f);
-    int64_t px = std::llround(static_cast<double>(v0.x) + dx * i / steps);
-    int64_t py = std::llround(static_cast<double>(v0.y) + dy * i / steps);
-    if (px < t.clipLeft || px >= t.clipRight || py < t.clipTop || py >= t.clipBottom) continue;
+  walk_line(t, v0, v1, [&](int i, int steps, int64_t px, int64_t py) {
+    const RVertex p = lerp_vertex(v0, v1, static_cast<float>(i) / static_cast<float>(steps));
     const SpanPlanes pp = line_planes(s, s.flat ? v0 : p, p, px, py);
     const auto x = static_cast<int32_t>(px);
     pass.shader(pass.span, t, pp, SpanRows{py, 1, &x, &x});
-  }
+  });
 }
 
 void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
@@ -706,20 +718,11 @@ void draw_line(const RasterPass& pass, const RVertex& v0, const RVertex& v1) {
     draw_line_pixels(pass, v0, v1);
     return;
   }
-  const double dx = static_cast<double>(v1.x) - v0.x, dy = static_cast<double>(v1.y) - v0.y;
-  const double len = std::max(std::fabs(dx), std::fabs(dy));
-  if (len < 0.5 || len > 1e5) return;
-  const int steps = static_cast<int>(std::lround(len));
   // Every pixel takes the values of the first: one set of planes that does not step.
   const RVertex p = lerp_vertex(v0, v1, 0.0f);
   const SpanPlanes pp = line_planes(s, s.flat ? v0 : p, p, 0, 0);
-  LineRuns runs(pass, pp, dy < 0 ? -1 : 1);
-  for (int i = 0; i < steps; ++i) {
-    const int64_t px = round_half_away(static_cast<double>(v0.x) + dx * i / steps);
-    const int64_t py = round_half_away(static_cast<double>(v0.y) + dy * i / steps);
-    if (px < t.clipLeft || px >= t.clipRight || py < t.clipTop || py >= t.clipBottom) continue;
-    runs.add(static_cast<int32_t>(px), py);
-  }
+  LineRuns runs(pass, pp, v1.y < v0.y ? -1 : 1);
+  walk_line(t, v0, v1, [&](int, int, int64_t px, int64_t py) { runs.add(static_cast<int32_t>(px), py); });
   runs.flush();
 }
 
