@@ -137,16 +137,18 @@ constexpr std::array<uint8_t, 256> kGroundClass = [] {
 
 // The ground ray: the line of sight in 1/16 units climbs by `slope` each step. A cell at or above
 // the line is seen and, unless it just touches it, lifts the line to its ground and the slope to
-// the one from the eye (steps i: a slope of (ground - eye) / i truncated).
+// the one from the eye (step i: a slope of (ground - eye) / i truncated).
 //
 // Lifted to a ground G no higher than the eye, the slope is G's own and never positive, so the
 // next cell on the same ground lies at or above the line, lifts it to G again and gives the slope
 // for its own step: on level ground every cell is seen and the line stays at G. Such a run keeps
-// only G and the step of its last lift (`liftStep`); the slope is worked out when the run ends at
-// a cell of another height or kind. The walk is walk_ray's. `Inside` when the eye and end cells
-// both lie in the sight area: a ray stays within the rectangle of its two ends (its column moves
-// are all toward the end and number dx, its row moves likewise), so no cell needs the area test
-// then, and the reciprocal division needs no range test (steps and heights stay within its range).
+// only G; the slope, that of the run's last cell, is worked out when the run ends at a cell of
+// another height or kind.
+//
+// The walk is walk_ray's, by cell index. `Inside` when the eye and end cells both lie in the sight
+// area: a ray stays within the rectangle of its two ends (its column moves are all toward the end
+// and number dx, its row moves likewise), so no cell needs the area test then, and the reciprocal
+// division needs no range test (steps and heights stay within its range).
 template <bool Inside>
 bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_t* map) {
   const SightArea area = sight_area();
@@ -157,47 +159,47 @@ bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_
   const int n = std::max(dx, dy);
   const int rowStep = sy * width;
   const int eye16 = eyeHeight * 16;
+  // A row move into a row of this parity enters the cell below or above first (walk_ray).
+  const int twoCellParity = sx > 0 ? 0 : sx < 0 ? 1 : -1;
   int line = eye16;
   int slope = (-16 - eyeHeight) * 16;  // steep enough that the first cell is always seen
   int forest = kForestCells;
   bool followingWall = false;
   bool level = false;  // in a run on level ground: line == ground * 16, slope not yet worked out
   int8_t ground = 0;   // the run's ground
-  int liftStep = 0;    // the step of the run's last lift
   const auto slope_of = [&](int height16, int i) {
     return Inside ? reciprocal_divide(height16 - eye16, i) : divide(height16 - eye16, i);
   };
 
-  // False when the ray ends at this cell (after marking it when it is seen).
-  const auto visit = [&](int index, int c, int r, int i) {
+  // False when the ray ends at this cell (after marking it when it is seen). `second`: the second
+  // cell of a two-cell step.
+  const auto visit = [&](int index, int i, bool second) {
     const MapCell& here = cells[index];
     const int kind = here.terrain;
     const uint8_t cls = kGroundClass[static_cast<uint8_t>(kind)];
     if (level) {
       if (cls != kOtherGround && here.elevation == ground) {
-        if (cls == kForestGround && --forest == 0) {
-          map[index] = kSeen;
-          return false;
-        }
         map[index] = kSeen;
-        liftStep = i;
-        return true;
+        return cls != kForestGround || --forest != 0;
       }
-      // The run ends: the line as the step-by-step climb would have it now.
+      // The run ends: the line as the step-by-step climb would have it now. The run's last cell
+      // was the first cell of this step or one of the step before.
       level = false;
-      slope = slope_of(ground * 16, liftStep);
-      line = liftStep == i ? ground * 16 : ground * 16 + slope;
+      slope = slope_of(ground * 16, second ? i : i - 1);
+      line = second ? ground * 16 : ground * 16 + slope;
     }
     if (followingWall) {
       if (kind != TERRAIN_WALL && kind != TERRAIN_GATE) return false;
       map[index] = kSeen;
-      return !wall_beside(c, r, dx, dy, sx, sy);
+      const int r = index / width;
+      return !wall_beside(index - r * width, r, dx, dy, sx, sy);
     }
     if (cls == kOtherGround) {
       map[index] = kSeen;
       if (kind != TERRAIN_WALL) return false;
       followingWall = true;
-      return !wall_beside(c, r, dx, dy, sx, sy);
+      const int r = index / width;
+      return !wall_beside(index - r * width, r, dx, dy, sx, sy);
     }
     if (cls == kForestGround && --forest == 0) {
       map[index] = kSeen;
@@ -211,7 +213,6 @@ bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_
         if (height16 <= eye16 && height16 <= kGroundLineLimit) {
           level = true;
           ground = here.elevation;
-          liftStep = i;
         } else {
           slope = slope_of(height16, i);
         }
@@ -221,6 +222,7 @@ bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_
   };
 
   int index = row * width + col;
+  int parity = row & 1;
   int error = n / 2;
   for (int i = 1; i <= n; ++i) {
     // In a level run the line stays at its ground, which lies below the limit.
@@ -228,32 +230,32 @@ bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_
       line += slope;
       if (line > kGroundLineLimit) return false;
     }
+    bool second = false;
     if (error < dx) {
       error += dy;
-      if (error < dx) {
-        col += sx;
-        index += sx;
-      } else {
+      if (error >= dx) {
         error -= dx;
-        row += sy;
         index += rowStep;
-        const bool twoCells = (sx > 0 && !(row & 1)) || (sx < 0 && (row & 1));
-        if (twoCells) {
+        parity ^= 1;
+        if constexpr (!Inside) row += sy;
+        if (parity == twoCellParity) {
           if (!Inside && !area.contains(col, row)) return false;
-          if (!visit(index, col, row, i)) return false;
+          if (!visit(index, i, false)) return false;
+          second = true;
         }
-        col += sx;
-        index += sx;
       }
+      index += sx;
+      if constexpr (!Inside) col += sx;
     } else {
-      row += sy;
       index += rowStep;
+      parity ^= 1;
+      if constexpr (!Inside) row += sy;
       error -= dx;
     }
     if (!Inside && !area.contains(col, row)) return false;
-    if (!visit(index, col, row, i)) return false;
+    if (!visit(index, i, second)) return false;
   }
-  return col == endCol && row == endRow;
+  return index == endRow * width + endCol;
 }
 
 }  // namespace
