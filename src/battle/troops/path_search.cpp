@@ -9,6 +9,7 @@
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/path_costs.h"
+#include "battle/troops/path_figure_cost.h"
 #include "battle/troops/path_trace.h"
 #include "battle/troops/path_work_maps.h"
 #include "battle/troops/terrain_costs.h"
@@ -246,8 +247,13 @@ int flood(const PathSearch& s) {
       // A cell already reached with at least this budget stays as it is whatever the step costs
       // (costs are never negative), so its cost need not be asked.
       if (reached && budget <= distance[n] && (TroopSearch || distance[n] != 0)) continue;
-      const int c =
-          TroopSearch ? path_step_cost(n, cell, s.troop, s.figure) : figure_step_cost(n, cell, troop, s.troop, flags);
+      int c;
+      if constexpr (TroopSearch) {
+        c = path_step_cost(n, cell, s.troop, s.figure);
+      } else {
+        count_stat(pathStatStepCosts);
+        c = cost_rules::figure_cost(n, cell, troop, s.troop, flags);
+      }
       if (c > kFigureCostLimit || c > budget) continue;
       if (TroopSearch && !troop_footprint_can_step(s.troop, cell, col, row, k)) continue;
       const int left = budget - c;
