@@ -4,7 +4,6 @@
 
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/map_tables.h"
-#include "battle/troops/path_figure_cost.h"
 #include "battle/troops/path_work_maps.h"
 #include "battle/troops/terrain_costs.h"
 #include "battle/troops/troop_tables.h"
