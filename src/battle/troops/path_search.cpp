@@ -188,6 +188,27 @@ struct OpenEntries {
 };
 OpenEntries openEntries;
 
+// The flood's statistics, counted in locals and added to the shared counters once a flood ends
+// (the counters are shared by every thread's searches; a flood touches them twice, not at every
+// neighbour).
+struct StatTally {
+  int32_t neighbourTests = 0;
+  int32_t stepCosts = 0;
+  StatTally() = default;
+  StatTally(const StatTally&) = delete;
+  StatTally& operator=(const StatTally&) = delete;
+  ~StatTally() {
+    add(pathStatNeighbourTests, neighbourTests);
+    add(pathStatStepCosts, stepCosts);
+  }
+  static void add(std::atomic<int32_t>& counter, int32_t n) {
+    if (n) counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+  }
+};
+
+// pathBackDirs of a cell reached by a step in direction k: the bit of the direction back.
+constexpr uint8_t kBackBits[6] = {1u << 3, 1u << 4, 1u << 5, 1u << 0, 1u << 1, 1u << 2};
+
 // The search proper: the cheapest route first, steered by the hex distance to the target (an
 // estimate that never overrates the budget still needed, so the route found costs no more than
 // any other). Cells are reached and improved by the budget rules of the flood: a cell carries the
@@ -213,6 +234,7 @@ int flood(const PathSearch& s) {
   const int unit = cheapest_step(costRow);
   const auto left_to_go = [&](int col, int row) { return unit * hex_distance(col, row, s.toCol, s.toRow); };
 
+  StatTally tally;
   openEntries.clear();
   int estimate = left_to_go(s.fromCol, s.fromRow);
   openEntries.push(estimate, static_cast<uint32_t>(s.start) | static_cast<uint32_t>(s.ownFlags) << kFlagsShift,
@@ -238,9 +260,8 @@ int flood(const PathSearch& s) {
     const HexStep* const steps = hexNeighbours[row & 1];
     const int* const deltas = delta[row & 1];
     for (int k = 0; k < 6; ++k) {
-      const int nCol = col + steps[k].dx, nRow = row + steps[k].dy;
-      if (!inside && !on_map(nCol, nRow)) continue;
-      count_stat(pathStatNeighbourTests);
+      if (!inside && !on_map(col + steps[k].dx, row + steps[k].dy)) continue;
+      ++tally.neighbourTests;
       const int n = cell + deltas[k];
       const bool reached = stamps[n] == stamp;
       // A cell already reached with at least this budget stays as it is whatever the step costs
@@ -250,7 +271,7 @@ int flood(const PathSearch& s) {
       if constexpr (TroopSearch) {
         c = path_step_cost(n, cell, s.troop, s.figure);
       } else {
-        count_stat(pathStatStepCosts);
+        ++tally.stepCosts;
         c = cost_rules::figure_cost(n, cell, troop, s.troop, flags);
       }
       if (c > kFigureCostLimit || c > budget) continue;
@@ -266,11 +287,11 @@ int flood(const PathSearch& s) {
       const bool filed = !reached || left > distance[n];
       stamps[n] = stamp;
       distance[n] = static_cast<uint16_t>(left);
-      backDirs[n] = static_cast<uint8_t>(1u << ((k + 3) % 6));
+      backDirs[n] = kBackBits[k];
       uint8_t nextFlags = flags;
       if (!TroopSearch && cells[n].terrain == TERRAIN_RAMP) nextFlags ^= FF_UPPER_LEVEL;
       if (!filed) continue;
-      const int rise = std::max(0, c + left_to_go(nCol, nRow) - here);
+      const int rise = std::max(0, c + left_to_go(col + steps[k].dx, row + steps[k].dy) - here);
       if (!openEntries.push(estimate + rise, static_cast<uint32_t>(n) | static_cast<uint32_t>(nextFlags) << kFlagsShift,
                             static_cast<uint16_t>(left)))
         return 0;
