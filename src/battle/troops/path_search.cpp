@@ -106,12 +106,21 @@ struct RowOf {
   int operator()(int cell) const { return static_cast<int>((static_cast<uint64_t>(cell) * factor) >> 40); }
 };
 
-// The hex distance between two cells (even rows stand half a cell to the right).
-int hex_distance(int col1, int row1, int col2, int row2) {
-  const int q1 = col1 - (row1 + (row1 & 1)) / 2, q2 = col2 - (row2 + (row2 & 1)) / 2;
-  const int dq = q2 - q1, dr = row2 - row1;
-  return (std::abs(dq) + std::abs(dr) + std::abs(dq + dr)) / 2;
-}
+// The hex distance from cells of the map to one cell (even rows stand half a cell to the right),
+// by the cells' axial coordinates.
+class HexDistanceTo {
+ public:
+  HexDistanceTo(int col, int row) : q_(axial(col, row)), r_(row) {}
+  int operator()(int col, int row) const {
+    const int dq = q_ - axial(col, row), dr = r_ - row;
+    return static_cast<int>(static_cast<unsigned>(std::abs(dq) + std::abs(dr) + std::abs(dq + dr)) >> 1);
+  }
+
+ private:
+  // Rows of the map are never negative.
+  static int axial(int col, int row) { return col - static_cast<int>(static_cast<unsigned>(row + (row & 1)) >> 1); }
+  int q_, r_;
+};
 
 // The cheapest step a search can meet on the current map, per terrain row: the lowest row cost of
 // any terrain on the map, and never above the 3 an airborne or upper-level step costs. Figures on
@@ -232,7 +241,8 @@ int flood(const PathSearch& s) {
   const uint8_t stamp = s.stamp;
   const int costRow = (TroopSearch ? 1 : 0) + (troop.owner == 0 ? 0 : 2);
   const int unit = cheapest_step(costRow);
-  const auto left_to_go = [&](int col, int row) { return unit * hex_distance(col, row, s.toCol, s.toRow); };
+  const HexDistanceTo distance_to_target(s.toCol, s.toRow);
+  const auto left_to_go = [&](int col, int row) { return unit * distance_to_target(col, row); };
 
   StatTally tally;
   openEntries.clear();
