@@ -224,48 +224,6 @@ bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_
   int index = row * width + col;
   int parity = row & 1;
   int error = n / 2;
-
-  // A level run over whole steps, in a loop of its own that keeps only what the run needs: takes
-  // the steps after step i whose cells all lie on the run's ground and are open ground or trees,
-  // and leaves i at the last of them, so that the walk takes the step that ends the run afresh.
-  // False when a third tree ended the ray.
-  const auto run_on = [&](int& i) {
-    const auto on_run = [&](int cell) {
-      const MapCell& c = cells[cell];
-      return c.elevation == ground && kGroundClass[static_cast<uint8_t>(c.terrain)] != kOtherGround;
-    };
-    // Marks a cell of the run; false when it is the third tree.
-    const auto take = [&](int cell) {
-      map[cell] = kSeen;
-      return kGroundClass[static_cast<uint8_t>(cells[cell].terrain)] != kForestGround || --forest != 0;
-    };
-    while (i < n) {
-      int next = index, nextParity = parity, nextError = error, first = -1;
-      if (nextError < dx) {
-        nextError += dy;
-        if (nextError >= dx) {
-          nextError -= dx;
-          next += rowStep;
-          nextParity ^= 1;
-          if (nextParity == twoCellParity) first = next;
-        }
-        next += sx;
-      } else {
-        next += rowStep;
-        nextParity ^= 1;
-        nextError -= dx;
-      }
-      if (!on_run(next) || (first >= 0 && !on_run(first))) return true;
-      index = next;
-      parity = nextParity;
-      error = nextError;
-      ++i;
-      if (first >= 0 && !take(first)) return false;
-      if (!take(next)) return false;
-    }
-    return true;
-  };
-
   for (int i = 1; i <= n; ++i) {
     // In a level run the line stays at its ground, which lies below the limit.
     if (!level) {
@@ -296,9 +254,6 @@ bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_
     }
     if (!Inside && !area.contains(col, row)) return false;
     if (!visit(index, i, second)) return false;
-    if constexpr (Inside) {
-      if (level && !run_on(i)) return false;
-    }
   }
   return index == endRow * width + endCol;
 }
