@@ -50,12 +50,12 @@ int step_cost(int to, int from, int troop, int figure) {
   count_stat(pathStatStepCosts);
   const Troop* t = troop_at(troop);
   if (!t || !mapCells || !cell_ok(to)) return kImpassable;
-  return figure_cost(to, from, *t, troop, flags_of(figure));
+  return figure_cost(figure_cost_context(*t, troop), to, from, flags_of(figure));
 }
 
 int figure_step_cost(int to, int from, const Troop& t, int troop, int flags) {
   count_stat(pathStatStepCosts);
-  return figure_cost(to, from, t, troop, flags);
+  return figure_cost(figure_cost_context(t, troop), to, from, flags);
 }
 
 bool troop_footprint_can_step(int troop, int cell, int col, int row, int direction) {

@@ -80,37 +80,57 @@ inline int with_fire(int cost, int cell) {
 
 inline int height_step(int to, int from) { return std::abs(mapCells[to].elevation - mapCells[from].elevation); }
 
+// What figure costs read of the mover's troop and of the map's tables, taken once: a search asks
+// many costs for one mover.
+struct FigureCostContext {
+  const MapCell* cells;
+  const CellArea* areas;
+  int cellCount;
+  const int32_t* terrainRow;  // the troop's figure row of terrainCost
+  int troop;
+  int groupClass;
+  int targetTroop;
+};
+
+inline FigureCostContext figure_cost_context(const Troop& t, int troop) {
+  return {mapCells, cellAreas, mapCellCount, terrainCost[t.owner == 0 ? 0 : 2], troop, t.groupClass, t.targetTroop};
+}
+
 // figure_step_cost without the statistics; `from` -1 or a cell of the map, `to` a cell of the map.
-inline int figure_cost(int to, int from, const Troop& t, int troop, int flags) {
-  const MapCell& cell = mapCells[to];
-  if (from >= 0 && from < mapCellCount && height_step(to, from) > 2 && !is_ramp(to) && !is_ramp(from) &&
-      !(flags & FF_FLYING_HIGH))
+inline int figure_cost(const FigureCostContext& x, int to, int from, int flags) {
+  const MapCell& cell = x.cells[to];
+  if (from >= 0 && from < x.cellCount && std::abs(cell.elevation - x.cells[from].elevation) > 2 &&
+      cell.terrain != TERRAIN_RAMP && x.cells[from].terrain != TERRAIN_RAMP && !(flags & FF_FLYING_HIGH))
     return kImpassable;
-  if (cell.terrain == TERRAIN_RAMP && t.groupClass == kRampClosedGroup) return kImpassable;
+  if (cell.terrain == TERRAIN_RAMP && x.groupClass == kRampClosedGroup) return kImpassable;
 
   if (flags & FF_AIRBORNE)
-    return slot_stack_cost(cell, troop, [](const Figure& f) { return (f.figureFlags & FF_FLYING_HIGH) != 0; });
+    return slot_stack_cost(cell, x.troop, [](const Figure& f) { return (f.figureFlags & FF_FLYING_HIGH) != 0; });
 
   int cost;
   if (flags & FF_UPPER_LEVEL) {
     const int kind = cell.terrain;
     if (kind != TERRAIN_WALL && kind != TERRAIN_RAMP && kind != TERRAIN_GATE) return kImpassable;
-    cost = slot_stack_cost(cell, troop, [](const Figure&) { return true; });
+    cost = slot_stack_cost(cell, x.troop, [](const Figure&) { return true; });
   } else {
-    cost = terrain_cost(t.owner == 0 ? 0 : 2, cell.terrain);
+    const int kind = cell.terrain;
+    cost = kind < 0 || kind >= kTerrainKinds ? kImpassable : x.terrainRow[kind];
     if (cost >= kImpassable) return kImpassable;
     int taken = 0;
     while (taken < kCellFigureSlots) {
-      const Figure* f = foreign_figure(cell.figureSlots[taken], troop);
+      const Figure* f = foreign_figure(cell.figureSlots[taken], x.troop);
       if (!f) break;
       cost += 6;
       const bool large = f->classLetter >= kLargeFigureClass && !(f->figureFlags & (FF_UPPER_LEVEL | FF_FLYING_HIGH));
-      if (large && f->troop != t.targetTroop && troop_not_moving(f->troop)) cost += 3;
+      if (large && f->troop != x.targetTroop && troop_not_moving(f->troop)) cost += 3;
       ++taken;
     }
     if (taken == kCellFigureSlots) return kImpassable;
   }
-  return with_fire(cost, to);
+  if (cost >= kImpassable || !x.areas) return cost;
+  const int bits = x.areas[to].areaBits;
+  if (!(bits & kFireBits)) return cost;
+  return (bits & kFireBlockBits) ? kImpassable : cost + kFireExtraCost;
 }
 
 }  // namespace cost_rules

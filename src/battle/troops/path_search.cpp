@@ -241,6 +241,7 @@ int flood(const PathSearch& s) {
   const uint8_t stamp = s.stamp;
   const int costRow = (TroopSearch ? 1 : 0) + (troop.owner == 0 ? 0 : 2);
   const int unit = cheapest_step(costRow);
+  const cost_rules::FigureCostContext costs = cost_rules::figure_cost_context(troop, s.troop);
   const HexDistanceTo distance_to_target(s.toCol, s.toRow);
   const auto left_to_go = [&](int col, int row) { return unit * distance_to_target(col, row); };
 
@@ -282,7 +283,7 @@ int flood(const PathSearch& s) {
         c = path_step_cost(n, cell, s.troop, s.figure);
       } else {
         ++tally.stepCosts;
-        c = cost_rules::figure_cost(n, cell, troop, s.troop, flags);
+        c = cost_rules::figure_cost(costs, n, cell, flags);
       }
       if (c > kFigureCostLimit || c > budget) continue;
       if (TroopSearch && !troop_footprint_can_step(s.troop, cell, col, row, k)) continue;
