@@ -14,45 +14,9 @@ int flags_of(int figure) {
   const Figure* f = figure_at(figure);
   return f ? f->figureFlags : 0;
 }
-bool is_ramp(int cell) { return mapCells[cell].terrain == TERRAIN_RAMP; }
 bool cell_ok(int cell) { return cell >= 0 && cell < mapCellCount; }
 
-// A figure in a cell slot that belongs to a troop other than `troop` (null when the slot is free
-// or holds one of the troop's own figures).
-const Figure* foreign_figure(int slotValue, int troop) {
-  const Figure* f = figure_at(slotValue);
-  return f && f->troop != troop ? f : nullptr;
-}
-
-// A figure whose troop stands (state 0) or is busy with something other than moving (above 11).
-// A figure whose troop record is gone counts as standing.
-bool troop_not_moving(int troop) {
-  const Troop* t = troop_at(troop);
-  return !t || t->state == B_NIX || t->state > B_LAUFEN;
-}
-
-// Cost of a cell for an airborne mover: 3, raised by each slot in order that holds a foreign
-// figure passing the test, to 9, 12 and 99.
-template <class Blocks>
-int slot_stack_cost(const MapCell& cell, int troop, Blocks blocks) {
-  static const int kBySlots[4] = {3, 9, 12, kImpassable};
-  int n = 0;
-  while (n < kCellFigureSlots) {
-    const Figure* f = foreign_figure(cell.figureSlots[n], troop);
-    if (!f || !blocks(*f)) break;
-    ++n;
-  }
-  return kBySlots[n];
-}
-
-int with_fire(int cost, int cell) {
-  if (cost >= kImpassable || !cellAreas) return cost;
-  const int bits = cellAreas[cell].areaBits;
-  if (!(bits & kFireBits)) return cost;
-  return (bits & kFireBlockBits) ? kImpassable : cost + kFireExtraCost;
-}
-
-int height_step(int to, int from) { return std::abs(mapCells[to].elevation - mapCells[from].elevation); }
+using namespace cost_rules;
 
 }  // namespace
 
@@ -82,51 +46,16 @@ int path_step_cost(int to, int from, int troop, int figure) {
   return with_fire(cost, to);
 }
 
-namespace {
-
-int figure_cost(int to, int from, const Troop& t, int troop, int flags) {
-  const MapCell& cell = mapCells[to];
-  if (cell_ok(from) && height_step(to, from) > 2 && !is_ramp(to) && !is_ramp(from) && !(flags & FF_FLYING_HIGH))
-    return kImpassable;
-  if (cell.terrain == TERRAIN_RAMP && t.groupClass == kRampClosedGroup) return kImpassable;
-
-  if (flags & FF_AIRBORNE)
-    return slot_stack_cost(cell, troop, [](const Figure& f) { return (f.figureFlags & FF_FLYING_HIGH) != 0; });
-
-  int cost;
-  if (flags & FF_UPPER_LEVEL) {
-    const int kind = cell.terrain;
-    if (kind != TERRAIN_WALL && kind != TERRAIN_RAMP && kind != TERRAIN_GATE) return kImpassable;
-    cost = slot_stack_cost(cell, troop, [](const Figure&) { return true; });
-  } else {
-    cost = terrain_cost(t.owner == 0 ? 0 : 2, cell.terrain);
-    if (cost >= kImpassable) return kImpassable;
-    int taken = 0;
-    while (taken < kCellFigureSlots) {
-      const Figure* f = foreign_figure(cell.figureSlots[taken], troop);
-      if (!f) break;
-      cost += 6;
-      const bool large = f->classLetter >= kLargeFigureClass && !(f->figureFlags & (FF_UPPER_LEVEL | FF_FLYING_HIGH));
-      if (large && f->troop != t.targetTroop && troop_not_moving(f->troop)) cost += 3;
-      ++taken;
-    }
-    if (taken == kCellFigureSlots) return kImpassable;
-  }
-  return with_fire(cost, to);
-}
-
-}  // namespace
-
 int step_cost(int to, int from, int troop, int figure) {
   count_stat(pathStatStepCosts);
   const Troop* t = troop_at(troop);
   if (!t || !mapCells || !cell_ok(to)) return kImpassable;
-  return figure_cost(to, from, *t, troop, flags_of(figure));
+  return figure_cost(figure_cost_context(*t, troop), to, from, flags_of(figure));
 }
 
 int figure_step_cost(int to, int from, const Troop& t, int troop, int flags) {
   count_stat(pathStatStepCosts);
-  return figure_cost(to, from, t, troop, flags);
+  return figure_cost(figure_cost_context(t, troop), to, from, flags);
 }
 
 bool troop_footprint_can_step(int troop, int cell, int col, int row, int direction) {

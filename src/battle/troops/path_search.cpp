@@ -106,12 +106,21 @@ struct RowOf {
   int operator()(int cell) const { return static_cast<int>((static_cast<uint64_t>(cell) * factor) >> 40); }
 };
 
-// The hex distance between two cells (even rows stand half a cell to the right).
-int hex_distance(int col1, int row1, int col2, int row2) {
-  const int q1 = col1 - (row1 + (row1 & 1)) / 2, q2 = col2 - (row2 + (row2 & 1)) / 2;
-  const int dq = q2 - q1, dr = row2 - row1;
-  return (std::abs(dq) + std::abs(dr) + std::abs(dq + dr)) / 2;
-}
+// The hex distance from cells of the map to one cell (even rows stand half a cell to the right),
+// by the cells' axial coordinates.
+class HexDistanceTo {
+ public:
+  HexDistanceTo(int col, int row) : q_(axial(col, row)), r_(row) {}
+  int operator()(int col, int row) const {
+    const int dq = q_ - axial(col, row), dr = r_ - row;
+    return static_cast<int>(static_cast<unsigned>(std::abs(dq) + std::abs(dr) + std::abs(dq + dr)) >> 1);
+  }
+
+ private:
+  // Rows of the map are never negative.
+  static int axial(int col, int row) { return col - static_cast<int>(static_cast<unsigned>(row + (row & 1)) >> 1); }
+  int q_, r_;
+};
 
 // The cheapest step a search can meet on the current map, per terrain row: the lowest row cost of
 // any terrain on the map, and never above the 3 an airborne or upper-level step costs. Figures on
@@ -188,6 +197,27 @@ struct OpenEntries {
 };
 OpenEntries openEntries;
 
+// The flood's statistics, counted in locals and added to the shared counters once a flood ends
+// (the counters are shared by every thread's searches; a flood touches them twice, not at every
+// neighbour).
+struct StatTally {
+  int32_t neighbourTests = 0;
+  int32_t stepCosts = 0;
+  StatTally() = default;
+  StatTally(const StatTally&) = delete;
+  StatTally& operator=(const StatTally&) = delete;
+  ~StatTally() {
+    add(pathStatNeighbourTests, neighbourTests);
+    add(pathStatStepCosts, stepCosts);
+  }
+  static void add(std::atomic<int32_t>& counter, int32_t n) {
+    if (n) counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+  }
+};
+
+// pathBackDirs of a cell reached by a step in direction k: the bit of the direction back.
+constexpr uint8_t kBackBits[6] = {1u << 3, 1u << 4, 1u << 5, 1u << 0, 1u << 1, 1u << 2};
+
 // The search proper: the cheapest route first, steered by the hex distance to the target (an
 // estimate that never overrates the budget still needed, so the route found costs no more than
 // any other). Cells are reached and improved by the budget rules of the flood: a cell carries the
@@ -211,8 +241,11 @@ int flood(const PathSearch& s) {
   const uint8_t stamp = s.stamp;
   const int costRow = (TroopSearch ? 1 : 0) + (troop.owner == 0 ? 0 : 2);
   const int unit = cheapest_step(costRow);
-  const auto left_to_go = [&](int col, int row) { return unit * hex_distance(col, row, s.toCol, s.toRow); };
+  const cost_rules::FigureCostContext costs = cost_rules::figure_cost_context(troop, s.troop);
+  const HexDistanceTo distance_to_target(s.toCol, s.toRow);
+  const auto left_to_go = [&](int col, int row) { return unit * distance_to_target(col, row); };
 
+  StatTally tally;
   openEntries.clear();
   int estimate = left_to_go(s.fromCol, s.fromRow);
   openEntries.push(estimate, static_cast<uint32_t>(s.start) | static_cast<uint32_t>(s.ownFlags) << kFlagsShift,
@@ -238,16 +271,20 @@ int flood(const PathSearch& s) {
     const HexStep* const steps = hexNeighbours[row & 1];
     const int* const deltas = delta[row & 1];
     for (int k = 0; k < 6; ++k) {
-      const int nCol = col + steps[k].dx, nRow = row + steps[k].dy;
-      if (!inside && !on_map(nCol, nRow)) continue;
-      count_stat(pathStatNeighbourTests);
+      if (!inside && !on_map(col + steps[k].dx, row + steps[k].dy)) continue;
+      ++tally.neighbourTests;
       const int n = cell + deltas[k];
       const bool reached = stamps[n] == stamp;
       // A cell already reached with at least this budget stays as it is whatever the step costs
       // (costs are never negative), so its cost need not be asked.
       if (reached && budget <= distance[n] && (TroopSearch || distance[n] != 0)) continue;
-      const int c =
-          TroopSearch ? path_step_cost(n, cell, s.troop, s.figure) : figure_step_cost(n, cell, troop, s.troop, flags);
+      int c;
+      if constexpr (TroopSearch) {
+        c = path_step_cost(n, cell, s.troop, s.figure);
+      } else {
+        ++tally.stepCosts;
+        c = cost_rules::figure_cost(costs, n, cell, flags);
+      }
       if (c > kFigureCostLimit || c > budget) continue;
       if (TroopSearch && !troop_footprint_can_step(s.troop, cell, col, row, k)) continue;
       const int left = budget - c;
@@ -261,11 +298,11 @@ int flood(const PathSearch& s) {
       const bool filed = !reached || left > distance[n];
       stamps[n] = stamp;
       distance[n] = static_cast<uint16_t>(left);
-      backDirs[n] = static_cast<uint8_t>(1u << ((k + 3) % 6));
+      backDirs[n] = kBackBits[k];
       uint8_t nextFlags = flags;
       if (!TroopSearch && cells[n].terrain == TERRAIN_RAMP) nextFlags ^= FF_UPPER_LEVEL;
       if (!filed) continue;
-      const int rise = std::max(0, c + left_to_go(nCol, nRow) - here);
+      const int rise = std::max(0, c + left_to_go(col + steps[k].dx, row + steps[k].dy) - here);
       if (!openEntries.push(estimate + rise, static_cast<uint32_t>(n) | static_cast<uint32_t>(nextFlags) << kFlagsShift,
                             static_cast<uint16_t>(left)))
         return 0;

@@ -124,98 +124,138 @@ SightArea sight_area() {
 
 namespace {
 
-// The ground ray's climb: the line of sight in 1/16 units, the slope it climbs by each step, and
-// what it has met. A cell at or above the line is seen and, unless it just touches it, lifts the
-// line to its ground and the slope to the one from the eye.
-struct GroundLine {
-  int eye16;
-  int line;
-  int slope;
-  int forest = kForestCells;
-  bool followingWall = false;
-  int dx, dy, sx, sy;
+// How the ground ray treats a terrain kind: ordinary ground is tested against the line of sight
+// only, a forest counts down before that, the other kinds end the ray or make it follow a wall.
+enum GroundClass : uint8_t { kOpenGround, kForestGround, kOtherGround };
+constexpr std::array<uint8_t, 256> kGroundClass = [] {
+  std::array<uint8_t, 256> c{};
+  for (int kind : {TERRAIN_FOREST, TERRAIN_FOREST_NOGO}) c[static_cast<uint8_t>(kind)] = kForestGround;
+  for (int kind : {TERRAIN_SOLID_WALL, TERRAIN_CAVE, TERRAIN_CAVE_HARD, TERRAIN_WALL})
+    c[static_cast<uint8_t>(kind)] = kOtherGround;
+  return c;
+}();
 
-  // False when the ray ends at this cell (after marking it when it is seen).
-  template <bool Exact>
-  bool visit(const MapCell& here, uint8_t& mark, int col, int row, int i) {
-    const int kind = here.terrain;
-    if (followingWall) {
-      if (kind != TERRAIN_WALL && kind != TERRAIN_GATE) return false;
-      mark = kSeen;
-      return !wall_beside(col, row, dx, dy, sx, sy);
-    }
-    switch (kind) {
-      case TERRAIN_SOLID_WALL:
-      case TERRAIN_CAVE:
-      case TERRAIN_CAVE_HARD: mark = kSeen; return false;
-      case TERRAIN_WALL:
-        mark = kSeen;
-        followingWall = true;
-        return !wall_beside(col, row, dx, dy, sx, sy);
-      case TERRAIN_FOREST:
-      case TERRAIN_FOREST_NOGO:
-        if (--forest == 0) {
-          mark = kSeen;
-          return false;
-        }
-        break;
-      default: break;
-    }
-    const int ground = here.elevation * 16;
-    if (ground >= line - 8) {
-      mark = kSeen;
-      if (ground != line - 8) {
-        line = ground;
-        slope = Exact ? reciprocal_divide(ground - eye16, i) : divide(ground - eye16, i);
-      }
-    }
-    return true;
-  }
-};
-
-// The ground ray's walk, the same as walk_ray's. `Inside` when the eye and end cells both lie in
-// the sight area: a ray stays within the rectangle of its two ends (its column moves are all
-// toward the end and number dx, its row moves likewise), so no cell needs the area test then, and
-// the reciprocal division needs no range test (steps and heights stay within its range).
+// The ground ray: the line of sight in 1/16 units climbs by `slope` each step. A cell at or above
+// the line is seen and, unless it just touches it, lifts the line to its ground and the slope to
+// the one from the eye (step i: a slope of (ground - eye) / i truncated).
+//
+// Lifted to a ground G no higher than the eye, the slope is G's own and never positive, so the
+// next cell on the same ground lies at or above the line, lifts it to G again and gives the slope
+// for its own step: on level ground every cell is seen and the line stays at G. Such a run keeps
+// only G; the slope, that of the run's last cell, is worked out when the run ends at a cell of
+// another height or kind.
+//
+// The walk is walk_ray's, by cell index. `Inside` when the eye and end cells both lie in the sight
+// area: a ray stays within the rectangle of its two ends (its column moves are all toward the end
+// and number dx, its row moves likewise), so no cell needs the area test then, and the reciprocal
+// division needs no range test (steps and heights stay within its range).
 template <bool Inside>
-bool walk_ground(int col, int row, int endCol, int endRow, GroundLine& g, uint8_t* map) {
+bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_t* map) {
   const SightArea area = sight_area();
   const MapCell* const cells = mapCells;
   const int width = mapWidth;
-  const int dx = g.dx, dy = g.dy, sx = g.sx, sy = g.sy;
+  const int dx = std::abs(endCol - col), dy = std::abs(endRow - row);
+  const int sx = sign(endCol - col), sy = sign(endRow - row);
   const int n = std::max(dx, dy);
   const int rowStep = sy * width;
+  const int eye16 = eyeHeight * 16;
+  // A row move into a row of this parity enters the cell below or above first (walk_ray).
+  const int twoCellParity = sx > 0 ? 0 : sx < 0 ? 1 : -1;
+  int line = eye16;
+  int slope = (-16 - eyeHeight) * 16;  // steep enough that the first cell is always seen
+  int forest = kForestCells;
+  bool followingWall = false;
+  bool level = false;  // in a run on level ground: line == ground * 16, slope not yet worked out
+  int8_t ground = 0;   // the run's ground
+  const auto slope_of = [&](int height16, int i) {
+    return Inside ? reciprocal_divide(height16 - eye16, i) : divide(height16 - eye16, i);
+  };
+
+  // False when the ray ends at this cell (after marking it when it is seen). `second`: the second
+  // cell of a two-cell step.
+  const auto visit = [&](int index, int i, bool second) {
+    const MapCell& here = cells[index];
+    const int kind = here.terrain;
+    const uint8_t cls = kGroundClass[static_cast<uint8_t>(kind)];
+    if (level) {
+      if (cls != kOtherGround && here.elevation == ground) {
+        map[index] = kSeen;
+        return cls != kForestGround || --forest != 0;
+      }
+      // The run ends: the line as the step-by-step climb would have it now. The run's last cell
+      // was the first cell of this step or one of the step before.
+      level = false;
+      slope = slope_of(ground * 16, second ? i : i - 1);
+      line = second ? ground * 16 : ground * 16 + slope;
+    }
+    if (followingWall) {
+      if (kind != TERRAIN_WALL && kind != TERRAIN_GATE) return false;
+      map[index] = kSeen;
+      const int r = index / width;
+      return !wall_beside(index - r * width, r, dx, dy, sx, sy);
+    }
+    if (cls == kOtherGround) {
+      map[index] = kSeen;
+      if (kind != TERRAIN_WALL) return false;
+      followingWall = true;
+      const int r = index / width;
+      return !wall_beside(index - r * width, r, dx, dy, sx, sy);
+    }
+    if (cls == kForestGround && --forest == 0) {
+      map[index] = kSeen;
+      return false;
+    }
+    const int height16 = here.elevation * 16;
+    if (height16 >= line - 8) {
+      map[index] = kSeen;
+      if (height16 != line - 8) {
+        line = height16;
+        if (height16 <= eye16 && height16 <= kGroundLineLimit) {
+          level = true;
+          ground = here.elevation;
+        } else {
+          slope = slope_of(height16, i);
+        }
+      }
+    }
+    return true;
+  };
+
   int index = row * width + col;
+  int parity = row & 1;
   int error = n / 2;
   for (int i = 1; i <= n; ++i) {
-    g.line += g.slope;
-    if (g.line > kGroundLineLimit) return false;
+    // In a level run the line stays at its ground, which lies below the limit.
+    if (!level) {
+      line += slope;
+      if (line > kGroundLineLimit) return false;
+    }
+    bool second = false;
     if (error < dx) {
       error += dy;
-      if (error < dx) {
-        col += sx;
-        index += sx;
-      } else {
+      if (error >= dx) {
         error -= dx;
-        row += sy;
         index += rowStep;
-        const bool twoCells = (sx > 0 && !(row & 1)) || (sx < 0 && (row & 1));
-        if (twoCells) {
+        parity ^= 1;
+        if constexpr (!Inside) row += sy;
+        if (parity == twoCellParity) {
           if (!Inside && !area.contains(col, row)) return false;
-          if (!g.visit<Inside>(cells[index], map[index], col, row, i)) return false;
+          if (!visit(index, i, false)) return false;
+          second = true;
         }
-        col += sx;
-        index += sx;
       }
+      index += sx;
+      if constexpr (!Inside) col += sx;
     } else {
-      row += sy;
       index += rowStep;
+      parity ^= 1;
+      if constexpr (!Inside) row += sy;
       error -= dx;
     }
     if (!Inside && !area.contains(col, row)) return false;
-    if (!g.visit<Inside>(cells[index], map[index], col, row, i)) return false;
+    if (!visit(index, i, second)) return false;
   }
-  return col == endCol && row == endRow;
+  return index == endRow * width + endCol;
 }
 
 }  // namespace
@@ -224,18 +264,11 @@ bool trace_ground_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int e
   if (!map || !mapCells) return false;
   const int dx = std::abs(endCol - eyeCol), dy = std::abs(endRow - eyeRow);
   if (std::max(dx, dy) == 0) return false;
-  GroundLine g{.eye16 = eyeHeight * 16,
-               .line = eyeHeight * 16,
-               .slope = (-16 - eyeHeight) * 16,  // steep enough that the first cell is always seen
-               .dx = dx,
-               .dy = dy,
-               .sx = sign(endCol - eyeCol),
-               .sy = sign(endRow - eyeRow)};
   const SightArea area = sight_area();
   const bool inside = area.contains(eyeCol, eyeRow) && area.contains(endCol, endRow) &&
-                      std::max(dx, dy) < kReciprocals && std::abs(g.eye16) < kReciprocalRange - 128 * 16;
-  return inside ? walk_ground<true>(eyeCol, eyeRow, endCol, endRow, g, map)
-                : walk_ground<false>(eyeCol, eyeRow, endCol, endRow, g, map);
+                      std::max(dx, dy) < kReciprocals && std::abs(eyeHeight * 16) < kReciprocalRange - 128 * 16;
+  return inside ? walk_ground<true>(eyeCol, eyeRow, endCol, endRow, eyeHeight, map)
+                : walk_ground<false>(eyeCol, eyeRow, endCol, endRow, eyeHeight, map);
 }
 
 bool trace_low_sight(int eyeCol, int eyeRow, int eyeHeight, int endCol, int endRow, int endHeight, uint8_t* map, int) {
