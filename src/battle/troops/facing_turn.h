@@ -9,6 +9,5 @@ extern const uint8_t facingTurnTable[12][12];
 
 // One notch from `facing` toward `direction`; a value outside 0..11 is taken modulo 12.
 inline int turn_facing(int facing, int direction) {
-  const int from = facing % 12, to = direction % 12;
-  return facingTurnTable[from < 0 ? from + 12 : from][to < 0 ? to + 12 : to];
+  return facingTurnTable[((facing % 12) + 12) % 12][((direction % 12) + 12) % 12];
 }

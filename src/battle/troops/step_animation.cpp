@@ -87,6 +87,30 @@ int tick_pace(int ticks, int troop, Troop& t, const Figure& f, const FigureMotio
   return ticks * m.speed * 3 / 2;
 }
 
+// Counts n sub-steps on the figure's animation ticks: the tick after the fourth turns the figure a
+// notch toward the step's direction (the first turn also moves the walking frame on) and counts
+// from 1 again. A count of 255 wraps to 0 first.
+void count_step_ticks(Figure& f, FigureMotion& m, int n, int animKind) {
+  const int start = m.animTicks;
+  const int first = start == 255 ? 6 : start >= kTurnAfterSteps ? 1 : kTurnAfterSteps + 1 - start;
+  if (n < first) {
+    m.animTicks = static_cast<uint8_t>(start + n);
+    return;
+  }
+  const int turns = 1 + (n - first) / kTurnAfterSteps;
+  m.animTicks = static_cast<uint8_t>(1 + (n - first) % kTurnAfterSteps);
+  if (f.animKind != kAnimFly) {
+    const int frames = std::max(anim_frames(f, animKind), 1);
+    f.animFrame = static_cast<uint8_t>(f.animFrame + 1 < frames ? f.animFrame + 1 : 0);
+  }
+  // Turning again from a facing the turn keeps changes nothing more.
+  for (int i = 0; i < turns; ++i) {
+    const int facing = turn_facing(f.facing, m.lastDir);
+    if (facing == f.facing) break;
+    f.facing = static_cast<uint8_t>(facing);
+  }
+}
+
 void settle_altitude(Figure& f, int ticks) {
   const int step = std::max(ticks, 1);
   // The cover is looked up only when the altitude may change (most figures walk on the ground).
@@ -188,14 +212,12 @@ int advance_figure_step(int ticks, int figure, TroopStepCache* cache) {
   m->moveCarry = static_cast<int16_t>(std::min(carry, kMaxCarry));
 
   // The sub-steps along the pixel line, as pixel_substep and apply_pixel_step take them, kept in
-  // locals for the loop and written back once.
-  bool frameMoved = false;
+  // locals for the loop and written back once. Which axes move follows the line's error term, not a
+  // pattern: taken without branches.
+  const int n = std::max(steps, 0);
   int16_t done = m->moveDone, error = m->moveError, x = f->pixelX, y = f->pixelY;
   const int16_t lineDx = m->moveDx, lineDy = m->moveDy, signX = m->moveSignX, signY = m->moveSignY;
-  const int dir = m->lastDir;
-  uint8_t animTicks = m->animTicks, facing = f->facing;
-  for (int i = 0; i < steps; ++i) {
-    // Which axes move follows the line's error term, not a pattern: taken without branches.
+  for (int i = 0; i < n; ++i) {
     done = static_cast<int16_t>(done + 1);
     const bool stepX = error < lineDx;
     error = static_cast<int16_t>(error + (stepX ? lineDy : 0));
@@ -203,21 +225,12 @@ int advance_figure_step(int ticks, int figure, TroopStepCache* cache) {
     const bool stepY = lineDx <= error;
     error = static_cast<int16_t>(error - (stepY ? lineDx : 0));
     y = static_cast<int16_t>(y + (stepY ? signY : 0));
-    if (++animTicks <= kTurnAfterSteps) continue;
-    facing = static_cast<uint8_t>(turn_facing(facing, dir));
-    if (!frameMoved && f->animKind != kAnimFly) {
-      const int frames = std::max(anim_frames(*f, animKind), 1);
-      f->animFrame = static_cast<uint8_t>(f->animFrame + 1 < frames ? f->animFrame + 1 : 0);
-      frameMoved = true;
-    }
-    animTicks = 1;
   }
   m->moveDone = done;
   m->moveError = error;
   f->pixelX = x;
   f->pixelY = y;
-  f->facing = facing;
-  m->animTicks = animTicks;
+  count_step_ticks(*f, *m, n, animKind);
   settle_altitude(*f, ticks);
 
   if (m->moveDone < m->moveTotal) {
