@@ -37,11 +37,17 @@ struct Neighbours {
   int friends = 0;
 };
 
+// map_cell_at, inline: the counts below look at up to a hundred cells a call.
+const MapCell* cell_at(Cell c) {
+  if (!mapCells || c.col < 0 || c.row < 0 || c.col >= mapWidth || c.row >= mapHeight) return nullptr;
+  const long index = static_cast<long>(c.row) * mapWidth + c.col;
+  return index < mapCellCount ? &mapCells[index] : nullptr;
+}
+
 Neighbours count_around(Cell c, int troop, int enemy) {
   Neighbours n;
   for (int d = 0; d < 6; ++d) {
-    const Cell nc = neighbour(c, d);
-    const MapCell* m = map_cell_at(nc.col, nc.row);
+    const MapCell* m = cell_at(neighbour(c, d));
     if (!m) continue;
     for (uint16_t id : m->figureSlots) {
       const Figure* f = figure_at(id);
@@ -54,7 +60,7 @@ Neighbours count_around(Cell c, int troop, int enemy) {
 }
 
 bool usable(Cell from, Cell to, int troop, int figure) {
-  const MapCell* m = map_cell_at(to.col, to.row);
+  const MapCell* m = cell_at(to);
   if (!m || m->figureSlots[0] || m->figureSlots[1] || m->figureSlots[2]) return false;
   const int toCell = static_cast<int>(m - mapCells);
   return troopsHooks.stepCost(toCell, from.row * mapWidth + from.col, troop, figure) < kCloseUpMaxCost;
