@@ -233,19 +233,6 @@ void stop_in_place(int troop, Troop& t) {
   stop_troop(troop);
 }
 
-// Asks for the records of the member after `member` while this one is worked on: the members'
-// records lie apart in memory.
-void prefetch_member(const Troop& t, int member) {
-  const int next = troop_member(t, member + 1);
-  const Figure* f = figure_at(next);
-  if (!f) return;
-  __builtin_prefetch(f);
-  if (const FigureMotion* m = figureMotions[next]) {
-    __builtin_prefetch(m);
-    __builtin_prefetch(reinterpret_cast<const char*>(m) + 64);
-  }
-}
-
 bool in_open_gate(const Figure& lf) {
   if (!cellAreas || !complexes || !cell_index_ok(lf.cell)) return false;
   const int ref = cellAreas[lf.cell].complexRef & kComplexNone;
@@ -268,19 +255,20 @@ void move_troop_in_formation(int troop, int ticks) {
   if (!lm || !mapCells) return;
   Mover mv{troop, *t, ticks, *lf, *lm};
   Counts c;
-  // What the members' steps share holds only while nothing but steps under way happens.
+  // What the members' steps share holds while only waits and steps under way happen: they move no
+  // figure to another cell and change no state, target or figure list.
   TroopStepCache steps;
-  bool onlyStepped = false;
+  bool kept = false;
   for (int member = 0; member < troop_figure_count(*t); ++member) {
-    if (!onlyStepped) steps.forget();
-    onlyStepped = false;
-    prefetch_member(*t, member);
+    if (!kept) steps.forget();
+    kept = false;
     const int figure = t->figureList[member];
     Figure* f = figure_at(figure);
     FigureMotion* m = f ? figureMotions[figure] : nullptr;
     if (!m) continue;
     if (m->waitTicks > 0) {
       wait_tick(mv, member, *f, *m, c);
+      kept = true;
       continue;
     }
     if (m->pathStatus == kPathNone) {
@@ -295,7 +283,7 @@ void move_troop_in_formation(int troop, int ticks) {
       if (m->waitTicks > 0) ++c.idle;
       if (t->state == B_KAMPF) return;
     } else {
-      onlyStepped = advance_figure_step(ticks, figure, &steps) == -1;
+      kept = advance_figure_step(ticks, figure, &steps) == -1;
       ++c.moving;
     }
   }

@@ -169,27 +169,6 @@ void dispatch(int troop, Troop& t, int ticks, int now) {
   }
 }
 
-// Asks for a troop's record and its members' records before its turn comes: they lie apart in
-// memory, and the turn reads each of them several times (stamina, steps, upkeep).
-void prefetch_troop(const Troop* t) {
-  if (!t) return;
-  const char* record = reinterpret_cast<const char*>(t);
-  for (size_t at = 0; at < sizeof(Troop); at += 64) __builtin_prefetch(record + at);
-  for (int i = 0; i < troop_figure_count(*t); ++i) {
-    const int figure = t->figureList[i];
-    if (figure < 1 || figure >= kFigureSlots) continue;
-    if (const Figure* f = figures[figure]) {
-      __builtin_prefetch(f);
-      __builtin_prefetch(reinterpret_cast<const char*>(f) + sizeof(Figure) - 1);
-    }
-    if (const FigureMotion* m = figureMotions[figure]) {
-      __builtin_prefetch(m);
-      __builtin_prefetch(reinterpret_cast<const char*>(m) + 64);
-      __builtin_prefetch(reinterpret_cast<const char*>(m) + sizeof(FigureMotion) - 1);
-    }
-  }
-}
-
 }  // namespace
 
 void update_troops(int ticks) {
@@ -208,11 +187,6 @@ void update_troops(int ticks) {
   for (int troop = 0; troop < kRegimentSlots; ++troop) {
     Troop* t = troops[troop];
     if (!t || t->figureCount == 0 || t->mapFlags != 0) continue;
-    for (int next = troop + 1; next < kRegimentSlots; ++next)
-      if (troops[next]) {
-        prefetch_troop(troops[next]);
-        break;
-      }
     if ((troop & 1) == (frame & 1)) expire_troop_effects(troop);
     dispatch(troop, *t, ticks, now);
     troop_upkeep(troop, upkeepTicks);
