@@ -87,25 +87,40 @@ int tick_pace(int ticks, int troop, Troop& t, const Figure& f, const FigureMotio
   return ticks * m.speed * 3 / 2;
 }
 
+// Frame count of the figure's animation `slot` (anim_frames); figures of one troop share their
+// tables, so the last table's count is kept.
+int frame_count(const Figure& f, int slot, TroopStepCache* cache) {
+  if (!cache || slot < 0 || slot >= 10) return anim_frames(f, slot);
+  const uint32_t table = f.anims[slot].value();
+  if (table == 0 || table != cache->animTable) {
+    cache->animFrames = anim_frames(f, slot);
+    cache->animTable = table;
+  }
+  return cache->animFrames;
+}
+
 // Counts n sub-steps on the figure's animation ticks: the tick after the fourth turns the figure a
 // notch toward the step's direction (the first turn also moves the walking frame on) and counts
 // from 1 again. A count of 255 wraps to 0 first.
-void count_step_ticks(Figure& f, FigureMotion& m, int n, int animKind) {
+void count_step_ticks(Figure& f, FigureMotion& m, int n, int animKind, TroopStepCache* cache) {
   const int start = m.animTicks;
   const int first = start == 255 ? 6 : start >= kTurnAfterSteps ? 1 : kTurnAfterSteps + 1 - start;
   if (n < first) {
     m.animTicks = static_cast<uint8_t>(start + n);
     return;
   }
-  const int turns = 1 + (n - first) / kTurnAfterSteps;
-  m.animTicks = static_cast<uint8_t>(1 + (n - first) % kTurnAfterSteps);
+  const unsigned after = static_cast<unsigned>(n - first);
+  const unsigned turns = 1 + after / kTurnAfterSteps;
+  m.animTicks = static_cast<uint8_t>(1 + after % kTurnAfterSteps);
   if (f.animKind != kAnimFly) {
-    const int frames = std::max(anim_frames(f, animKind), 1);
+    const int frames = std::max(frame_count(f, animKind, cache), 1);
     f.animFrame = static_cast<uint8_t>(f.animFrame + 1 < frames ? f.animFrame + 1 : 0);
   }
-  // Turning again from a facing the turn keeps changes nothing more.
-  for (int i = 0; i < turns; ++i) {
-    const int facing = turn_facing(f.facing, m.lastDir);
+  // turn_facing on values that cannot be negative. Turning again from a facing the turn keeps
+  // changes nothing more.
+  const unsigned toward = m.lastDir % 12u;
+  for (unsigned i = 0; i < turns; ++i) {
+    const int facing = facingTurnTable[f.facing % 12u][toward];
     if (facing == f.facing) break;
     f.facing = static_cast<uint8_t>(facing);
   }
@@ -230,7 +245,7 @@ int advance_figure_step(int ticks, int figure, TroopStepCache* cache) {
   m->moveError = error;
   f->pixelX = x;
   f->pixelY = y;
-  count_step_ticks(*f, *m, n, animKind);
+  count_step_ticks(*f, *m, n, animKind, cache);
   settle_altitude(*f, ticks);
 
   if (m->moveDone < m->moveTotal) {

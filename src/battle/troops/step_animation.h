@@ -22,9 +22,12 @@ struct TroopStepCache {
   bool charges = false;  // attacking a living target whose leader is within charge reach
   int leader = -1;       // the leader whose motion record is known, -1 for none
   const FigureMotion* leaderMotion = nullptr;
+  uint32_t animTable = 0;  // the animation table whose frame count is known, 0 for none
+  int animFrames = 0;
   void forget() {
     troop = -1;
     leader = -1;
+    animTable = 0;
   }
 };
 
