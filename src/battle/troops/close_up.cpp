@@ -37,69 +37,24 @@ struct Neighbours {
   int friends = 0;
 };
 
-// map_cell_at, inline: a close-up looks at a few dozen cells.
-const MapCell* cell_at(Cell c) {
-  if (!mapCells || c.col < 0 || c.row < 0 || c.col >= mapWidth || c.row >= mapHeight) return nullptr;
-  const long index = static_cast<long>(c.row) * mapWidth + c.col;
-  return index < mapCellCount ? &mapCells[index] : nullptr;
-}
-
-// The counts of one close-up look at the cells within three steps of the figure, most of them
-// several times; nothing moves while they are taken, so each cell is counted once.
-class AroundCounts {
- public:
-  AroundCounts(Cell centre, int troop, int enemy) : centre_(centre), troop_(troop), enemy_(enemy) {}
-
-  // Enemies and fighting friends in the six cells around c.
-  Neighbours around(Cell c) {
-    Neighbours n;
-    for (int d = 0; d < 6; ++d) {
-      const Neighbours k = in_cell(neighbour(c, d));
-      n.enemies += k.enemies;
-      n.friends += k.friends;
-    }
-    return n;
-  }
-
- private:
-  static constexpr int kReach = 3;  // a candidate lies two steps away, its neighbours three
-  static constexpr int kSide = 2 * kReach + 1;
-
-  Neighbours in_cell(Cell c) {
-    const int x = c.col - centre_.col + kReach, y = c.row - centre_.row + kReach;
-    if (x < 0 || y < 0 || x >= kSide || y >= kSide) return count_cell(c);
-    Entry& e = entries_[y][x];
-    if (!e.known) {
-      e.counts = count_cell(c);
-      e.known = true;
-    }
-    return e.counts;
-  }
-
-  Neighbours count_cell(Cell c) const {
-    Neighbours n;
-    const MapCell* m = cell_at(c);
-    if (!m) return n;
+Neighbours count_around(Cell c, int troop, int enemy) {
+  Neighbours n;
+  for (int d = 0; d < 6; ++d) {
+    const Cell nc = neighbour(c, d);
+    const MapCell* m = map_cell_at(nc.col, nc.row);
+    if (!m) continue;
     for (uint16_t id : m->figureSlots) {
       const Figure* f = figure_at(id);
       if (!f) continue;
-      if (f->troop == enemy_) ++n.enemies;
-      if (f->troop == troop_ && (f->figureFlags & kFlagFighting)) ++n.friends;
+      if (f->troop == enemy) ++n.enemies;
+      if (f->troop == troop && (f->figureFlags & kFlagFighting)) ++n.friends;
     }
-    return n;
   }
-
-  struct Entry {
-    Neighbours counts;
-    bool known = false;
-  };
-  Cell centre_;
-  int troop_, enemy_;
-  Entry entries_[kSide][kSide];
-};
+  return n;
+}
 
 bool usable(Cell from, Cell to, int troop, int figure) {
-  const MapCell* m = cell_at(to);
+  const MapCell* m = map_cell_at(to.col, to.row);
   if (!m || m->figureSlots[0] || m->figureSlots[1] || m->figureSlots[2]) return false;
   const int toCell = static_cast<int>(m - mapCells);
   return troopsHooks.stepCost(toCell, from.row * mapWidth + from.col, troop, figure) < kCloseUpMaxCost;
@@ -154,14 +109,13 @@ int figure_close_up(int figure, int, int troop, int enemy) {
       from.row >= mapHeight - kCloseUpEdge)
     return 0;
 
-  AroundCounts counts(from, troop, enemy);
-  const Neighbours here = counts.around(from);
+  const Neighbours here = count_around(from, troop, enemy);
   int best = -1;
   Neighbours bestCount{-1, -1};
   for (int k = 0; k < kCandidates; ++k) {
     const Cell to = candidate(from, k);
     if (!usable(from, to, troop, figure)) continue;
-    const Neighbours n = counts.around(to);
+    const Neighbours n = count_around(to, troop, enemy);
     if (n.enemies > bestCount.enemies || (n.enemies == bestCount.enemies && n.friends > bestCount.friends)) {
       best = k;
       bestCount = n;
