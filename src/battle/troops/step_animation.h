@@ -12,9 +12,9 @@ constexpr int kCarryUnit = 128;  // one pixel step of the pace's carry
 constexpr int kTurnAfterSteps = 4;
 
 // What the steps of one troop's figures share within a tick, kept by the formation mover across the
-// troop's figures. A step still under way after its tick moves no figure into another cell and
-// changes no troop's state, target or figure list, so what is known holds until a step ends, a
-// charge starts or the mover does anything else; then it is forgotten.
+// troop's figures. A step still under way after its tick, like a member's wait, moves no figure
+// into another cell and changes no troop's state, target or figure list, so what is known holds
+// until a step ends, a charge starts or the mover does anything else; then it is forgotten.
 struct TroopStepCache {
   int troop = -1;  // the troop whose charge is known, -1 for none
   int state = 0;
