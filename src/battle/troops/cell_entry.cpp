@@ -131,7 +131,8 @@ int find_contact(int troop, int col, int row) {
     if (!cell_on_map(c, r)) continue;
     for (const le16& slot : mapCells[r * mapWidth + c].figureSlots) {
       const Figure* e = figure_at(slot);
-      if (e && is_attackable_enemy(e->troop, troop, false)) return slot;
+      // A troop is never its own enemy; most figures met are the troop's own.
+      if (e && e->troop != troop && is_attackable_enemy(e->troop, troop, false)) return slot;
     }
   }
   return 0;

@@ -255,13 +255,20 @@ void move_troop_in_formation(int troop, int ticks) {
   if (!lm || !mapCells) return;
   Mover mv{troop, *t, ticks, *lf, *lm};
   Counts c;
+  // What the members' steps share holds while only waits and steps under way happen: they move no
+  // figure to another cell and change no state, target or figure list.
+  TroopStepCache steps;
+  bool kept = false;
   for (int member = 0; member < troop_figure_count(*t); ++member) {
+    if (!kept) steps.forget();
+    kept = false;
     const int figure = t->figureList[member];
     Figure* f = figure_at(figure);
     FigureMotion* m = f ? figureMotions[figure] : nullptr;
     if (!m) continue;
     if (m->waitTicks > 0) {
       wait_tick(mv, member, *f, *m, c);
+      kept = true;
       continue;
     }
     if (m->pathStatus == kPathNone) {
@@ -276,7 +283,7 @@ void move_troop_in_formation(int troop, int ticks) {
       if (m->waitTicks > 0) ++c.idle;
       if (t->state == B_KAMPF) return;
     } else {
-      advance_figure_step(ticks, figure);
+      kept = advance_figure_step(ticks, figure, &steps) == -1;
       ++c.moving;
     }
   }

@@ -55,20 +55,75 @@ bool start_charge(int troop, Troop& t, const Figure& f, int target) {
   return false;
 }
 
-// The pace of this tick, or -1 when a charge turned into a shooting order.
-int tick_pace(int ticks, int troop, Troop& t, const Figure& f, const FigureMotion& m) {
+bool troop_charges(int troop, const Troop& t) {
   const int target = t.targetTroop;
-  const bool charging = t.state == B_ATTACK && target >= 0 && target < kRegimentSlots && troops[target] &&
-                        troops[target]->figureCount != 0 && !raised(f) && troops_within(troop, target, kChargeReach);
-  if (!charging) {
+  return t.state == B_ATTACK && target >= 0 && target < kRegimentSlots && troops[target] &&
+         troops[target]->figureCount != 0 && troops_within(troop, target, kChargeReach);
+}
+
+bool troop_charges(int troop, const Troop& t, TroopStepCache* cache) {
+  if (!cache) return troop_charges(troop, t);
+  if (cache->troop != troop || cache->state != t.state || cache->target != t.targetTroop) {
+    cache->charges = troop_charges(troop, t);
+    cache->troop = troop;
+    cache->state = t.state;
+    cache->target = t.targetTroop;
+  }
+  return cache->charges;
+}
+
+// The pace of this tick, or -1 when a charge turned into a shooting order.
+int tick_pace(int ticks, int troop, Troop& t, const Figure& f, const FigureMotion& m, TroopStepCache* cache) {
+  if (raised(f) || !troop_charges(troop, t, cache)) {
     t.attackFlags &= static_cast<uint8_t>(~1);
     return ticks * m.speed * 2 / 3;
   }
   if (!(t.attackFlags & 1)) {
     t.attackFlags |= 1;
-    if (!start_charge(troop, t, f, target)) return -1;
+    // The cries and orders of a charge's start may change troops: what is known is asked anew.
+    if (cache) cache->forget();
+    if (!start_charge(troop, t, f, t.targetTroop)) return -1;
   }
   return ticks * m.speed * 3 / 2;
+}
+
+// Frame count of the figure's animation `slot` (anim_frames); figures of one troop share their
+// tables, so the last table's count is kept.
+int frame_count(const Figure& f, int slot, TroopStepCache* cache) {
+  if (!cache || slot < 0 || slot >= 10) return anim_frames(f, slot);
+  const uint32_t table = f.anims[slot].value();
+  if (table == 0 || table != cache->animTable) {
+    cache->animFrames = anim_frames(f, slot);
+    cache->animTable = table;
+  }
+  return cache->animFrames;
+}
+
+// Counts n sub-steps on the figure's animation ticks: the tick after the fourth turns the figure a
+// notch toward the step's direction (the first turn also moves the walking frame on) and counts
+// from 1 again. A count of 255 wraps to 0 first.
+void count_step_ticks(Figure& f, FigureMotion& m, int n, int animKind, TroopStepCache* cache) {
+  const int start = m.animTicks;
+  const int first = start == 255 ? 6 : start >= kTurnAfterSteps ? 1 : kTurnAfterSteps + 1 - start;
+  if (n < first) {
+    m.animTicks = static_cast<uint8_t>(start + n);
+    return;
+  }
+  const unsigned after = static_cast<unsigned>(n - first);
+  const unsigned turns = 1 + after / kTurnAfterSteps;
+  m.animTicks = static_cast<uint8_t>(1 + after % kTurnAfterSteps);
+  if (f.animKind != kAnimFly) {
+    const int frames = std::max(frame_count(f, animKind, cache), 1);
+    f.animFrame = static_cast<uint8_t>(f.animFrame + 1 < frames ? f.animFrame + 1 : 0);
+  }
+  // turn_facing on values that cannot be negative. Turning again from a facing the turn keeps
+  // changes nothing more.
+  const unsigned toward = m.lastDir % 12u;
+  for (unsigned i = 0; i < turns; ++i) {
+    const int facing = facingTurnTable[f.facing % 12u][toward];
+    if (facing == f.facing) break;
+    f.facing = static_cast<uint8_t>(facing);
+  }
 }
 
 void settle_altitude(Figure& f, int ticks) {
@@ -107,10 +162,19 @@ bool higher_member_shares_cell(const Figure& f, int figure) {
 // How far a figure is through its step, 16 x total / done (larger: less done).
 int progress(const FigureMotion& m) { return m.moveDone > 0 ? 16 * m.moveTotal / m.moveDone : 16 * m.moveTotal; }
 
+const FigureMotion* leader_motion(int leader, TroopStepCache* cache) {
+  if (!cache) return figure_at(leader) ? figureMotions[leader] : nullptr;
+  if (cache->leader != leader) {
+    cache->leaderMotion = figure_at(leader) ? figureMotions[leader] : nullptr;
+    cache->leader = leader;
+  }
+  return cache->leaderMotion;
+}
+
 // A member walking toward its slot matches its pace to the leader's.
-void keep_pace(const Troop& t, const Figure& f, int figure, FigureMotion& m) {
+void keep_pace(const Troop& t, const Figure& f, int figure, FigureMotion& m, TroopStepCache* cache) {
   const int leader = troop_member(t, 0);
-  const FigureMotion* lm = figure != leader && figure_at(leader) ? figureMotions[leader] : nullptr;
+  const FigureMotion* lm = figure != leader ? leader_motion(leader, cache) : nullptr;
   if (!lm || m.isLeader) return;
   const bool fileMode = t.formation == FORM_KOLONNE || (lm->motionFlags & 1);
   int speed = m.speed;
@@ -141,7 +205,7 @@ void keep_pace(const Troop& t, const Figure& f, int figure, FigureMotion& m) {
 
 }  // namespace
 
-int advance_figure_step(int ticks, int figure) {
+int advance_figure_step(int ticks, int figure, TroopStepCache* cache) {
   Figure* f = figure_at(figure);
   FigureMotion* m = f ? figureMotions[figure] : nullptr;
   const int troop = f ? f->troop : -1;
@@ -149,7 +213,7 @@ int advance_figure_step(int ticks, int figure) {
   if (!m || !t || !mapCells) return 0;
   choose_animation(*f, *m, *t);
   const int animKind = f->animKind;  // its frame count is looked up only when a frame moves on
-  const int pace = tick_pace(ticks, troop, *t, *f, *m);
+  const int pace = tick_pace(ticks, troop, *t, *f, *m, cache);
   if (pace < 0) return 0;
 
   int carry = pace + m->moveCarry;
@@ -163,41 +227,32 @@ int advance_figure_step(int ticks, int figure) {
   m->moveCarry = static_cast<int16_t>(std::min(carry, kMaxCarry));
 
   // The sub-steps along the pixel line, as pixel_substep and apply_pixel_step take them, kept in
-  // locals for the loop and written back once.
-  bool frameMoved = false;
+  // locals for the loop and written back once. Which axes move follows the line's error term, not a
+  // pattern: taken without branches.
+  const int n = std::max(steps, 0);
   int16_t done = m->moveDone, error = m->moveError, x = f->pixelX, y = f->pixelY;
   const int16_t lineDx = m->moveDx, lineDy = m->moveDy, signX = m->moveSignX, signY = m->moveSignY;
-  uint8_t animTicks = m->animTicks;
-  for (int i = 0; i < steps; ++i) {
+  for (int i = 0; i < n; ++i) {
     done = static_cast<int16_t>(done + 1);
-    if (error < lineDx) {
-      error = static_cast<int16_t>(error + lineDy);
-      x = static_cast<int16_t>(x + signX);
-    }
-    if (lineDx <= error) {
-      error = static_cast<int16_t>(error - lineDx);
-      y = static_cast<int16_t>(y + signY);
-    }
-    if (++animTicks <= kTurnAfterSteps) continue;
-    f->facing = static_cast<uint8_t>(turn_facing(f->facing, m->lastDir));
-    if (!frameMoved && f->animKind != kAnimFly) {
-      const int frames = std::max(anim_frames(*f, animKind), 1);
-      f->animFrame = static_cast<uint8_t>(f->animFrame + 1 < frames ? f->animFrame + 1 : 0);
-      frameMoved = true;
-    }
-    animTicks = 1;
+    const bool stepX = error < lineDx;
+    error = static_cast<int16_t>(error + (stepX ? lineDy : 0));
+    x = static_cast<int16_t>(x + (stepX ? signX : 0));
+    const bool stepY = lineDx <= error;
+    error = static_cast<int16_t>(error - (stepY ? lineDx : 0));
+    y = static_cast<int16_t>(y + (stepY ? signY : 0));
   }
   m->moveDone = done;
   m->moveError = error;
   f->pixelX = x;
   f->pixelY = y;
-  m->animTicks = animTicks;
+  count_step_ticks(*f, *m, n, animKind, cache);
   settle_altitude(*f, ticks);
 
   if (m->moveDone < m->moveTotal) {
-    keep_pace(*t, *f, figure, *m);
+    keep_pace(*t, *f, figure, *m, cache);
     return -1;
   }
+  if (cache) cache->forget();  // the cell entry may move figures and start fights
   m->blockedTicks = 0;
   m->animTicks = 0;
   ++m->pathStep;

@@ -36,30 +36,32 @@ void tire(FigureMotion& m, int amount) {
 void adjust_troop_stamina(int troop, int amount, int now) {
   if (troop < 0 || troop >= kTroopSlots || !troops[troop]) return;
   const Troop& t = *troops[troop];
-  const int full = kFullStaminaFactor * t.staminaValue;
-  FigureMotion* members[kMaxTroopFigures];
-  int count = 0;
-  for (int i = 0; i < troop_figure_count(t); ++i)
-    if (FigureMotion* m = motion_of(troop_member(t, i))) members[count++] = m;
-  if (count == 0) return;
-
+  const int count = troop_figure_count(t);
   if (now == 0) {
+    FigureMotion* members[kMaxTroopFigures];
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+      if (FigureMotion* m = motion_of(troop_member(t, i))) members[n++] = m;
+    if (n == 0) return;
     int sum = amount;
-    for (int i = 0; i < count; ++i) sum += members[i]->stamina;
-    for (int i = 0; i < count; ++i) members[i]->stamina = clamp16(sum / count);
+    for (int i = 0; i < n; ++i) sum += members[i]->stamina;
+    for (int i = 0; i < n; ++i) members[i]->stamina = clamp16(sum / n);
     return;
   }
+  // Each member on its own: most ticks find every stamp already at this second.
+  const int full = kFullStaminaFactor * t.staminaValue;
   for (int i = 0; i < count; ++i) {
-    FigureMotion& m = *members[i];
+    FigureMotion* m = motion_of(troop_member(t, i));
+    if (!m) continue;
     if (amount != 0) {
-      const int elapsed = elapsed_since(m, now);
+      const int elapsed = elapsed_since(*m, now);
       if (elapsed == 0) continue;
       if (amount > 0)
-        recover(m, amount, elapsed, full);
+        recover(*m, amount, elapsed, full);
       else
-        tire(m, amount);
+        tire(*m, amount);
     }
-    m.staminaTime = static_cast<uint16_t>(now);
+    m->staminaTime = static_cast<uint16_t>(now);
   }
 }
 
