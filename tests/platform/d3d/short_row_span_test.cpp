@@ -57,12 +57,9 @@ struct Step {
 };
 
 const Step kSteps[] = {
-    {"1:1 along the rows", 1 << 16, 0, 0, 1 << 16},
-    {"shrunk three times", 3 << 16, 0, 0, 3 << 16},
-    {"enlarged four times", 1 << 14, 0, 0, 1 << 14},
-    {"mirrored", -(1 << 16), 0, 0, 1 << 16},
-    {"rotated a quarter", 0, 1 << 16, -(1 << 16), 0},
-    {"rotated and shrunk a little", 50000, 41000, -41000, 50000},
+    {"1:1 along the rows", 1 << 16, 0, 0, 1 << 16},   {"shrunk three times", 3 << 16, 0, 0, 3 << 16},
+    {"enlarged four times", 1 << 14, 0, 0, 1 << 14},  {"mirrored", -(1 << 16), 0, 0, 1 << 16},
+    {"rotated a quarter", 0, 1 << 16, -(1 << 16), 0}, {"rotated and shrunk a little", 50000, 41000, -41000, 50000},
 };
 
 // Where a row of a given length lies: its first column inside the frame.
