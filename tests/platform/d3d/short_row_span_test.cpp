@@ -34,6 +34,12 @@ struct Kind {
 const Kind kKinds[] = {
     {"glyph: point 1:1, modulated alpha", true, BlendMode::Alpha, Tex::WrapPow2, false, false, false, false, false,
      Source::Modulate, Source::Modulate},
+    {"glyph: point 1:1, opaque texels, 555", false, BlendMode::Opaque, Tex::WrapPow2, false, false, false, false, false,
+     Source::Texture, Source::Texture},
+    {"label: point 1:1, additive colour with texel alpha", true, BlendMode::Add, Tex::WrapPow2, false, false, false,
+     false, false, Source::Diffuse, Source::Texture},
+    {"glyph: point 1:1, texel colour with modulated alpha, 555", false, BlendMode::Alpha, Tex::WrapPow2, false, false,
+     false, false, false, Source::Texture, Source::Modulate},
     {"drop: bilinear keyed alpha", true, BlendMode::Alpha, Tex::WrapPow2, true, true, false, false, false,
      Source::Texture, Source::Texture},
     {"spark: untextured additive Gouraud", false, BlendMode::Add, Tex::None, false, false, true, false, false,
@@ -83,7 +89,9 @@ struct Start {
 };
 
 const Start kStarts[] = {
-    {"inside the texture", 3 << 16, 5 << 16, 30000ll << 16, 1 << 14, 100 << 16, -(3 << 16)},
+    {"inside the texture", (3 << 16) + 40000, 5 << 16, 30000ll << 16, 1 << 14, 100 << 16, -(3 << 16)},
+    {"sixteen texels from the texture's right edge", (16 << 16) + 0x8000, 15 << 16, 200ll << 16, -(1 << 15), 7 << 16,
+     1 << 16},
     {"far outside the texture", -(1000ll << 16), 70000ll << 16, 2ll << 16, 1 << 16, 250 << 16, 9 << 16},
     {"texel co-ordinates crossing the 32-bit edge", (1ll << 31) - (6ll << 16), -(1ll << 31) + (2ll << 16),
      65530ll << 16, 1 << 15, -(20 << 16), 30 << 16},
