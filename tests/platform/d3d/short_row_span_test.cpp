@@ -40,6 +40,8 @@ const Kind kKinds[] = {
      false, false, Source::Diffuse, Source::Texture},
     {"glyph: point 1:1, texel colour with modulated alpha, 555", false, BlendMode::Alpha, Tex::WrapPow2, false, false,
      false, false, false, Source::Texture, Source::Modulate},
+    {"glyph: point 1:1 keyed, modulated alpha", true, BlendMode::Alpha, Tex::WrapPow2, false, true, false, false, false,
+     Source::Modulate, Source::Modulate},
     {"drop: bilinear keyed alpha", true, BlendMode::Alpha, Tex::WrapPow2, true, true, false, false, false,
      Source::Texture, Source::Texture},
     {"spark: untextured additive Gouraud", false, BlendMode::Add, Tex::None, false, false, true, false, false,
