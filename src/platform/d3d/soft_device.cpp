@@ -153,14 +153,17 @@ class SoftDevice final : public Device {
 
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override {
     if (state >= D3DRENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
-    rs_[state] = value;
-    statesChanged_ = true;
-    // The legacy filter and address states drive stage 0.
+    // The legacy filter and address states drive stage 0. Only a state that takes a new value
+    // has the pass decoded again: drawers set their states before each draw, mostly unchanged.
+    change(rs_[state], value);
     if (state == D3DRENDERSTATE_TEXTUREMAG)
-      tss_[0][D3DTSS_MAGFILTER] = value == D3DFILTER_NEAREST ? D3DTFG_POINT : D3DTFG_LINEAR;
+      change(tss_[0][D3DTSS_MAGFILTER], value == D3DFILTER_NEAREST ? D3DTFG_POINT : D3DTFG_LINEAR);
     if (state == D3DRENDERSTATE_TEXTUREMIN)
-      tss_[0][D3DTSS_MINFILTER] = value == D3DFILTER_NEAREST ? D3DTFN_POINT : D3DTFN_LINEAR;
-    if (state == D3DRENDERSTATE_TEXTUREADDRESS) tss_[0][D3DTSS_ADDRESSU] = tss_[0][D3DTSS_ADDRESSV] = value;
+      change(tss_[0][D3DTSS_MINFILTER], value == D3DFILTER_NEAREST ? D3DTFN_POINT : D3DTFN_LINEAR);
+    if (state == D3DRENDERSTATE_TEXTUREADDRESS) {
+      change(tss_[0][D3DTSS_ADDRESSU], value);
+      change(tss_[0][D3DTSS_ADDRESSV], value);
+    }
     return D3D_OK;
   }
   HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override {
@@ -180,9 +183,11 @@ class SoftDevice final : public Device {
   }
   HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE state, uint32_t value) override {
     if (stage >= kStages || state >= D3DTSS_COUNT) return DDERR_INVALIDPARAMS;
-    tss_[stage][state] = value;
-    statesChanged_ = true;
-    if (state == D3DTSS_ADDRESS) tss_[stage][D3DTSS_ADDRESSU] = tss_[stage][D3DTSS_ADDRESSV] = value;
+    change(tss_[stage][state], value);
+    if (state == D3DTSS_ADDRESS) {
+      change(tss_[stage][D3DTSS_ADDRESSU], value);
+      change(tss_[stage][D3DTSS_ADDRESSV], value);
+    }
     return D3D_OK;
   }
   HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE state, uint32_t* value) override {
@@ -192,8 +197,8 @@ class SoftDevice final : public Device {
   }
   HRESULT SetTexture(uint32_t stage, Texture* texture) override {
     if (stage >= kStages) return DDERR_INVALIDPARAMS;
+    if (textures_[stage] != texture) statesChanged_ = true;
     textures_[stage] = texture;
-    statesChanged_ = true;
     return D3D_OK;
   }
   HRESULT GetTexture(uint32_t stage, Texture** texture) override {
@@ -365,6 +370,12 @@ class SoftDevice final : public Device {
         s.blend = BlendMode::Alpha;
     }
     return s;
+  }
+
+  // Sets a state; a new value has the pass decoded again before the next draw.
+  void change(uint32_t& slot, uint32_t value) {
+    if (slot != value) statesChanged_ = true;
+    slot = value;
   }
 
   // The prepared pass of the current target and state. The states are decoded again only after
@@ -661,7 +672,7 @@ class SoftDevice final : public Device {
                                      // in front of the near plane
   RasterPass pass_;
   TexelView passView_;
-  bool statesChanged_ = true;  // set by every state setter: the pass is decoded again
+  bool statesChanged_ = true;  // a setter gave a state a new value: the pass is decoded again
 };
 
 }  // namespace

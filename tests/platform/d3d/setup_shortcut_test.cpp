@@ -1,9 +1,12 @@
-// The set-up shortcuts of the rasteriser against the long way: tiny triangles that the bounding box
-// drops before their edges are set up, compared with the fill rule evaluated at every pixel centre
-// of the clip; and screen rectangles drawn whole, compared with their two triangles drawn one by
-// one, where the rectangle reaches past the clip, lies outside it or is culled.
+// The set-up shortcuts against the long way: tiny triangles that the bounding box drops before
+// their edges are set up, compared with the fill rule evaluated at every pixel centre of the clip;
+// screen rectangles drawn whole, compared with their two triangles drawn one by one, where the
+// rectangle reaches past the clip, lies outside it or is culled; and the device's decoded state,
+// kept while setters repeat values, renewed when a state that one setter drives through another
+// takes a new value.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "d3d_fixture.h"
 #include "platform/d3d/raster.h"
 #include "platform/d3d/raster_span.h"
 
@@ -173,6 +177,75 @@ INSTANTIATE_TEST_SUITE_P(
                       rect("ThinnerThanAPixel", 4.6f, 3.2f, 5.4f, 20.8f),
                       culled(rect("CulledClockwise", 4, 3, 16, 17), 1),
                       culled(rect("KeptCounterClockwise", 4, 3, 16, 17), -1),
-                      depth_tested(clipped(rect("DepthTestedClipped", 2, 2, 30, 20), 5, 0, 25, 15))));
+                      depth_tested(clipped(rect("DepthTestedClipped", 2, 2, 30, 20), 5, 0, 25, 15))),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A texture of two texels, red then blue, across a 4 × 4 quad twice (u from 0 to 2): column 2
+// samples u = 1, red when the address wraps, blue when it clamps; nearest sampling gives column 1
+// blue.
+struct StateChange {
+  const char* name;
+  void (*before)(Device* d);   // before the first draw
+  void (*between)(Device* d);  // between the two draws
+  uint16_t col1, col2;         // row 0, columns 1 and 2, after the second draw
+};
+
+void PrintTo(const StateChange& c, std::ostream* os) { *os << c.name; }
+
+class StateChangeTest : public ::testing::TestWithParam<StateChange> {};
+
+TEST_P(StateChangeTest, ReachesTheNextDrawWhenAnyStateTakesANewValue) {
+  const StateChange& c = GetParam();
+  d3dtest::DeviceFixture f(4, 4, plat::dd::Format::Rgb565);
+  Texture* t = nullptr;
+  ASSERT_EQ(create_texture(2, 1, pixel_format_of(TexFormat::Rgb565), &t), D3D_OK);
+  TextureLock lock;
+  ASSERT_EQ(t->Lock(&lock), D3D_OK);
+  const uint16_t texels[2] = {0xF800, 0x001F};
+  std::memcpy(lock.pixels, texels, sizeof texels);
+  t->Unlock();
+  f.device->SetTexture(0, t);
+  c.before(f.device);
+  f.draw(D3DPT_TRIANGLESTRIP, d3dtest::quad(0, 0, 4, 4, 0xFFFFFFFF, 0, 2));
+  c.between(f.device);
+  f.fill(0);
+  f.draw(D3DPT_TRIANGLESTRIP, d3dtest::quad(0, 0, 4, 4, 0xFFFFFFFF, 0, 2));
+  EXPECT_EQ(f.px(1, 0), c.col1);
+  EXPECT_EQ(f.px(2, 0), c.col2);
+  f.device->SetTexture(0, nullptr);
+  release_texture(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StateChangeTest,
+    ::testing::Values(
+        // The legacy address state keeps its value but sets stage 0's addresses back to wrap.
+        StateChange{"AddressBackToWrapThroughTheLegacyState",
+                    [](Device* d) { d->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP); },
+                    [](Device* d) { d->SetRenderState(D3DRENDERSTATE_TEXTUREADDRESS, D3DTADDRESS_WRAP); }, 0x001F,
+                    0xF800},
+        // The stage's combined address keeps its value but sets u to clamp again.
+        StateChange{"AddressBackToClampThroughTheStageAddress",
+                    [](Device* d) {
+                      d->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
+                      d->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
+                    },
+                    [](Device* d) { d->SetTextureStageState(0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP); }, 0x001F, 0x001F},
+        // The legacy magnification state keeps its value but sets stage 0 back to nearest.
+        StateChange{"NearestAgainThroughTheLegacyState",
+                    [](Device* d) { d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR); },
+                    [](Device* d) { d->SetRenderState(D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_NEAREST); }, 0x001F, 0xF800},
+        // Values set again as they are: the second draw is the first.
+        StateChange{"SameValuesAgain",
+                    [](Device* d) { d->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP); },
+                    [](Device* d) {
+                      d->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+                      d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+                      Texture* same = nullptr;
+                      d->GetTexture(0, &same);
+                      d->SetTexture(0, same);
+                    },
+                    0x001F, 0x001F}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
