@@ -425,14 +425,19 @@ inline void prefetch_row(const RasterTarget& t, int64_t y, int64_t x) {
 }
 
 // The column ranges of up to kRowBatch rows from the walk's current one, y (a row without any has
-// xl > xr), with the start of each row requested.
+// xl > xr), with the start of each row requested; `filled` tells whether any of them has a column.
 template <bool kClip>
-inline int walk_rows(RowWalk& rows, const RasterTarget& t, int64_t y, int64_t last, int32_t* xl, int32_t* xr) {
+inline int walk_rows(RowWalk& rows, const RasterTarget& t, int64_t y, int64_t last, int32_t* xl, int32_t* xr,
+                     bool& filled) {
   const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));
+  filled = false;
   if (m <= 0) return 0;
   rows.walk<kClip>(m, xl, xr);
   for (int i = 0; i < m; ++i)
-    if (xl[i] <= xr[i]) prefetch_row(t, y + i, xl[i]);
+    if (xl[i] <= xr[i]) {
+      prefetch_row(t, y + i, xl[i]);
+      filled = true;
+    }
   return m;
 }
 
@@ -459,10 +464,13 @@ void fill_rows(const RasterPass& pass, const Tri& v, const Snapped& p, const Edg
   const RasterTarget& t = pass.target;
   RowWalk rows(e, t, rowFirst);
   int32_t xl[kRowBatch], xr[kRowBatch];
-  int m = walk_rows<kClip>(rows, t, rowFirst, rowLast, xl, xr);
+  bool filled;
+  int m = walk_rows<kClip>(rows, t, rowFirst, rowLast, xl, xr, filled);
+  // A sliver whose rows (all in the first batch) hold no pixel centre needs no planes.
+  if (!filled && rowLast - rowFirst < kRowBatch) return;
   const Planes pl = setup_planes(pass.span.state, pass.span.state.zTest && t.z, v, p);
   const SpanPlanes f = fixed_planes(pl, vertex_argb(v[0]), floor16(p.x[0]), rowFirst);
-  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows<kClip>(rows, t, y, rowLast, xl, xr)) {
+  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows<kClip>(rows, t, y, rowLast, xl, xr, filled)) {
     if (!pl.perspective) {
       pass.shader(pass.span, t, f, SpanRows{y, m, xl, xr});
       continue;

@@ -22,7 +22,7 @@ namespace {
 
 using namespace plat::d3d;
 
-constexpr int kW = 40, kH = 32;
+constexpr int kW = 40, kH = 48;
 
 // A frame of random pixels and depths, with random texels to sample.
 struct Frame {
@@ -62,8 +62,35 @@ RVertex vertex(float x, float y, float z = 0.5f, float u = 0, float v = 0, uint3
   return r;
 }
 
+// Draws the triangle with corners (x[i], y[i]) in 1/16 pixels, opaque white over black, and checks
+// every pixel of the frame against the fill rule evaluated at its centre inside the clip.
+void expect_rule_coverage(int64_t x[3], int64_t y[3], const int* clip) {
+  Frame f(1);
+  std::fill(f.pixels.begin(), f.pixels.end(), 0);
+  const RasterPass pass = prepare_raster(f.target(clip), RasterState{});  // opaque, no depth test
+  RVertex v[3];
+  for (int i = 0; i < 3; ++i)
+    v[i] = vertex(static_cast<float>(x[i]) / 16.0f, static_cast<float>(y[i]) / 16.0f, 0.5f, 0, 0, 0xFFFFFFFF);
+  draw_triangle(pass, v[0], v[1], v[2], 0);
+  const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+  if (area < 0) std::swap(x[1], x[2]), std::swap(y[1], y[2]);
+  for (int py = 0; py < kH; ++py)
+    for (int px = 0; px < kW; ++px) {
+      bool inside = area != 0 && px >= clip[0] && px < clip[2] && py >= clip[1] && py < clip[3];
+      for (int i = 0; i < 3 && inside; ++i) {
+        const int j = (i + 1) % 3;
+        const int64_t side = (x[j] - x[i]) * (py * 16 - y[i]) - (y[j] - y[i]) * (px * 16 - x[i]);
+        const bool top = y[i] == y[j] && x[j] > x[i], left = y[j] < y[i];
+        inside = side > 0 || (side == 0 && (top || left));
+      }
+      ASSERT_EQ(f.pixels[static_cast<size_t>(py) * kW + static_cast<size_t>(px)], inside ? 0xFFFF : 0)
+          << px << "," << py;
+    }
+}
+
 // Triangles of up to two pixels a side at random 1/16-pixel positions around a clip inside the
-// frame, so that their bounding boxes often hold a single centre, none, or one on the clip's edge.
+// frame, so that their bounding boxes often hold a single centre, none, or one on the clip's edge,
+// and their rows often none.
 TEST(TinyTriangles, CoverExactlyTheCentresTheRuleGivesInsideTheClip) {
   const int clip[4] = {5, 4, 31, 27};
   std::mt19937 rng(2024);
@@ -79,27 +106,22 @@ TEST(TinyTriangles, CoverExactlyTheCentresTheRuleGivesInsideTheClip) {
     }
     if (trial % 4 == 0) y[1] = y[0];  // a horizontal edge
     if (trial % 7 == 0) x[2] = x[0];  // a vertical edge
-    Frame f(1);
-    std::fill(f.pixels.begin(), f.pixels.end(), 0);
-    const RasterPass pass = prepare_raster(f.target(clip), RasterState{});  // opaque, no depth test
-    RVertex v[3];
-    for (int i = 0; i < 3; ++i)
-      v[i] = vertex(static_cast<float>(x[i]) / 16.0f, static_cast<float>(y[i]) / 16.0f, 0.5f, 0, 0, 0xFFFFFFFF);
-    draw_triangle(pass, v[0], v[1], v[2], 0);
-    const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-    if (area < 0) std::swap(x[1], x[2]), std::swap(y[1], y[2]);
-    for (int py = 0; py < kH; ++py)
-      for (int px = 0; px < kW; ++px) {
-        bool inside = area != 0 && px >= clip[0] && px < clip[2] && py >= clip[1] && py < clip[3];
-        for (int i = 0; i < 3 && inside; ++i) {
-          const int j = (i + 1) % 3;
-          const int64_t side = (x[j] - x[i]) * (py * 16 - y[i]) - (y[j] - y[i]) * (px * 16 - x[i]);
-          const bool top = y[i] == y[j] && x[j] > x[i], left = y[j] < y[i];
-          inside = side > 0 || (side == 0 && (top || left));
-        }
-        ASSERT_EQ(f.pixels[static_cast<size_t>(py) * kW + static_cast<size_t>(px)], inside ? 0xFFFF : 0)
-            << px << "," << py;
-      }
+    expect_rule_coverage(x, y, clip);
+  }
+}
+
+// Needles taller than a batch of rows (32) whose upper rows miss every pixel centre: the rows
+// below still draw theirs.
+TEST(TinyTriangles, ANeedleWhoseFirstRowsMissEveryCentreStillDrawsItsLowerRows) {
+  const int clip[4] = {0, 0, kW, kH};
+  struct Needle {
+    int64_t x[3], y[3];
+  };
+  // Tip between columns 10 and 11 at the top, widening to reach column 10 only from row 34 on.
+  for (Needle n : {Needle{{165, 167, 159}, {0, 0, 640}}, Needle{{167, 165, 159}, {0, 0, 640}},
+                   Needle{{165, 159, 167}, {0, 640, 0}}, Needle{{165, 167, 160}, {0, 8, 700}}}) {
+    SCOPED_TRACE(std::to_string(n.x[2]) + "," + std::to_string(n.y[2]));
+    expect_rule_coverage(n.x, n.y, clip);
   }
 }
 
