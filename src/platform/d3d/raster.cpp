@@ -28,13 +28,14 @@ inline int64_t ceil_div_est(int64_t a, int64_t b, double inv) {
   return q;
 }
 
-// std::llround for finite values below 2^62 without the library call: truncation, then the
-// exactly computed fraction decides (without branches: the fractions of a row are random).
+// std::llround for finite values below 2^62 without the library call or a branch on the fraction:
+// the largest double below one half, added with v's sign, carries v past the next integer exactly
+// when its fraction is at least one half (a fraction of exactly one half rounds the sum up, to
+// even; anything below stays at least one place below the next integer; at 2^52 and above the sum
+// rounds back to v), and truncation does the rest.
 inline int64_t round_half_away(double v) {
   if (!(std::fabs(v) < 0x1p62)) return std::llround(v);
-  const int64_t i = static_cast<int64_t>(v);
-  const double f = v - static_cast<double>(i);
-  return i + static_cast<int64_t>(f >= 0.5) - static_cast<int64_t>(f <= -0.5);
+  return static_cast<int64_t>(v + std::copysign(0.49999999999999994, v));
 }
 
 bool finite_vertex(const RVertex& v) {
