@@ -17,14 +17,18 @@ constexpr float kGuard = 16384.0f;  // larger positions are clipped geometricall
 constexpr int64_t floor16(int64_t a) { return a >> 4; }
 constexpr int64_t ceil16(int64_t a) { return (a + 15) >> 4; }
 
-// ceil(a / b) for b > 0 from a floating estimate (inv = 1 / b), corrected to the exact value. The
-// truncated estimate mostly lies one below, so that step is taken without a branch; the loops
-// are for the rare rest.
-inline int64_t ceil_div_est(int64_t a, int64_t b, double inv) {
+// ceil(a / b) for b > 0 from a floating estimate (inv = 1 / b), corrected to the exact value by
+// its remainder, which `rem` receives: q·b − a, 0 ≤ rem < b. The truncated estimate mostly lies
+// one below, so that step is taken without a branch; the loops are for the rare rest.
+inline int64_t ceil_div_est(int64_t a, int64_t b, double inv, int64_t& rem) {
   int64_t q = static_cast<int64_t>(static_cast<double>(a) * inv);
-  q += q * b < a;
-  while (q * b < a) ++q;
-  while ((q - 1) * b >= a) --q;
+  int64_t r = q * b - a;
+  const int64_t below = r < 0;
+  q += below;
+  r += b & -below;
+  for (; r < 0; r += b) ++q;
+  for (; r >= b; r -= b) --q;
+  rem = r;
   return q;
 }
 
@@ -218,10 +222,8 @@ class RowWalk {
     void start(const Edges& e, int i, int64_t y) {
       const int64_t n = -(e.B[i] * 16 * y + e.C[i]), step = -16 * e.B[i];
       D = 16 * (e.A[i] > 0 ? e.A[i] : -e.A[i]);
-      q = ceil_div_est(n, D, e.inv[i]);
-      r = q * D - n;
-      dq = -ceil_div_est(-step, D, e.inv[i]);  // floor(step / D) without a 64-bit division
-      dr = step - dq * D;
+      q = ceil_div_est(n, D, e.inv[i], r);
+      dq = -ceil_div_est(-step, D, e.inv[i], dr);  // floor(step / D) without a 64-bit division
     }
     void next() {
       q += dq;
