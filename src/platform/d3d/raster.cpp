@@ -17,24 +17,29 @@ constexpr float kGuard = 16384.0f;  // larger positions are clipped geometricall
 constexpr int64_t floor16(int64_t a) { return a >> 4; }
 constexpr int64_t ceil16(int64_t a) { return (a + 15) >> 4; }
 
-// ceil(a / b) for b > 0 from a floating estimate (inv = 1 / b), corrected to the exact value. The
-// truncated estimate mostly lies one below, so that step is taken without a branch; the loops
-// are for the rare rest.
-inline int64_t ceil_div_est(int64_t a, int64_t b, double inv) {
+// ceil(a / b) for b > 0 from a floating estimate (inv = 1 / b), corrected to the exact value by
+// its remainder, which `rem` receives: q·b − a, 0 ≤ rem < b. The truncated estimate mostly lies
+// one below, so that step is taken without a branch; the loops are for the rare rest.
+inline int64_t ceil_div_est(int64_t a, int64_t b, double inv, int64_t& rem) {
   int64_t q = static_cast<int64_t>(static_cast<double>(a) * inv);
-  q += q * b < a;
-  while (q * b < a) ++q;
-  while ((q - 1) * b >= a) --q;
+  int64_t r = q * b - a;
+  const int64_t below = r < 0;
+  q += below;
+  r += b & -below;
+  for (; r < 0; r += b) ++q;
+  for (; r >= b; r -= b) --q;
+  rem = r;
   return q;
 }
 
-// std::llround for finite values below 2^62 without the library call: truncation, then the
-// exactly computed fraction decides (without branches: the fractions of a row are random).
+// std::llround for finite values below 2^62 without the library call or a branch on the fraction:
+// the largest double below one half, added with v's sign, carries v past the next integer exactly
+// when its fraction is at least one half (a fraction of exactly one half rounds the sum up, to
+// even; anything below stays at least one place below the next integer; at 2^52 and above the sum
+// rounds back to v), and truncation does the rest.
 inline int64_t round_half_away(double v) {
   if (!(std::fabs(v) < 0x1p62)) return std::llround(v);
-  const int64_t i = static_cast<int64_t>(v);
-  const double f = v - static_cast<double>(i);
-  return i + static_cast<int64_t>(f >= 0.5) - static_cast<int64_t>(f <= -0.5);
+  return static_cast<int64_t>(v + std::copysign(0.49999999999999994, v));
 }
 
 bool finite_vertex(const RVertex& v) {
@@ -77,24 +82,37 @@ int clip_side(const RVertex* in, int n, RVertex* out, bool useX, float sign, flo
   return m;
 }
 
+// The three vertices of a triangle, taken where they lie (a quad's two triangles share two).
+struct Tri {
+  const RVertex* v[3];
+  const RVertex& operator[](int i) const { return *v[i]; }
+};
+
 // Vertex positions snapped to 1/16 pixel, in the caller's order.
 struct Snapped {
   int64_t x[3], y[3];
   bool clockwise;  // on the screen, where y grows downwards
 };
 
-// Snaps the positions; false when the snapped triangle has no area or its winding is culled.
-inline bool snap_and_cull(const RVertex* v, int cull, Snapped& p) {
-  for (int i = 0; i < 3; ++i) {
-    p.x[i] = round_half_away(static_cast<double>(v[i].x) * 16.0);
-    p.y[i] = round_half_away(static_cast<double>(v[i].y) * 16.0);
-  }
+inline int64_t snap16(float c) { return round_half_away(static_cast<double>(c) * 16.0); }
+
+// Of snapped positions: false when the triangle has no area or its winding is culled.
+inline bool cull_snapped(int cull, Snapped& p) {
   // Twice the signed area; positive is clockwise.
   int64_t area = (p.x[1] - p.x[0]) * (p.y[2] - p.y[0]) - (p.x[2] - p.x[0]) * (p.y[1] - p.y[0]);
   if (area == 0) return false;
   if ((cull > 0 && area > 0) || (cull < 0 && area < 0)) return false;
   p.clockwise = area > 0;
   return true;
+}
+
+// Snaps the positions; false when the snapped triangle has no area or its winding is culled.
+inline bool snap_and_cull(const Tri& v, int cull, Snapped& p) {
+  for (int i = 0; i < 3; ++i) {
+    p.x[i] = snap16(v[i].x);
+    p.y[i] = snap16(v[i].y);
+  }
+  return cull_snapped(cull, p);
 }
 
 // The edges of the triangle taken clockwise, as E(x, y) = A·x + B·y + C over 1/16-pixel
@@ -204,10 +222,8 @@ class RowWalk {
     void start(const Edges& e, int i, int64_t y) {
       const int64_t n = -(e.B[i] * 16 * y + e.C[i]), step = -16 * e.B[i];
       D = 16 * (e.A[i] > 0 ? e.A[i] : -e.A[i]);
-      q = ceil_div_est(n, D, e.inv[i]);
-      r = q * D - n;
-      dq = -ceil_div_est(-step, D, e.inv[i]);  // floor(step / D) without a 64-bit division
-      dr = step - dq * D;
+      q = ceil_div_est(n, D, e.inv[i], r);
+      dq = -ceil_div_est(-step, D, e.inv[i], dr);  // floor(step / D) without a 64-bit division
     }
     void next() {
       q += dq;
@@ -262,13 +278,13 @@ inline uint32_t vertex_argb(const RVertex& c) {
          static_cast<uint32_t>(std::clamp(c.b, 0.0f, 255.0f));
 }
 
-inline bool same_colour(const RVertex* v) {
+inline bool same_colour(const Tri& v) {
   return v[0].a == v[1].a && v[1].a == v[2].a && v[0].r == v[1].r && v[1].r == v[2].r && v[0].g == v[1].g &&
          v[1].g == v[2].g && v[0].b == v[1].b && v[1].b == v[2].b;
 }
 
 // The planes through the vertices' attributes at their snapped positions.
-inline Planes setup_planes(const RasterState& s, bool depth, const RVertex* v, const Snapped& p) {
+inline Planes setup_planes(const RasterState& s, bool depth, const Tri& v, const Snapped& p) {
   double xs[3], ys[3];
   for (int i = 0; i < 3; ++i) {
     xs[i] = p.x[i] / 16.0;
@@ -412,35 +428,52 @@ inline void prefetch_row(const RasterTarget& t, int64_t y, int64_t x) {
 }
 
 // The column ranges of up to kRowBatch rows from the walk's current one, y (a row without any has
-// xl > xr), with the start of each row requested.
+// xl > xr), with the start of each row requested; `filled` tells whether any of them has a column.
 template <bool kClip>
-inline int walk_rows(RowWalk& rows, const RasterTarget& t, int64_t y, int64_t last, int32_t* xl, int32_t* xr) {
+inline int walk_rows(RowWalk& rows, const RasterTarget& t, int64_t y, int64_t last, int32_t* xl, int32_t* xr,
+                     bool& filled) {
   const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));
+  filled = false;
   if (m <= 0) return 0;
   rows.walk<kClip>(m, xl, xr);
   for (int i = 0; i < m; ++i)
-    if (xl[i] <= xr[i]) prefetch_row(t, y + i, xl[i]);
+    if (xl[i] <= xr[i]) {
+      prefetch_row(t, y + i, xl[i]);
+      filled = true;
+    }
   return m;
 }
 
-// Whether every pixel centre the triangle covers lies between the clip's left and right edges.
-inline bool inside_columns(const Snapped& p, const RasterTarget& t) {
-  const int64_t lo = std::min({p.x[0], p.x[1], p.x[2]}), hi = std::max({p.x[0], p.x[1], p.x[2]});
-  return ceil16(lo) >= t.clipLeft && floor16(hi) < t.clipRight;
+// Where the pixel centres of a snapped triangle's bounding box lie against the clip.
+enum class Reach : uint8_t {
+  None,     // no centre of the box lies inside the clip: the triangle draws nothing
+  Inside,   // every column of the box lies inside the clip's left and right edges
+  Crosses,  // the box reaches past the clip's left or right edge
+};
+inline Reach bounding_reach(const Snapped& p, const RasterTarget& t) {
+  const int64_t yLo = ceil16(std::min({p.y[0], p.y[1], p.y[2]})), yHi = floor16(std::max({p.y[0], p.y[1], p.y[2]}));
+  const int64_t xLo = ceil16(std::min({p.x[0], p.x[1], p.x[2]})), xHi = floor16(std::max({p.x[0], p.x[1], p.x[2]}));
+  if (std::max<int64_t>(yLo, t.clipTop) > std::min<int64_t>(yHi, t.clipBottom - 1) ||
+      std::max<int64_t>(xLo, t.clipLeft) > std::min<int64_t>(xHi, t.clipRight - 1))
+    return Reach::None;
+  return xLo >= t.clipLeft && xHi < t.clipRight ? Reach::Inside : Reach::Crosses;
 }
 
 // The rows of one triangle, a batch at a time: the planes are set up while the first batch's
 // lines are fetched.
 template <bool kClip>
-void fill_rows(const RasterPass& pass, const RVertex* v, const Snapped& p, const Edges& e, int64_t rowFirst,
+void fill_rows(const RasterPass& pass, const Tri& v, const Snapped& p, const Edges& e, int64_t rowFirst,
                int64_t rowLast) {
   const RasterTarget& t = pass.target;
   RowWalk rows(e, t, rowFirst);
   int32_t xl[kRowBatch], xr[kRowBatch];
-  int m = walk_rows<kClip>(rows, t, rowFirst, rowLast, xl, xr);
+  bool filled;
+  int m = walk_rows<kClip>(rows, t, rowFirst, rowLast, xl, xr, filled);
+  // A sliver whose rows (all in the first batch) hold no pixel centre needs no planes.
+  if (!filled && rowLast - rowFirst < kRowBatch) return;
   const Planes pl = setup_planes(pass.span.state, pass.span.state.zTest && t.z, v, p);
   const SpanPlanes f = fixed_planes(pl, vertex_argb(v[0]), floor16(p.x[0]), rowFirst);
-  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows<kClip>(rows, t, y, rowLast, xl, xr)) {
+  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows<kClip>(rows, t, y, rowLast, xl, xr, filled)) {
     if (!pl.perspective) {
       pass.shader(pass.span, t, f, SpanRows{y, m, xl, xr});
       continue;
@@ -450,15 +483,19 @@ void fill_rows(const RasterPass& pass, const RVertex* v, const Snapped& p, const
   }
 }
 
-// One triangle inside the guard band: snapped and culled, then drawn row by row. Rows are cut to
-// the clip once; columns only where the triangle reaches past its left or right edge.
-void fill_triangle(const RasterPass& pass, const RVertex* v, int cull) {
+// One triangle inside the guard band: snapped and culled, then drawn row by row. A triangle whose
+// bounding box holds no pixel centre inside the clip (most faces of a distant model) is dropped
+// before its edges are set up. Rows are cut to the clip once; columns only where the triangle
+// reaches past its left or right edge.
+void fill_triangle(const RasterPass& pass, const Tri& v, int cull) {
   Snapped p;
   if (!snap_and_cull(v, cull, p)) return;
+  const Reach reach = bounding_reach(p, pass.target);
+  if (reach == Reach::None) return;
   const Edges e = setup_edges(p);
   int64_t rowFirst, rowLast;
   if (!row_range(e, pass.target, rowFirst, rowLast)) return;
-  if (inside_columns(p, pass.target))
+  if (reach == Reach::Inside)
     fill_rows<false>(pass, v, p, e, rowFirst, rowLast);
   else
     fill_rows<true>(pass, v, p, e, rowFirst, rowLast);
@@ -498,15 +535,22 @@ inline bool unclamped_at(const SpanPlanes& p, int64_t y, int64_t x) {
 // the pixels both draw are then the rectangle's centres under the top-left rule (the shared
 // diagonal splits them between the two), each with the very values the triangle that owns it
 // gives, so whole rows go to the shader at once. False, having drawn nothing, for any other quad.
-bool fill_rectangle(const RasterPass& pass, const RVertex* q, int cull) {
+bool fill_rectangle(const RasterPass& pass, const RVertex& q0, const RVertex& q1, const RVertex& q2, const RVertex& q3,
+                    int cull) {
   const RasterTarget& t = pass.target;
-  const RVertex ta[3] = {q[0], q[1], q[2]}, tb[3] = {q[2], q[1], q[3]};
-  Snapped a, b;
-  if (!snap_and_cull(ta, cull, a) || !snap_and_cull(tb, cull, b)) return false;
-  const int64_t x0 = a.x[0], x1 = a.x[1], x2 = a.x[2], x3 = b.x[2];
-  const int64_t y0 = a.y[0], y1 = a.y[1], y2 = a.y[2], y3 = b.y[2];
+  const int64_t x0 = snap16(q0.x), x1 = snap16(q1.x), x2 = snap16(q2.x), x3 = snap16(q3.x);
+  const int64_t y0 = snap16(q0.y), y1 = snap16(q1.y), y2 = snap16(q2.y), y3 = snap16(q3.y);
   const bool rect = (x0 == x2 && x1 == x3 && y0 == y1 && y2 == y3) || (x0 == x1 && x2 == x3 && y0 == y2 && y1 == y3);
   if (!rect) return false;
+  Snapped a{{x0, x1, x2}, {y0, y1, y2}, false}, b{{x2, x1, x3}, {y2, y1, y3}, false};
+  if (!cull_snapped(cull, a) || !cull_snapped(cull, b)) return false;
+  // Left and top sides own their centres, right and bottom ones do not.
+  const int64_t first = std::max<int64_t>(ceil16(std::min(y0, y3)), t.clipTop);
+  const int64_t last = std::min<int64_t>(ceil16(std::max(y0, y3)) - 1, t.clipBottom - 1);
+  const int64_t left = std::max<int64_t>(ceil16(std::min(x0, x3)), t.clipLeft);
+  const int64_t right = std::min<int64_t>(ceil16(std::max(x0, x3)) - 1, t.clipRight - 1);
+  if (first > last || left > right) return true;  // no centre inside the clip: neither triangle draws
+  const Tri ta{{&q0, &q1, &q2}}, tb{{&q2, &q1, &q3}};
   // Each triangle's planes as it sets them up itself: anchored at its first vertex's column and
   // its first row (a triangle without rows draws nothing, whatever its anchor).
   const int64_t firstA = std::max<int64_t>(ceil16(std::min({y0, y1, y2})), t.clipTop);
@@ -517,12 +561,6 @@ bool fill_rectangle(const RasterPass& pass, const RVertex* q, int cull) {
   const SpanPlanes fa = fixed_planes(pa, vertex_argb(ta[0]), floor16(a.x[0]), firstA);
   const SpanPlanes fb = fixed_planes(pb, vertex_argb(tb[0]), floor16(b.x[0]), firstB);
   if (!same_plane(fa, fb)) return false;
-  // Left and top sides own their centres, right and bottom ones do not.
-  const int64_t first = std::max<int64_t>(ceil16(std::min(y0, y3)), t.clipTop);
-  const int64_t last = std::min<int64_t>(ceil16(std::max(y0, y3)) - 1, t.clipBottom - 1);
-  const int64_t left = std::max<int64_t>(ceil16(std::min(x0, x3)), t.clipLeft);
-  const int64_t right = std::min<int64_t>(ceil16(std::max(x0, x3)) - 1, t.clipRight - 1);
-  if (first > last || left > right) return true;
   for (const int64_t y : {first, last})
     for (const int64_t x : {left, right})
       if (!unclamped_at(fa, y, x)) return false;
@@ -646,33 +684,30 @@ void draw_triangle(const RasterPass& pass, const RVertex& v0, const RVertex& v1,
   const RasterTarget& t = pass.target;
   if (!t.pixels || t.clipLeft >= t.clipRight || t.clipTop >= t.clipBottom) return;
   if (!finite_vertex(v0) || !finite_vertex(v1) || !finite_vertex(v2)) return;
-  RVertex tri[3] = {v0, v1, v2};
-  bool inside = true;
-  for (const RVertex& v : tri)
-    if (std::fabs(v.x) > kGuard || std::fabs(v.y) > kGuard) inside = false;
-  if (inside) {
-    fill_triangle(pass, tri, cull);
+  auto near = [](const RVertex& v) { return std::fabs(v.x) <= kGuard && std::fabs(v.y) <= kGuard; };
+  if (near(v0) && near(v1) && near(v2)) {
+    fill_triangle(pass, Tri{{&v0, &v1, &v2}}, cull);
     return;
   }
   // Far outside: clip to the guard band, keeping the winding, and draw the polygon as a fan.
   RVertex a[9], b[9];
   int n = 3;
-  std::copy(tri, tri + 3, a);
+  a[0] = v0;
+  a[1] = v1;
+  a[2] = v2;
   n = clip_side(a, n, b, true, 1.0f, kGuard);
   n = clip_side(b, n, a, true, -1.0f, kGuard);
   n = clip_side(a, n, b, false, 1.0f, kGuard);
   n = clip_side(b, n, a, false, -1.0f, kGuard);
   for (int i = 1; i + 1 < n; ++i) {
-    RVertex f[3] = {a[0], a[i], a[i + 1]};
-    fill_triangle(pass, f, cull);
+    fill_triangle(pass, Tri{{&a[0], &a[i], &a[i + 1]}}, cull);
   }
 }
 
 void draw_quad(const RasterPass& pass, const RVertex& v0, const RVertex& v1, const RVertex& v2, const RVertex& v3,
                int cull) {
-  const RVertex q[4] = {v0, v1, v2, v3};
   if (drawable(pass.target) && inside_guard(v0) && inside_guard(v1) && inside_guard(v2) && inside_guard(v3) &&
-      fill_rectangle(pass, q, cull))
+      fill_rectangle(pass, v0, v1, v2, v3, cull))
     return;
   draw_triangle(pass, v0, v1, v2, cull);
   draw_triangle(pass, v2, v1, v3, cull);

@@ -153,14 +153,17 @@ class SoftDevice final : public Device {
 
   HRESULT SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override {
     if (state >= D3DRENDERSTATE_COUNT) return DDERR_INVALIDPARAMS;
-    rs_[state] = value;
-    statesChanged_ = true;
-    // The legacy filter and address states drive stage 0.
+    // The legacy filter and address states drive stage 0. Only a state that takes a new value
+    // has the pass decoded again: drawers set their states before each draw, mostly unchanged.
+    change(rs_[state], value);
     if (state == D3DRENDERSTATE_TEXTUREMAG)
-      tss_[0][D3DTSS_MAGFILTER] = value == D3DFILTER_NEAREST ? D3DTFG_POINT : D3DTFG_LINEAR;
+      change(tss_[0][D3DTSS_MAGFILTER], value == D3DFILTER_NEAREST ? D3DTFG_POINT : D3DTFG_LINEAR);
     if (state == D3DRENDERSTATE_TEXTUREMIN)
-      tss_[0][D3DTSS_MINFILTER] = value == D3DFILTER_NEAREST ? D3DTFN_POINT : D3DTFN_LINEAR;
-    if (state == D3DRENDERSTATE_TEXTUREADDRESS) tss_[0][D3DTSS_ADDRESSU] = tss_[0][D3DTSS_ADDRESSV] = value;
+      change(tss_[0][D3DTSS_MINFILTER], value == D3DFILTER_NEAREST ? D3DTFN_POINT : D3DTFN_LINEAR);
+    if (state == D3DRENDERSTATE_TEXTUREADDRESS) {
+      change(tss_[0][D3DTSS_ADDRESSU], value);
+      change(tss_[0][D3DTSS_ADDRESSV], value);
+    }
     return D3D_OK;
   }
   HRESULT GetRenderState(D3DRENDERSTATETYPE state, uint32_t* value) override {
@@ -180,9 +183,11 @@ class SoftDevice final : public Device {
   }
   HRESULT SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE state, uint32_t value) override {
     if (stage >= kStages || state >= D3DTSS_COUNT) return DDERR_INVALIDPARAMS;
-    tss_[stage][state] = value;
-    statesChanged_ = true;
-    if (state == D3DTSS_ADDRESS) tss_[stage][D3DTSS_ADDRESSU] = tss_[stage][D3DTSS_ADDRESSV] = value;
+    change(tss_[stage][state], value);
+    if (state == D3DTSS_ADDRESS) {
+      change(tss_[stage][D3DTSS_ADDRESSU], value);
+      change(tss_[stage][D3DTSS_ADDRESSV], value);
+    }
     return D3D_OK;
   }
   HRESULT GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE state, uint32_t* value) override {
@@ -192,8 +197,8 @@ class SoftDevice final : public Device {
   }
   HRESULT SetTexture(uint32_t stage, Texture* texture) override {
     if (stage >= kStages) return DDERR_INVALIDPARAMS;
+    if (textures_[stage] != texture) statesChanged_ = true;
     textures_[stage] = texture;
-    statesChanged_ = true;
     return D3D_OK;
   }
   HRESULT GetTexture(uint32_t stage, Texture** texture) override {
@@ -367,6 +372,12 @@ class SoftDevice final : public Device {
     return s;
   }
 
+  // Sets a state; a new value has the pass decoded again before the next draw.
+  void change(uint32_t& slot, uint32_t value) {
+    if (slot != value) statesChanged_ = true;
+    slot = value;
+  }
+
   // The prepared pass of the current target and state. The states are decoded again only after
   // a setter changed one of them, or when the target (the viewport's rectangle) or the texture's
   // view (its texels or key, rebuilt after an unlock) is no longer the one the pass was made for.
@@ -382,11 +393,53 @@ class SoftDevice final : public Device {
     return pass_;
   }
 
-  // Lit colour of a model-space vertex (world-space lighting with the current material).
-  void light_vertex(const float* p, const float* n, ClipVertex* out) const {
+  // What the lighting of one draw call reads: the material, its emissive and ambient sum, and the
+  // lights with their directions, decoded once a call instead of once a vertex.
+  struct LitLight {
+    const D3DLIGHT* light;
+    float dir[3];  // a directional light's unit direction towards it
+  };
+  struct Lighting {
+    const D3DMATERIAL* mat = nullptr;  // null: no material, vertices stay unlit white
+    float base[3] = {};
+  };
+
+  Lighting prepare_lighting() {
+    Lighting lg;
+    litLights_.clear();
     const Material* m = material_from_handle(ls_[D3DLIGHTSTATE_MATERIAL]);
-    if (!m) return;  // no material: unlit white
+    if (!m) return lg;
     const D3DMATERIAL& mat = m->data();
+    lg.mat = &mat;
+    uint32_t amb = ls_[D3DLIGHTSTATE_AMBIENT];
+    float ambient[3] = {((amb >> 16) & 255) / 255.0f, ((amb >> 8) & 255) / 255.0f, (amb & 255) / 255.0f};
+    lg.base[0] = mat.emissive.r + ambient[0] * mat.ambient.r;
+    lg.base[1] = mat.emissive.g + ambient[1] * mat.ambient.g;
+    lg.base[2] = mat.emissive.b + ambient[2] * mat.ambient.b;
+    if (!current_) return lg;
+    for (const Light* light : current_->lights()) {
+      if (!light->has_data()) continue;
+      const D3DLIGHT& L = light->data();
+      LitLight l{&L, {}};
+      if (L.type == D3DLIGHT_DIRECTIONAL) {
+        l.dir[0] = -L.direction.x;
+        l.dir[1] = -L.direction.y;
+        l.dir[2] = -L.direction.z;
+        float len = std::sqrt(l.dir[0] * l.dir[0] + l.dir[1] * l.dir[1] + l.dir[2] * l.dir[2]);
+        if (len <= 0) continue;
+        for (float& d : l.dir) d /= len;
+      } else if (L.type != D3DLIGHT_POINT && L.type != D3DLIGHT_SPOT) {
+        continue;
+      }
+      litLights_.push_back(l);
+    }
+    return lg;
+  }
+
+  // Lit colour of a model-space vertex (world-space lighting with the current material).
+  void light_vertex(const Lighting& lg, const float* p, const float* n, ClipVertex* out) const {
+    if (!lg.mat) return;  // no material: unlit white
+    const D3DMATERIAL& mat = *lg.mat;
     const D3DMATRIX& w = transforms_[0];
     float wp[3] = {p[0] * w._11 + p[1] * w._21 + p[2] * w._31 + w._41,
                    p[0] * w._12 + p[1] * w._22 + p[2] * w._32 + w._42,
@@ -399,42 +452,27 @@ class SoftDevice final : public Device {
       wn[1] /= nl;
       wn[2] /= nl;
     }
-    uint32_t amb = ls_[D3DLIGHTSTATE_AMBIENT];
-    float ambient[3] = {((amb >> 16) & 255) / 255.0f, ((amb >> 8) & 255) / 255.0f, (amb & 255) / 255.0f};
-    float c[3] = {mat.emissive.r + ambient[0] * mat.ambient.r, mat.emissive.g + ambient[1] * mat.ambient.g,
-                  mat.emissive.b + ambient[2] * mat.ambient.b};
-    if (current_) {
-      for (const Light* light : current_->lights()) {
-        if (!light->has_data()) continue;
-        const D3DLIGHT& L = light->data();
-        float dir[3], atten = 1.0f;
-        if (L.type == D3DLIGHT_DIRECTIONAL) {
-          dir[0] = -L.direction.x;
-          dir[1] = -L.direction.y;
-          dir[2] = -L.direction.z;
-          float len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
-          if (len <= 0) continue;
-          for (float& d : dir) d /= len;
-        } else if (L.type == D3DLIGHT_POINT || L.type == D3DLIGHT_SPOT) {
-          dir[0] = L.position.x - wp[0];
-          dir[1] = L.position.y - wp[1];
-          dir[2] = L.position.z - wp[2];
-          float d = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
-          if (L.range > 0 && d > L.range) continue;
-          if (d > 0)
-            for (float& x : dir) x /= d;
-          float den = L.attenuation0 + L.attenuation1 * d + L.attenuation2 * d * d;
-          atten = den > 0 ? 1.0f / den : 1.0f;
-        } else {
-          continue;
-        }
-        float ndotl = wn[0] * dir[0] + wn[1] * dir[1] + wn[2] * dir[2];
-        if (ndotl <= 0) continue;
-        float k = ndotl * atten;
-        c[0] += L.color.r * mat.diffuse.r * k;
-        c[1] += L.color.g * mat.diffuse.g * k;
-        c[2] += L.color.b * mat.diffuse.b * k;
+    float c[3] = {lg.base[0], lg.base[1], lg.base[2]};
+    for (const LitLight& l : litLights_) {
+      const D3DLIGHT& L = *l.light;
+      float dir[3] = {l.dir[0], l.dir[1], l.dir[2]}, atten = 1.0f;
+      if (L.type != D3DLIGHT_DIRECTIONAL) {
+        dir[0] = L.position.x - wp[0];
+        dir[1] = L.position.y - wp[1];
+        dir[2] = L.position.z - wp[2];
+        float d = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+        if (L.range > 0 && d > L.range) continue;
+        if (d > 0)
+          for (float& x : dir) x /= d;
+        float den = L.attenuation0 + L.attenuation1 * d + L.attenuation2 * d * d;
+        atten = den > 0 ? 1.0f / den : 1.0f;
       }
+      float ndotl = wn[0] * dir[0] + wn[1] * dir[1] + wn[2] * dir[2];
+      if (ndotl <= 0) continue;
+      float k = ndotl * atten;
+      c[0] += L.color.r * mat.diffuse.r * k;
+      c[1] += L.color.g * mat.diffuse.g * k;
+      c[2] += L.color.b * mat.diffuse.b * k;
     }
     out->r = std::clamp(c[0], 0.0f, 1.0f) * 255.0f;
     out->g = std::clamp(c[1], 0.0f, 1.0f) * 255.0f;
@@ -505,6 +543,7 @@ class SoftDevice final : public Device {
       cv.resize(vertexCount);
       const D3DMATRIX m = multiply(multiply(transforms_[0], transforms_[1]), transforms_[2]);
       const bool lit = layout.normal >= 0 && !(flags & D3DDP_DONOTLIGHT);
+      const Lighting lighting = lit ? prepare_lighting() : Lighting{};
       for (uint32_t i = 0; i < vertexCount; ++i) {
         const uint8_t* p = base + static_cast<size_t>(i) * layout.stride;
         float pos[3] = {read_f(p), read_f(p + 4), read_f(p + 8)};
@@ -516,7 +555,7 @@ class SoftDevice final : public Device {
         if (layout.diffuse >= 0) set_colour(read_u(p + layout.diffuse), &c.a);
         if (lit) {
           float n[3] = {read_f(p + layout.normal), read_f(p + layout.normal + 4), read_f(p + layout.normal + 8)};
-          light_vertex(pos, n, &c);
+          light_vertex(lighting, pos, n, &c);
         }
         if (layout.tex >= 0) {
           c.u = read_f(p + layout.tex);
@@ -628,10 +667,12 @@ class SoftDevice final : public Device {
   Viewport* current_ = nullptr;
   std::vector<ClipVertex> clipScratch_;
   std::vector<RVertex> screenScratch_;
-  std::vector<uint8_t> inFront_;  // of untransformed vertices: in front of the near plane
+  std::vector<uint8_t> inFront_;
+  std::vector<LitLight> litLights_;  // the lights of the current call (prepare_lighting)  // of untransformed vertices:
+                                     // in front of the near plane
   RasterPass pass_;
   TexelView passView_;
-  bool statesChanged_ = true;  // set by every state setter: the pass is decoded again
+  bool statesChanged_ = true;  // a setter gave a state a new value: the pass is decoded again
 };
 
 }  // namespace
