@@ -1,8 +1,9 @@
 // Speed of the software 3D device against a plain copy of the same number of 16-bit pixels in the
 // same run: a full-screen bilinear, alpha-blended quad over 1024 × 768 (goal: at most 12 copies),
 // 1500 small textured alpha triangles, each its own draw call (goal: at most 80 copies), a mesh of
-// 500 z-tested Gouraud triangles in one call, and 2000 glyph quads against the same glyphs drawn as
-// 2D sprites (goal: at most 3 times the sprites' time, the counter "sprites"). The counter "copies" is the cost of one
+// 500 z-tested Gouraud triangles in one call, 2000 glyph quads against the same glyphs drawn as
+// 2D sprites (goal: at most 3 times the sprites' time, the counter "sprites"), and ten rotated,
+// colour-keyed glow strips added to the frame. The counter "copies" is the cost of one
 // draw in plain copies of as many pixels from one block to another (a block that stays in the cache); "placed" is the
 // cost in copies of the very pixels the draw covers, run by run at their places in one frame into another, which meets
 // the same cache misses as the draw. All are timed in the thread's own running time.
