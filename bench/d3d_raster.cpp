@@ -1,8 +1,9 @@
 // Speed of the software 3D device against a plain copy of the same number of 16-bit pixels in the
 // same run: a full-screen bilinear, alpha-blended quad over 1024 × 768 (goal: at most 12 copies),
 // 1500 small textured alpha triangles, each its own draw call (goal: at most 80 copies), a mesh of
-// 500 z-tested Gouraud triangles in one call, and 2000 glyph quads against the same glyphs drawn as
-// 2D sprites (goal: at most 3 times the sprites' time, the counter "sprites"). The counter "copies" is the cost of one
+// 500 z-tested Gouraud triangles in one call, 2000 glyph quads against the same glyphs drawn as
+// 2D sprites (goal: at most 3 times the sprites' time, the counter "sprites"), and ten rotated,
+// colour-keyed glow strips added to the frame. The counter "copies" is the cost of one
 // draw in plain copies of as many pixels from one block to another (a block that stays in the cache); "placed" is the
 // cost in copies of the very pixels the draw covers, run by run at their places in one frame into another, which meets
 // the same cache misses as the draw. All are timed in the thread's own running time.
@@ -393,6 +394,61 @@ void BM_GlyphQuads2000(benchmark::State& state) {
   reset_render_target();
 }
 BENCHMARK(BM_GlyphQuads2000)->Unit(benchmark::kMicrosecond);
+
+// Ten glow strips along lightning bolts at different angles (about 1.1 M pixels): a 64 × 64 glow
+// on a colour-keyed black ground, bilinear, modulated by the glow colour and added to the frame.
+void BM_RotatedGlowStrips10(benchmark::State& state) {
+  Scene s;
+  Texture* glow = nullptr;
+  create_texture(64, 64, pixel_format_of(TexFormat::Argb4444), &glow);
+  TextureLock lock;
+  glow->Lock(&lock);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const double r = std::hypot(x - 31.5, y - 31.5);
+      const int level = r < 28 ? static_cast<int>(15 * (1 - r / 28)) : 0;
+      const auto t = static_cast<uint16_t>(level == 0 ? 0 : 0xF000 | level << 8 | level << 4 | level);
+      std::memcpy(lock.pixels + y * lock.pitch + x * 2, &t, 2);
+    }
+  glow->Unlock();
+  glow->SetColorKey(0, 0);
+  std::vector<D3DTLVERTEX> strips;
+  for (int i = 0; i < 10; ++i) {
+    const float theta = 0.3f + 0.61f * static_cast<float>(i), c = std::cos(theta), sn = std::sin(theta);
+    const float x0 = 512 + 60 * c, y0 = 384 + 40 * sn, l = 3.2f;
+    const float along[6] = {-30, -30, 30, 30, 90, 90}, across[6] = {30, -30, 30, -30, 30, -30};
+    const float uv[6][2] = {{0, 0.5f}, {0, 0}, {0.5f, 0.5f}, {0.5f, 0}, {1, 0.5f}, {1, 0}};
+    for (int k = 0; k < 6; ++k) {
+      const float a = along[k] * l, b = across[k] * l;
+      strips.push_back(tl(x0 + a * c - b * sn, y0 + a * sn + b * c, uv[k][0], uv[k][1], 0xFF60A0FFu));
+    }
+  }
+  auto draw = [&](const std::vector<D3DTLVERTEX>& v) {
+    for (int i = 0; i < 10; ++i)
+      s.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, &v[static_cast<size_t>(i) * 6], 6, D3DDP_WAIT);
+  };
+  const Coverage covered = covered_pixels(s, [&](D3DCOLOR c) {
+    std::vector<D3DTLVERTEX> counted = strips;
+    for (auto& v : counted) v.color = c;
+    draw(counted);
+  });
+  s.device->SetTexture(0, glow);
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    auto t0 = ThreadClock::now();
+    s.device->BeginScene();
+    draw(strips);
+    s.device->EndScene();
+    benchmark::ClobberMemory();
+    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
+    ++n;
+  }
+  s.device->SetTexture(0, nullptr);
+  release_texture(glow);
+  report(state, total / static_cast<double>(n), covered);
+}
+BENCHMARK(BM_RotatedGlowStrips10)->Unit(benchmark::kMicrosecond);
 
 // The console output plus, at the end, each draw's median of both ratios over the repetitions.
 class SummaryReporter : public benchmark::ConsoleReporter {

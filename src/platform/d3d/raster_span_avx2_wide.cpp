@@ -9,7 +9,9 @@
 // hold for the whole row: pixels that read at most eight neighbouring texel columns fetch them
 // with plain loads and lane permutes instead of gathers, and a long bilinear row splits its two
 // texel rows once into channel halves and steps to the next column, shared by the rows after it
-// that read the same texel rows.
+// that read the same texel rows. Off the axis, a magnified texture's eight pixels come from a few
+// neighbouring texel rows by plain loads; other bilinear pixels read each texel and its right
+// neighbour as one 64-bit pair.
 //
 // A row's last, partial step is the sixteen pixels that end the row: every pixel's result depends
 // only on its own place and on the destination (and depth) as it was, so the pixels the step
@@ -21,6 +23,7 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/d3d/raster_span_isa.h"
@@ -139,6 +142,8 @@ struct Tex {
   // A row along the u axis: the offsets of its texel rows and the vertical weight.
   int32_t row0 = 0, row1 = 0;
   V wv{};
+  V below{};          // bilinear: all ones where the nearest texel is in row1
+  bool near = false;  // off the u axis, steps short enough for eight pixels to read two texel rows
 };
 
 // The window of n pixels on a row along the u axis: their texel columns are lo + d (d the
@@ -184,44 +189,116 @@ WIDE_INLINE void filter_texels(const V* t, V su, V wv, V& rb, V& ga) {
   }
 }
 
+// Whether each of eight pixels' nearest texel is zero (transparent black, as every keyed texel
+// reads): only those pixels can be keyed. Bilinear: the nearest of the four lies across half a
+// texel where bit 15 of the shifted co-ordinate is set.
+template <Filter F>
+WIDE_INLINE V nearest_zero(const V* t, V su, V below) {
+  if constexpr (F == Filter::Point) {
+    (void)su;
+    (void)below;
+    return _mm256_cmpeq_epi32(t[0], _mm256_setzero_si256());
+  } else {
+    const V right = _mm256_srai_epi32(_mm256_slli_epi32(su, 16), 31);
+    const V top = _mm256_blendv_epi8(t[0], t[1], right), bot = _mm256_blendv_epi8(t[2], t[3], right);
+    return _mm256_cmpeq_epi32(_mm256_blendv_epi8(top, bot, below), _mm256_setzero_si256());
+  }
+}
+WIDE_INLINE V below_of(V sv) { return _mm256_srai_epi32(_mm256_slli_epi32(sv, 16), 31); }
+
+// The texels at idx and idx + 1 of eight lanes (left and right), read as 64-bit pairs.
+WIDE_INLINE void texel_pairs(const uint32_t* texels, V idx, V& left, V& right) {
+  const auto* base = reinterpret_cast<const long long*>(texels);
+  const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(idx), 4));
+  const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(idx, 1), 4));
+  // Per 128-bit half: the even (left) or odd (right) words of a then b; then the halves in order.
+  left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xD8);
+  right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD)), 0xD8);
+}
+
 // The texels of eight pixels from u0, v0 (16.16 texel co-ordinates of the first pixel, less half a
-// texel when bilinear) as B | R << 16 and G | A << 16.
-template <Filter F, bool kAxis>
-WIDE_INLINE void texels8(const Tex& tx, uint32_t u0, uint32_t v0, V& rb, V& ga) {
+// texel when bilinear) as B | R << 16 and G | A << 16. With kKey, zero tells which nearest texels
+// are zero.
+template <Filter F, bool kAxis, bool kKey>
+WIDE_INLINE void texels8(const Tex& tx, uint32_t u0, uint32_t v0, V& rb, V& ga, V& zero) {
   const auto* base = reinterpret_cast<const int*>(tx.texels);
   const V su = _mm256_add_epi32(splat32(u0), tx.laneU);
   const V iu = _mm256_srai_epi32(su, 16);
   const V maskU = splat32(static_cast<uint32_t>(tx.maskU));
   V r0{}, r1{};  // texel row offsets
-  V wv = tx.wv;
+  V wv = tx.wv, below = tx.below;
+  V t[4];
   if constexpr (kAxis) {
     r0 = splat32(static_cast<uint32_t>(tx.row0));
     r1 = splat32(static_cast<uint32_t>(tx.row1));
   } else {
     const V sv = _mm256_add_epi32(splat32(v0), tx.laneV);
-    const V iv = _mm256_srai_epi32(sv, 16), maskV = splat32(static_cast<uint32_t>(tx.maskV));
-    const __m128i shift = _mm_cvtsi32_si128(tx.shiftU);
-    r0 = _mm256_sll_epi32(_mm256_and_si256(iv, maskV), shift);
+    const V iv = _mm256_srai_epi32(sv, 16);
     if constexpr (F == Filter::Bilinear) {
-      r1 = _mm256_sll_epi32(_mm256_and_si256(_mm256_add_epi32(iv, splat32(1)), maskV), shift);
       wv = weights(sv);
+      if constexpr (kKey) below = below_of(sv);
     }
+    // A magnified texture turned off the u axis: eight pixels read at most three neighbouring
+    // texel rows (one more when bilinear) and eight neighbouring columns, fetched with plain loads,
+    // lane permutes and a choice between the rows.
+    int32_t lo, at, shift;
+    const int32_t va = static_cast<int32_t>(v0) >> 16, vb = static_cast<int32_t>(v0 + 7 * tx.dv) >> 16;
+    const int64_t rows = std::max(va, vb) - static_cast<int64_t>(std::min(va, vb));
+    if (tx.near && rows <= 2 && window(tx, u0, 8, F == Filter::Bilinear, lo, at, shift)) {
+      const int32_t top = std::min(va, vb);
+      const V d = _mm256_sub_epi32(iu, splat32(lo - shift));
+      const V second = _mm256_cmpgt_epi32(iv, splat32(top)), third = _mm256_cmpgt_epi32(iv, splat32(top + 1));
+      // Column col of texel row top + k for each lane.
+      auto pick = [&](int k, int col) {
+        const int32_t row = ((top + k) & tx.maskV) << tx.shiftU;
+        return _mm256_permutevar8x32_epi32(load(tx.texels + row + at + col), d);
+      };
+      constexpr int kCols = F == Filter::Bilinear ? 2 : 1;
+      for (int col = 0; col < kCols; ++col) {
+        const V a = pick(0, col), b = pick(1, col);
+        V first = _mm256_blendv_epi8(a, b, second), below1 = F == Filter::Bilinear ? b : V{};
+        if (rows == 2) {
+          const V c = pick(2, col);
+          first = _mm256_blendv_epi8(first, c, third);
+          if constexpr (F == Filter::Bilinear) below1 = _mm256_blendv_epi8(b, c, second);
+        }
+        t[col] = first;
+        if constexpr (F == Filter::Bilinear) {
+          const V next = pick(rows == 2 ? 3 : 2, col);
+          t[2 + col] = _mm256_blendv_epi8(below1, next, rows == 2 ? third : second);
+        }
+      }
+      filter_texels<F>(t, su, wv, rb, ga);
+      if constexpr (kKey) zero = nearest_zero<F>(t, su, below);
+      return;
+    }
+    const V maskV = splat32(static_cast<uint32_t>(tx.maskV));
+    const __m128i shiftU = _mm_cvtsi32_si128(tx.shiftU);
+    r0 = _mm256_sll_epi32(_mm256_and_si256(iv, maskV), shiftU);
+    if constexpr (F == Filter::Bilinear)
+      r1 = _mm256_sll_epi32(_mm256_and_si256(_mm256_add_epi32(iv, splat32(1)), maskV), shiftU);
   }
-  V t[4];
   int32_t lo, at, shift;
   if (kAxis && window(tx, u0, 8, F == Filter::Bilinear, lo, at, shift)) {
     window_texels<F>(tx, at, _mm256_sub_epi32(iu, splat32(lo - shift)), t);
   } else {
     const V x0 = _mm256_and_si256(iu, maskU);
-    t[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
-    if constexpr (F == Filter::Bilinear) {
+    if (F == Filter::Bilinear && _mm256_testz_si256(_mm256_cmpeq_epi32(x0, maskU), _mm256_cmpeq_epi32(x0, maskU))) {
+      // No lane reads the last column, so that each reads its two texels of a row as one pair.
+      texel_pairs(tx.texels, _mm256_add_epi32(r0, x0), t[0], t[1]);
+      texel_pairs(tx.texels, _mm256_add_epi32(r1, x0), t[2], t[3]);
+    } else if constexpr (F == Filter::Bilinear) {
+      t[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
       const V x1 = _mm256_and_si256(_mm256_add_epi32(iu, splat32(1)), maskU);
       t[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4);
       t[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4);
       t[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4);
+    } else {
+      t[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4);
     }
   }
   filter_texels<F>(t, su, wv, rb, ga);
+  if constexpr (kKey) zero = nearest_zero<F>(t, su, below);
 }
 
 // The two texel rows of a row along the u axis, split once for all the rows that read them: for
@@ -279,6 +356,28 @@ WIDE_INLINE void split_texels(const SplitRows& sr, int32_t base, V d, V su, V wv
   ga = lerp16(along(SplitRows::kGa0), along(SplitRows::kGa1), wv);
 }
 
+// The key flags of a texture: one byte a texel, non-zero where keyed.
+struct KeyFlags {
+  const uint8_t* flags = nullptr;
+  int32_t maskU = 0, maskV = 0, shiftU = 0;
+  uint8_t few[4] = {};  // the flags of a texture of fewer than four texels, so that reads stay inside
+};
+// Whether each of eight texels, from the nearest texel co-ordinates un, vn (16.16) on, is keyed (all
+// ones) or not. A lane reads the four bytes that end at its flag, or the first four for the first
+// three flags, so that no read leaves the flags.
+WIDE_INLINE V keyed8(const KeyFlags& k, V un, V vn) {
+  const V col = _mm256_and_si256(_mm256_srai_epi32(un, 16), splat32(static_cast<uint32_t>(k.maskU)));
+  const V row = _mm256_and_si256(_mm256_srai_epi32(vn, 16), splat32(static_cast<uint32_t>(k.maskV)));
+  const V idx = _mm256_add_epi32(_mm256_sll_epi32(row, _mm_cvtsi32_si128(k.shiftU)), col);
+  const V from = _mm256_max_epi32(_mm256_sub_epi32(idx, splat32(3)), _mm256_setzero_si256());
+  const V bytes = _mm256_i32gather_epi32(reinterpret_cast<const int*>(k.flags), from, 1);
+  const V flag = _mm256_srlv_epi32(bytes, _mm256_slli_epi32(_mm256_sub_epi32(idx, from), 3));
+  const V zero = _mm256_cmpeq_epi32(_mm256_and_si256(flag, splat32(255)), _mm256_setzero_si256());
+  return _mm256_xor_si256(zero, splat32(0xFFFFFFFFu));
+}
+// Two masks of eight pixels (all ones or zero in 32-bit lanes) as one of sixteen 16-bit lanes.
+WIDE_INLINE V mask16(V a, V b) { return _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8); }
+
 // The depth of sixteen pixels (16.16 in 32-bit lanes, lo and hi as for channel16) as 16-bit values.
 WIDE_INLINE V depth16(V lo, V hi) { return _mm256_packus_epi32(_mm256_srli_epi32(lo, 16), _mm256_srli_epi32(hi, 16)); }
 // Whether a row's depth stays inside 32 bits from end to end (then every value is 0..65535 after
@@ -290,8 +389,13 @@ inline bool depth_fits(int64_t z, int64_t dz, int64_t last) {
 
 // The rows of at least kWideMinCount pixels of one kind: kGouraud, colours from the planes;
 // kAxis, a texture read along its u axis (dv == 0); kDepth, tested against (and perhaps written
-// to) the depth rows.
-template <bool k565, BlendMode B, Filter F, bool kGouraud, bool kAxis, bool kDepth>
+// to) the depth rows; kKey, a texture whose keyed texels leave their pixels (and depths) alone.
+//
+// Keyed texels read as transparent black, so only the pixels whose nearest texel is zero can be
+// keyed, and of those only the ones whose new pixel or depth differs from the one stored need
+// their flag: elsewhere drawing and leaving alone are the same. A key of black on added or
+// alpha-blended texels thus reads no flags at all.
+template <bool k565, BlendMode B, Filter F, bool kGouraud, bool kAxis, bool kDepth, bool kKey>
 void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows,
                RowRangeFn narrow) {
   constexpr bool kTextured = F != Filter::None;
@@ -310,6 +414,19 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
     tx.laneV = _mm256_mullo_epi32(lane, splat32(tx.dv));
     // Bilinear loads read eight texels from the start and eight from the next column.
     tx.lastLoad = ss.u.size - 8 - (F == Filter::Bilinear);
+    tx.near = !kAxis && std::abs(p.du) < 65536 && std::abs(p.dv) < 2 * 65536 / 7;
+  }
+  KeyFlags key;
+  if constexpr (kKey) {
+    key.flags = s.tex.keyed;
+    key.maskU = ss.u.mask;
+    key.maskV = ss.v.mask;
+    key.shiftU = ss.u.shift;
+    const int32_t n = ss.u.size * ss.v.size;
+    if (n < 4) {
+      std::copy(key.flags, key.flags + n, key.few);
+      key.flags = key.few;
+    }
   }
   const uint32_t off = F == Filter::Bilinear ? 0x8000u : 0u;
 
@@ -340,7 +457,7 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
 
   // Bilinear rows along the u axis split their texel rows first where the row is long enough to
   // repay it or the rows were split already.
-  constexpr bool kSplit = kAxis && F == Filter::Bilinear;
+  constexpr bool kSplit = kAxis && F == Filter::Bilinear && !kKey;
   SplitRows split;
   const bool splits = kSplit && ss.u.size >= 8 && ss.u.size <= kSplitMax;
   if (splits)
@@ -360,12 +477,15 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
     }
     const auto z0 = static_cast<uint32_t>(r.z);
     const uint32_t u0 = static_cast<uint32_t>(r.u) - off, v0 = static_cast<uint32_t>(r.v) - off;
+    // The co-ordinates that pick the nearest texel, for the key.
+    const auto uKey = static_cast<uint32_t>(r.u), vKey = static_cast<uint32_t>(r.v);
     if constexpr (kTextured && kAxis) {
       const int64_t sv = r.v - off;
       const auto iv = static_cast<int32_t>(sv >> 16);
       tx.row0 = (iv & tx.maskV) << tx.shiftU;
       tx.row1 = ((iv + 1) & tx.maskV) << tx.shiftU;
       tx.wv = splat16((static_cast<uint32_t>(sv >> 8) & 255) << 7);
+      tx.below = splat32((sv >> 15 & 1) != 0 ? 0xFFFFFFFFu : 0u);
     }
     bool useSplit = false;
     if constexpr (kSplit) {
@@ -375,8 +495,9 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
     uint32_t c0[4];
     for (int k = 0; k < 4; ++k) c0[k] = static_cast<uint32_t>(r.c[k]);
 
-    // Sixteen pixels from column j of the row onto the target pixels d.
-    auto shade = [&](int j, V d) __attribute__((always_inline)) {
+    // Sixteen pixels from column j of the row onto the target pixels d; zero: which of them have
+    // a zero nearest texel (with kKey).
+    auto shade = [&](int j, V d, V& zero) __attribute__((always_inline)) {
       const auto uj = static_cast<uint32_t>(j);
       Planes src;
       V gB = difB, gG = difG, gR = difR, gA = difA;
@@ -393,7 +514,7 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
       if constexpr (!kTextured) {
         src = {gB, gG, gR, gA};
       } else {
-        V rb0, ga0, rb1, ga1;
+        V rb0, ga0, rb1, ga1, zeroA{}, zeroB{};
         const uint32_t uA = u0 + uj * tx.du, uB = u0 + (uj + 8) * tx.du;
         int32_t lo, at, shift;
         if (kSplit && useSplit && split_window(tx, uA, lo, at)) {
@@ -408,12 +529,15 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
           V t[4];
           window_texels<F>(tx, at, _mm256_sub_epi32(_mm256_srai_epi32(suA, 16), pick), t);
           filter_texels<F>(t, suA, tx.wv, rb0, ga0);
+          if constexpr (kKey) zeroA = nearest_zero<F>(t, suA, tx.below);
           window_texels<F>(tx, at, _mm256_sub_epi32(_mm256_srai_epi32(suB, 16), pick), t);
           filter_texels<F>(t, suB, tx.wv, rb1, ga1);
+          if constexpr (kKey) zeroB = nearest_zero<F>(t, suB, tx.below);
         } else {
-          texels8<F, kAxis>(tx, uA, v0 + uj * tx.dv, rb0, ga0);
-          texels8<F, kAxis>(tx, uB, v0 + (uj + 8) * tx.dv, rb1, ga1);
+          texels8<F, kAxis, kKey>(tx, uA, v0 + uj * tx.dv, rb0, ga0, zeroA);
+          texels8<F, kAxis, kKey>(tx, uB, v0 + (uj + 8) * tx.dv, rb1, ga1, zeroB);
         }
+        if constexpr (kKey) zero = mask16(zeroA, zeroB);
         src = planes_of(rb0, ga0, rb1, ga1);
         if (!pass)
           src = {combine16(src.b, gB, combRgb), combine16(src.g, gG, combRgb), combine16(src.r, gR, combRgb),
@@ -425,19 +549,37 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
     // Sixteen pixels from column j onto the target pixels d and stored depths zd, under the depth
     // test.
     auto draw = [&](int j, V d, V zd) __attribute__((always_inline)) {
-      V out = shade(j, d);
+      V zero{};
+      V out = shade(j, d, zero);
+      V zs{}, passes{};
       if constexpr (kDepth) {
         const V at = splat32(z0 + static_cast<uint32_t>(j) * dz);
-        const V zs = depth16(_mm256_add_epi32(at, zLaneLo), _mm256_add_epi32(at, zLaneHi));
+        zs = depth16(_mm256_add_epi32(at, zLaneLo), _mm256_add_epi32(at, zLaneHi));
         const V flip = splat16(0x8000);  // unsigned order through the signed compare
         const V gt = _mm256_cmpgt_epi16(_mm256_xor_si256(zs, flip), _mm256_xor_si256(zd, flip));
         const V lt = _mm256_cmpgt_epi16(_mm256_xor_si256(zd, flip), _mm256_xor_si256(zs, flip));
         const V eq = _mm256_cmpeq_epi16(zs, zd);
-        const V passes = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(lt, zLess), _mm256_and_si256(gt, zGreater)),
-                                         _mm256_and_si256(eq, zEqual));
+        passes = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(lt, zLess), _mm256_and_si256(gt, zGreater)),
+                                 _mm256_and_si256(eq, zEqual));
         out = _mm256_blendv_epi8(d, out, passes);
-        if (zWrite) store(zp + j, _mm256_blendv_epi8(zd, zs, passes));
       }
+      if constexpr (kKey) {
+        const V ones = splat16(0xFFFF);
+        V differs = _mm256_xor_si256(_mm256_cmpeq_epi16(out, d), ones);
+        if (kDepth && zWrite)
+          differs = _mm256_or_si256(differs, _mm256_andnot_si256(_mm256_cmpeq_epi16(zs, zd), passes));
+        const V ask = _mm256_and_si256(zero, differs);
+        if (!_mm256_testz_si256(ask, ask)) {
+          const uint32_t un = uKey + static_cast<uint32_t>(j) * tx.du, vn = vKey + static_cast<uint32_t>(j) * tx.dv;
+          const V unA = _mm256_add_epi32(splat32(un), tx.laneU), vnA = _mm256_add_epi32(splat32(vn), tx.laneV);
+          const V unB = _mm256_add_epi32(splat32(un + 8 * tx.du), tx.laneU);
+          const V vnB = _mm256_add_epi32(splat32(vn + 8 * tx.dv), tx.laneV);
+          const V keyed = _mm256_and_si256(mask16(keyed8(key, unA, vnA), keyed8(key, unB, vnB)), ask);
+          out = _mm256_blendv_epi8(out, d, keyed);
+          passes = _mm256_andnot_si256(keyed, passes);
+        }
+      }
+      if (kDepth && zWrite) store(zp + j, _mm256_blendv_epi8(zd, zs, passes));
       store(dst + j, out);
     };
     // As they were, for the final step.
@@ -453,10 +595,8 @@ template <bool k565, BlendMode B, Filter F, bool kFastWrap>
 void wide_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows, RowRangeFn narrow,
                int minCount) {
   const RasterState& s = ss.state;
-  // Keyed texels and textures without power-of-two wrapping go to narrow.
-  bool takes = true;
-  if constexpr (F != Filter::None) takes = kFastWrap && !(s.colorKey && s.tex.keyed);
-  if (!takes) return narrow(ss, t, p, rows, minCount, INT_MAX);
+  // Textures without power-of-two wrapping go to narrow.
+  if constexpr (F != Filter::None && !kFastWrap) return narrow(ss, t, p, rows, minCount, INT_MAX);
   bool middle = false, longOnes = false;
   for (int i = 0; i < rows.n; ++i) {
     const int32_t count = rows.xr[i] - rows.xl[i] + 1;
@@ -467,9 +607,14 @@ void wide_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
   if (!longOnes) return;
   if constexpr (F == Filter::None || kFastWrap) {
     const bool axis = F != Filter::None && p.dv == 0;
+    const bool keyed = F != Filter::None && s.colorKey && s.tex.keyed;
+    auto by_key = [&]<bool kGouraud, bool kAxis, bool kDepth>() {
+      if (keyed) return long_rows<k565, B, F, kGouraud, kAxis, kDepth, F != Filter::None>(ss, t, p, rows, narrow);
+      long_rows<k565, B, F, kGouraud, kAxis, kDepth, false>(ss, t, p, rows, narrow);
+    };
     auto by_depth = [&]<bool kGouraud, bool kAxis>() {
-      if (s.zTest && t.z) return long_rows<k565, B, F, kGouraud, kAxis, true>(ss, t, p, rows, narrow);
-      long_rows<k565, B, F, kGouraud, kAxis, false>(ss, t, p, rows, narrow);
+      if (s.zTest && t.z) return by_key.template operator()<kGouraud, kAxis, true>();
+      by_key.template operator()<kGouraud, kAxis, false>();
     };
     if (p.gouraud)
       return axis ? by_depth.template operator()<true, true>() : by_depth.template operator()<true, false>();

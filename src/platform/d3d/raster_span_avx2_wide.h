@@ -1,7 +1,7 @@
 // The AVX2 shader for long rows (internal to the raster_span*.cpp files): sixteen pixels a step,
 // each channel of the sixteen in a 16-bit lane, for the kinds that fill most pixels of a frame
 // (untextured rows, and point or bilinear texels of a texture that wraps a power of two on both
-// axes without a colour key; with or without the depth test).
+// axes, colour-keyed or not; with or without the depth test).
 #pragma once
 
 #include "platform/d3d/raster_span_isa.h"

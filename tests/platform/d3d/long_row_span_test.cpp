@@ -1,8 +1,8 @@
 // Long rows (sixteen pixels and more) through the vector span shaders against the scalar
 // reference: the same pixels and depths for every kind the long-row shader draws (untextured,
 // point or bilinear texels of a power-of-two wrapping texture; one colour or Gouraud; every blend;
-// with or without the depth test, every z function) and for the kinds it hands on (colour key,
-// clamped or odd-sized textures), over texture
+// with or without the depth test, every z function, colour-keyed or not) and for the kinds it hands on
+// (clamped or odd-sized textures), over texture
 // steps along the u axis (magnified, 1:1, mirrored, shrunk) and across it, co-ordinates where
 // 32 bits wrap or far beyond them, colours beyond 0..255, rows of 16..1100 pixels among shorter
 // ones with odd starts and ends.
