@@ -135,40 +135,13 @@ TEST(LongSpanRows, MatchTheScalarReferenceForEveryKindStepAndStart) {
           p.dv = fixed(st.dv);
           p.uDown = fixed(st.uDown);
           p.vDown = fixed(st.vDown) + rnd(64);
-          // Colours beyond 0..255 at either end, clamped per pixel; steps small enough for the
-          // longest rows to stay inside 32 bits.
-          for (int c = 0; c < 4; ++c) {
-            p.c[c] = static_cast<int32_t>(rnd(400 << 16)) - (70 << 16);
-            p.dc[c] = static_cast<int32_t>(rnd(1 << 17)) - (1 << 16);
-            p.cDown[c] = static_cast<int32_t>(rnd(40 << 16)) - (20 << 16);
-          }
+          d3dtest::random_colour_planes(p, rnd);
           // Depths inside 0..65535, and in one trial leaving it along a row.
           p.z = static_cast<int64_t>(rnd(65536)) << 16 | rnd(65536);
           p.dz = trial == 2 ? int64_t{1} << 27 : static_cast<int64_t>(rnd(1 << 12)) - (1 << 11);
           p.zDown = static_cast<int64_t>(rnd(1 << 16)) - (1 << 15);
-          RasterTarget t;
-          t.pitch = kFrameW * 2;
-          t.zPitch = kFrameW;
-          t.clipLeft = static_cast<int32_t>(rnd(40));
-          t.clipRight = kFrameW - static_cast<int32_t>(rnd(40));
-          // Mostly long rows, some of the middle and short lengths the other shaders take.
-          std::vector<int32_t> xl(kRows), xr(kRows);
-          for (int row = 0; row < kRows; ++row) {
-            const int room = t.clipRight - t.clipLeft;
-            const int count = row == 0   ? 16 + static_cast<int>(rnd(3))
-                              : row == 1 ? std::min(room, 1000 + static_cast<int>(rnd(101)))
-                              : row == 5 ? 1 + static_cast<int>(rnd(15))
-                                         : std::min(room, 16 + static_cast<int>(rnd(700)));
-            xl[row] = t.clipLeft + static_cast<int32_t>(rnd(static_cast<uint32_t>(room - count + 1)));
-            xr[row] = xl[row] + count - 1;
-          }
-          const SpanRows rows{p.y0 + rnd(16), kRows, xl.data(), xr.data()};
-          t.clipBottom = static_cast<int32_t>(rows.y) + kRows;
-          const size_t frame = static_cast<size_t>(kFrameW) * static_cast<size_t>(t.clipBottom);
-          std::vector<uint16_t> dst(frame), zbuf(frame);
-          for (auto& px : dst) px = static_cast<uint16_t>(rng());
-          d3dtest::depths_near_rows(zbuf, kFrameW, p, rows, [&] { return static_cast<int64_t>(rnd(5)) - 2; });
-          ASSERT_NO_FATAL_FAILURE(d3dtest::expect_sets_match_scalar(sets, ss, k.rgb565, t, p, rows, dst, zbuf));
+          ASSERT_NO_FATAL_FAILURE(
+              d3dtest::expect_long_rows_match_scalar(sets, ss, k.rgb565, p, kFrameW, kRows, 700, rnd, rng));
         }
       }
     }

@@ -13,6 +13,7 @@
 #include "d3d_fixture.h"
 #include "platform/d3d/raster.h"
 #include "platform/d3d/raster_span.h"
+#include "raster_frame.h"
 
 namespace {
 
@@ -20,28 +21,9 @@ using namespace plat::d3d;
 
 constexpr int kW = 48, kH = 40;
 
-// A frame of random pixels and depths with random texels, drawn into by one line.
-struct Frame {
-  std::vector<uint16_t> pixels, depths;
-  std::vector<uint32_t> texels;
-  explicit Frame(uint32_t seed) : pixels(kW * kH), depths(kW * kH), texels(8 * 8) {
-    std::mt19937 rng(seed);
-    for (auto& p : pixels) p = static_cast<uint16_t>(rng());
-    for (auto& z : depths) z = static_cast<uint16_t>(rng());
-    for (auto& t : texels) t = static_cast<uint32_t>(rng());
-  }
-  RasterTarget target(int left, int top, int right, int bottom) {
-    RasterTarget t;
-    t.pixels = reinterpret_cast<uint8_t*>(pixels.data());
-    t.pitch = kW * 2;
-    t.z = depths.data();
-    t.zPitch = kW;
-    t.clipLeft = left;
-    t.clipTop = top;
-    t.clipRight = right;
-    t.clipBottom = bottom;
-    return t;
-  }
+// A frame of random pixels, depths and texels.
+struct Frame : d3dtest::RandomFrame {
+  explicit Frame(uint32_t seed) : RandomFrame(kW, kH, 8 * 8, seed) {}
 };
 
 struct LineCase {

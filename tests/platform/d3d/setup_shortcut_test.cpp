@@ -17,6 +17,7 @@
 #include "d3d_fixture.h"
 #include "platform/d3d/raster.h"
 #include "platform/d3d/raster_span.h"
+#include "raster_frame.h"
 
 namespace {
 
@@ -24,28 +25,9 @@ using namespace plat::d3d;
 
 constexpr int kW = 40, kH = 48;
 
-// A frame of random pixels and depths, with random texels to sample.
-struct Frame {
-  std::vector<uint16_t> pixels, depths;
-  std::vector<uint32_t> texels;
-  explicit Frame(uint32_t seed) : pixels(kW * kH), depths(kW * kH), texels(16 * 16) {
-    std::mt19937 rng(seed);
-    for (auto& p : pixels) p = static_cast<uint16_t>(rng());
-    for (auto& z : depths) z = static_cast<uint16_t>(rng());
-    for (auto& t : texels) t = static_cast<uint32_t>(rng());
-  }
-  RasterTarget target(const int* clip) {
-    RasterTarget t;
-    t.pixels = reinterpret_cast<uint8_t*>(pixels.data());
-    t.pitch = kW * 2;
-    t.z = depths.data();
-    t.zPitch = kW;
-    t.clipLeft = clip[0];
-    t.clipTop = clip[1];
-    t.clipRight = clip[2];
-    t.clipBottom = clip[3];
-    return t;
-  }
+// A frame of random pixels, depths and texels.
+struct Frame : d3dtest::RandomFrame {
+  explicit Frame(uint32_t seed) : RandomFrame(kW, kH, 16 * 16, seed) {}
 };
 
 RVertex vertex(float x, float y, float z = 0.5f, float u = 0, float v = 0, uint32_t argb = 0xC0E0A040) {

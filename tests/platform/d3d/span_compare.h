@@ -69,4 +69,47 @@ inline void expect_sets_match_scalar(const std::vector<SpanIsa>& sets, const pla
   }
 }
 
+// Colour planes beyond 0..255 at either end, clamped per pixel; steps small enough for rows of
+// over a thousand pixels to stay inside 32 bits.
+template <class Rnd>
+void random_colour_planes(plat::d3d::SpanPlanes& p, Rnd&& rnd) {
+  for (int c = 0; c < 4; ++c) {
+    p.c[c] = static_cast<int32_t>(rnd(400 << 16)) - (70 << 16);
+    p.dc[c] = static_cast<int32_t>(rnd(1 << 17)) - (1 << 16);
+    p.cDown[c] = static_cast<int32_t>(rnd(40 << 16)) - (20 << 16);
+  }
+}
+
+// Long rows against the scalar reference: `rowCount` rows in a frame `frameW` wide with a clip a
+// little inside it, the first the shortest long row, the second about a thousand pixels, the sixth
+// a short one and the rest 16..16 + middle pixels, at odd columns; random pixels, depths near the
+// rows' own.
+template <class Rnd, class Rng>
+void expect_long_rows_match_scalar(const std::vector<SpanIsa>& sets, const plat::d3d::SpanSetup& ss, bool rgb565,
+                                   const plat::d3d::SpanPlanes& p, int frameW, int rowCount, uint32_t middle, Rnd&& rnd,
+                                   Rng& rng) {
+  plat::d3d::RasterTarget t;
+  t.pitch = frameW * 2;
+  t.zPitch = frameW;
+  t.clipLeft = static_cast<int32_t>(rnd(40));
+  t.clipRight = frameW - static_cast<int32_t>(rnd(40));
+  std::vector<int32_t> xl(static_cast<size_t>(rowCount)), xr(static_cast<size_t>(rowCount));
+  for (int row = 0; row < rowCount; ++row) {
+    const int room = t.clipRight - t.clipLeft;
+    const int count = row == 0   ? 16 + static_cast<int>(rnd(3))
+                      : row == 1 ? std::min(room, 1000 + static_cast<int>(rnd(101)))
+                      : row == 5 ? 1 + static_cast<int>(rnd(15))
+                                 : std::min(room, 16 + static_cast<int>(rnd(middle)));
+    xl[row] = t.clipLeft + static_cast<int32_t>(rnd(static_cast<uint32_t>(room - count + 1)));
+    xr[row] = xl[row] + count - 1;
+  }
+  const plat::d3d::SpanRows rows{p.y0 + rnd(16), rowCount, xl.data(), xr.data()};
+  t.clipBottom = static_cast<int32_t>(rows.y) + rowCount;
+  const size_t frame = static_cast<size_t>(frameW) * static_cast<size_t>(t.clipBottom);
+  std::vector<uint16_t> dst(frame), zbuf(frame);
+  for (auto& px : dst) px = static_cast<uint16_t>(rng());
+  depths_near_rows(zbuf, frameW, p, rows, [&] { return static_cast<int64_t>(rnd(5)) - 2; });
+  expect_sets_match_scalar(sets, ss, rgb565, t, p, rows, dst, zbuf);
+}
+
 }  // namespace d3dtest
