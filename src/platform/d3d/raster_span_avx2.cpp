@@ -6,6 +6,7 @@
 
 #include "platform/d3d/raster_span_avx2_wide.h"
 #include "platform/d3d/raster_span_isa.h"
+#include "platform/d3d/raster_span_lanes16.h"
 #include "platform/d3d/raster_span_ref.h"
 
 namespace plat::d3d {

@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "platform/d3d/raster_span_isa.h"
+#include "platform/d3d/raster_span_lanes16.h"
 
 namespace plat::d3d {
 #if D3D_HAVE_AVX2_PATH
@@ -37,10 +38,13 @@ namespace {
 
 #define WIDE_INLINE inline __attribute__((always_inline))
 
+using lanes16::blend16;
+using lanes16::Planes;
+using lanes16::splat16;
+
 using V = __m256i;
 
 WIDE_INLINE V splat32(uint32_t x) { return _mm256_set1_epi32(static_cast<int32_t>(x)); }
-WIDE_INLINE V splat16(uint32_t x) { return _mm256_set1_epi16(static_cast<int16_t>(x)); }
 WIDE_INLINE V load(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
 WIDE_INLINE void store(void* p, V x) { _mm256_storeu_si256(static_cast<V*>(p), x); }
 
@@ -62,10 +66,7 @@ WIDE_INLINE V weights(V c) {
 WIDE_INLINE V rb_of(V t) { return _mm256_and_si256(t, splat32(0x00FF00FFu)); }
 WIDE_INLINE V ga_of(V t) { return _mm256_srli_epi16(t, 8); }
 
-// Sixteen pixels, each channel 0..255 in a 16-bit lane, the pixels in order.
-struct Planes {
-  V b, g, r, a;
-};
+// Sixteen pixels in order (lanes16::Planes).
 
 // Two runs of eight pixels in B | R << 16, G | A << 16 form as planes. packus interleaves the two
 // runs by 128-bit halves; the permute puts the four-pixel groups back in order.
@@ -98,36 +99,6 @@ WIDE_INLINE V combine16(V c, V d, const CombineMasks& m) {
   const V mul = _mm256_or_si256(_mm256_and_si256(splat16(256), m.tex),
                                 _mm256_and_si256(_mm256_add_epi16(d, _mm256_srli_epi16(d, 7)), m.mod));
   return _mm256_or_si256(_mm256_srli_epi16(_mm256_mullo_epi16(c, mul), 8), _mm256_and_si256(d, m.dif));
-}
-
-// The blend of sixteen source pixels onto sixteen target pixels, as blend_pixel does it.
-template <bool k565>
-WIDE_INLINE V pack_pixels(V r, V g, V b) {
-  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, k565 ? 11 : 10), _mm256_slli_epi16(g, 5)), b);
-}
-template <bool k565, BlendMode B>
-WIDE_INLINE V blend16(const Planes& s, V d) {
-  const V sb = _mm256_srli_epi16(s.b, 3), sg = _mm256_srli_epi16(s.g, k565 ? 2 : 3), sr = _mm256_srli_epi16(s.r, 3);
-  if constexpr (B == BlendMode::Opaque) {
-    (void)d;
-    return pack_pixels<k565>(sr, sg, sb);
-  } else {
-    const V m5 = splat16(31), mg = splat16(k565 ? 63 : 31);
-    const V db = _mm256_and_si256(d, m5), dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), mg);
-    const V dr = k565 ? _mm256_srli_epi16(d, 11) : _mm256_and_si256(_mm256_srli_epi16(d, 10), m5);
-    if constexpr (B == BlendMode::Add) {
-      return pack_pixels<k565>(_mm256_min_epu16(_mm256_add_epi16(sr, dr), m5),
-                               _mm256_min_epu16(_mm256_add_epi16(sg, dg), mg),
-                               _mm256_min_epu16(_mm256_add_epi16(sb, db), m5));
-    } else {
-      // (s × a + d × (256 − a)) >> 8 = d + ((s − d) × a >> 8), where |s − d| × a < 2^15.
-      const V a = _mm256_add_epi16(s.a, _mm256_srli_epi16(s.a, 7));
-      auto mix = [&](V sc, V dc) {
-        return _mm256_add_epi16(dc, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sc, dc), a), 8));
-      };
-      return pack_pixels<k565>(mix(sr, dr), mix(sg, dg), mix(sb, db));
-    }
-  }
 }
 
 // The texture of a primitive, wrapping a power of two on both axes.
