@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/play_area.h"
 #include "battle/troops/hex_geometry.h"
@@ -135,6 +136,61 @@ constexpr std::array<uint8_t, 256> kGroundClass = [] {
   return c;
 }();
 
+// A cell's terrain and elevation bytes in one value: two cells of equal keys are of one terrain kind
+// and one height. kNoKey is no cell's.
+constexpr uint32_t kNoKey = 0x10000;
+uint32_t ground_key(const MapCell& cell) {
+  uint16_t key;
+  std::memcpy(&key, &cell.terrain, sizeof key);
+  return key;
+}
+
+// Where a ground ray's walk stands: the cell index, the error term and the row parity.
+struct RayWalk {
+  int index, error, parity;
+};
+
+// The steps of a level run from step i on, in a loop of their own that keeps the walk in
+// registers: each step whose cells are all open ground of the run's key is marked and taken. The
+// first step with a cell of another key is left to the ray's own loop. The step's number, or n + 1.
+//
+// The walk is walk_ray's without a branch on the error term (whether a step moves a second
+// coordinate follows no pattern the branch predictor learns): a ray that runs more in columns moves
+// a column every step and a row when the error reaches dx; one that runs more in rows moves a row
+// every step (dy > dx: an error raised by dy always reaches dx) and a column when the error was
+// below dx. The cell a step enters first is its last one unless the step is a two-cell one, so
+// each step tests and marks two cells, the same one twice for most steps.
+template <bool ColumnMajor>
+int walk_level_run(RayWalk& walk, int i, int n, int dx, int dy, int sx, int rowStep, int twoCellParity, uint32_t runKey,
+                   const MapCell* cells, uint8_t* map) {
+  int index = walk.index, error = walk.error, parity = walk.parity;
+  for (; i <= n; ++i) {
+    bool second;  // the other coordinate moves too
+    int e;
+    if constexpr (ColumnMajor) {
+      e = error + dy;
+      second = e >= dx;
+      e = second ? e - dx : e;
+    } else {
+      second = error < dx;
+      e = second ? error + dy - dx : error - dx;
+    }
+    const int rowMove = ColumnMajor ? second : 1;
+    const int p = parity ^ rowMove;
+    const int mid = index + (rowMove ? rowStep : 0);
+    const int at = mid + (ColumnMajor || second ? sx : 0);
+    const int first = second && p == twoCellParity ? mid : at;
+    if ((ground_key(cells[first]) != runKey) | (ground_key(cells[at]) != runKey)) break;
+    map[first] = kSeen;
+    map[at] = kSeen;
+    index = at;
+    error = e;
+    parity = p;
+  }
+  walk = RayWalk{index, error, parity};
+  return i;
+}
+
 // The ground ray: the line of sight in 1/16 units climbs by `slope` each step. A cell at or above
 // the line is seen and, unless it just touches it, lifts the line to its ground and the slope to
 // the one from the eye (step i: a slope of (ground - eye) / i truncated).
@@ -167,6 +223,8 @@ bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_
   bool followingWall = false;
   bool level = false;  // in a run on level ground: line == ground * 16, slope not yet worked out
   int8_t ground = 0;   // the run's ground
+  // The key of an open cell of the run's ground met in the run: the cells of the run's loop.
+  uint32_t runKey = kNoKey;
   const auto slope_of = [&](int height16, int i) {
     return Inside ? reciprocal_divide(height16 - eye16, i) : divide(height16 - eye16, i);
   };
@@ -180,6 +238,7 @@ bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_
     if (level) {
       if (cls != kOtherGround && here.elevation == ground) {
         map[index] = kSeen;
+        if (cls == kOpenGround) runKey = ground_key(here);
         return cls != kForestGround || --forest != 0;
       }
       // The run ends: the line as the step-by-step climb would have it now. The run's last cell
@@ -213,6 +272,7 @@ bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_
         if (height16 <= eye16 && height16 <= kGroundLineLimit) {
           level = true;
           ground = here.elevation;
+          runKey = cls == kOpenGround ? ground_key(here) : kNoKey;
         } else {
           slope = slope_of(height16, i);
         }
@@ -225,6 +285,17 @@ bool walk_ground(int col, int row, int endCol, int endRow, int eyeHeight, uint8_
   int parity = row & 1;
   int error = n / 2;
   for (int i = 1; i <= n; ++i) {
+    if constexpr (Inside) {
+      if (level) {
+        RayWalk walk{index, error, parity};
+        i = dx >= dy ? walk_level_run<true>(walk, i, n, dx, dy, sx, rowStep, twoCellParity, runKey, cells, map)
+                     : walk_level_run<false>(walk, i, n, dx, dy, sx, rowStep, twoCellParity, runKey, cells, map);
+        index = walk.index;
+        error = walk.error;
+        parity = walk.parity;
+        if (i > n) break;
+      }
+    }
     // In a level run the line stays at its ground, which lies below the limit.
     if (!level) {
       line += slope;

@@ -2,7 +2,9 @@
 // sight sees where a run begins, goes on and ends at a rise, a drop, a tree, a cave or a wall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/troops/sight.h"
 #include "battle/troops/sight_rays.h"
@@ -45,3 +47,31 @@ TEST_F(SightLevelTest, AGroundRayOverLevelGroundSeesWhatTheClimbingLineSees) {
 }
 
 }  // namespace
+
+// On open ground of one height a ground ray sees every cell of its line up to the third tree, and a
+// level low ray from the same eye passes the same cells: rays from one eye to every cell of the map
+// (every direction and length, steps into one cell and into two) mark alike and end alike.
+TEST_F(SightLevelTest, AGroundRayOverLevelGroundMarksTheCellsOfALevelLowRay) {
+  const std::vector<std::string> rows = {
+      "...............", "...F...........", "...............", "........F......", ".F.............",
+      "..........F....", "...............", "....F..........", ".............F.", "......F........",
+      "...............", "..F.........F..", "...............",
+  };
+  load_map(rows);
+  const int eyeCol = 7, eyeRow = 6, eye = 2;
+  uint8_t* const view = visibilityMaps[0];
+  const auto marks = [&] { return std::vector<uint8_t>(view, view + mapCellCount); };
+  for (int row = 0; row < mapHeight; ++row)
+    for (int col = 0; col < mapWidth; ++col) {
+      if (col == eyeCol && row == eyeRow) continue;
+      SCOPED_TRACE(testing::Message() << "ray to " << col << "," << row);
+      std::fill(view, view + mapCellCount, 0);
+      const bool groundReached = trace_ground_sight(eyeCol, eyeRow, eye, col, row, view, 1);
+      const std::vector<uint8_t> ground = marks();
+      std::fill(view, view + mapCellCount, 0);
+      const bool lowReached = trace_low_sight(eyeCol, eyeRow, eye, col, row, eye, view, 1);
+      const std::vector<uint8_t> low = marks();
+      EXPECT_EQ(groundReached, lowReached);
+      EXPECT_EQ(ground, low);
+    }
+}
