@@ -459,21 +459,6 @@ inline Reach bounding_reach(const Snapped& p, const RasterTarget& t) {
   return xLo >= t.clipLeft && xHi < t.clipRight ? Reach::Inside : Reach::Crosses;
 }
 
-// The lines of the first batch of rows of a snapped triangle's bounding box, cut to the clip, at
-// both ends of each row (a row of a small triangle may cross a line), requested before the edges
-// are set up: the walk's own requests come too late to hide a fetch from memory.
-inline void prefetch_box(const Snapped& p, const RasterTarget& t) {
-  const int64_t yLo = std::max<int64_t>(ceil16(std::min({p.y[0], p.y[1], p.y[2]})), t.clipTop);
-  const int64_t yHi =
-      std::min<int64_t>({floor16(std::max({p.y[0], p.y[1], p.y[2]})), t.clipBottom - 1, yLo + kRowBatch - 1});
-  const int64_t xLo = std::max<int64_t>(ceil16(std::min({p.x[0], p.x[1], p.x[2]})), t.clipLeft);
-  const int64_t xHi = std::min<int64_t>(floor16(std::max({p.x[0], p.x[1], p.x[2]})), t.clipRight - 1);
-  for (int64_t y = yLo; y <= yHi; ++y) {
-    prefetch_row(t, y, xLo);
-    prefetch_row(t, y, xHi);
-  }
-}
-
 // The rows of one triangle, a batch at a time: the planes are set up while the first batch's
 // lines are fetched.
 template <bool kClip>
@@ -507,7 +492,6 @@ void fill_triangle(const RasterPass& pass, const Tri& v, int cull) {
   if (!snap_and_cull(v, cull, p)) return;
   const Reach reach = bounding_reach(p, pass.target);
   if (reach == Reach::None) return;
-  prefetch_box(p, pass.target);
   const Edges e = setup_edges(p);
   int64_t rowFirst, rowLast;
   if (!row_range(e, pass.target, rowFirst, rowLast)) return;
@@ -566,11 +550,6 @@ bool fill_rectangle(const RasterPass& pass, const RVertex& q0, const RVertex& q1
   const int64_t left = std::max<int64_t>(ceil16(std::min(x0, x3)), t.clipLeft);
   const int64_t right = std::min<int64_t>(ceil16(std::max(x0, x3)) - 1, t.clipRight - 1);
   if (first > last || left > right) return true;  // no centre inside the clip: neither triangle draws
-  // The first rows' lines, requested before the planes are set up (either way these pixels are drawn).
-  for (int64_t y = first; y <= std::min<int64_t>(last, first + kRowBatch - 1); ++y) {
-    prefetch_row(t, y, left);
-    prefetch_row(t, y, right);
-  }
   const Tri ta{{&q0, &q1, &q2}}, tb{{&q2, &q1, &q3}};
   // Each triangle's planes as it sets them up itself: anchored at its first vertex's column and
   // its first row (a triangle without rows draws nothing, whatever its anchor).
