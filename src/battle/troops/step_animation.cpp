@@ -153,8 +153,9 @@ int other_members_in_side_slots(const Figure& f, int figure) {
 bool higher_member_shares_cell(const Figure& f, int figure) {
   if (!cell_index_ok(f.cell)) return false;
   for (const le16& s : mapCells[f.cell].figureSlots) {
+    if (s <= figure) continue;  // only higher figures count: their records are not read
     const Figure* o = figure_at(s);
-    if (o && s > figure && o->troop == f.troop) return true;
+    if (o && o->troop == f.troop) return true;
   }
   return false;
 }
@@ -167,8 +168,18 @@ const FigureMotion* leader_motion(int leader, TroopStepCache* cache) {
   if (cache->leader != leader) {
     cache->leaderMotion = figure_at(leader) ? figureMotions[leader] : nullptr;
     cache->leader = leader;
+    cache->leaderProgressKnown = false;
   }
   return cache->leaderMotion;
+}
+
+int leader_progress(const FigureMotion& lm, TroopStepCache* cache) {
+  if (!cache) return progress(lm);
+  if (!cache->leaderProgressKnown) {
+    cache->leaderProgress = progress(lm);
+    cache->leaderProgressKnown = true;
+  }
+  return cache->leaderProgress;
 }
 
 // A member walking toward its slot matches its pace to the leader's.
@@ -187,7 +198,7 @@ void keep_pace(const Troop& t, const Figure& f, int figure, FigureMotion& m, Tro
   }
   const bool leaderWalks = lm->animTicks != 0 && lm->animTicks != 255 && !(lm->motionFlags & 0x10);
   if (leaderWalks && near(speed, lm->speed) && speed < kKeepPaceBelow && lm->speed < kKeepPaceBelow) {
-    const int e = progress(m) - progress(*lm);
+    const int e = progress(m) - leader_progress(*lm, cache);
     if (e >= 81)
       speed = speed * 100 / 90;
     else if (e >= 41)
@@ -234,12 +245,14 @@ int advance_figure_step(int ticks, int figure, TroopStepCache* cache) {
   const int16_t lineDx = m->moveDx, lineDy = m->moveDy, signX = m->moveSignX, signY = m->moveSignY;
   for (int i = 0; i < n; ++i) {
     done = static_cast<int16_t>(done + 1);
-    const bool stepX = error < lineDx;
-    error = static_cast<int16_t>(error + (stepX ? lineDy : 0));
-    x = static_cast<int16_t>(x + (stepX ? signX : 0));
-    const bool stepY = lineDx <= error;
-    error = static_cast<int16_t>(error - (stepY ? lineDx : 0));
-    y = static_cast<int16_t>(y + (stepY ? signY : 0));
+    // All ones when the axis moves: the compiler keeps these selects as branches otherwise, and
+    // the line's pattern defeats their prediction.
+    const int16_t moveX = static_cast<int16_t>(-static_cast<int>(error < lineDx));
+    error = static_cast<int16_t>(error + (lineDy & moveX));
+    x = static_cast<int16_t>(x + (signX & moveX));
+    const int16_t moveY = static_cast<int16_t>(-static_cast<int>(lineDx <= error));
+    error = static_cast<int16_t>(error - (lineDx & moveY));
+    y = static_cast<int16_t>(y + (signY & moveY));
   }
   m->moveDone = done;
   m->moveError = error;

@@ -22,6 +22,8 @@ struct TroopStepCache {
   bool charges = false;  // attacking a living target whose leader is within charge reach
   int leader = -1;       // the leader whose motion record is known, -1 for none
   const FigureMotion* leaderMotion = nullptr;
+  bool leaderProgressKnown = false;  // the leader's step does not move on while the cache holds
+  int leaderProgress = 0;
   uint32_t animTable = 0;  // the animation table whose frame count is known, 0 for none
   int animFrames = 0;
   void forget() {
