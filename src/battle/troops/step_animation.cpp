@@ -219,9 +219,15 @@ void keep_pace(const Troop& t, const Figure& f, int figure, FigureMotion& m, Tro
 int advance_figure_step(int ticks, int figure, TroopStepCache* cache) {
   Figure* f = figure_at(figure);
   FigureMotion* m = f ? figureMotions[figure] : nullptr;
-  const int troop = f ? f->troop : -1;
+  return m ? advance_figure_step(ticks, figure, *f, *m, cache) : 0;
+}
+
+int advance_figure_step(int ticks, int figure, Figure& figureRecord, FigureMotion& motion, TroopStepCache* cache) {
+  Figure* f = &figureRecord;
+  FigureMotion* m = &motion;
+  const int troop = f->troop;
   Troop* t = troop_at(troop);
-  if (!m || !t || !mapCells) return 0;
+  if (!t || !mapCells) return 0;
   choose_animation(*f, *m, *t);
   const int animKind = f->animKind;  // its frame count is looked up only when a frame moves on
   const int pace = tick_pace(ticks, troop, *t, *f, *m, cache);

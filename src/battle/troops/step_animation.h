@@ -36,3 +36,6 @@ struct TroopStepCache {
 // -1 while the step is still animated, 0 when it ended (or a charge became a shooting order).
 // `cache`, when given, keeps what the troop's figures share between calls (forgotten on 0).
 int advance_figure_step(int ticks, int figure, TroopStepCache* cache = nullptr);
+// The same for a caller that holds the figure's records already (`figures[figure]` and
+// `figureMotions[figure]`).
+int advance_figure_step(int ticks, int figure, Figure& f, FigureMotion& m, TroopStepCache* cache);
