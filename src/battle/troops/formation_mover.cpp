@@ -247,8 +247,11 @@ void reset_formation_movement() {
 }
 
 void move_troop_in_formation(int troop, int ticks) {
-  if (moverCalls.fetch_add(1, std::memory_order_relaxed) % kWeatherEveryCalls == 0)
-    weatherIntensity.store(troopsHooks.precipitation(), std::memory_order_relaxed);
+  // Callers hold the world lock, so a plain load and store count the call (no locked add); the
+  // count wraps as an atomic add would.
+  const int calls = moverCalls.load(std::memory_order_relaxed);
+  moverCalls.store(static_cast<int>(static_cast<unsigned>(calls) + 1u), std::memory_order_relaxed);
+  if (calls % kWeatherEveryCalls == 0) weatherIntensity.store(troopsHooks.precipitation(), std::memory_order_relaxed);
   Troop* t = troop_at(troop);
   Figure* lf = t ? member_figure(*t, 0) : nullptr;
   FigureMotion* lm = lf ? figureMotions[t->figureList[0]] : nullptr;

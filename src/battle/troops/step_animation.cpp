@@ -102,13 +102,9 @@ int frame_count(const Figure& f, int slot, TroopStepCache* cache) {
 // Counts n sub-steps on the figure's animation ticks: the tick after the fourth turns the figure a
 // notch toward the step's direction (the first turn also moves the walking frame on) and counts
 // from 1 again. A count of 255 wraps to 0 first.
-void count_step_ticks(Figure& f, FigureMotion& m, int n, int animKind, TroopStepCache* cache) {
-  const int start = m.animTicks;
-  const int first = start == 255 ? 6 : start >= kTurnAfterSteps ? 1 : kTurnAfterSteps + 1 - start;
-  if (n < first) {
-    m.animTicks = static_cast<uint8_t>(start + n);
-    return;
-  }
+// The turn is rare against the ticks that only count: it stays out of line.
+[[gnu::noinline]] void turn_on_step_tick(Figure& f, FigureMotion& m, int n, int first, int animKind,
+                                         TroopStepCache* cache) {
   const unsigned after = static_cast<unsigned>(n - first);
   const unsigned turns = 1 + after / kTurnAfterSteps;
   m.animTicks = static_cast<uint8_t>(1 + after % kTurnAfterSteps);
@@ -126,7 +122,16 @@ void count_step_ticks(Figure& f, FigureMotion& m, int n, int animKind, TroopStep
   }
 }
 
-void settle_altitude(Figure& f, int ticks) {
+void count_step_ticks(Figure& f, FigureMotion& m, int n, int animKind, TroopStepCache* cache) {
+  const int start = m.animTicks;
+  const int first = start == 255 ? 6 : start >= kTurnAfterSteps ? 1 : kTurnAfterSteps + 1 - start;
+  if (n < first)
+    m.animTicks = static_cast<uint8_t>(start + n);
+  else
+    turn_on_step_tick(f, m, n, first, animKind, cache);
+}
+
+[[gnu::noinline]] void change_altitude(Figure& f, int ticks) {
   const int step = std::max(ticks, 1);
   // The cover is looked up only when the altitude may change (most figures walk on the ground).
   if (f.figureFlags & FF_UPPER_LEVEL) {
@@ -136,6 +141,12 @@ void settle_altitude(Figure& f, int ticks) {
     f.altitude = static_cast<uint8_t>(std::max(f.altitude - step, 0));
     if (f.altitude > cell_cover(f.cell)) f.altitude = 0;
   }
+}
+
+// Most figures walk on the ground at altitude 0: nothing to settle.
+void settle_altitude(Figure& f, int ticks) {
+  if ((f.figureFlags & FF_UPPER_LEVEL) || (!(f.figureFlags & FF_FLYING_HIGH) && f.altitude > 0))
+    change_altitude(f, ticks);
 }
 
 bool near(int a, int b) { return a - b <= kPaceNear && b - a <= kPaceNear; }
@@ -182,6 +193,14 @@ int leader_progress(const FigureMotion& lm, TroopStepCache* cache) {
   return cache->leaderProgress;
 }
 
+[[gnu::noinline]] void keep_pace_in_file(const Figure& f, int figure, FigureMotion& m, const FigureMotion& lm) {
+  int speed = m.speed;
+  if (!near(speed, lm.speed)) return;
+  if (f.cell != m.followCell()) speed = speed * 100 / 93;
+  for (int n = other_members_in_side_slots(f, figure); n > 0; --n) speed = speed * 93 / 100;
+  m.speed = static_cast<int16_t>(speed);
+}
+
 // A member walking toward its slot matches its pace to the leader's.
 void keep_pace(const Troop& t, const Figure& f, int figure, FigureMotion& m, TroopStepCache* cache) {
   const int leader = troop_member(t, 0);
@@ -190,10 +209,7 @@ void keep_pace(const Troop& t, const Figure& f, int figure, FigureMotion& m, Tro
   const bool fileMode = t.formation == FORM_KOLONNE || (lm->motionFlags & 1);
   int speed = m.speed;
   if (fileMode) {
-    if (!near(speed, lm->speed)) return;
-    if (f.cell != m.followCell()) speed = speed * 100 / 93;
-    for (int n = other_members_in_side_slots(f, figure); n > 0; --n) speed = speed * 93 / 100;
-    m.speed = static_cast<int16_t>(speed);
+    keep_pace_in_file(f, figure, m, *lm);
     return;
   }
   const bool leaderWalks = lm->animTicks != 0 && lm->animTicks != 255 && !(lm->motionFlags & 0x10);
@@ -212,6 +228,16 @@ void keep_pace(const Troop& t, const Figure& f, int figure, FigureMotion& m, Tro
       higher_member_shares_cell(f, figure))
     speed = speed * 10 / 11;
   m.speed = static_cast<int16_t>(speed);
+}
+
+// The step's last tick: the figure enters its cell.
+[[gnu::noinline]] void end_step(int figure, Figure& f, FigureMotion& m, TroopStepCache* cache) {
+  if (cache) cache->forget();  // the cell entry may move figures and start fights
+  m.blockedTicks = 0;
+  m.animTicks = 0;
+  ++m.pathStep;
+  if (f.figureFlags & FF_UPPER_LEVEL) f.altitude = static_cast<uint8_t>(cell_cover(f.cell));
+  figure_enters_cell(figure, f.cell, f.col, f.row);
 }
 
 }  // namespace
@@ -271,11 +297,6 @@ int advance_figure_step(int ticks, int figure, Figure& figureRecord, FigureMotio
     keep_pace(*t, *f, figure, *m, cache);
     return -1;
   }
-  if (cache) cache->forget();  // the cell entry may move figures and start fights
-  m->blockedTicks = 0;
-  m->animTicks = 0;
-  ++m->pathStep;
-  if (f->figureFlags & FF_UPPER_LEVEL) f->altitude = static_cast<uint8_t>(cell_cover(f->cell));
-  figure_enters_cell(figure, f->cell, f->col, f->row);
+  end_step(figure, *f, *m, cache);
   return 0;
 }
