@@ -149,7 +149,8 @@ void settle_altitude(Figure& f, int ticks) {
     change_altitude(f, ticks);
 }
 
-bool near(int a, int b) { return a - b <= kPaceNear && b - a <= kPaceNear; }
+// |a - b| <= kPaceNear as one unsigned compare (paces are 16-bit, the difference cannot overflow).
+bool near(int a, int b) { return static_cast<unsigned>(a - b + kPaceNear) <= 2u * kPaceNear; }
 
 int other_members_in_side_slots(const Figure& f, int figure) {
   if (!cell_index_ok(f.cell)) return 0;
@@ -276,7 +277,6 @@ int advance_figure_step(int ticks, int figure, Figure& figureRecord, FigureMotio
   int16_t done = m->moveDone, error = m->moveError, x = f->pixelX, y = f->pixelY;
   const int16_t lineDx = m->moveDx, lineDy = m->moveDy, signX = m->moveSignX, signY = m->moveSignY;
   for (int i = 0; i < n; ++i) {
-    done = static_cast<int16_t>(done + 1);
     // All ones when the axis moves: the compiler keeps these selects as branches otherwise, and
     // the line's pattern defeats their prediction.
     const int16_t moveX = static_cast<int16_t>(-static_cast<int>(error < lineDx));
@@ -286,7 +286,7 @@ int advance_figure_step(int ticks, int figure, Figure& figureRecord, FigureMotio
     error = static_cast<int16_t>(error - (lineDx & moveY));
     y = static_cast<int16_t>(y + (signY & moveY));
   }
-  m->moveDone = done;
+  m->moveDone = static_cast<int16_t>(done + n);
   m->moveError = error;
   f->pixelX = x;
   f->pixelY = y;
