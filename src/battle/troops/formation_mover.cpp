@@ -179,7 +179,7 @@ bool step_refused(Mover& mv, int member, Figure& f, FigureMotion& m) {
 // A member walking its own route. False when the tick ends for the troop.
 bool walk_route(Mover& mv, int member, int figure, Figure& f, FigureMotion& m, Counts& c) {
   if (in_mid_step(m)) {
-    advance_figure_step(mv.ticks, figure);
+    advance_figure_step(mv.ticks, figure, f, m, nullptr);
     ++c.moving;
     return true;
   }
@@ -201,7 +201,7 @@ bool walk_route(Mover& mv, int member, int figure, Figure& f, FigureMotion& m, C
     }
     update_member_slots(mv.troop);
     if (member > 0) m.speed = static_cast<int16_t>(m.speed * 2);
-    advance_figure_step(mv.ticks, figure);
+    advance_figure_step(mv.ticks, figure, f, m, nullptr);
     return true;
   }
   return route_done(mv, member, f, m, c);
@@ -247,8 +247,11 @@ void reset_formation_movement() {
 }
 
 void move_troop_in_formation(int troop, int ticks) {
-  if (moverCalls.fetch_add(1, std::memory_order_relaxed) % kWeatherEveryCalls == 0)
-    weatherIntensity.store(troopsHooks.precipitation(), std::memory_order_relaxed);
+  // Callers hold the world lock, so a plain load and store count the call (no locked add); the
+  // count wraps as an atomic add would.
+  const int calls = moverCalls.load(std::memory_order_relaxed);
+  moverCalls.store(static_cast<int>(static_cast<unsigned>(calls) + 1u), std::memory_order_relaxed);
+  if (calls % kWeatherEveryCalls == 0) weatherIntensity.store(troopsHooks.precipitation(), std::memory_order_relaxed);
   Troop* t = troop_at(troop);
   Figure* lf = t ? member_figure(*t, 0) : nullptr;
   FigureMotion* lm = lf ? figureMotions[t->figureList[0]] : nullptr;
@@ -283,7 +286,7 @@ void move_troop_in_formation(int troop, int ticks) {
       if (m->waitTicks > 0) ++c.idle;
       if (t->state == B_KAMPF) return;
     } else {
-      kept = advance_figure_step(ticks, figure, &steps) == -1;
+      kept = advance_figure_step(ticks, figure, *f, *m, &steps) == -1;
       ++c.moving;
     }
   }

@@ -102,13 +102,9 @@ int frame_count(const Figure& f, int slot, TroopStepCache* cache) {
 // Counts n sub-steps on the figure's animation ticks: the tick after the fourth turns the figure a
 // notch toward the step's direction (the first turn also moves the walking frame on) and counts
 // from 1 again. A count of 255 wraps to 0 first.
-void count_step_ticks(Figure& f, FigureMotion& m, int n, int animKind, TroopStepCache* cache) {
-  const int start = m.animTicks;
-  const int first = start == 255 ? 6 : start >= kTurnAfterSteps ? 1 : kTurnAfterSteps + 1 - start;
-  if (n < first) {
-    m.animTicks = static_cast<uint8_t>(start + n);
-    return;
-  }
+// The turn is rare against the ticks that only count: it stays out of line.
+[[gnu::noinline]] void turn_on_step_tick(Figure& f, FigureMotion& m, int n, int first, int animKind,
+                                         TroopStepCache* cache) {
   const unsigned after = static_cast<unsigned>(n - first);
   const unsigned turns = 1 + after / kTurnAfterSteps;
   m.animTicks = static_cast<uint8_t>(1 + after % kTurnAfterSteps);
@@ -126,7 +122,16 @@ void count_step_ticks(Figure& f, FigureMotion& m, int n, int animKind, TroopStep
   }
 }
 
-void settle_altitude(Figure& f, int ticks) {
+void count_step_ticks(Figure& f, FigureMotion& m, int n, int animKind, TroopStepCache* cache) {
+  const int start = m.animTicks;
+  const int first = start == 255 ? 6 : start >= kTurnAfterSteps ? 1 : kTurnAfterSteps + 1 - start;
+  if (n < first)
+    m.animTicks = static_cast<uint8_t>(start + n);
+  else
+    turn_on_step_tick(f, m, n, first, animKind, cache);
+}
+
+[[gnu::noinline]] void change_altitude(Figure& f, int ticks) {
   const int step = std::max(ticks, 1);
   // The cover is looked up only when the altitude may change (most figures walk on the ground).
   if (f.figureFlags & FF_UPPER_LEVEL) {
@@ -138,7 +143,14 @@ void settle_altitude(Figure& f, int ticks) {
   }
 }
 
-bool near(int a, int b) { return a - b <= kPaceNear && b - a <= kPaceNear; }
+// Most figures walk on the ground at altitude 0: nothing to settle.
+void settle_altitude(Figure& f, int ticks) {
+  if ((f.figureFlags & FF_UPPER_LEVEL) || (!(f.figureFlags & FF_FLYING_HIGH) && f.altitude > 0))
+    change_altitude(f, ticks);
+}
+
+// |a - b| <= kPaceNear as one unsigned compare (paces are 16-bit, the difference cannot overflow).
+bool near(int a, int b) { return static_cast<unsigned>(a - b + kPaceNear) <= 2u * kPaceNear; }
 
 int other_members_in_side_slots(const Figure& f, int figure) {
   if (!cell_index_ok(f.cell)) return 0;
@@ -153,8 +165,9 @@ int other_members_in_side_slots(const Figure& f, int figure) {
 bool higher_member_shares_cell(const Figure& f, int figure) {
   if (!cell_index_ok(f.cell)) return false;
   for (const le16& s : mapCells[f.cell].figureSlots) {
+    if (s <= figure) continue;  // only higher figures count: their records are not read
     const Figure* o = figure_at(s);
-    if (o && s > figure && o->troop == f.troop) return true;
+    if (o && o->troop == f.troop) return true;
   }
   return false;
 }
@@ -167,8 +180,26 @@ const FigureMotion* leader_motion(int leader, TroopStepCache* cache) {
   if (cache->leader != leader) {
     cache->leaderMotion = figure_at(leader) ? figureMotions[leader] : nullptr;
     cache->leader = leader;
+    cache->leaderProgressKnown = false;
   }
   return cache->leaderMotion;
+}
+
+int leader_progress(const FigureMotion& lm, TroopStepCache* cache) {
+  if (!cache) return progress(lm);
+  if (!cache->leaderProgressKnown) {
+    cache->leaderProgress = progress(lm);
+    cache->leaderProgressKnown = true;
+  }
+  return cache->leaderProgress;
+}
+
+[[gnu::noinline]] void keep_pace_in_file(const Figure& f, int figure, FigureMotion& m, const FigureMotion& lm) {
+  int speed = m.speed;
+  if (!near(speed, lm.speed)) return;
+  if (f.cell != m.followCell()) speed = speed * 100 / 93;
+  for (int n = other_members_in_side_slots(f, figure); n > 0; --n) speed = speed * 93 / 100;
+  m.speed = static_cast<int16_t>(speed);
 }
 
 // A member walking toward its slot matches its pace to the leader's.
@@ -179,15 +210,12 @@ void keep_pace(const Troop& t, const Figure& f, int figure, FigureMotion& m, Tro
   const bool fileMode = t.formation == FORM_KOLONNE || (lm->motionFlags & 1);
   int speed = m.speed;
   if (fileMode) {
-    if (!near(speed, lm->speed)) return;
-    if (f.cell != m.followCell()) speed = speed * 100 / 93;
-    for (int n = other_members_in_side_slots(f, figure); n > 0; --n) speed = speed * 93 / 100;
-    m.speed = static_cast<int16_t>(speed);
+    keep_pace_in_file(f, figure, m, *lm);
     return;
   }
   const bool leaderWalks = lm->animTicks != 0 && lm->animTicks != 255 && !(lm->motionFlags & 0x10);
   if (leaderWalks && near(speed, lm->speed) && speed < kKeepPaceBelow && lm->speed < kKeepPaceBelow) {
-    const int e = progress(m) - progress(*lm);
+    const int e = progress(m) - leader_progress(*lm, cache);
     if (e >= 81)
       speed = speed * 100 / 90;
     else if (e >= 41)
@@ -203,14 +231,30 @@ void keep_pace(const Troop& t, const Figure& f, int figure, FigureMotion& m, Tro
   m.speed = static_cast<int16_t>(speed);
 }
 
+// The step's last tick: the figure enters its cell.
+[[gnu::noinline]] void end_step(int figure, Figure& f, FigureMotion& m, TroopStepCache* cache) {
+  if (cache) cache->forget();  // the cell entry may move figures and start fights
+  m.blockedTicks = 0;
+  m.animTicks = 0;
+  ++m.pathStep;
+  if (f.figureFlags & FF_UPPER_LEVEL) f.altitude = static_cast<uint8_t>(cell_cover(f.cell));
+  figure_enters_cell(figure, f.cell, f.col, f.row);
+}
+
 }  // namespace
 
 int advance_figure_step(int ticks, int figure, TroopStepCache* cache) {
   Figure* f = figure_at(figure);
   FigureMotion* m = f ? figureMotions[figure] : nullptr;
-  const int troop = f ? f->troop : -1;
+  return m ? advance_figure_step(ticks, figure, *f, *m, cache) : 0;
+}
+
+int advance_figure_step(int ticks, int figure, Figure& figureRecord, FigureMotion& motion, TroopStepCache* cache) {
+  Figure* f = &figureRecord;
+  FigureMotion* m = &motion;
+  const int troop = f->troop;
   Troop* t = troop_at(troop);
-  if (!m || !t || !mapCells) return 0;
+  if (!t || !mapCells) return 0;
   choose_animation(*f, *m, *t);
   const int animKind = f->animKind;  // its frame count is looked up only when a frame moves on
   const int pace = tick_pace(ticks, troop, *t, *f, *m, cache);
@@ -233,15 +277,16 @@ int advance_figure_step(int ticks, int figure, TroopStepCache* cache) {
   int16_t done = m->moveDone, error = m->moveError, x = f->pixelX, y = f->pixelY;
   const int16_t lineDx = m->moveDx, lineDy = m->moveDy, signX = m->moveSignX, signY = m->moveSignY;
   for (int i = 0; i < n; ++i) {
-    done = static_cast<int16_t>(done + 1);
-    const bool stepX = error < lineDx;
-    error = static_cast<int16_t>(error + (stepX ? lineDy : 0));
-    x = static_cast<int16_t>(x + (stepX ? signX : 0));
-    const bool stepY = lineDx <= error;
-    error = static_cast<int16_t>(error - (stepY ? lineDx : 0));
-    y = static_cast<int16_t>(y + (stepY ? signY : 0));
+    // All ones when the axis moves: the compiler keeps these selects as branches otherwise, and
+    // the line's pattern defeats their prediction.
+    const int16_t moveX = static_cast<int16_t>(-static_cast<int>(error < lineDx));
+    error = static_cast<int16_t>(error + (lineDy & moveX));
+    x = static_cast<int16_t>(x + (signX & moveX));
+    const int16_t moveY = static_cast<int16_t>(-static_cast<int>(lineDx <= error));
+    error = static_cast<int16_t>(error - (lineDx & moveY));
+    y = static_cast<int16_t>(y + (signY & moveY));
   }
-  m->moveDone = done;
+  m->moveDone = static_cast<int16_t>(done + n);
   m->moveError = error;
   f->pixelX = x;
   f->pixelY = y;
@@ -252,11 +297,6 @@ int advance_figure_step(int ticks, int figure, TroopStepCache* cache) {
     keep_pace(*t, *f, figure, *m, cache);
     return -1;
   }
-  if (cache) cache->forget();  // the cell entry may move figures and start fights
-  m->blockedTicks = 0;
-  m->animTicks = 0;
-  ++m->pathStep;
-  if (f->figureFlags & FF_UPPER_LEVEL) f->altitude = static_cast<uint8_t>(cell_cover(f->cell));
-  figure_enters_cell(figure, f->cell, f->col, f->row);
+  end_step(figure, *f, *m, cache);
   return 0;
 }

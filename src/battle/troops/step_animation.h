@@ -22,6 +22,8 @@ struct TroopStepCache {
   bool charges = false;  // attacking a living target whose leader is within charge reach
   int leader = -1;       // the leader whose motion record is known, -1 for none
   const FigureMotion* leaderMotion = nullptr;
+  bool leaderProgressKnown = false;  // the leader's step does not move on while the cache holds
+  int leaderProgress = 0;
   uint32_t animTable = 0;  // the animation table whose frame count is known, 0 for none
   int animFrames = 0;
   void forget() {
@@ -34,3 +36,6 @@ struct TroopStepCache {
 // -1 while the step is still animated, 0 when it ended (or a charge became a shooting order).
 // `cache`, when given, keeps what the troop's figures share between calls (forgotten on 0).
 int advance_figure_step(int ticks, int figure, TroopStepCache* cache = nullptr);
+// The same for a caller that holds the figure's records already (`figures[figure]` and
+// `figureMotions[figure]`).
+int advance_figure_step(int ticks, int figure, Figure& f, FigureMotion& m, TroopStepCache* cache);

@@ -35,11 +35,17 @@ void refresh_sight(int troop, Troop& t, const Figure& leader) {
   t.sightCountdown = kSightCountdownBase + troopsHooks.random() % kSightCountdownSpread;
 }
 
+// Every tick for every troop: the map's size is read once, not again after each painting call (which
+// leaves the map alone).
 void paint_figures(int troop, Troop& t, uint16_t colour) {
+  if (!mapCells) return;
+  const int width = mapWidth, height = mapHeight;
   for (int i = 0; i < troop_figure_count(t); ++i) {
     const Figure* f = figure_at(troop_member(t, i));
-    if (!f || !on_map(*f)) continue;
-    troopsHooks.paintTroopMinimap(f->col, f->row, colour);
+    if (!f) continue;
+    const int col = f->col, row = f->row;
+    if (col < 0 || row < 0 || col >= width || row >= height) continue;
+    troopsHooks.paintTroopMinimap(col, row, colour);
     if (i == 0) refresh_sight(troop, t, *f);
   }
 }
