@@ -42,10 +42,27 @@ void copy_glyph_cell(plat::dd::Surface* work, const TextureLock& tex, int left, 
 
 }  // namespace
 
+namespace {
+
+// The cell of every byte, looked up once per character instead of searching the set.
+struct CellTable {
+  uint8_t cell[256] = {};
+  constexpr CellTable() {
+    bool seen[256] = {};
+    for (int i = 0; i < kFontCells; ++i) {
+      const auto c = static_cast<unsigned char>(fontCharset[i]);
+      if (seen[c]) continue;
+      seen[c] = true;
+      cell[c] = static_cast<uint8_t>(i);
+    }
+  }
+};
+
+}  // namespace
+
 int font_cell(char c) {
-  if (c == 0) return 0;
-  const char* at = std::strchr(fontCharset, c);
-  return at ? static_cast<int>(at - fontCharset) : 0;
+  static constexpr CellTable kCells;
+  return kCells.cell[static_cast<unsigned char>(c)];
 }
 
 void reset_text_fonts() {

@@ -87,6 +87,37 @@ struct ClipVertex {
 // the eye (w ≤ 0) counts as behind it.
 inline float near_distance(const ClipVertex& p) { return p.w <= 1e-6f ? std::min(p.z, -1e-6f) : p.z; }
 
+// A screen position snapped to 1/16 pixel the way the rasteriser snaps it (rounded half away from
+// zero), for positions well inside its guard band; `ok` false for any other.
+struct SnappedPoint {
+  int64_t x = 0, y = 0;
+  bool ok = false;
+};
+constexpr float kSnapBound = 4096.0f;
+
+inline int64_t snap_sixteenth(float c) {
+  const double v = static_cast<double>(c) * 16.0;
+  return static_cast<int64_t>(v + std::copysign(0.49999999999999994, v));
+}
+
+inline SnappedPoint snap_point(const RVertex& v) {
+  SnappedPoint p;
+  p.ok = std::fabs(v.x) <= kSnapBound && std::fabs(v.y) <= kSnapBound;  // false for NaN
+  if (p.ok) {
+    p.x = snap_sixteenth(v.x);
+    p.y = snap_sixteenth(v.y);
+  }
+  return p;
+}
+
+// Whether the rasteriser would drop the triangle of these snapped corners for its winding or for
+// having no area (cull: +1 clockwise, −1 counter-clockwise on the screen).
+inline bool culled(const SnappedPoint& a, const SnappedPoint& b, const SnappedPoint& c, int cull) {
+  if (!a.ok || !b.ok || !c.ok) return false;
+  const int64_t area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+  return area == 0 || (cull > 0 && area > 0) || (cull < 0 && area < 0);
+}
+
 ClipVertex lerp_clip(const ClipVertex& p, const ClipVertex& q, float t) {
   ClipVertex o;
   const float* a = &p.x;
@@ -224,8 +255,9 @@ class SoftDevice final : public Device {
   HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices, uint32_t vertexCount,
                                const uint16_t* indices, uint32_t indexCount, uint32_t flags) override {
     if (indexCount > 0 && !indices) return DDERR_INVALIDPARAMS;
-    for (uint32_t i = 0; i < indexCount; ++i)
-      if (indices[i] >= vertexCount) return DDERR_INVALIDPARAMS;
+    uint16_t highest = 0;  // one pass, no branch per index
+    for (uint32_t i = 0; i < indexCount; ++i) highest = std::max(highest, indices[i]);
+    if (indexCount > 0 && highest >= vertexCount) return DDERR_INVALIDPARAMS;
     return draw(type, fvf, vertices, vertexCount, indices, indexCount, flags);
   }
 
@@ -402,6 +434,7 @@ class SoftDevice final : public Device {
   struct Lighting {
     const D3DMATERIAL* mat = nullptr;  // null: no material, vertices stay unlit white
     float base[3] = {};
+    bool needsPosition = false;  // a point or spot light: the vertex's world position is read
   };
 
   Lighting prepare_lighting() {
@@ -430,6 +463,8 @@ class SoftDevice final : public Device {
         for (float& d : l.dir) d /= len;
       } else if (L.type != D3DLIGHT_POINT && L.type != D3DLIGHT_SPOT) {
         continue;
+      } else {
+        lg.needsPosition = true;
       }
       litLights_.push_back(l);
     }
@@ -441,9 +476,12 @@ class SoftDevice final : public Device {
     if (!lg.mat) return;  // no material: unlit white
     const D3DMATERIAL& mat = *lg.mat;
     const D3DMATRIX& w = transforms_[0];
-    float wp[3] = {p[0] * w._11 + p[1] * w._21 + p[2] * w._31 + w._41,
-                   p[0] * w._12 + p[1] * w._22 + p[2] * w._32 + w._42,
-                   p[0] * w._13 + p[1] * w._23 + p[2] * w._33 + w._43};
+    float wp[3] = {};
+    if (lg.needsPosition) {
+      wp[0] = p[0] * w._11 + p[1] * w._21 + p[2] * w._31 + w._41;
+      wp[1] = p[0] * w._12 + p[1] * w._22 + p[2] * w._32 + w._42;
+      wp[2] = p[0] * w._13 + p[1] * w._23 + p[2] * w._33 + w._43;
+    }
     float wn[3] = {n[0] * w._11 + n[1] * w._21 + n[2] * w._31, n[0] * w._12 + n[1] * w._22 + n[2] * w._32,
                    n[0] * w._13 + n[1] * w._23 + n[2] * w._33};
     float nl = std::sqrt(wn[0] * wn[0] + wn[1] * wn[1] + wn[2] * wn[2]);
@@ -474,6 +512,10 @@ class SoftDevice final : public Device {
       c[1] += L.color.g * mat.diffuse.g * k;
       c[2] += L.color.b * mat.diffuse.b * k;
     }
+    store_lit(c, mat, out);
+  }
+
+  static void store_lit(const float* c, const D3DMATERIAL& mat, ClipVertex* out) {
     out->r = std::clamp(c[0], 0.0f, 1.0f) * 255.0f;
     out->g = std::clamp(c[1], 0.0f, 1.0f) * 255.0f;
     out->b = std::clamp(c[2], 0.0f, 1.0f) * 255.0f;
@@ -542,8 +584,15 @@ class SoftDevice final : public Device {
     } else {
       cv.resize(vertexCount);
       const D3DMATRIX m = multiply(multiply(transforms_[0], transforms_[1]), transforms_[2]);
-      const bool lit = layout.normal >= 0 && !(flags & D3DDP_DONOTLIGHT);
+      bool lit = layout.normal >= 0 && !(flags & D3DDP_DONOTLIGHT);
       const Lighting lighting = lit ? prepare_lighting() : Lighting{};
+      // Without a light every vertex takes the material's emissive and ambient colour: lit once.
+      ClipVertex unlit;
+      const bool sameColour = lit && lighting.mat && litLights_.empty();
+      if (sameColour) {
+        store_lit(lighting.base, *lighting.mat, &unlit);
+        lit = false;
+      }
       for (uint32_t i = 0; i < vertexCount; ++i) {
         const uint8_t* p = base + static_cast<size_t>(i) * layout.stride;
         float pos[3] = {read_f(p), read_f(p + 4), read_f(p + 8)};
@@ -553,6 +602,12 @@ class SoftDevice final : public Device {
         c.z = pos[0] * m._13 + pos[1] * m._23 + pos[2] * m._33 + m._43;
         c.w = pos[0] * m._14 + pos[1] * m._24 + pos[2] * m._34 + m._44;
         if (layout.diffuse >= 0) set_colour(read_u(p + layout.diffuse), &c.a);
+        if (sameColour) {
+          c.a = unlit.a;
+          c.r = unlit.r;
+          c.g = unlit.g;
+          c.b = unlit.b;
+        }
         if (lit) {
           float n[3] = {read_f(p + layout.normal), read_f(p + layout.normal + 4), read_f(p + layout.normal + 8)};
           light_vertex(lighting, pos, n, &c);
@@ -575,6 +630,15 @@ class SoftDevice final : public Device {
       }
     }
     auto index = [&](uint32_t i) -> uint32_t { return indices ? indices[i] : i; };
+
+    // With culling on, each vertex is snapped once and a triangle facing away is dropped before
+    // any per-triangle work: the rasteriser would drop it on these very positions.
+    const bool preCull = cull != 0 && type != D3DPT_LINELIST && type != D3DPT_LINESTRIP;
+    if (preCull) {
+      snapped_.resize(vertexCount);
+      for (uint32_t i = 0; i < vertexCount; ++i)
+        snapped_[i] = layout.transformed || inFront_[i] ? snap_point(sv[i]) : SnappedPoint{};
+    }
 
     if (type == D3DPT_LINELIST || type == D3DPT_LINESTRIP) {
       uint32_t step = type == D3DPT_LINELIST ? 2 : 1;
@@ -605,6 +669,7 @@ class SoftDevice final : public Device {
         a = index(0), b = index(i + 1), c = index(i + 2);
         i += 1;
       }
+      if (preCull && culled(snapped_[a], snapped_[b], snapped_[c], cull)) continue;
       emit_triangle(pass, layout, a, b, c, cull);
     }
     return D3D_OK;
@@ -668,6 +733,7 @@ class SoftDevice final : public Device {
   std::vector<ClipVertex> clipScratch_;
   std::vector<RVertex> screenScratch_;
   std::vector<uint8_t> inFront_;
+  std::vector<SnappedPoint> snapped_;  // of the vertices on the screen, when culling
   std::vector<LitLight> litLights_;  // the lights of the current call (prepare_lighting)  // of untransformed vertices:
                                      // in front of the near plane
   RasterPass pass_;
