@@ -3,7 +3,8 @@
 // 1500 small textured alpha triangles, each its own draw call (goal: at most 80 copies), a mesh of
 // 500 z-tested Gouraud triangles in one call, 2000 glyph quads against the same glyphs drawn as
 // 2D sprites (goal: at most 3 times the sprites' time, the counter "sprites"), and ten rotated,
-// colour-keyed glow strips added to the frame. The counter "copies" is the cost of one
+// colour-keyed glow strips added to the frame; and a distant model's 20000 z-tested Gouraud faces of
+// about 5 pixels, whose set-up outweighs their pixels. The counter "copies" is the cost of one
 // draw in plain copies of as many pixels from one block to another (a block that stays in the cache); "placed" is the
 // cost in copies of the very pixels the draw covers, run by run at their places in one frame into another, which meets
 // the same cache misses as the draw. All are timed in the thread's own running time.
@@ -308,6 +309,60 @@ void BM_ZTestedGouraudMesh500(benchmark::State& state) {
   report(state, total / static_cast<double>(n), covered);
 }
 BENCHMARK(BM_ZTestedGouraudMesh500)->Unit(benchmark::kMicrosecond);
+
+void BM_TinyZTestedMesh20000(benchmark::State& state) {
+  Scene s(true);
+  // A distant model's faces: a rippled grid of 100 × 100 quads (20000 triangles of about 5
+  // pixels) in one indexed call, lit, depth-tested and written like the mesh above.
+  constexpr int kCols = 100, kRows = 100;
+  std::vector<D3DTLVERTEX> verts;
+  for (int r = 0; r <= kRows; ++r)
+    for (int c = 0; c <= kCols; ++c) {
+      const float x = 200 + c * 3.3f + 0.7f * std::sin(r * 0.9f), y = 100 + r * 3.1f + 0.6f * std::cos(c * 0.7f);
+      const auto shade = static_cast<uint32_t>(96 + (c * 37 + r * 53) % 160);
+      D3DTLVERTEX v = tl(x, y, c / 32.0f, r / 32.0f, 0xFF000000u | shade << 16 | (255 - shade) << 8 | (shade / 2));
+      v.sz = 0.3f + 0.02f * static_cast<float>((c * 7 + r * 3) % 20);
+      verts.push_back(v);
+    }
+  std::vector<uint16_t> idx;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      const auto a = static_cast<uint16_t>(r * (kCols + 1) + c), b = static_cast<uint16_t>(a + 1);
+      const auto d = static_cast<uint16_t>(a + kCols + 1), e = static_cast<uint16_t>(d + 1);
+      idx.insert(idx.end(), {a, b, d, b, e, d});
+    }
+  auto draw = [&](const std::vector<D3DTLVERTEX>& v) {
+    s.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v.data(), static_cast<uint32_t>(v.size()),
+                                   idx.data(), static_cast<uint32_t>(idx.size()), D3DDP_WAIT);
+  };
+  const Coverage covered = covered_pixels(s, [&](D3DCOLOR c) {
+    std::vector<D3DTLVERTEX> counted = verts;
+    for (auto& v : counted) v.color = c;
+    draw(counted);
+  });
+  s.device->SetTexture(0, s.texture);
+  s.device->SetRenderState(D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_NEAREST);
+  s.device->SetRenderState(D3DRENDERSTATE_TEXTUREMIN, D3DFILTER_NEAREST);
+  s.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+  s.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+  s.device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
+  s.device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
+  const D3DRECT all{0, 0, kW, kH};
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    s.device->ClearViewport(*s.viewport, 1, &all, D3DCLEAR_ZBUFFER, 0, 1.0f);
+    auto t0 = ThreadClock::now();
+    s.device->BeginScene();
+    draw(verts);
+    s.device->EndScene();
+    benchmark::ClobberMemory();
+    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
+    ++n;
+  }
+  report(state, total / static_cast<double>(n), covered);
+}
+BENCHMARK(BM_TinyZTestedMesh20000)->Unit(benchmark::kMicrosecond);
 
 // 2000 glyphs of 12 × 14 pixels from the cells of one 256 × 256 glyph texture, each a strip of two
 // triangles in its own draw call as the texture font draws them (texels modulated by the text

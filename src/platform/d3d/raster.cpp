@@ -147,17 +147,21 @@ inline Edges setup_edges(const Snapped& p) {
     e.yEnd[i] = std::max(ey[i], ey[j]);
     if (e.A[i] == 0 && e.B[i] < 0 && (ey[i] & 15) == 0) e.openBottom = true;
   }
-  // The three estimates from one division: 1 / d_i = (product of the other two) / (product of all
-  // three), a few units in the last place off, which ceil_div_est corrects like any estimate.
+  e.yMin = std::min({ey[0], ey[1], ey[2]});
+  e.yMax = std::max({ey[0], ey[1], ey[2]});
+  return e;
+}
+
+// The estimates RowWalk divides by, which a tiny triangle does without. The three from one
+// division: 1 / d_i = (product of the other two) / (product of all three), a few units in the last
+// place off, which ceil_div_est corrects like any estimate.
+inline void set_inverses(Edges& e) {
   double d[3];
   for (int i = 0; i < 3; ++i) d[i] = e.A[i] != 0 ? static_cast<double>(16 * (e.A[i] > 0 ? e.A[i] : -e.A[i])) : 1.0;
   const double d01 = d[0] * d[1], all = 1.0 / (d01 * d[2]);
   e.inv[0] = e.A[0] != 0 ? d[1] * d[2] * all : 0.0;
   e.inv[1] = e.A[1] != 0 ? d[0] * d[2] * all : 0.0;
   e.inv[2] = e.A[2] != 0 ? d01 * all : 0.0;
-  e.yMin = std::min({ey[0], ey[1], ey[2]});
-  e.yMax = std::max({ey[0], ey[1], ey[2]});
-  return e;
 }
 
 // Rows first..last that may hold pixel centres of the triangle inside the clip; false when none.
@@ -444,19 +448,26 @@ inline int walk_rows(RowWalk& rows, const RasterTarget& t, int64_t y, int64_t la
   return m;
 }
 
+// The pixel centres of a snapped triangle's bounding box: columns xLo..xHi, rows yLo..yHi.
+struct Box {
+  int64_t xLo, xHi, yLo, yHi;
+};
+inline Box pixel_box(const Snapped& p) {
+  return Box{ceil16(std::min({p.x[0], p.x[1], p.x[2]})), floor16(std::max({p.x[0], p.x[1], p.x[2]})),
+             ceil16(std::min({p.y[0], p.y[1], p.y[2]})), floor16(std::max({p.y[0], p.y[1], p.y[2]}))};
+}
+
 // Where the pixel centres of a snapped triangle's bounding box lie against the clip.
 enum class Reach : uint8_t {
   None,     // no centre of the box lies inside the clip: the triangle draws nothing
   Inside,   // every column of the box lies inside the clip's left and right edges
   Crosses,  // the box reaches past the clip's left or right edge
 };
-inline Reach bounding_reach(const Snapped& p, const RasterTarget& t) {
-  const int64_t yLo = ceil16(std::min({p.y[0], p.y[1], p.y[2]})), yHi = floor16(std::max({p.y[0], p.y[1], p.y[2]}));
-  const int64_t xLo = ceil16(std::min({p.x[0], p.x[1], p.x[2]})), xHi = floor16(std::max({p.x[0], p.x[1], p.x[2]}));
-  if (std::max<int64_t>(yLo, t.clipTop) > std::min<int64_t>(yHi, t.clipBottom - 1) ||
-      std::max<int64_t>(xLo, t.clipLeft) > std::min<int64_t>(xHi, t.clipRight - 1))
+inline Reach bounding_reach(const Box& b, const RasterTarget& t) {
+  if (std::max<int64_t>(b.yLo, t.clipTop) > std::min<int64_t>(b.yHi, t.clipBottom - 1) ||
+      std::max<int64_t>(b.xLo, t.clipLeft) > std::min<int64_t>(b.xHi, t.clipRight - 1))
     return Reach::None;
-  return xLo >= t.clipLeft && xHi < t.clipRight ? Reach::Inside : Reach::Crosses;
+  return b.xLo >= t.clipLeft && b.xHi < t.clipRight ? Reach::Inside : Reach::Crosses;
 }
 
 // The rows of one triangle, a batch at a time: the planes are set up while the first batch's
@@ -483,18 +494,110 @@ void fill_rows(const RasterPass& pass, const Tri& v, const Snapped& p, const Edg
   }
 }
 
+// A triangle whose box of pixel centres spans at most this many columns and rows is tiny: its
+// columns are found by testing each centre of the box instead of walking its edges.
+constexpr int kTinyBox = 16;
+static_assert(kTinyBox <= kRowBatch && kTinyBox % 4 == 0);
+
+// The columns of the rows of a tiny triangle's box, bit k of cols[i] for column xLo + k of row
+// first + i: those where all three edge functions are >= 0, from their values e at the box's first
+// centre and their steps a column and a row. Each value lies within a few pixels' reach of the
+// triangle's corners, |E| < 2·(16·(kTinyBox + 4))² + 1 at every centre of the box and the few
+// columns past it that a vector takes, so 32 bits hold it. e0 | e1 | e2 is negative exactly when
+// one of them is.
+inline void tiny_columns(const int32_t* e, const int32_t* across, const int32_t* down, int w, int m, uint32_t* cols) {
+#ifdef __SSE2__
+  const __m128i d0 = _mm_set1_epi32(down[0]), d1 = _mm_set1_epi32(down[1]), d2 = _mm_set1_epi32(down[2]);
+  // Four columns of every row; the first four set each row's bits, the others add theirs.
+  auto four = [&](int k, bool firstFour) {
+    auto lanes = [&](int i) {
+      const int32_t a = across[i], at = e[i] + k * a;
+      return _mm_setr_epi32(at, at + a, at + 2 * a, at + 3 * a);
+    };
+    __m128i v0 = lanes(0), v1 = lanes(1), v2 = lanes(2);
+    for (int i = 0; i < m; ++i) {
+      const __m128i any = _mm_or_si128(_mm_or_si128(v0, v1), v2);
+      const uint32_t outside = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(any))) << k;
+      cols[i] = firstFour ? outside : cols[i] | outside;
+      v0 = _mm_add_epi32(v0, d0);
+      v1 = _mm_add_epi32(v1, d1);
+      v2 = _mm_add_epi32(v2, d2);
+    }
+  };
+  four(0, true);
+  for (int k = 4; k < w; k += 4) four(k, false);
+  for (int i = 0; i < m; ++i) cols[i] = ~cols[i] & ((1u << w) - 1);
+#else
+  for (int i = 0; i < m; ++i) {
+    int32_t e0 = e[0] + i * down[0], e1 = e[1] + i * down[1], e2 = e[2] + i * down[2];
+    cols[i] = 0;
+    for (int k = 0; k < w; ++k) {
+      cols[i] |= static_cast<uint32_t>((e0 | e1 | e2) >= 0) << k;
+      e0 += across[0];
+      e1 += across[1];
+      e2 += across[2];
+    }
+  }
+#endif
+}
+
+// The rows first..last of a tiny triangle, whose columns lie in xLo..xHi (cut to the clip). Each
+// row's columns are those centres of the box where all three edge functions are >= 0, the very
+// test RowWalk answers by division: a centre outside the box lies outside the triangle, and a
+// horizontal edge holds every centre of the rows row_range leaves, so testing it too changes
+// nothing.
+void fill_tiny(const RasterPass& pass, const Tri& v, const Snapped& p, const Edges& e, int64_t first, int64_t last,
+               int64_t xLo, int64_t xHi) {
+  const RasterTarget& t = pass.target;
+  const int m = static_cast<int>(last - first + 1), w = static_cast<int>(xHi - xLo + 1);
+  int32_t at[3], down[3], across[3];
+  for (int i = 0; i < 3; ++i) {
+    at[i] = static_cast<int32_t>(e.A[i] * 16 * xLo + e.B[i] * 16 * first + e.C[i]);
+    down[i] = static_cast<int32_t>(16 * e.B[i]);
+    across[i] = static_cast<int32_t>(16 * e.A[i]);
+  }
+  uint32_t cols[kTinyBox];
+  tiny_columns(at, across, down, w, m, cols);
+  int32_t xl[kTinyBox], xr[kTinyBox];
+  uint32_t any = 0;
+  for (int i = 0; i < m; ++i) {
+    // No column: xl = xLo + kTinyBox > xr = xLo.
+    xl[i] = static_cast<int32_t>(xLo + __builtin_ctz(cols[i] | 1u << kTinyBox));
+    xr[i] = static_cast<int32_t>(xLo + 31 - __builtin_clz(cols[i] | 1u));
+    if (cols[i]) prefetch_row(t, first + i, xl[i]);
+    any |= cols[i];
+  }
+  if (!any) return;
+  const Planes pl = setup_planes(pass.span.state, pass.span.state.zTest && t.z, v, p);
+  const SpanPlanes f = fixed_planes(pl, vertex_argb(v[0]), floor16(p.x[0]), first);
+  if (!pl.perspective) {
+    pass.shader(pass.span, t, f, SpanRows{first, m, xl, xr});
+    return;
+  }
+  for (int i = 0; i < m; ++i)
+    if (xl[i] <= xr[i]) draw_perspective_row(pass, pl, f, first + i, xl[i], xr[i]);
+}
+
 // One triangle inside the guard band: snapped and culled, then drawn row by row. A triangle whose
 // bounding box holds no pixel centre inside the clip (most faces of a distant model) is dropped
-// before its edges are set up. Rows are cut to the clip once; columns only where the triangle
-// reaches past its left or right edge.
+// before its edges are set up; a tiny one takes its columns from its box's centres. Rows are cut
+// to the clip once; columns only where the triangle reaches past its left or right edge.
 void fill_triangle(const RasterPass& pass, const Tri& v, int cull) {
   Snapped p;
   if (!snap_and_cull(v, cull, p)) return;
-  const Reach reach = bounding_reach(p, pass.target);
+  const Box box = pixel_box(p);
+  const Reach reach = bounding_reach(box, pass.target);
   if (reach == Reach::None) return;
-  const Edges e = setup_edges(p);
+  Edges e = setup_edges(p);
   int64_t rowFirst, rowLast;
   if (!row_range(e, pass.target, rowFirst, rowLast)) return;
+  if (box.xHi - box.xLo < kTinyBox && box.yHi - box.yLo < kTinyBox) {
+    const RasterTarget& t = pass.target;
+    fill_tiny(pass, v, p, e, rowFirst, rowLast, std::max<int64_t>(box.xLo, t.clipLeft),
+              std::min<int64_t>(box.xHi, t.clipRight - 1));
+    return;
+  }
+  set_inverses(e);
   if (reach == Reach::Inside)
     fill_rows<false>(pass, v, p, e, rowFirst, rowLast);
   else
