@@ -145,8 +145,7 @@ TEST_F(VertexLightingTest, WithoutAMaterialVerticesStayWhite) {
   f.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
   const std::vector<uint16_t> out = frame();
   EXPECT_GT(std::count(out.begin(), out.end(), uint16_t{0xFFFF}), 100);
-  EXPECT_EQ(std::count(out.begin(), out.end(), uint16_t{0xFFFF}) +
-                std::count(out.begin(), out.end(), uint16_t{0x8410}),
+  EXPECT_EQ(std::count(out.begin(), out.end(), uint16_t{0xFFFF}) + std::count(out.begin(), out.end(), uint16_t{0x8410}),
             static_cast<long>(out.size()));
 }
 
