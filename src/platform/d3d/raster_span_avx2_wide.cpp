@@ -358,6 +358,43 @@ inline bool depth_fits(int64_t z, int64_t dz, int64_t last) {
   return std::min(z, e) >= 0 && std::max(z, e) <= 0xFFFFFFFFll;
 }
 
+// The blocks (of kEmptyBlock texels) that texel indices lo..hi (hi ≥ lo) of an axis wrapping at
+// mask + 1, a power of two, fall in: one or two ranges first..last, as at[0..1] and at[2..3].
+WIDE_INLINE int block_ranges(int64_t lo, int64_t hi, int32_t mask, int32_t at[4]) {
+  const int32_t lastBlock = mask >> kEmptyBlockShift;
+  const auto a = static_cast<int32_t>(lo & mask), b = static_cast<int32_t>(hi & mask);
+  if (hi - lo >= mask) {
+    at[0] = 0;
+    at[1] = lastBlock;
+    return 1;
+  }
+  at[0] = a >> kEmptyBlockShift;
+  if (a <= b) {
+    at[1] = b >> kEmptyBlockShift;
+    return 1;
+  }
+  at[1] = lastBlock;
+  at[2] = 0;
+  at[3] = b >> kEmptyBlockShift;
+  return 2;
+}
+WIDE_INLINE uint64_t block_bits(int32_t first, int32_t last) {
+  return (~uint64_t{0} >> (63 - last)) & (~uint64_t{0} << first);
+}
+// Whether the texels of indices uLo..uHi by vLo..vHi all lie in blocks marked in `empty` (one word
+// a block row, a bit a block column).
+WIDE_INLINE bool texels_empty(const uint64_t* empty, int32_t maskU, int32_t maskV, int64_t uLo, int64_t uHi,
+                              int64_t vLo, int64_t vHi) {
+  int32_t cols[4], rows[4];
+  const int nc = block_ranges(uLo, uHi, maskU, cols), nr = block_ranges(vLo, vHi, maskV, rows);
+  uint64_t want = block_bits(cols[0], cols[1]);
+  if (nc == 2) want |= block_bits(cols[2], cols[3]);
+  for (int k = 0; k < nr; ++k)
+    for (int32_t r = rows[2 * k]; r <= rows[2 * k + 1]; ++r)
+      if ((empty[r] & want) != want) return false;
+  return true;
+}
+
 // The rows of at least kWideMinCount pixels of one kind: kGouraud, colours from the planes;
 // kAxis, a texture read along its u axis (dv == 0); kDepth, tested against (and perhaps written
 // to) the depth rows; kKey, a texture whose keyed texels leave their pixels (and depths) alone.
@@ -425,6 +462,25 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
   const V zLess = splat16(ss.zLess ? 0xFFFF : 0), zEqual = splat16(ss.zEqual ? 0xFFFF : 0),
           zGreater = splat16(ss.zGreater ? 0xFFFF : 0);
   const bool zWrite = s.zWrite;
+
+  // A step that samples only empty texels leaves its pixels as they are, and writes no depth, where
+  // the blend adds the texel's colour, or weighs by its alpha, as it is or modulated: zero either
+  // way. Not on 5-5-5 targets, whose blend clears the pixel's top bit.
+  const uint64_t* empty = nullptr;
+  if constexpr (k565 && kTextured && B != BlendMode::Opaque) {
+    const Source by = B == BlendMode::Add ? s.colour : s.alpha;
+    if (s.tex.emptyBlocks && by != Source::Diffuse && !(kDepth && zWrite))
+      empty = s.tex.emptyBlocks + (B == BlendMode::Add ? 0 : (ss.v.mask >> kEmptyBlockShift) + 1);
+  }
+  // The texels of the sixteen pixels from column j on: the nearest ones, and their right and lower
+  // neighbours when bilinear.
+  const int64_t extra = F == Filter::Bilinear ? 1 : 0;
+  auto empty_step = [&](int64_t uRow, int64_t vRow, int j) {
+    const int64_t ua = uRow + j * p.du, ub = ua + (kWideMinCount - 1) * p.du;
+    const int64_t va = vRow + j * p.dv, vb = va + (kWideMinCount - 1) * p.dv;
+    return texels_empty(empty, ss.u.mask, ss.v.mask, std::min(ua, ub) >> 16, (std::max(ua, ub) >> 16) + extra,
+                        std::min(va, vb) >> 16, (std::max(va, vb) >> 16) + extra);
+  };
 
   // Bilinear rows along the u axis split their texel rows first where the row is long enough to
   // repay it or the rows were split already.
@@ -556,9 +612,11 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
     // As they were, for the final step.
     const int last = count - kWideMinCount;
     const V lastPixels = load(dst + last), lastDepths = kDepth ? load(zp + last) : V{};
+    const int64_t uRow = r.u - off, vRow = r.v - off;
     int j = 0;
-    for (; j + kWideMinCount <= count; j += kWideMinCount) draw(j, load(dst + j), kDepth ? load(zp + j) : V{});
-    if (j < count) draw(last, lastPixels, lastDepths);
+    for (; j + kWideMinCount <= count; j += kWideMinCount)
+      if (!empty || !empty_step(uRow, vRow, j)) draw(j, load(dst + j), kDepth ? load(zp + j) : V{});
+    if (j < count && (!empty || !empty_step(uRow, vRow, last))) draw(last, lastPixels, lastDepths);
   }
 }
 

@@ -23,6 +23,22 @@ uint32_t expand6(uint32_t v) { return (v << 2) | (v >> 4); }
 
 }  // namespace
 
+void empty_texel_blocks(const uint32_t* texels, int32_t width, int32_t height, std::vector<uint64_t>& out) {
+  out.clear();
+  if (width < 1 || height < 1 || width > 64 * kEmptyBlock) return;  // one bit a block column
+  const int32_t rows = (height + kEmptyBlock - 1) / kEmptyBlock;
+  const int32_t columns = (width + kEmptyBlock - 1) / kEmptyBlock;
+  const uint64_t all = columns == 64 ? ~uint64_t{0} : (uint64_t{1} << columns) - 1;
+  out.assign(static_cast<size_t>(2 * rows), all);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t t = texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+      const uint64_t bit = uint64_t{1} << (x >> kEmptyBlockShift);
+      if ((t & 0xFFFFFF) != 0) out[static_cast<size_t>(y >> kEmptyBlockShift)] &= ~bit;
+      if ((t >> 24) != 0) out[static_cast<size_t>(rows + (y >> kEmptyBlockShift))] &= ~bit;
+    }
+}
+
 PixelFormat pixel_format_of(TexFormat f) {
   switch (f) {
     case TexFormat::Argb4444: return rgb16(DDPF_RGB | DDPF_ALPHAPIXELS, 0x0F00, 0x00F0, 0x000F, 0xF000);
@@ -188,6 +204,11 @@ void Texture::rebuild() {
       }
     }
   }
+  empty_texel_blocks(argb_.data(), width_, height_, empty_);
+  if (hasKey_)
+    empty_texel_blocks(argbKeyed_.data(), width_, height_, emptyKeyed_);
+  else
+    emptyKeyed_.clear();
   dirty_ = false;
 }
 
@@ -199,8 +220,10 @@ TexelView Texture::view(bool withKey) {
   if (withKey && hasKey_) {
     v.texels = argbKeyed_.data();
     v.keyed = keyMask_.data();
+    v.emptyBlocks = emptyKeyed_.empty() ? nullptr : emptyKeyed_.data();
   } else {
     v.texels = argb_.data();
+    v.emptyBlocks = empty_.empty() ? nullptr : empty_.data();
   }
   return v;
 }
