@@ -469,8 +469,14 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
   const uint64_t* empty = nullptr;
   if constexpr (k565 && kTextured && B != BlendMode::Opaque) {
     const Source by = B == BlendMode::Add ? s.colour : s.alpha;
-    if (s.tex.emptyBlocks && by != Source::Diffuse && !(kDepth && zWrite))
-      empty = s.tex.emptyBlocks + (B == BlendMode::Add ? 0 : (ss.v.mask >> kEmptyBlockShift) + 1);
+    const int32_t blockRows = (ss.v.mask >> kEmptyBlockShift) + 1;
+    if (s.tex.emptyBlocks && by != Source::Diffuse && !(kDepth && zWrite)) {
+      empty = s.tex.emptyBlocks + (B == BlendMode::Add ? 0 : blockRows);
+      // A texture without such blocks is not looked up step by step.
+      uint64_t any = 0;
+      for (int32_t r = 0; r < blockRows; ++r) any |= empty[r];
+      if (any == 0) empty = nullptr;
+    }
   }
   // The texels of the sixteen pixels from column j on: the nearest ones, and their right and lower
   // neighbours when bilinear.
