@@ -1,5 +1,6 @@
 #include "platform/d3d/texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat::d3d {
@@ -23,20 +24,26 @@ uint32_t expand6(uint32_t v) { return (v << 2) | (v >> 4); }
 
 }  // namespace
 
-void empty_texel_blocks(const uint32_t* texels, int32_t width, int32_t height, std::vector<uint64_t>& out) {
+void texel_row_extents(const uint32_t* texels, int32_t width, int32_t height, std::vector<RowExtents>& out) {
   out.clear();
-  if (width < 1 || height < 1 || width > 64 * kEmptyBlock) return;  // one bit a block column
-  const int32_t rows = (height + kEmptyBlock - 1) / kEmptyBlock;
-  const int32_t columns = (width + kEmptyBlock - 1) / kEmptyBlock;
-  const uint64_t all = columns == 64 ? ~uint64_t{0} : (uint64_t{1} << columns) - 1;
-  out.assign(static_cast<size_t>(2 * rows), all);
-  for (int32_t y = 0; y < height; ++y)
+  if (width < 1 || height < 1 || width > 256) return;
+  out.resize(static_cast<size_t>(height));
+  for (int32_t y = 0; y < height; ++y) {
+    RowExtents e{static_cast<int16_t>(width), -1, static_cast<int16_t>(width), -1};
     for (int32_t x = 0; x < width; ++x) {
       const uint32_t t = texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-      const uint64_t bit = uint64_t{1} << (x >> kEmptyBlockShift);
-      if ((t & 0xFFFFFF) != 0) out[static_cast<size_t>(y >> kEmptyBlockShift)] &= ~bit;
-      if ((t >> 24) != 0) out[static_cast<size_t>(rows + (y >> kEmptyBlockShift))] &= ~bit;
+      const auto at = static_cast<int16_t>(x);
+      if ((t & 0xFFFFFF) != 0) {
+        e.colourFirst = std::min(e.colourFirst, at);
+        e.colourLast = at;
+      }
+      if ((t >> 24) != 0) {
+        e.alphaFirst = std::min(e.alphaFirst, at);
+        e.alphaLast = at;
+      }
     }
+    out[static_cast<size_t>(y)] = e;
+  }
 }
 
 PixelFormat pixel_format_of(TexFormat f) {
@@ -204,11 +211,11 @@ void Texture::rebuild() {
       }
     }
   }
-  empty_texel_blocks(argb_.data(), width_, height_, empty_);
+  texel_row_extents(argb_.data(), width_, height_, extents_);
   if (hasKey_)
-    empty_texel_blocks(argbKeyed_.data(), width_, height_, emptyKeyed_);
+    texel_row_extents(argbKeyed_.data(), width_, height_, extentsKeyed_);
   else
-    emptyKeyed_.clear();
+    extentsKeyed_.clear();
   dirty_ = false;
 }
 
@@ -220,10 +227,10 @@ TexelView Texture::view(bool withKey) {
   if (withKey && hasKey_) {
     v.texels = argbKeyed_.data();
     v.keyed = keyMask_.data();
-    v.emptyBlocks = emptyKeyed_.empty() ? nullptr : emptyKeyed_.data();
+    v.extents = extentsKeyed_.empty() ? nullptr : extentsKeyed_.data();
   } else {
     v.texels = argb_.data();
-    v.emptyBlocks = empty_.empty() ? nullptr : empty_.data();
+    v.extents = extents_.empty() ? nullptr : extents_.data();
   }
   return v;
 }

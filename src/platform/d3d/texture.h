@@ -27,25 +27,24 @@ struct TextureLock {
   PixelFormat format;
 };
 
+// For each texel row, the columns first..last of its texels with non-zero colour and of those with
+// non-zero alpha (first > last where there are none): a blend that adds the colour, or weighs by
+// the alpha, leaves the target as it is wherever it samples only texels outside them.
+struct RowExtents {
+  int16_t colourFirst, colourLast, alphaFirst, alphaLast;
+};
 // The 32-bit view the rasteriser samples.
 struct TexelView {
   const uint32_t* texels = nullptr;  // ARGB, width × height, no padding
   const uint8_t* keyed = nullptr;    // 1 where the texel matches the colour key; null without key
   int32_t width = 0;
   int32_t height = 0;
-  // The empty blocks of these texels (empty_texel_blocks); null: none known.
-  const uint64_t* emptyBlocks = nullptr;
+  // The extents of the non-empty texels of each row (texel_row_extents); null: not known.
+  const RowExtents* extents = nullptr;
   bool operator==(const TexelView&) const = default;
 };
 
-// Blocks of kEmptyBlock × kEmptyBlock texels (the last ones of a row or column cut short by the
-// texture's edge) whose texels all have zero colour, or all zero alpha: a blend that adds the
-// colour, or weighs by the alpha, leaves the target as it is wherever it samples only such texels.
-// Word r of the table has bit c set where block column c of block row r has zero colour; word
-// rows + r, where it has zero alpha (rows: the block rows, (height + kEmptyBlock − 1) / kEmptyBlock).
-constexpr int32_t kEmptyBlockShift = 2;
-constexpr int32_t kEmptyBlock = 1 << kEmptyBlockShift;
-void empty_texel_blocks(const uint32_t* texels, int32_t width, int32_t height, std::vector<uint64_t>& out);
+void texel_row_extents(const uint32_t* texels, int32_t width, int32_t height, std::vector<RowExtents>& out);
 
 class Texture {
  public:
@@ -83,7 +82,7 @@ class Texture {
   bool dirty_ = true;
   std::vector<uint32_t> argb_, argbKeyed_;
   std::vector<uint8_t> keyMask_;
-  std::vector<uint64_t> empty_, emptyKeyed_;  // the empty blocks of argb_ and argbKeyed_
+  std::vector<RowExtents> extents_, extentsKeyed_;  // of argb_ and argbKeyed_
 };
 
 // Creates a texture of the given size and format; D3DERR_TEXTURE_BADSIZE outside 1..256,

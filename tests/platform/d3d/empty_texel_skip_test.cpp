@@ -2,13 +2,14 @@
 // shaders against the scalar reference: the steps that sample only empty texels are left out, and
 // the pixels and depths must still be the reference's, whatever the blend, target format, stage
 // sources, depth test and write, and wherever the few non-empty texels sit (at a block edge, as the
-// bilinear neighbour across one, across the wrap). The texture's table of empty blocks follows its
-// texels through lock and unlock and through the colour key.
+// bilinear neighbour across one, across the wrap). The texture's extents of non-empty texels a row
+// follow its texels through lock and unlock and through the colour key.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST(EmptyTexelSkip, LongRowsOverMostlyEmptyTexturesDrawAsTheScalarReference) {
                                {Source::Diffuse, Source::Texture},
                                {Source::Texture, Source::Diffuse}};
   std::vector<uint32_t> texels;
-  std::vector<uint64_t> empty;
+  std::vector<RowExtents> extents;
   for (const SparseTexture& tex : kTextures)
     for (bool f565 : {true, false})
       for (BlendMode b : {BlendMode::Add, BlendMode::Alpha})
@@ -101,8 +102,8 @@ TEST(EmptyTexelSkip, LongRowsOverMostlyEmptyTexturesDrawAsTheScalarReference) {
                            std::to_string(static_cast<int>(src[0])) + "/" + std::to_string(static_cast<int>(src[1])) +
                            " depth " + std::to_string(static_cast<int>(depth)));
               fill(tex, rng, texels);
-              empty_texel_blocks(texels.data(), tex.width, tex.height, empty);
-              ASSERT_FALSE(empty.empty());
+              texel_row_extents(texels.data(), tex.width, tex.height, extents);
+              ASSERT_FALSE(extents.empty());
               RasterState s;
               s.blend = b;
               s.colour = src[0];
@@ -110,7 +111,7 @@ TEST(EmptyTexelSkip, LongRowsOverMostlyEmptyTexturesDrawAsTheScalarReference) {
               s.tex.texels = texels.data();
               s.tex.width = tex.width;
               s.tex.height = tex.height;
-              s.tex.emptyBlocks = empty.data();
+              s.tex.extents = extents.data();
               s.bilinear = bilinear;
               s.zTest = depth != Depth::None;
               s.zWrite = depth == Depth::TestAndWrite;
@@ -144,11 +145,12 @@ TEST(EmptyTexelSkip, LongRowsOverMostlyEmptyTexturesDrawAsTheScalarReference) {
             }
 }
 
-// Whether block (bx, by) of a view is marked empty of colour (alpha: of alpha).
-bool block_empty(const TexelView& v, int bx, int by, bool alpha) {
-  const int rows = (v.height + kEmptyBlock - 1) / kEmptyBlock;
-  return (v.emptyBlocks[(alpha ? rows : 0) + by] >> bx & 1) != 0;
+// The extents of colour (alpha: of alpha) of row y of a view.
+std::pair<int, int> extent(const TexelView& v, int y, bool alpha) {
+  const RowExtents& e = v.extents[y];
+  return alpha ? std::pair<int, int>{e.alphaFirst, e.alphaLast} : std::pair<int, int>{e.colourFirst, e.colourLast};
 }
+const std::pair<int, int> kNone{16, -1};
 
 void write_texel(Texture* t, int x, int y, uint16_t value) {
   TextureLock lock;
@@ -157,33 +159,33 @@ void write_texel(Texture* t, int x, int y, uint16_t value) {
   ASSERT_EQ(t->Unlock(), 0);
 }
 
-TEST(EmptyTexelSkip, TheTableOfEmptyBlocksFollowsTheTexelsAndTheKey) {
+TEST(EmptyTexelSkip, TheRowExtentsFollowTheTexelsAndTheKey) {
   Texture* t = nullptr;
   ASSERT_EQ(create_texture(16, 12, pixel_format_of(TexFormat::Argb4444), &t), 0);
   TexelView v = t->view(false);
-  ASSERT_NE(v.emptyBlocks, nullptr);
-  for (int by = 0; by < 3; ++by)
-    for (int bx = 0; bx < 4; ++bx) EXPECT_TRUE(block_empty(v, bx, by, false) && block_empty(v, bx, by, true));
+  ASSERT_NE(v.extents, nullptr);
+  for (int y = 0; y < 12; ++y) EXPECT_TRUE(extent(v, y, false) == kNone && extent(v, y, true) == kNone);
 
-  write_texel(t, 5, 9, 0x0F00);   // red, no alpha: block (1, 2)
-  write_texel(t, 12, 0, 0xF000);  // alpha, black: block (3, 0)
+  write_texel(t, 5, 9, 0x0F00);   // red, no alpha
+  write_texel(t, 12, 9, 0x0F00);  // red, no alpha
+  write_texel(t, 12, 0, 0xF000);  // alpha, black
   v = t->view(false);
-  EXPECT_FALSE(block_empty(v, 1, 2, false));
-  EXPECT_TRUE(block_empty(v, 1, 2, true));
-  EXPECT_TRUE(block_empty(v, 3, 0, false));
-  EXPECT_FALSE(block_empty(v, 3, 0, true));
-  EXPECT_TRUE(block_empty(v, 0, 2, false) && block_empty(v, 2, 2, false) && block_empty(v, 1, 1, false));
+  EXPECT_EQ(extent(v, 9, false), std::make_pair(5, 12));
+  EXPECT_EQ(extent(v, 9, true), kNone);
+  EXPECT_EQ(extent(v, 0, false), kNone);
+  EXPECT_EQ(extent(v, 0, true), std::make_pair(12, 12));
+  EXPECT_EQ(extent(v, 8, false), kNone);
 
-  // Keyed texels read as transparent black, so their blocks are empty in the keyed view alone.
+  // Keyed texels read as transparent black, so they fall outside the extents of the keyed view alone.
   ASSERT_EQ(t->SetColorKey(0x0F00, 0x0F00), 0);
   const TexelView keyed = t->view(true);
-  ASSERT_NE(keyed.emptyBlocks, nullptr);
-  EXPECT_TRUE(block_empty(keyed, 1, 2, false));
-  EXPECT_FALSE(block_empty(keyed, 3, 0, true));
-  EXPECT_FALSE(block_empty(t->view(false), 1, 2, false));
+  ASSERT_NE(keyed.extents, nullptr);
+  EXPECT_EQ(extent(keyed, 9, false), kNone);
+  EXPECT_EQ(extent(keyed, 0, true), std::make_pair(12, 12));
+  EXPECT_EQ(extent(t->view(false), 9, false), std::make_pair(5, 12));
 
   write_texel(t, 5, 9, 0);
-  EXPECT_TRUE(block_empty(t->view(false), 1, 2, false));
+  EXPECT_EQ(extent(t->view(false), 9, false), std::make_pair(12, 12));
   release_texture(t);
 }
 
