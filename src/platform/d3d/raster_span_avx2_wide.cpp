@@ -358,6 +358,43 @@ inline bool depth_fits(int64_t z, int64_t dz, int64_t last) {
   return std::min(z, e) >= 0 && std::max(z, e) <= 0xFFFFFFFFll;
 }
 
+// The texel indices lo..hi (hi ≥ lo) of an axis wrapping at mask + 1, a power of two: one or two
+// ranges first..last, as at[0..1] and at[2..3].
+WIDE_INLINE int wrapped_ranges(int64_t lo, int64_t hi, int32_t mask, int32_t at[4]) {
+  const auto a = static_cast<int32_t>(lo & mask), b = static_cast<int32_t>(hi & mask);
+  if (hi - lo >= mask) {
+    at[0] = 0;
+    at[1] = mask;
+    return 1;
+  }
+  at[0] = a;
+  if (a <= b) {
+    at[1] = b;
+    return 1;
+  }
+  at[1] = mask;
+  at[2] = 0;
+  at[3] = b;
+  return 2;
+}
+// Whether the texels of indices uLo..uHi by vLo..vHi all lie outside the extents (colour or alpha)
+// of their rows. Steps over more than a few rows are not looked at.
+template <bool kAlpha>
+WIDE_INLINE bool texels_empty(const RowExtents* extents, int32_t maskU, int32_t maskV, int64_t uLo, int64_t uHi,
+                              int64_t vLo, int64_t vHi) {
+  if (vHi - vLo > 7) return false;
+  int32_t cols[4], rows[4];
+  const int nc = wrapped_ranges(uLo, uHi, maskU, cols), nr = wrapped_ranges(vLo, vHi, maskV, rows);
+  for (int k = 0; k < nr; ++k)
+    for (int32_t r = rows[2 * k]; r <= rows[2 * k + 1]; ++r) {
+      const RowExtents& e = extents[r];
+      const int32_t first = kAlpha ? e.alphaFirst : e.colourFirst, last = kAlpha ? e.alphaLast : e.colourLast;
+      for (int c = 0; c < nc; ++c)
+        if (cols[2 * c] <= last && cols[2 * c + 1] >= first) return false;
+    }
+  return true;
+}
+
 // The rows of at least kWideMinCount pixels of one kind: kGouraud, colours from the planes;
 // kAxis, a texture read along its u axis (dv == 0); kDepth, tested against (and perhaps written
 // to) the depth rows; kKey, a texture whose keyed texels leave their pixels (and depths) alone.
@@ -425,6 +462,33 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
   const V zLess = splat16(ss.zLess ? 0xFFFF : 0), zEqual = splat16(ss.zEqual ? 0xFFFF : 0),
           zGreater = splat16(ss.zGreater ? 0xFFFF : 0);
   const bool zWrite = s.zWrite;
+
+  // A step that samples only empty texels leaves its pixels as they are, and writes no depth, where
+  // the blend adds the texel's colour, or weighs by its alpha, as it is or modulated: zero either
+  // way. Not on 5-5-5 targets, whose blend clears the pixel's top bit.
+  const RowExtents* extents = nullptr;
+  if constexpr (k565 && kTextured && B != BlendMode::Opaque) {
+    const Source by = B == BlendMode::Add ? s.colour : s.alpha;
+    if (s.tex.extents && by != Source::Diffuse && !(kDepth && zWrite)) {
+      // A texture without empty texels is not looked up step by step.
+      for (int32_t r = 0; r <= ss.v.mask && !extents; ++r) {
+        const RowExtents& e = s.tex.extents[r];
+        const int32_t first = B == BlendMode::Add ? e.colourFirst : e.alphaFirst;
+        const int32_t last = B == BlendMode::Add ? e.colourLast : e.alphaLast;
+        if (first > 0 || last < ss.u.mask) extents = s.tex.extents;
+      }
+    }
+  }
+  // The texels of the sixteen pixels from column j on: the nearest ones, and their right and lower
+  // neighbours when bilinear.
+  const int64_t extra = F == Filter::Bilinear ? 1 : 0;
+  auto empty_step = [&](int64_t uRow, int64_t vRow, int j) {
+    const int64_t ua = uRow + j * p.du, ub = ua + (kWideMinCount - 1) * p.du;
+    const int64_t va = vRow + j * p.dv, vb = va + (kWideMinCount - 1) * p.dv;
+    return texels_empty<B == BlendMode::Alpha>(extents, ss.u.mask, ss.v.mask, std::min(ua, ub) >> 16,
+                                               (std::max(ua, ub) >> 16) + extra, std::min(va, vb) >> 16,
+                                               (std::max(va, vb) >> 16) + extra);
+  };
 
   // Bilinear rows along the u axis split their texel rows first where the row is long enough to
   // repay it or the rows were split already.
@@ -556,9 +620,11 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
     // As they were, for the final step.
     const int last = count - kWideMinCount;
     const V lastPixels = load(dst + last), lastDepths = kDepth ? load(zp + last) : V{};
+    const int64_t uRow = r.u - off, vRow = r.v - off;
     int j = 0;
-    for (; j + kWideMinCount <= count; j += kWideMinCount) draw(j, load(dst + j), kDepth ? load(zp + j) : V{});
-    if (j < count) draw(last, lastPixels, lastDepths);
+    for (; j + kWideMinCount <= count; j += kWideMinCount)
+      if (!extents || !empty_step(uRow, vRow, j)) draw(j, load(dst + j), kDepth ? load(zp + j) : V{});
+    if (j < count && (!extents || !empty_step(uRow, vRow, last))) draw(last, lastPixels, lastDepths);
   }
 }
 

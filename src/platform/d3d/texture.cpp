@@ -1,5 +1,6 @@
 #include "platform/d3d/texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat::d3d {
@@ -22,6 +23,28 @@ uint32_t expand5(uint32_t v) { return (v << 3) | (v >> 2); }
 uint32_t expand6(uint32_t v) { return (v << 2) | (v >> 4); }
 
 }  // namespace
+
+void texel_row_extents(const uint32_t* texels, int32_t width, int32_t height, std::vector<RowExtents>& out) {
+  out.clear();
+  if (width < 1 || height < 1 || width > 256) return;
+  out.resize(static_cast<size_t>(height));
+  for (int32_t y = 0; y < height; ++y) {
+    RowExtents e{static_cast<int16_t>(width), -1, static_cast<int16_t>(width), -1};
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t t = texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+      const auto at = static_cast<int16_t>(x);
+      if ((t & 0xFFFFFF) != 0) {
+        e.colourFirst = std::min(e.colourFirst, at);
+        e.colourLast = at;
+      }
+      if ((t >> 24) != 0) {
+        e.alphaFirst = std::min(e.alphaFirst, at);
+        e.alphaLast = at;
+      }
+    }
+    out[static_cast<size_t>(y)] = e;
+  }
+}
 
 PixelFormat pixel_format_of(TexFormat f) {
   switch (f) {
@@ -188,6 +211,11 @@ void Texture::rebuild() {
       }
     }
   }
+  texel_row_extents(argb_.data(), width_, height_, extents_);
+  if (hasKey_)
+    texel_row_extents(argbKeyed_.data(), width_, height_, extentsKeyed_);
+  else
+    extentsKeyed_.clear();
   dirty_ = false;
 }
 
@@ -199,8 +227,10 @@ TexelView Texture::view(bool withKey) {
   if (withKey && hasKey_) {
     v.texels = argbKeyed_.data();
     v.keyed = keyMask_.data();
+    v.extents = extentsKeyed_.empty() ? nullptr : extentsKeyed_.data();
   } else {
     v.texels = argb_.data();
+    v.extents = extents_.empty() ? nullptr : extents_.data();
   }
   return v;
 }

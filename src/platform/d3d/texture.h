@@ -27,14 +27,24 @@ struct TextureLock {
   PixelFormat format;
 };
 
+// For each texel row, the columns first..last of its texels with non-zero colour and of those with
+// non-zero alpha (first > last where there are none): a blend that adds the colour, or weighs by
+// the alpha, leaves the target as it is wherever it samples only texels outside them.
+struct RowExtents {
+  int16_t colourFirst, colourLast, alphaFirst, alphaLast;
+};
 // The 32-bit view the rasteriser samples.
 struct TexelView {
   const uint32_t* texels = nullptr;  // ARGB, width × height, no padding
   const uint8_t* keyed = nullptr;    // 1 where the texel matches the colour key; null without key
   int32_t width = 0;
   int32_t height = 0;
+  // The extents of the non-empty texels of each row (texel_row_extents); null: not known.
+  const RowExtents* extents = nullptr;
   bool operator==(const TexelView&) const = default;
 };
+
+void texel_row_extents(const uint32_t* texels, int32_t width, int32_t height, std::vector<RowExtents>& out);
 
 class Texture {
  public:
@@ -72,6 +82,7 @@ class Texture {
   bool dirty_ = true;
   std::vector<uint32_t> argb_, argbKeyed_;
   std::vector<uint8_t> keyMask_;
+  std::vector<RowExtents> extents_, extentsKeyed_;  // of argb_ and argbKeyed_
 };
 
 // Creates a texture of the given size and format; D3DERR_TEXTURE_BADSIZE outside 1..256,
