@@ -255,26 +255,33 @@ void BM_SmallTriangles1500(benchmark::State& state) {
 }
 BENCHMARK(BM_SmallTriangles1500)->Unit(benchmark::kMicrosecond);
 
-void BM_ZTestedGouraudMesh500(benchmark::State& state) {
+// A rippled grid of quads in one indexed call, each vertex with its own lit colour and depth, the
+// texture point-sampled and modulated, opaque, depth-tested and written.
+struct Grid {
+  int cols, rows;
+  float x0, y0, dx, dy;    // the first vertex and the spacing in pixels
+  float rippleX, rippleY;  // how far vertices sway off the grid, in pixels
+  float texCols, texRows;  // grid cells a texture repeat spans
+};
+
+void draw_z_tested_grid(benchmark::State& state, const Grid& g) {
   Scene s(true);
-  // A model's worth of faces: a rippled grid of 25 × 10 quads (500 triangles of about 120
-  // pixels) in one indexed call, each vertex with its own lit colour and depth, the texture
-  // point-sampled and modulated, opaque, depth-tested and written.
-  constexpr int kCols = 25, kRows = 10;
   std::vector<D3DTLVERTEX> verts;
-  for (int r = 0; r <= kRows; ++r)
-    for (int c = 0; c <= kCols; ++c) {
-      const float x = 300 + c * 13.0f + 3 * std::sin(r * 0.9f), y = 200 + r * 19.0f + 2 * std::cos(c * 0.7f);
+  for (int r = 0; r <= g.rows; ++r)
+    for (int c = 0; c <= g.cols; ++c) {
+      const float x = g.x0 + c * g.dx + g.rippleX * std::sin(r * 0.9f);
+      const float y = g.y0 + r * g.dy + g.rippleY * std::cos(c * 0.7f);
       const auto shade = static_cast<uint32_t>(96 + (c * 37 + r * 53) % 160);
-      D3DTLVERTEX v = tl(x, y, c / 8.0f, r / 4.0f, 0xFF000000u | shade << 16 | (255 - shade) << 8 | (shade / 2));
+      D3DTLVERTEX v =
+          tl(x, y, c / g.texCols, r / g.texRows, 0xFF000000u | shade << 16 | (255 - shade) << 8 | (shade / 2));
       v.sz = 0.3f + 0.02f * static_cast<float>((c * 7 + r * 3) % 20);
       verts.push_back(v);
     }
   std::vector<uint16_t> idx;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) {
-      const auto a = static_cast<uint16_t>(r * (kCols + 1) + c), b = static_cast<uint16_t>(a + 1);
-      const auto d = static_cast<uint16_t>(a + kCols + 1), e = static_cast<uint16_t>(d + 1);
+  for (int r = 0; r < g.rows; ++r)
+    for (int c = 0; c < g.cols; ++c) {
+      const auto a = static_cast<uint16_t>(r * (g.cols + 1) + c), b = static_cast<uint16_t>(a + 1);
+      const auto d = static_cast<uint16_t>(a + g.cols + 1), e = static_cast<uint16_t>(d + 1);
       idx.insert(idx.end(), {a, b, d, b, e, d});
     }
   auto draw = [&](const std::vector<D3DTLVERTEX>& v) {
@@ -308,59 +315,16 @@ void BM_ZTestedGouraudMesh500(benchmark::State& state) {
   }
   report(state, total / static_cast<double>(n), covered);
 }
+
+// A model's worth of faces: 25 × 10 quads, 500 triangles of about 120 pixels.
+void BM_ZTestedGouraudMesh500(benchmark::State& state) {
+  draw_z_tested_grid(state, Grid{25, 10, 300, 200, 13, 19, 3, 2, 8, 4});
+}
 BENCHMARK(BM_ZTestedGouraudMesh500)->Unit(benchmark::kMicrosecond);
 
+// A distant model's faces: 100 × 100 quads, 20000 triangles of about 5 pixels.
 void BM_TinyZTestedMesh20000(benchmark::State& state) {
-  Scene s(true);
-  // A distant model's faces: a rippled grid of 100 × 100 quads (20000 triangles of about 5
-  // pixels) in one indexed call, lit, depth-tested and written like the mesh above.
-  constexpr int kCols = 100, kRows = 100;
-  std::vector<D3DTLVERTEX> verts;
-  for (int r = 0; r <= kRows; ++r)
-    for (int c = 0; c <= kCols; ++c) {
-      const float x = 200 + c * 3.3f + 0.7f * std::sin(r * 0.9f), y = 100 + r * 3.1f + 0.6f * std::cos(c * 0.7f);
-      const auto shade = static_cast<uint32_t>(96 + (c * 37 + r * 53) % 160);
-      D3DTLVERTEX v = tl(x, y, c / 32.0f, r / 32.0f, 0xFF000000u | shade << 16 | (255 - shade) << 8 | (shade / 2));
-      v.sz = 0.3f + 0.02f * static_cast<float>((c * 7 + r * 3) % 20);
-      verts.push_back(v);
-    }
-  std::vector<uint16_t> idx;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) {
-      const auto a = static_cast<uint16_t>(r * (kCols + 1) + c), b = static_cast<uint16_t>(a + 1);
-      const auto d = static_cast<uint16_t>(a + kCols + 1), e = static_cast<uint16_t>(d + 1);
-      idx.insert(idx.end(), {a, b, d, b, e, d});
-    }
-  auto draw = [&](const std::vector<D3DTLVERTEX>& v) {
-    s.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v.data(), static_cast<uint32_t>(v.size()),
-                                   idx.data(), static_cast<uint32_t>(idx.size()), D3DDP_WAIT);
-  };
-  const Coverage covered = covered_pixels(s, [&](D3DCOLOR c) {
-    std::vector<D3DTLVERTEX> counted = verts;
-    for (auto& v : counted) v.color = c;
-    draw(counted);
-  });
-  s.device->SetTexture(0, s.texture);
-  s.device->SetRenderState(D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_NEAREST);
-  s.device->SetRenderState(D3DRENDERSTATE_TEXTUREMIN, D3DFILTER_NEAREST);
-  s.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-  s.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
-  s.device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
-  s.device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
-  const D3DRECT all{0, 0, kW, kH};
-  double total = 0;
-  int64_t n = 0;
-  for (auto _ : state) {
-    s.device->ClearViewport(*s.viewport, 1, &all, D3DCLEAR_ZBUFFER, 0, 1.0f);
-    auto t0 = ThreadClock::now();
-    s.device->BeginScene();
-    draw(verts);
-    s.device->EndScene();
-    benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
-    ++n;
-  }
-  report(state, total / static_cast<double>(n), covered);
+  draw_z_tested_grid(state, Grid{100, 100, 200, 100, 3.3f, 3.1f, 0.7f, 0.6f, 32, 32});
 }
 BENCHMARK(BM_TinyZTestedMesh20000)->Unit(benchmark::kMicrosecond);
 

@@ -90,6 +90,17 @@ class DeviceFixture {
   Viewport* viewport = nullptr;
 };
 
+// A projection for a camera at the origin looking along +z, with near and far planes zn and zf.
+inline D3DMATRIX perspective(float zn, float zf) {
+  D3DMATRIX proj;
+  const float q = zf / (zf - zn);
+  proj._33 = q;
+  proj._34 = 1;
+  proj._43 = -q * zn;
+  proj._44 = 0;
+  return proj;
+}
+
 inline D3DTLVERTEX tl(float x, float y, D3DCOLOR c = 0xFFFFFFFF, float u = 0, float v = 0, float z = 0) {
   D3DTLVERTEX t;
   t.sx = x;

@@ -217,12 +217,7 @@ TEST(Recording, RecordsStatesAndCallsAndStillDraws) {
 class LightingTest : public ::testing::Test {
  protected:
   LightingTest() : f(64, 64, Format::Rgb565) {
-    D3DMATRIX proj;
-    const float zn = 1, zf = 100, q = zf / (zf - zn);
-    proj._33 = q;
-    proj._34 = 1;
-    proj._43 = -q * zn;
-    proj._44 = 0;
+    D3DMATRIX proj = d3dtest::perspective(1, 100);
     f.device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &proj);
     f.d3d->CreateMaterial(&material);
     D3DMATERIAL m;

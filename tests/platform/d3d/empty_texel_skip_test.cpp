@@ -121,23 +121,9 @@ TEST(EmptyTexelSkip, LongRowsOverMostlyEmptyTexturesDrawAsTheScalarReference) {
                   const bool gouraud = rnd(2) == 0;
                   s.zFunc = 1 + rnd(8);
                   const SpanSetup ss = make_span_setup(s);
-                  SpanPlanes p;
-                  p.gouraud = gouraud;
-                  p.colour = rnd(2) == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
-                  p.x0 = rnd(kFrameW);
-                  p.y0 = rnd(16);
-                  auto fixed = [](double texels) { return static_cast<int64_t>(texels * 65536.0); };
                   // Near zero as well as far from it, so that rows cross the wrap both ways.
-                  p.u = static_cast<int64_t>(rnd(1 << 22)) - (1 << 21);
-                  p.v = static_cast<int64_t>(rnd(1 << 22)) - (1 << 21);
-                  p.du = fixed(st.du);
-                  p.dv = fixed(st.dv);
-                  p.uDown = fixed(st.uDown);
-                  p.vDown = fixed(st.vDown) + rnd(64);
-                  d3dtest::random_colour_planes(p, rnd);
-                  p.z = static_cast<int64_t>(rnd(65536)) << 16 | rnd(65536);
-                  p.dz = static_cast<int64_t>(rnd(1 << 12)) - (1 << 11);
-                  p.zDown = static_cast<int64_t>(rnd(1 << 16)) - (1 << 15);
+                  const SpanPlanes p =
+                      d3dtest::random_long_row_planes(gouraud, kFrameW, 22, st.du, st.dv, st.uDown, st.vDown, rnd, rng);
                   ASSERT_NO_FATAL_FAILURE(
                       d3dtest::expect_long_rows_match_scalar(sets, ss, f565, p, kFrameW, kRows, 200, rnd, rng));
                 }

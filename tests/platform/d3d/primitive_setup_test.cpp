@@ -152,12 +152,7 @@ TEST(MeshVertices, SharedVerticesDrawWhatTheTrianglesDrawOneByOne) {
     d3dtest::DeviceFixture f(kSize, kSize, d3dtest::Format::Rgb565, true);
     f.fill(0);
     std::fill(f.z->data(), f.z->data() + kSize * kSize, uint16_t{0xFFFF});
-    D3DMATRIX proj;
-    const float zn = 1, zf = 20, q = zf / (zf - zn);
-    proj._33 = q;
-    proj._34 = 1;
-    proj._43 = -q * zn;
-    proj._44 = 0;
+    D3DMATRIX proj = d3dtest::perspective(1, 20);
     f.device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &proj);
     Texture* tex = nullptr;
     EXPECT_EQ(create_texture(16, 16, pixel_format_of(TexFormat::Rgb565), &tex), D3D_OK);

@@ -80,6 +80,30 @@ void random_colour_planes(plat::d3d::SpanPlanes& p, Rnd&& rnd) {
   }
 }
 
+// Random planes for a long row: one colour or Gouraud, texture co-ordinates within ±2^(uvBits−1)
+// in 16.16 texels stepping by the given texels a pixel and a row, depths near the middle.
+template <class Rnd, class Rng>
+plat::d3d::SpanPlanes random_long_row_planes(bool gouraud, int frameW, int uvBits, double du, double dv, double uDown,
+                                             double vDown, Rnd&& rnd, Rng& rng) {
+  plat::d3d::SpanPlanes p;
+  p.gouraud = gouraud;
+  p.colour = rnd(2) == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
+  p.x0 = rnd(frameW);
+  p.y0 = rnd(16);
+  auto fixed = [](double texels) { return static_cast<int64_t>(texels * 65536.0); };
+  p.u = static_cast<int64_t>(rnd(1u << uvBits)) - (int64_t{1} << (uvBits - 1));
+  p.v = static_cast<int64_t>(rnd(1u << uvBits)) - (int64_t{1} << (uvBits - 1));
+  p.du = fixed(du);
+  p.dv = fixed(dv);
+  p.uDown = fixed(uDown);
+  p.vDown = fixed(vDown) + rnd(64);
+  random_colour_planes(p, rnd);
+  p.z = static_cast<int64_t>(rnd(65536)) << 16 | rnd(65536);
+  p.dz = static_cast<int64_t>(rnd(1 << 12)) - (1 << 11);
+  p.zDown = static_cast<int64_t>(rnd(1 << 16)) - (1 << 15);
+  return p;
+}
+
 // Long rows against the scalar reference: `rowCount` rows in a frame `frameW` wide with a clip a
 // little inside it, the first the shortest long row, the second about a thousand pixels, the sixth
 // a short one and the rest 16..16 + middle pixels, at odd columns; random pixels, depths near the

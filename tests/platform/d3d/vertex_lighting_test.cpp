@@ -28,12 +28,7 @@ struct LightSet {
 class VertexLightingTest : public ::testing::Test {
  protected:
   VertexLightingTest() : f(48, 48, Format::Rgb565) {
-    D3DMATRIX proj;
-    const float zn = 1, zf = 100, q = zf / (zf - zn);
-    proj._33 = q;
-    proj._34 = 1;
-    proj._43 = -q * zn;
-    proj._44 = 0;
+    D3DMATRIX proj = d3dtest::perspective(1, 100);
     f.device->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &proj);
     D3DMATRIX world;
     world._11 = 0.9f, world._12 = 0.3f, world._21 = -0.3f, world._22 = 0.9f, world._41 = 0.25f;
