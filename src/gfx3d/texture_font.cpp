@@ -44,10 +44,11 @@ void copy_glyph_cell(plat::dd::Surface* work, const TextureLock& tex, int left, 
 
 namespace {
 
-// The cell of every byte, looked up once per character instead of searching the set.
+// The cell of every byte, built on first use and looked up once per character instead of searching
+// the set.
 struct CellTable {
   uint8_t cell[256] = {};
-  constexpr CellTable() {
+  CellTable() {
     bool seen[256] = {};
     for (int i = 0; i < kFontCells; ++i) {
       const auto c = static_cast<unsigned char>(fontCharset[i]);
@@ -61,7 +62,7 @@ struct CellTable {
 }  // namespace
 
 int font_cell(char c) {
-  static constexpr CellTable kCells;
+  static const CellTable kCells;
   return kCells.cell[static_cast<unsigned char>(c)];
 }
 

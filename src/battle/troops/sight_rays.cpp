@@ -180,7 +180,7 @@ int walk_level_run(RayWalk& walk, int i, int n, int dx, int dy, int sx, int rowS
     const int mid = index + (rowMove ? rowStep : 0);
     const int at = mid + (ColumnMajor || second ? sx : 0);
     const int first = second && p == twoCellParity ? mid : at;
-    if ((ground_key(cells[first]) != runKey) | (ground_key(cells[at]) != runKey)) break;
+    if (((ground_key(cells[first]) ^ runKey) | (ground_key(cells[at]) ^ runKey)) != 0) break;  // one branch for both
     map[first] = kSeen;
     map[at] = kSeen;
     index = at;
