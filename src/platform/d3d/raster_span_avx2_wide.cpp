@@ -464,10 +464,11 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
   const bool zWrite = s.zWrite;
 
   // A step that samples only empty texels leaves its pixels as they are, and writes no depth, where
-  // the blend adds the texel's colour, or weighs by its alpha, as it is or modulated: zero either
-  // way. Not on 5-5-5 targets, whose blend clears the pixel's top bit.
+  // the blend adds the texel's colour, as it is or modulated: zero either way. Not on 5-5-5
+  // targets, whose blend clears the pixel's top bit. Alpha blends could skip alike, but there the
+  // look-up cost the blended quads more than it saved.
   const RowExtents* extents = nullptr;
-  if constexpr (k565 && kTextured && B != BlendMode::Opaque) {
+  if constexpr (k565 && kTextured && B == BlendMode::Add) {
     const Source by = B == BlendMode::Add ? s.colour : s.alpha;
     if (s.tex.extents && by != Source::Diffuse && !(kDepth && zWrite)) {
       // A texture without empty texels is not looked up step by step.
