@@ -7,6 +7,7 @@
 #endif
 
 #include "platform/d3d/raster_span.h"
+#include "platform/d3d/snap.h"
 
 namespace plat::d3d {
 namespace {
@@ -30,16 +31,6 @@ inline int64_t ceil_div_est(int64_t a, int64_t b, double inv, int64_t& rem) {
   for (; r >= b; r -= b) --q;
   rem = r;
   return q;
-}
-
-// std::llround for finite values below 2^62 without the library call or a branch on the fraction:
-// the largest double below one half, added with v's sign, carries v past the next integer exactly
-// when its fraction is at least one half (a fraction of exactly one half rounds the sum up, to
-// even; anything below stays at least one place below the next integer; at 2^52 and above the sum
-// rounds back to v), and truncation does the rest.
-inline int64_t round_half_away(double v) {
-  if (!(std::fabs(v) < 0x1p62)) return std::llround(v);
-  return static_cast<int64_t>(v + std::copysign(0.49999999999999994, v));
 }
 
 bool finite_vertex(const RVertex& v) {
@@ -94,14 +85,10 @@ struct Snapped {
   bool clockwise;  // on the screen, where y grows downwards
 };
 
-inline int64_t snap16(float c) { return round_half_away(static_cast<double>(c) * 16.0); }
-
 // Of snapped positions: false when the triangle has no area or its winding is culled.
 inline bool cull_snapped(int cull, Snapped& p) {
-  // Twice the signed area; positive is clockwise.
-  int64_t area = (p.x[1] - p.x[0]) * (p.y[2] - p.y[0]) - (p.x[2] - p.x[0]) * (p.y[1] - p.y[0]);
-  if (area == 0) return false;
-  if ((cull > 0 && area > 0) || (cull < 0 && area < 0)) return false;
+  const int64_t area = snapped_area(p.x[0], p.y[0], p.x[1], p.y[1], p.x[2], p.y[2]);
+  if (area_culled(area, cull)) return false;
   p.clockwise = area > 0;
   return true;
 }

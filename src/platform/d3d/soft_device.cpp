@@ -8,6 +8,7 @@
 
 #include "platform/d3d/device.h"
 #include "platform/d3d/raster.h"
+#include "platform/d3d/snap.h"
 
 namespace plat::d3d {
 namespace {
@@ -87,35 +88,28 @@ struct ClipVertex {
 // the eye (w ≤ 0) counts as behind it.
 inline float near_distance(const ClipVertex& p) { return p.w <= 1e-6f ? std::min(p.z, -1e-6f) : p.z; }
 
-// A screen position snapped to 1/16 pixel the way the rasteriser snaps it (rounded half away from
-// zero), for positions well inside its guard band; `ok` false for any other.
+// A screen position snapped to 1/16 pixel the way the rasteriser snaps it, for positions well
+// inside its guard band; `ok` false for any other.
 struct SnappedPoint {
   int64_t x = 0, y = 0;
   bool ok = false;
 };
 constexpr float kSnapBound = 4096.0f;
 
-inline int64_t snap_sixteenth(float c) {
-  const double v = static_cast<double>(c) * 16.0;
-  return static_cast<int64_t>(v + std::copysign(0.49999999999999994, v));
-}
-
 inline SnappedPoint snap_point(const RVertex& v) {
   SnappedPoint p;
   p.ok = std::fabs(v.x) <= kSnapBound && std::fabs(v.y) <= kSnapBound;  // false for NaN
   if (p.ok) {
-    p.x = snap_sixteenth(v.x);
-    p.y = snap_sixteenth(v.y);
+    p.x = snap16(v.x);
+    p.y = snap16(v.y);
   }
   return p;
 }
 
 // Whether the rasteriser would drop the triangle of these snapped corners for its winding or for
-// having no area (cull: +1 clockwise, −1 counter-clockwise on the screen).
+// having no area.
 inline bool culled(const SnappedPoint& a, const SnappedPoint& b, const SnappedPoint& c, int cull) {
-  if (!a.ok || !b.ok || !c.ok) return false;
-  const int64_t area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-  return area == 0 || (cull > 0 && area > 0) || (cull < 0 && area < 0);
+  return a.ok && b.ok && c.ok && area_culled(snapped_area(a.x, a.y, b.x, b.y, c.x, c.y), cull);
 }
 
 ClipVertex lerp_clip(const ClipVertex& p, const ClipVertex& q, float t) {
@@ -732,10 +726,9 @@ class SoftDevice final : public Device {
   Viewport* current_ = nullptr;
   std::vector<ClipVertex> clipScratch_;
   std::vector<RVertex> screenScratch_;
-  std::vector<uint8_t> inFront_;
+  std::vector<uint8_t> inFront_;       // of untransformed vertices: in front of the near plane
   std::vector<SnappedPoint> snapped_;  // of the vertices on the screen, when culling
-  std::vector<LitLight> litLights_;  // the lights of the current call (prepare_lighting)  // of untransformed vertices:
-                                     // in front of the near plane
+  std::vector<LitLight> litLights_;    // the lights of the current call (prepare_lighting)
   RasterPass pass_;
   TexelView passView_;
   bool statesChanged_ = true;  // a setter gave a state a new value: the pass is decoded again
