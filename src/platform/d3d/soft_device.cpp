@@ -14,6 +14,7 @@ namespace plat::d3d {
 namespace {
 
 constexpr uint32_t kStages = 8;
+constexpr uint32_t kWhite = 0xFFFFFFFF;  // the colour of a vertex without one
 
 // Where the parts of a flexible-format vertex lie.
 struct VertexLayout {
@@ -599,11 +600,10 @@ class SoftDevice final : public Device {
         r.y = read_f(p + 4);
         r.z = read_f(p + 8);
         r.rhw = read_f(p + 12);
-        if (layout.diffuse >= 0) set_colour(read_u(p + layout.diffuse), &r.a);
-        if (layout.tex >= 0) {
-          r.u = read_f(p + layout.tex);
-          r.v = read_f(p + layout.tex + 4);
-        }
+        // Every field is set: the scratch vertices still hold those of the previous call.
+        set_colour(layout.diffuse >= 0 ? read_u(p + layout.diffuse) : kWhite, &r.a);
+        r.u = layout.tex >= 0 ? read_f(p + layout.tex) : 0.0f;
+        r.v = layout.tex >= 0 ? read_f(p + layout.tex + 4) : 0.0f;
       }
     } else {
       cv.resize(vertexCount);
@@ -625,7 +625,7 @@ class SoftDevice final : public Device {
         c.y = pos[0] * m._12 + pos[1] * m._22 + pos[2] * m._32 + m._42;
         c.z = pos[0] * m._13 + pos[1] * m._23 + pos[2] * m._33 + m._43;
         c.w = pos[0] * m._14 + pos[1] * m._24 + pos[2] * m._34 + m._44;
-        if (layout.diffuse >= 0) set_colour(read_u(p + layout.diffuse), &c.a);
+        set_colour(layout.diffuse >= 0 ? read_u(p + layout.diffuse) : kWhite, &c.a);
         if (sameColour) {
           c.a = unlit.a;
           c.r = unlit.r;
@@ -636,10 +636,8 @@ class SoftDevice final : public Device {
           float n[3] = {read_f(p + layout.normal), read_f(p + layout.normal + 4), read_f(p + layout.normal + 8)};
           light_vertex(lighting, pos, n, &c);
         }
-        if (layout.tex >= 0) {
-          c.u = read_f(p + layout.tex);
-          c.v = read_f(p + layout.tex + 4);
-        }
+        c.u = layout.tex >= 0 ? read_f(p + layout.tex) : 0.0f;
+        c.v = layout.tex >= 0 ? read_f(p + layout.tex + 4) : 0.0f;
       }
       // The screen position of each vertex in front of the near plane, for the triangles that
       // need no clipping.

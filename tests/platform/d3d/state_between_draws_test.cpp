@@ -3,6 +3,7 @@
 // vertices; the second draw must leave exactly the pixels and depths that a new device given the
 // same states draws, and the change must show (without it the frame differs) unless it only lays
 // the same vertices out differently.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -44,12 +45,13 @@ struct Scene {
     EXPECT_EQ(f.device->AddViewport(second), D3D_OK);
     f.device->SetTexture(0, tex[0]);
     f.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
-    // Clockwise on the screen, then the same quad's other half counter-clockwise; two more apart.
+    // Clockwise on the screen, then the same quad's other half counter-clockwise; two more apart. The
+    // texture repeats twice across them.
     tris = {
-        tl(1, 1, 0xFF20E040, 0, 0, 0.2f),    tl(15, 2, 0x80FF0000, 1, 0, 0.8f),    tl(2, 15, 0x400000FF, 0, 1, 0.6f),
-        tl(15, 2, 0x80FF0000, 1, 0, 0.8f),   tl(2, 15, 0x400000FF, 0, 1, 0.6f),    tl(14, 14, 0xFFFFFFFF, 1, 1, 0.3f),
-        tl(9, 0.5f, 0xC0C0C0C0, 0, 0, 0.4f), tl(15.5f, 6, 0xC0C0C0C0, 1, 1, 0.7f), tl(11, 9, 0xC0C0C0C0, 0, 1, 0.55f),
-        tl(0, 7, 0xFF00FF00, 0, 0, 0.1f),    tl(5, 12, 0xFF00FF00, 1, 1, 0.9f),    tl(6, 6, 0xFF00FF00, 1, 0, 0.5f),
+        tl(1, 1, 0xFF20E040, 0, 0, 0.2f),    tl(15, 2, 0x80FF0000, 2, 0, 0.8f),    tl(2, 15, 0x400000FF, 0, 1, 0.6f),
+        tl(15, 2, 0x80FF0000, 2, 0, 0.8f),   tl(2, 15, 0x400000FF, 0, 1, 0.6f),    tl(14, 14, 0xFFFFFFFF, 2, 1, 0.3f),
+        tl(9, 0.5f, 0xC0C0C0C0, 0, 0, 0.4f), tl(15.5f, 6, 0xC0C0C0C0, 2, 1, 0.7f), tl(11, 9, 0xC0C0C0C0, 0, 1, 0.55f),
+        tl(0, 7, 0xFF00FF00, 0, 0, 0.1f),    tl(5, 12, 0xFF00FF00, 2, 1, 0.9f),    tl(6, 6, 0xFF00FF00, 2, 0, 0.5f),
     };
     lines = {tl(0, 3.5f, 0xFFFF00FF, 0, 0, 0.45f), tl(16, 5.5f, 0xFF00FFFF, 1, 0, 0.55f),
              tl(7.5f, 0, 0xFFFFFF00, 0, 0, 0.3f), tl(7.5f, 16, 0xFFFFFF00, 0, 1, 0.3f)};
@@ -93,8 +95,7 @@ struct Scene {
   // Over a known frame and depths: the triangles in one call, the lines in another.
   void draw() {
     f.fill(0x1234);
-    const D3DRECT all{0, 0, kSize, kSize};
-    f.device->ClearViewport(*f.viewport, 1, &all, D3DCLEAR_ZBUFFER, 0, 0.5f);
+    std::fill(f.z->data(), f.z->data() + kSize * kSize, uint16_t{0x8000});
     const std::vector<uint8_t> t = packed(tris), l = packed(lines);
     f.device->BeginScene();
     EXPECT_EQ(f.device->DrawPrimitive(D3DPT_TRIANGLELIST, fvf, t.data(), static_cast<uint32_t>(tris.size()), 0),
