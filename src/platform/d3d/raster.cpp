@@ -170,8 +170,9 @@ inline bool row_range(const Edges& e, const RasterTarget& t, int64_t& first, int
 // bounds, one a side. Horizontal edges bound no column: they only end the rows (row_range).
 class RowWalk {
  public:
-  RowWalk(const Edges& e, const RasterTarget& t, int64_t y)
-      : e_(e), clipLeft_(t.clipLeft), clipRight_(t.clipRight - 1), y_(y) {
+  // depth: the depths of the rows are read, and requested with their pixels.
+  RowWalk(const Edges& e, const RasterTarget& t, bool depth, int64_t y)
+      : e_(e), t_(t), z_(depth ? t.z : nullptr), clipLeft_(t.clipLeft), clipRight_(t.clipRight - 1), y_(y) {
     int left[2], right[2], nl = 0, nr = 0;
     for (int i = 0; i < 3; ++i) {
       if (e.A[i] > 0) left[nl++] = i;
@@ -181,20 +182,30 @@ class RowWalk {
     side_[1].init(e, right, nr, y);
   }
 
-  // The columns of the next m rows (a row without any has xl > xr). The two bounds are stepped in
-  // locals, so that they stay in registers, through runs of rows up to the next vertex where a
-  // side changes its edge. kClip: the triangle may reach past the clip's left or right edge, so
-  // the columns are cut to it; a triangle whose columns lie inside it needs no cut.
+  // The columns of the next m rows (a row without any has xl > xr), with the pixel (and depth)
+  // where each row starts requested as soon as it is known; true when any row has a column. The
+  // two bounds are stepped in locals, so that they stay in registers, through runs of rows up to
+  // the next vertex where a side changes its edge. kClip: the triangle may reach past the clip's
+  // left or right edge, so the columns are cut to it; a triangle whose columns lie inside it needs
+  // no cut (the columns of a row without any then still lie next to the triangle's box).
   template <bool kClip>
-  void walk(int m, int32_t* xl, int32_t* xr) {
+  bool walk(int m, int32_t* xl, int32_t* xr) {
     Bound l = side_[0].cur, r = side_[1].cur;
+    int64_t widest = -1;  // the largest xr − xl
+    int64_t at = y_ * t_.pitch, zAt = y_ * t_.zPitch;
     for (int i = 0; i < m;) {
       int run = m - i;
       for (const Side& s : side_)
         if (s.switchRow > y_ && s.switchRow - y_ < run) run = static_cast<int>(s.switchRow - y_);
       for (const int end = i + run; i < end; ++i) {
-        xl[i] = static_cast<int32_t>(kClip ? std::max(clipLeft_, l.q) : l.q);
-        xr[i] = static_cast<int32_t>(kClip ? std::min(clipRight_, -r.q) : -r.q);
+        const int64_t a = kClip ? std::max(clipLeft_, l.q) : l.q, b = kClip ? std::min(clipRight_, -r.q) : -r.q;
+        xl[i] = static_cast<int32_t>(a);
+        xr[i] = static_cast<int32_t>(b);
+        widest = std::max(widest, b - a);
+        __builtin_prefetch(t_.pixels + at + a * 2, 1);
+        if (z_) __builtin_prefetch(z_ + zAt + a, 1);
+        at += t_.pitch;
+        zAt += t_.zPitch;
         l.next();
         r.next();
       }
@@ -204,6 +215,7 @@ class RowWalk {
     }
     side_[0].cur = l;
     side_[1].cur = r;
+    return widest >= 0;
   }
 
  private:
@@ -239,6 +251,8 @@ class RowWalk {
     }
   };
   const Edges& e_;
+  const RasterTarget& t_;
+  const uint16_t* const z_;
   const int64_t clipLeft_, clipRight_;
   int64_t y_;
   Side side_[2];  // left, right
@@ -421,17 +435,11 @@ inline void prefetch_row(const RasterTarget& t, int64_t y, int64_t x) {
 // The column ranges of up to kRowBatch rows from the walk's current one, y (a row without any has
 // xl > xr), with the start of each row requested; `filled` tells whether any of them has a column.
 template <bool kClip>
-inline int walk_rows(RowWalk& rows, const RasterTarget& t, int64_t y, int64_t last, int32_t* xl, int32_t* xr,
-                     bool& filled) {
+inline int walk_rows(RowWalk& rows, int64_t y, int64_t last, int32_t* xl, int32_t* xr, bool& filled) {
   const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));
   filled = false;
   if (m <= 0) return 0;
-  rows.walk<kClip>(m, xl, xr);
-  for (int i = 0; i < m; ++i)
-    if (xl[i] <= xr[i]) {
-      prefetch_row(t, y + i, xl[i]);
-      filled = true;
-    }
+  filled = rows.walk<kClip>(m, xl, xr);
   return m;
 }
 
@@ -463,15 +471,16 @@ template <bool kClip>
 void fill_rows(const RasterPass& pass, const Tri& v, const Snapped& p, const Edges& e, int64_t rowFirst,
                int64_t rowLast) {
   const RasterTarget& t = pass.target;
-  RowWalk rows(e, t, rowFirst);
+  const bool depth = pass.span.state.zTest && t.z;
+  RowWalk rows(e, t, depth, rowFirst);
   int32_t xl[kRowBatch], xr[kRowBatch];
   bool filled;
-  int m = walk_rows<kClip>(rows, t, rowFirst, rowLast, xl, xr, filled);
+  int m = walk_rows<kClip>(rows, rowFirst, rowLast, xl, xr, filled);
   // A sliver whose rows (all in the first batch) hold no pixel centre needs no planes.
   if (!filled && rowLast - rowFirst < kRowBatch) return;
-  const Planes pl = setup_planes(pass.span.state, pass.span.state.zTest && t.z, v, p);
+  const Planes pl = setup_planes(pass.span.state, depth, v, p);
   const SpanPlanes f = fixed_planes(pl, vertex_argb(v[0]), floor16(p.x[0]), rowFirst);
-  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows<kClip>(rows, t, y, rowLast, xl, xr, filled)) {
+  for (int64_t y = rowFirst; m > 0; y += m, m = walk_rows<kClip>(rows, y, rowLast, xl, xr, filled)) {
     if (!pl.perspective) {
       pass.shader(pass.span, t, f, SpanRows{y, m, xl, xr});
       continue;
@@ -591,32 +600,48 @@ void fill_triangle(const RasterPass& pass, const Tri& v, int cull) {
     fill_rows<true>(pass, v, p, e, rowFirst, rowLast);
 }
 
+// Which of the texture and depth planes a pair set up alike holds (colour planes: `gouraud`):
+// fixed_planes leaves the others zero in both, where they are equal and inside every limit, so
+// the checks below pass them over.
+struct PlanesSet {
+  bool texture, depth;
+};
+
 // Whether two planes in fixed point are one and the same plane: the same steps, and the second's
 // values at its anchor those of the first there.
-inline bool same_plane(const SpanPlanes& a, const SpanPlanes& b) {
+inline bool same_plane(const SpanPlanes& a, const SpanPlanes& b, PlanesSet set) {
   if (a.gouraud != b.gouraud || (!a.gouraud && a.colour != b.colour)) return false;
-  if (a.du != b.du || a.dv != b.dv || a.dz != b.dz || a.uDown != b.uDown || a.vDown != b.vDown || a.zDown != b.zDown)
-    return false;
   const int64_t j = b.y0 - a.y0, k = b.x0 - a.x0;
-  if (a.u + j * a.uDown + k * a.du != b.u || a.v + j * a.vDown + k * a.dv != b.v || a.z + j * a.zDown + k * a.dz != b.z)
+  if (set.texture && (a.du != b.du || a.dv != b.dv || a.uDown != b.uDown || a.vDown != b.vDown ||
+                      a.u + j * a.uDown + k * a.du != b.u || a.v + j * a.vDown + k * a.dv != b.v))
     return false;
-  for (int c = 0; c < 4; ++c)
-    if (a.dc[c] != b.dc[c] || a.cDown[c] != b.cDown[c] || a.c[c] + j * a.cDown[c] + k * a.dc[c] != b.c[c]) return false;
+  if (set.depth && (a.dz != b.dz || a.zDown != b.zDown || a.z + j * a.zDown + k * a.dz != b.z)) return false;
+  if (a.gouraud)
+    for (int c = 0; c < 4; ++c)
+      if (a.dc[c] != b.dc[c] || a.cDown[c] != b.cDown[c] || a.c[c] + j * a.cDown[c] + k * a.dc[c] != b.c[c])
+        return false;
   return true;
 }
 
 // Whether a plane stays inside the limits row_start clamps to at a pixel, so that a row starting
 // anywhere gives each pixel the same value.
-inline bool unclamped_at(const SpanPlanes& p, int64_t y, int64_t x) {
+inline bool unclamped_at(const SpanPlanes& p, PlanesSet set, int64_t y, int64_t x) {
   constexpr int64_t kZMax = int64_t{65535} << 16, kCMax = int64_t{512} << 16;
   constexpr auto kTMax = static_cast<int64_t>(kTexLimit * 65536.0);
   const int64_t j = y - p.y0, k = x - p.x0;
-  const int64_t u = p.u + j * p.uDown + k * p.du, v = p.v + j * p.vDown + k * p.dv, z = p.z + j * p.zDown + k * p.dz;
-  if (u < -kTMax || u > kTMax || v < -kTMax || v > kTMax || z < 0 || z > kZMax) return false;
-  for (int c = 0; c < 4; ++c) {
-    const int64_t cv = p.c[c] + j * p.cDown[c] + k * p.dc[c];
-    if (cv < -kCMax || cv > kCMax) return false;
+  if (set.texture) {
+    const int64_t u = p.u + j * p.uDown + k * p.du, v = p.v + j * p.vDown + k * p.dv;
+    if (u < -kTMax || u > kTMax || v < -kTMax || v > kTMax) return false;
   }
+  if (set.depth) {
+    const int64_t z = p.z + j * p.zDown + k * p.dz;
+    if (z < 0 || z > kZMax) return false;
+  }
+  if (p.gouraud)
+    for (int c = 0; c < 4; ++c) {
+      const int64_t cv = p.c[c] + j * p.cDown[c] + k * p.dc[c];
+      if (cv < -kCMax || cv > kCMax) return false;
+    }
   return true;
 }
 
@@ -650,10 +675,12 @@ bool fill_rectangle(const RasterPass& pass, const RVertex& q0, const RVertex& q1
   if (pa.perspective || pb.perspective) return false;
   const SpanPlanes fa = fixed_planes(pa, vertex_argb(ta[0]), floor16(a.x[0]), firstA);
   const SpanPlanes fb = fixed_planes(pb, vertex_argb(tb[0]), floor16(b.x[0]), firstB);
-  if (!same_plane(fa, fb)) return false;
+  // Texture planes are set for both or neither (no perspective), depth alike.
+  const PlanesSet set{pa.textured, depth};
+  if (!same_plane(fa, fb, set)) return false;
   for (const int64_t y : {first, last})
     for (const int64_t x : {left, right})
-      if (!unclamped_at(fa, y, x)) return false;
+      if (!unclamped_at(fa, set, y, x)) return false;
   int32_t xl[kRowBatch], xr[kRowBatch];
   for (int64_t y = first; y <= last; y += kRowBatch) {
     const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));

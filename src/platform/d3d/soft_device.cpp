@@ -14,6 +14,7 @@ namespace plat::d3d {
 namespace {
 
 constexpr uint32_t kStages = 8;
+constexpr uint32_t kWhite = 0xFFFFFFFF;  // the colour of a vertex without one
 
 // Where the parts of a flexible-format vertex lie.
 struct VertexLayout {
@@ -266,6 +267,7 @@ class SoftDevice final : public Device {
     if (it == viewports_.end()) return DDERR_INVALIDPARAMS;
     viewports_.erase(it);
     if (current_ == viewport) current_ = nullptr;
+    statesChanged_ = true;
     viewport->attach_device(nullptr);
     return D3D_OK;
   }
@@ -274,6 +276,7 @@ class SoftDevice final : public Device {
       return DDERR_INVALIDPARAMS;
     if (!viewport->has_data()) return D3DERR_VIEWPORTDATANOTSET;
     current_ = viewport;
+    statesChanged_ = true;
     return D3D_OK;
   }
   HRESULT GetCurrentViewport(Viewport** viewport) override {
@@ -287,6 +290,7 @@ class SoftDevice final : public Device {
       return DDERR_INVALIDPIXELFORMAT;
     target_ = target;
     zbuffer_ = zbuffer_attached_to(target);
+    statesChanged_ = true;
     return D3D_OK;
   }
   HRESULT GetRenderTarget(plat::dd::Surface** target) override {
@@ -404,19 +408,46 @@ class SoftDevice final : public Device {
     slot = value;
   }
 
+  // The rectangle of the current viewport that the target is cut to (raster_target).
+  struct ViewRect {
+    bool set = false;  // false: no viewport, or one without data; the whole target
+    uint32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ViewRect&) const = default;
+  };
+  ViewRect view_rect() const {
+    if (!current_ || !current_->has_data()) return ViewRect{};
+    const D3DVIEWPORT2& d = current_->data();
+    return ViewRect{true, d.x, d.y, d.width, d.height};
+  }
+
   // The prepared pass of the current target and state. The states are decoded again only after
-  // a setter changed one of them, or when the target (the viewport's rectangle) or the texture's
-  // view (its texels or key, rebuilt after an unlock) is no longer the one the pass was made for.
+  // a setter changed one of them (the states, the target or the current viewport), when the
+  // viewport's rectangle or the texture's view (its texels or key, rebuilt after an unlock; none
+  // for a format without texture co-ordinates) is no longer the one the pass was made for.
   const RasterPass& raster_pass(const VertexLayout& layout) {
     Texture* tex = layout.tex >= 0 ? textures_[0] : nullptr;
     const TexelView view = tex ? tex->view(rs_[D3DRENDERSTATE_COLORKEYENABLE] != 0) : TexelView{};
-    const RasterTarget target = raster_target(current_);
-    if (statesChanged_ || !(view == passView_) || !(target == pass_.target)) {
-      pass_ = prepare_raster(target, raster_state(layout));
+    const ViewRect rect = view_rect();
+    if (statesChanged_ || !(view == passView_) || !(rect == passRect_)) {
+      pass_ = prepare_raster(raster_target(current_), raster_state(layout));
       passView_ = view;
+      passRect_ = rect;
       statesChanged_ = false;
     }
     return pass_;
+  }
+
+  // The layout of a vertex format, parsed again only for a format other than the last one.
+  bool vertex_layout(uint32_t fvf, VertexLayout* out) {
+    if (fvf != layoutFvf_) {
+      if (!parse_fvf(fvf, &layout_)) {
+        layoutFvf_ = kNoFormat;
+        return false;
+      }
+      layoutFvf_ = fvf;
+    }
+    *out = layout_;
+    return true;
   }
 
   // What the lighting of one draw call reads: the material, its emissive and ambient sum, and the
@@ -542,7 +573,7 @@ class SoftDevice final : public Device {
   HRESULT draw(D3DPRIMITIVETYPE type, uint32_t fvf, const void* vertices, uint32_t vertexCount, const uint16_t* indices,
                uint32_t count, uint32_t flags) {
     VertexLayout layout;
-    if (!parse_fvf(fvf, &layout)) return D3DERR_INVALIDVERTEXTYPE;
+    if (!vertex_layout(fvf, &layout)) return D3DERR_INVALIDVERTEXTYPE;
     if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN &&
         type != D3DPT_LINELIST && type != D3DPT_LINESTRIP)
       return D3DERR_INVALIDPRIMITIVETYPE;
@@ -569,11 +600,10 @@ class SoftDevice final : public Device {
         r.y = read_f(p + 4);
         r.z = read_f(p + 8);
         r.rhw = read_f(p + 12);
-        if (layout.diffuse >= 0) set_colour(read_u(p + layout.diffuse), &r.a);
-        if (layout.tex >= 0) {
-          r.u = read_f(p + layout.tex);
-          r.v = read_f(p + layout.tex + 4);
-        }
+        // Every field is set: the scratch vertices still hold those of the previous call.
+        set_colour(layout.diffuse >= 0 ? read_u(p + layout.diffuse) : kWhite, &r.a);
+        r.u = layout.tex >= 0 ? read_f(p + layout.tex) : 0.0f;
+        r.v = layout.tex >= 0 ? read_f(p + layout.tex + 4) : 0.0f;
       }
     } else {
       cv.resize(vertexCount);
@@ -595,7 +625,7 @@ class SoftDevice final : public Device {
         c.y = pos[0] * m._12 + pos[1] * m._22 + pos[2] * m._32 + m._42;
         c.z = pos[0] * m._13 + pos[1] * m._23 + pos[2] * m._33 + m._43;
         c.w = pos[0] * m._14 + pos[1] * m._24 + pos[2] * m._34 + m._44;
-        if (layout.diffuse >= 0) set_colour(read_u(p + layout.diffuse), &c.a);
+        set_colour(layout.diffuse >= 0 ? read_u(p + layout.diffuse) : kWhite, &c.a);
         if (sameColour) {
           c.a = unlit.a;
           c.r = unlit.r;
@@ -606,10 +636,8 @@ class SoftDevice final : public Device {
           float n[3] = {read_f(p + layout.normal), read_f(p + layout.normal + 4), read_f(p + layout.normal + 8)};
           light_vertex(lighting, pos, n, &c);
         }
-        if (layout.tex >= 0) {
-          c.u = read_f(p + layout.tex);
-          c.v = read_f(p + layout.tex + 4);
-        }
+        c.u = layout.tex >= 0 ? read_f(p + layout.tex) : 0.0f;
+        c.v = layout.tex >= 0 ? read_f(p + layout.tex + 4) : 0.0f;
       }
       // The screen position of each vertex in front of the near plane, for the triangles that
       // need no clipping.
@@ -731,7 +759,12 @@ class SoftDevice final : public Device {
   std::vector<LitLight> litLights_;    // the lights of the current call (prepare_lighting)
   RasterPass pass_;
   TexelView passView_;
+  ViewRect passRect_;
   bool statesChanged_ = true;  // a setter gave a state a new value: the pass is decoded again
+  // The last vertex format drawn with and its layout; no valid format has every bit set.
+  static constexpr uint32_t kNoFormat = 0xFFFFFFFF;
+  uint32_t layoutFvf_ = kNoFormat;
+  VertexLayout layout_;
 };
 
 }  // namespace
