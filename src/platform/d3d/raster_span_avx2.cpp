@@ -1,6 +1,5 @@
-// The vector span shaders on eight AVX2 lanes; rows of four pixels or fewer (most rows of a small
-// triangle) fill half a vector at best and go to the four-lane shader, and the kinds the sixteen-lane
-// shader draws take their rows of sixteen pixels or more there.
+// The vector span shaders on eight AVX2 lanes; the kinds the sixteen-lane shader draws take their
+// rows of sixteen pixels or more there.
 #include <climits>
 #include <cstring>
 
@@ -24,14 +23,15 @@ namespace vec_avx2 {
 }  // namespace vec_avx2
 #pragma GCC pop_options
 
+// One pass over the rows: each row shorter than the long ones is drawn as it comes, and only a
+// primitive that has long rows goes to the sixteen-lane shader, which then skips the others.
 template <bool k565, BlendMode B, Filter F, bool kFastWrap>
 struct Avx2Shader {
   static void draw(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const SpanRows& rows) {
-    int shortOnes = 0;
-    for (int i = 0; i < rows.n; ++i) shortOnes += rows.xr[i] - rows.xl[i] < 4;
-    if (shortOnes > 0) avx2_short_rows(k565, B, F, kFastWrap)(ss, t, p, rows, 1, 4);
-    if (shortOnes < rows.n)
-      avx2_wide_rows(k565, B, F, kFastWrap)(ss, t, p, rows, &vec_avx2::run_rows<k565, B, F, kFastWrap>, 5);
+    constexpr bool kWide = F == Filter::None || kFastWrap;  // the kinds the long-row shader draws
+    constexpr int kMax = kWide ? kWideMinCount - 1 : INT_MAX;
+    if (vec_avx2::draw_rows<k565, B, F, kFastWrap>(ss, t, p, rows, 1, kMax))
+      avx2_wide_rows(k565, B, F, kFastWrap)(ss, t, p, rows, &vec_avx2::run_rows<k565, B, F, kFastWrap>, kWideMinCount);
   }
 };
 

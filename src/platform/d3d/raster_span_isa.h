@@ -17,17 +17,16 @@ namespace plat::d3d {
 
 // SSE2 on x86-64, the compiler's generic vectors elsewhere.
 SpanFn vector_span(const RasterState& s, bool rgb565);
-// Eight AVX2 lanes, with four for rows of four pixels or fewer; null where the build has no AVX2
-// path (the caller checks the CPU).
+// Eight AVX2 lanes, with sixteen for long rows; null where the build has no AVX2 path (the caller
+// checks the CPU).
 SpanFn avx2_span(const RasterState& s, bool rgb565);
 
 enum class Filter : uint8_t { None, Point, Bilinear };
 
-// The four-lane AVX2 shader for rows of minCount..maxCount pixels, for the eight-lane one to hand
-// its short rows to.
+// A shader for the rows of minCount..maxCount pixels, for the long-row shader to hand the other
+// rows of a primitive to.
 using RowRangeFn = void (*)(const SpanSetup&, const RasterTarget&, const SpanPlanes&, const SpanRows&, int minCount,
                             int maxCount);
-RowRangeFn avx2_short_rows(bool rgb565, BlendMode b, Filter f, bool fastWrap);
 
 // Whether both axes wrap a power of two, where the vector shaders address texels by masks alone.
 inline bool fast_wrap(const RasterState& s) {
