@@ -9,7 +9,10 @@
 // hold for the whole row: pixels that read at most eight neighbouring texel columns fetch them
 // with plain loads and lane permutes instead of gathers, and a long bilinear row splits its two
 // texel rows once into channel halves and steps to the next column, shared by the rows after it
-// that read the same texel rows. Off the axis, a magnified texture's eight pixels come from a few
+// that read the same texel rows. Where u is the same at a column on every row (the rows of an
+// upright quad or triangle) and a row down moves at most one texel row, each texel row's horizontal
+// lerps are kept by target column for the rows after it, so that a row is the vertical lerp and
+// the blend alone. Off the axis, a magnified texture's eight pixels come from a few
 // neighbouring texel rows by plain loads; other bilinear pixels read each texel and its right
 // neighbour as one 64-bit pair.
 //
@@ -327,6 +330,186 @@ WIDE_INLINE void split_texels(const SplitRows& sr, int32_t base, V d, V su, V wv
   ga = lerp16(along(SplitRows::kGa0), along(SplitRows::kGa1), wv);
 }
 
+// The horizontally filtered texel rows of a bilinear row along the u axis, by target column: where
+// u is one function of the column on every row (no u change a row down), each column's lerp
+// between its two texels of a row is the same on every target row that reads that texel row, so it
+// is made once, per channel in 16-bit lanes, and a target row is then the vertical lerp of two of
+// these rows. Stepping a texel row down, the new upper row is the old lower one. The rows live for
+// one call: its texture, u at column 0 and u step.
+constexpr int kLerpCols = 2048;
+// Textures up to this wide keep each held texel row split into channels as well.
+constexpr int kLerpTexels = 512;
+struct LerpRows {
+  uint16_t c[2][4][kLerpCols];     // per row held: B, G, R, A of each column
+  int32_t row[2] = {-1, -1};       // the texel row held, by its offset (-1: none)
+  int32_t lo[2] = {}, hi[2] = {};  // the columns filled
+  uint32_t origin = 0;             // u (less half a texel) at column 0
+  // Per row held, split when its columns are first made: each texel's B, G, R, A and twice their
+  // steps to the next texel (wrapping), with room for a load of eight past the last; the texel row
+  // split (-1: none).
+  uint16_t texel[2][8][kLerpTexels + 8];
+  int32_t split[2] = {-1, -1};
+};
+LerpRows& lerp_rows() {
+  static thread_local LerpRows r;
+  return r;
+}
+// The horizontal lerps of eight columns from u on along the texel row at `row` (B | R << 16 and
+// G | A << 16), as the full bilinear filter makes them before its vertical lerp.
+WIDE_INLINE void lerp8(const Tex& tx, const uint32_t* row, uint32_t u, V& rb, V& ga) {
+  const V su = _mm256_add_epi32(splat32(u), tx.laneU);
+  const V iu = _mm256_srai_epi32(su, 16);
+  int32_t lo, at, shift;
+  V t0, t1;
+  if (window(tx, u, 8, 1, lo, at, shift)) {
+    const V d = _mm256_sub_epi32(iu, splat32(lo - shift));
+    t0 = _mm256_permutevar8x32_epi32(load(row + at), d);
+    t1 = _mm256_permutevar8x32_epi32(load(row + at + 1), d);
+  } else {
+    const auto* base = reinterpret_cast<const int*>(row);
+    const V maskU = splat32(static_cast<uint32_t>(tx.maskU));
+    t0 = _mm256_i32gather_epi32(base, _mm256_and_si256(iu, maskU), 4);
+    t1 = _mm256_i32gather_epi32(base, _mm256_and_si256(_mm256_add_epi32(iu, splat32(1)), maskU), 4);
+  }
+  const V wu = weights(su);
+  rb = lerp16(rb_of(t0), rb_of(t1), wu);
+  ga = lerp16(ga_of(t0), ga_of(t1), wu);
+}
+// Texel row `rowOffset` into lr.texel[k]. Sixteen texels at a time, or one at a time on narrow
+// textures.
+WIDE_INLINE void split_held_texels(const Tex& tx, LerpRows& lr, int k, int32_t rowOffset) {
+  const uint32_t* row = tx.texels + rowOffset;
+  const int32_t width = tx.maskU + 1;
+  uint16_t(&out)[8][kLerpTexels + 8] = lr.texel[k];
+  if (width < 16) {
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t t = row[x], n = row[(x + 1) & tx.maskU];
+      for (int c = 0; c < 4; ++c) {
+        const auto a = static_cast<uint16_t>(t >> (8 * c) & 255), b = static_cast<uint16_t>(n >> (8 * c) & 255);
+        out[c][x] = a;
+        out[4 + c][x] = static_cast<uint16_t>(2 * (b - a));
+      }
+    }
+    return;
+  }
+  for (int32_t x = 0; x < width; x += 16) {
+    V n0 = load(row + x + 1), n1;
+    if (x + 16 < width) {
+      n1 = load(row + x + 9);
+    } else {
+      alignas(32) uint32_t wrapped[8];
+      for (int32_t i = 0; i < 8; ++i) wrapped[i] = row[(x + 9 + i) & tx.maskU];
+      n1 = load(wrapped);
+    }
+    const V t0 = load(row + x), t1 = load(row + x + 8);
+    const Planes p = planes_of(rb_of(t0), ga_of(t0), rb_of(t1), ga_of(t1));
+    const Planes n = planes_of(rb_of(n0), ga_of(n0), rb_of(n1), ga_of(n1));
+    const V at[4] = {p.b, p.g, p.r, p.a}, next[4] = {n.b, n.g, n.r, n.a};
+    for (int c = 0; c < 4; ++c) {
+      const V d = _mm256_sub_epi16(next[c], at[c]);
+      store(out[c] + x, at[c]);
+      store(out[4 + c] + x, _mm256_add_epi16(d, d));
+    }
+  }
+}
+// Columns from..to of held row k (widened to sixteen inside the buffer: the extra columns get the
+// values they would have anyway). Sixteen columns that read at most eight neighbouring texels
+// without wrapping pick them from the split texel row by byte shuffles.
+WIDE_INLINE void lerp_columns(const Tex& tx, LerpRows& lr, int k, int32_t from, int32_t to) {
+  if (to - from < 15) {
+    if (from + 15 < kLerpCols)
+      to = from + 15;
+    else
+      from = to - 15;
+  }
+  const uint32_t* row = tx.texels + lr.row[k];
+  const bool splits = tx.maskU < kLerpTexels;
+  if (splits && lr.split[k] != lr.row[k]) {
+    split_held_texels(tx, lr, k, lr.row[k]);
+    lr.split[k] = lr.row[k];
+  }
+  const V low8 = splat32(255);
+  auto step = [&](int32_t x) __attribute__((always_inline)) {
+    const uint32_t u = lr.origin + static_cast<uint32_t>(x) * tx.du;
+    const int32_t a = static_cast<int32_t>(u) >> 16, b = static_cast<int32_t>(u + 15 * tx.du) >> 16;
+    const int32_t lo = std::min(a, b), base = lo & tx.maskU;
+    const int64_t span = static_cast<int64_t>(std::max(a, b)) - lo;
+    if (splits && span <= 7 && base + span <= tx.maskU) {
+      const V suA = _mm256_add_epi32(splat32(u), tx.laneU), suB = _mm256_add_epi32(splat32(u + 8 * tx.du), tx.laneU);
+      const V pick = splat32(static_cast<uint32_t>(lo));
+      const V d = pack_in_order(_mm256_sub_epi32(_mm256_srai_epi32(suA, 16), pick),
+                                _mm256_sub_epi32(_mm256_srai_epi32(suB, 16), pick));
+      // Texel d of the eight from base: bytes 2d and 2d + 1 of each 128-bit half.
+      const V ctrl = _mm256_add_epi16(_mm256_mullo_epi16(d, splat16(0x0202)), splat16(0x0100));
+      const V wu = _mm256_slli_epi16(pack_in_order(_mm256_and_si256(_mm256_srli_epi32(suA, 8), low8),
+                                                   _mm256_and_si256(_mm256_srli_epi32(suB, 8), low8)),
+                                     7);
+      for (int c = 0; c < 4; ++c) {
+        auto eight = [&](int i) __attribute__((always_inline)) {
+          const V both =
+              _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lr.texel[k][i] + base)));
+          return _mm256_shuffle_epi8(both, ctrl);
+        };
+        store(lr.c[k][c] + x, _mm256_add_epi16(eight(c), _mm256_mulhi_epi16(eight(4 + c), wu)));
+      }
+      return;
+    }
+    V rb0, ga0, rb1, ga1;
+    lerp8(tx, row, u, rb0, ga0);
+    lerp8(tx, row, u + 8 * tx.du, rb1, ga1);
+    const Planes pl = planes_of(rb0, ga0, rb1, ga1);
+    store(lr.c[k][0] + x, pl.b);
+    store(lr.c[k][1] + x, pl.g);
+    store(lr.c[k][2] + x, pl.r);
+    store(lr.c[k][3] + x, pl.a);
+  };
+  int32_t x = from;
+  for (; x + 15 <= to; x += 16) step(x);
+  if (x <= to) step(to - 15);
+}
+// The held row of texel row `rowOffset` with columns xl..xr filled, filling what is missing; the
+// texel row at `keep` (the other one the target row reads) is not displaced.
+WIDE_INLINE int lerp_row(const Tex& tx, LerpRows& lr, int32_t rowOffset, int32_t keep, int32_t xl, int32_t xr) {
+  int k = lr.row[0] == rowOffset ? 0 : lr.row[1] == rowOffset ? 1 : -1;
+  if (k < 0) {
+    k = lr.row[0] == keep ? 1 : 0;
+    lr.row[k] = rowOffset;
+    lerp_columns(tx, lr, k, xl, xr);
+    lr.lo[k] = xl;
+    lr.hi[k] = xr;
+    return k;
+  }
+  if (xl < lr.lo[k]) {
+    lerp_columns(tx, lr, k, xl, lr.lo[k] - 1);
+    lr.lo[k] = xl;
+  }
+  if (xr > lr.hi[k]) {
+    lerp_columns(tx, lr, k, lr.hi[k] + 1, xr);
+    lr.hi[k] = xr;
+  }
+  return k;
+}
+
+// A row of texels as they are, without depth, from two held rows (columns from the row's start):
+// the vertical lerp and the blend alone, in a loop of its own so that its few values stay in
+// registers.
+template <bool k565, BlendMode B>
+__attribute__((noinline)) void held_row(const uint16_t* const top[4], const uint16_t* const bottom[4], V wv,
+                                        uint16_t* dst, int count) {
+  const uint16_t *t0 = top[0], *t1 = top[1], *t2 = top[2], *t3 = top[3];
+  const uint16_t *b0 = bottom[0], *b1 = bottom[1], *b2 = bottom[2], *b3 = bottom[3];
+  auto step = [&](int j, V d) __attribute__((always_inline)) {
+    const Planes src{lerp16(load(t0 + j), load(b0 + j), wv), lerp16(load(t1 + j), load(b1 + j), wv),
+                     lerp16(load(t2 + j), load(b2 + j), wv), lerp16(load(t3 + j), load(b3 + j), wv)};
+    return blend16<k565, B>(src, d);
+  };
+  const int last = count - kWideMinCount;
+  const V lastPixels = load(dst + last);  // as it was, for the final step
+  int j = 0;
+  for (; j + kWideMinCount <= count; j += kWideMinCount) store(dst + j, step(j, load(dst + j)));
+  if (j < count) store(dst + last, step(last, lastPixels));
+}
+
 // The key flags of a texture: one byte a texel, non-zero where keyed.
 struct KeyFlags {
   const uint8_t* flags = nullptr;
@@ -499,6 +682,17 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
   if (splits)
     for (auto& column : split.v) std::fill(column + ss.u.size, column + ss.u.size + 8, 0u);
 
+  // Bilinear rows along the u axis, u the same at a column on every row and a row down moving at
+  // most one texel row, filter through the held rows.
+  constexpr bool kHeld = kSplit;
+  LerpRows* held = nullptr;
+  bool heldOrigin = false;
+  if (kHeld && p.uDown == 0 && std::abs(p.vDown) <= 65536 && rows.n > 1) {
+    held = &lerp_rows();
+    held->row[0] = held->row[1] = -1;
+    held->split[0] = held->split[1] = -1;
+  }
+
   for (int row = 0; row < rows.n; ++row) {
     const int64_t y = rows.y + row, xl = rows.xl[row];
     const int count = static_cast<int>(rows.xr[row] - xl + 1);
@@ -523,9 +717,26 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
       tx.wv = splat16((static_cast<uint32_t>(sv >> 8) & 255) << 7);
       tx.below = splat32((sv >> 15 & 1) != 0 ? 0xFFFFFFFFu : 0u);
     }
+    bool useHeld = false;
+    const uint16_t *heldTop[4] = {}, *heldBottom[4] = {};
+    if constexpr (kHeld) {
+      const uint32_t origin = u0 - static_cast<uint32_t>(xl) * tx.du;
+      if (held && xl >= 0 && xl + count <= kLerpCols && (!heldOrigin || origin == held->origin)) {
+        if (!heldOrigin) held->origin = origin;
+        heldOrigin = true;
+        const auto x0 = static_cast<int32_t>(xl), x1 = x0 + count - 1;
+        const int top = lerp_row(tx, *held, tx.row0, tx.row1, x0, x1);
+        const int bottom = lerp_row(tx, *held, tx.row1, tx.row0, x0, x1);
+        for (int k = 0; k < 4; ++k) {
+          heldTop[k] = held->c[top][k] + xl;
+          heldBottom[k] = held->c[bottom][k] + xl;
+        }
+        useHeld = true;
+      }
+    }
     bool useSplit = false;
     if constexpr (kSplit) {
-      useSplit = splits && ((split.row0 == tx.row0 && split.row1 == tx.row1) || 2 * count >= ss.u.size);
+      useSplit = !useHeld && splits && ((split.row0 == tx.row0 && split.row1 == tx.row1) || 2 * count >= ss.u.size);
       if (useSplit) split_rows(tx, split);
     }
     uint32_t c0[4];
@@ -549,6 +760,14 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
       }
       if constexpr (!kTextured) {
         src = {gB, gG, gR, gA};
+      } else if (kHeld && useHeld) {
+        auto at = [&](int k) __attribute__((always_inline)) {
+          return lerp16(load(heldTop[k] + j), load(heldBottom[k] + j), tx.wv);
+        };
+        src = {at(0), at(1), at(2), at(3)};
+        if (!pass)
+          src = {combine16(src.b, gB, combRgb), combine16(src.g, gG, combRgb), combine16(src.r, gR, combRgb),
+                 combine16(src.a, gA, combA)};
       } else {
         V rb0, ga0, rb1, ga1, zeroA{}, zeroB{};
         const uint32_t uA = u0 + uj * tx.du, uB = u0 + (uj + 8) * tx.du;
@@ -618,6 +837,12 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
       if (kDepth && zWrite) store(zp + j, _mm256_blendv_epi8(zd, zs, passes));
       store(dst + j, out);
     };
+    if constexpr (kHeld && !kDepth) {
+      if (useHeld && pass && !extents) {
+        held_row<k565, B>(heldTop, heldBottom, tx.wv, dst, count);
+        continue;
+      }
+    }
     // As they were, for the final step.
     const int last = count - kWideMinCount;
     const V lastPixels = load(dst + last), lastDepths = kDepth ? load(zp + last) : V{};
