@@ -110,20 +110,7 @@ TEST(MixedRowSpans, EveryLengthInOneCallMatchesTheScalarReference) {
       keyed[i] = k.key && rng() % 5 == 0;
       texels[i] = keyed[i] || rng() % 9 == 0 ? 0u : static_cast<uint32_t>(rng());
     }
-    RasterState s;
-    s.blend = k.blend;
-    s.colour = k.colour;
-    s.alpha = k.alpha;
-    if (k.tex != Tex::None) {
-      s.tex.texels = texels.data();
-      s.tex.keyed = k.key ? keyed.data() : nullptr;
-      s.tex.width = tw;
-      s.tex.height = th;
-    }
-    s.bilinear = k.bilinear;
-    s.wrapU = s.wrapV = k.tex != Tex::Clamp;
-    s.colorKey = k.key;
-    s.zTest = k.zTest;
+    RasterState s = d3dtest::kind_state(k, texels.data(), keyed.data(), tw, th);
     s.zWrite = k.zTest && rng() % 4 != 0;
     for (const Step& step : kSteps)
       for (const Start& start : kStarts) {

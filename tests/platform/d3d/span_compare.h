@@ -25,6 +25,29 @@ inline std::vector<SpanIsa> vector_sets() {
   return sets;
 }
 
+// The state of a comparison table's kind over a texture of tw × th texels (keyed: one byte a texel),
+// for tables whose kinds name blend, colour, alpha, tex (an enum with None and Clamp), bilinear, key
+// and zTest; what else a table varies (depth writes, the depth function, flat shading) its test sets.
+template <typename Kind>
+plat::d3d::RasterState kind_state(const Kind& k, const uint32_t* texels, const uint8_t* keyed, int tw, int th) {
+  using Tex = decltype(k.tex);
+  plat::d3d::RasterState s;
+  s.blend = k.blend;
+  s.colour = k.colour;
+  s.alpha = k.alpha;
+  if (k.tex != Tex::None) {
+    s.tex.texels = texels;
+    s.tex.keyed = k.key ? keyed : nullptr;
+    s.tex.width = tw;
+    s.tex.height = th;
+  }
+  s.bilinear = k.bilinear;
+  s.wrapU = s.wrapV = k.tex != Tex::Clamp;
+  s.colorKey = k.key;
+  s.zTest = k.zTest;
+  return s;
+}
+
 // Pixels and depths after a draw.
 using Drawn = std::pair<std::vector<uint16_t>, std::vector<uint16_t>>;
 

@@ -157,20 +157,7 @@ TEST(TriangleRows, EverySizeShapeAndMappingMatchesTheScalarReference) {
       keyed[i] = k.key && rng() % 5 == 0;
       if (keyed[i]) base.texels[i] = 0;  // keyed texels are transparent black
     }
-    RasterState s;
-    s.blend = k.blend;
-    s.colour = k.colour;
-    s.alpha = k.alpha;
-    if (k.tex != Tex::None) {
-      s.tex.texels = base.texels.data();
-      s.tex.keyed = k.key ? keyed.data() : nullptr;
-      s.tex.width = tw;
-      s.tex.height = th;
-    }
-    s.bilinear = k.bilinear;
-    s.wrapU = s.wrapV = k.tex != Tex::Clamp;
-    s.colorKey = k.key;
-    s.zTest = k.zTest;
+    RasterState s = d3dtest::kind_state(k, base.texels.data(), keyed.data(), tw, th);
     s.zWrite = k.zWrite;
     s.zFunc = D3DCMP_LESSEQUAL;
     s.flat = !k.gouraud;
