@@ -285,19 +285,19 @@ struct SplitRows {
   alignas(32) uint32_t v[8][kSplitMax + 8];  // with room for a window's load past the last column
   int32_t row0 = -1, row1 = -1;              // the texel rows split, by their offsets
 };
+// Eight texels of a row from column `from` on, wrapping round the row's end (maskU + 1 texels).
+WIDE_INLINE V load_wrapped(const uint32_t* row, int32_t from, int32_t maskU) {
+  if (from + 8 <= maskU + 1) return load(row + from);
+  alignas(32) uint32_t wrapped[8];
+  for (int32_t i = 0; i < 8; ++i) wrapped[i] = row[(from + i) & maskU];
+  return load(wrapped);
+}
 WIDE_INLINE void split_row(const Tex& tx, int32_t rowOffset, uint32_t* rb, uint32_t* drb, uint32_t* ga, uint32_t* dga) {
   const uint32_t* row = tx.texels + rowOffset;
   const int32_t width = tx.maskU + 1;
   for (int32_t x = 0; x < width; x += 8) {
     const V t = load(row + x);
-    V next;
-    if (x + 8 < width) {
-      next = load(row + x + 1);
-    } else {
-      alignas(32) uint32_t wrapped[8];
-      for (int32_t i = 0; i < 8; ++i) wrapped[i] = row[(x + 1 + i) & tx.maskU];
-      next = load(wrapped);
-    }
+    const V next = load_wrapped(row, x + 1, tx.maskU);
     const V dRb = _mm256_sub_epi16(rb_of(next), rb_of(t)), dGa = _mm256_sub_epi16(ga_of(next), ga_of(t));
     store(rb + x, rb_of(t));
     store(drb + x, _mm256_add_epi16(dRb, dRb));
@@ -393,14 +393,7 @@ WIDE_INLINE void split_held_texels(const Tex& tx, LerpRows& lr, int k, int32_t r
     return;
   }
   for (int32_t x = 0; x < width; x += 16) {
-    V n0 = load(row + x + 1), n1;
-    if (x + 16 < width) {
-      n1 = load(row + x + 9);
-    } else {
-      alignas(32) uint32_t wrapped[8];
-      for (int32_t i = 0; i < 8; ++i) wrapped[i] = row[(x + 9 + i) & tx.maskU];
-      n1 = load(wrapped);
-    }
+    const V n0 = load(row + x + 1), n1 = load_wrapped(row, x + 9, tx.maskU);
     const V t0 = load(row + x), t1 = load(row + x + 8);
     const Planes p = planes_of(rb_of(t0), ga_of(t0), rb_of(t1), ga_of(t1));
     const Planes n = planes_of(rb_of(n0), ga_of(n0), rb_of(n1), ga_of(n1));
