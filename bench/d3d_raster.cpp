@@ -1,13 +1,15 @@
 // Speed of the software 3D device against a plain copy of the same number of 16-bit pixels in the
 // same run: a full-screen bilinear, alpha-blended quad over 1024 × 768 (goal: at most 12 copies),
-// 1500 small textured alpha triangles, each its own draw call (goal: at most 80 copies), a mesh of
-// 500 z-tested Gouraud triangles in one call, 2000 glyph quads against the same glyphs drawn as
-// 2D sprites (goal: at most 3 times the sprites' time, the counter "sprites"), and ten rotated,
-// colour-keyed glow strips added to the frame; and a distant model's 20000 z-tested Gouraud faces of
-// about 5 pixels, whose set-up outweighs their pixels. The counter "copies" is the cost of one
-// draw in plain copies of as many pixels from one block to another (a block that stays in the cache); "placed" is the
-// cost in copies of the very pixels the draw covers, run by run at their places in one frame into another, which meets
-// the same cache misses as the draw. All are timed in the thread's own running time.
+// 1500 small textured alpha triangles, each its own draw call (goal: at most 80 copies), the same
+// without their texture and all in one call, and a full-screen quad shrunk as they are (the rate
+// of their texels in the longest rows), a mesh of 500 z-tested Gouraud triangles in one call, 2000
+// glyph quads against the same glyphs drawn as 2D sprites (goal: at most 3 times the sprites' time,
+// the counter "sprites"), and ten rotated, colour-keyed glow strips added to the frame; and a
+// distant model's 20000 z-tested Gouraud faces of about 5 pixels, whose set-up outweighs their
+// pixels. The counter "copies" is the cost of one draw in plain copies of as many pixels from one
+// block to another (a block that stays in the cache); "placed" is the cost in copies of the very
+// pixels the draw covers, run by run at their places in one frame into another, which meets the
+// same cache misses as the draw. All are timed in the thread's own running time.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -221,9 +223,8 @@ void BM_FullScreenBilinearAlphaQuad(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenBilinearAlphaQuad)->Unit(benchmark::kMicrosecond);
 
-void BM_SmallTriangles1500(benchmark::State& state) {
-  Scene s;
-  // 1500 drops of about 60 pixels in a grid, each its own draw call as the weather drawers do.
+// 1500 drops of about 108 pixels in a grid, their texture shrunk about 23 times across and 13 down.
+std::vector<D3DTLVERTEX> drops() {
   std::vector<D3DTLVERTEX> tris;
   for (int i = 0; i < 1500; ++i) {
     float x = static_cast<float>((i % 50) * 20 + 3), y = static_cast<float>((i / 50) * 25 + 3);
@@ -231,21 +232,39 @@ void BM_SmallTriangles1500(benchmark::State& state) {
     tris.push_back(tl(x + 11.1f, y + 19.7f, 1, 1));
     tris.push_back(tl(x, y + 19.2f, 0, 1));
   }
+  return tris;
+}
+
+// The pixels the drops cover; the scene's texture and blend are set again afterwards.
+Coverage drop_coverage(Scene& s, const std::vector<D3DTLVERTEX>& tris) {
   const Coverage covered = covered_pixels(s, [&](D3DCOLOR c) {
     std::vector<D3DTLVERTEX> counted = tris;
     for (auto& v : counted) v.color = c;
-    s.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, counted.data(), 4500, 0);
+    s.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, counted.data(), static_cast<uint32_t>(tris.size()), 0);
   });
   s.device->SetTexture(0, s.texture);
   s.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
   s.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  return covered;
+}
+
+// The drops, each its own draw call as the weather drawers do (the goal), or without their texture,
+// or all in one call: the two variants show what the texels and the calls cost.
+enum class Drops { Textured, Untextured, OneCall };
+void draw_drops(benchmark::State& state, Drops kind) {
+  Scene s;
+  const std::vector<D3DTLVERTEX> tris = drops();
+  const Coverage covered = drop_coverage(s, tris);
+  if (kind == Drops::Untextured) s.device->SetTexture(0, nullptr);
+  const int calls = kind == Drops::OneCall ? 1 : 1500, each = 4500 / calls;
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
     auto t0 = ThreadClock::now();
     s.device->BeginScene();
-    for (int i = 0; i < 1500; ++i)
-      s.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, &tris[static_cast<size_t>(i) * 3], 3, D3DDP_WAIT);
+    for (int i = 0; i < calls; ++i)
+      s.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, &tris[static_cast<size_t>(i * each)],
+                              static_cast<uint32_t>(each), D3DDP_WAIT);
     s.device->EndScene();
     benchmark::ClobberMemory();
     total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
@@ -253,7 +272,39 @@ void BM_SmallTriangles1500(benchmark::State& state) {
   }
   report(state, total / static_cast<double>(n), covered);
 }
+void BM_SmallTriangles1500(benchmark::State& state) { draw_drops(state, Drops::Textured); }
+void BM_SmallTrianglesUntextured1500(benchmark::State& state) { draw_drops(state, Drops::Untextured); }
+void BM_SmallTrianglesOneCall1500(benchmark::State& state) { draw_drops(state, Drops::OneCall); }
 BENCHMARK(BM_SmallTriangles1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallTrianglesUntextured1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallTrianglesOneCall1500)->Unit(benchmark::kMicrosecond);
+
+// A full-screen quad whose texture is shrunk as the drops' is: the texel rate of the device's longest
+// rows. The counter "drops" is what as many pixels as the drops cover cost at this rate, in plain
+// copies of that many pixels.
+void BM_ShrunkBilinearQuad(benchmark::State& state) {
+  Scene s;
+  const size_t dropPixels = drop_coverage(s, drops()).pixels;
+  const float u = kW * 23.0f / 256, v = kH * 13.0f / 256;
+  const D3DTLVERTEX q[4] = {tl(0, 0, 0, 0), tl(kW, 0, u, 0), tl(0, kH, 0, v), tl(kW, kH, u, v)};
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    auto t0 = ThreadClock::now();
+    s.device->BeginScene();
+    s.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, q, 4, D3DDP_WAIT);
+    s.device->EndScene();
+    benchmark::ClobberMemory();
+    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
+    ++n;
+  }
+  const size_t all = static_cast<size_t>(kW) * kH;
+  const double seconds = total / static_cast<double>(n);
+  report(state, seconds, Coverage{all, {{0, all}}});
+  state.counters["drops"] =
+      seconds * static_cast<double>(dropPixels) / static_cast<double>(all) / copy_seconds(dropPixels);
+}
+BENCHMARK(BM_ShrunkBilinearQuad)->Unit(benchmark::kMicrosecond);
 
 // A rippled grid of quads in one indexed call, each vertex with its own lit colour and depth, the
 // texture point-sampled and modulated, opaque, depth-tested and written.
@@ -478,16 +529,18 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration) continue;
       const std::string name = r.run_name.function_name;
       if (samples_.find(name) == samples_.end()) order_.push_back(name);
-      for (const char* c : {"copies", "placed", "sprites"})
+      for (const char* c : {"copies", "placed", "sprites", "drops"})
         if (auto it = r.counters.find(c); it != r.counters.end()) samples_[name][c].push_back(it->second.value);
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nMedians of the repetitions:\n%-36s %10s %10s %10s\n", "draw", "copies", "placed", "sprites");
+    std::printf("\nMedians of the repetitions:\n%-36s %10s %10s %10s %10s\n", "draw", "copies", "placed", "sprites",
+                "drops");
     for (const std::string& name : order_)
-      std::printf("%-36s %10.1f %10.1f %10.1f\n", name.c_str(), gh2bench::median(samples_[name]["copies"]),
-                  gh2bench::median(samples_[name]["placed"]), gh2bench::median(samples_[name]["sprites"]));
+      std::printf("%-36s %10.1f %10.1f %10.1f %10.1f\n", name.c_str(), gh2bench::median(samples_[name]["copies"]),
+                  gh2bench::median(samples_[name]["placed"]), gh2bench::median(samples_[name]["sprites"]),
+                  gh2bench::median(samples_[name]["drops"]));
   }
 
  private:
