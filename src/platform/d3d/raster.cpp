@@ -427,9 +427,10 @@ inline void draw_perspective_row(const RasterPass& pass, const Planes& pl, SpanP
 // each row starts are requested then, so that the fetches overlap each other and the set-up instead
 // of each row waiting for its own.
 constexpr int kRowBatch = 32;
-inline void prefetch_row(const RasterTarget& t, int64_t y, int64_t x) {
+inline void prefetch_row(const RasterPass& pass, int64_t y, int64_t x) {
+  const RasterTarget& t = pass.target;
   __builtin_prefetch(t.pixels + y * t.pitch + x * 2, 1);
-  if (t.z) __builtin_prefetch(t.z + y * t.zPitch + x, 1);
+  if (pass.span.state.zTest && t.z) __builtin_prefetch(t.z + y * t.zPitch + x, 1);  // depths only where tested
 }
 
 // The column ranges of up to kRowBatch rows from the walk's current one, y (a row without any has
@@ -560,7 +561,7 @@ void fill_tiny(const RasterPass& pass, const Tri& v, const Snapped& p, const Edg
     // No column: xl = xLo + kTinyBox > xr = xLo.
     xl[i] = static_cast<int32_t>(xLo + __builtin_ctz(cols[i] | 1u << kTinyBox));
     xr[i] = static_cast<int32_t>(xLo + 31 - __builtin_clz(cols[i] | 1u));
-    if (cols[i]) prefetch_row(t, first + i, xl[i]);
+    if (cols[i]) prefetch_row(pass, first + i, xl[i]);
     any |= cols[i];
   }
   if (!any) return;
@@ -687,7 +688,7 @@ bool fill_rectangle(const RasterPass& pass, const RVertex& q0, const RVertex& q1
     for (int i = 0; i < m; ++i) {
       xl[i] = static_cast<int32_t>(left);
       xr[i] = static_cast<int32_t>(right);
-      prefetch_row(t, y + i, left);
+      prefetch_row(pass, y + i, left);
     }
     pass.shader(pass.span, t, fa, SpanRows{y, m, xl, xr});
   }
@@ -761,7 +762,7 @@ class LineRuns {
       std::reverse(xr_, xr_ + n_);
       top = y0_ - (n_ - 1);
     }
-    for (int k = 0; k < n_; ++k) prefetch_row(pass_.target, top + k, xl_[k]);
+    for (int k = 0; k < n_; ++k) prefetch_row(pass_, top + k, xl_[k]);
     pass_.shader(pass_.span, pass_.target, planes_, SpanRows{top, n_, xl_, xr_});
     n_ = 0;
   }
