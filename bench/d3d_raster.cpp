@@ -204,9 +204,9 @@ Coverage covered_pixels(Scene& s, Draw draw) {
   return c;
 }
 
-void BM_FullScreenBilinearAlphaQuad(benchmark::State& state) {
-  Scene s;
-  const D3DTLVERTEX q[4] = {tl(0, 0, 0, 0), tl(kW, 0, 1, 0), tl(0, kH, 0, 1), tl(kW, kH, 1, 1)};
+// Seconds one draw of a full-screen quad takes, its texture co-ordinates 0..u across and 0..v down.
+double full_screen_quad_seconds(benchmark::State& state, Scene& s, float u, float v) {
+  const D3DTLVERTEX q[4] = {tl(0, 0, 0, 0), tl(kW, 0, u, 0), tl(0, kH, 0, v), tl(kW, kH, u, v)};
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
@@ -218,8 +218,13 @@ void BM_FullScreenBilinearAlphaQuad(benchmark::State& state) {
     total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
     ++n;
   }
-  const size_t all = static_cast<size_t>(kW) * kH;
-  report(state, total / static_cast<double>(n), Coverage{all, {{0, all}}});
+  return total / static_cast<double>(n);
+}
+constexpr size_t kScreenPixels = static_cast<size_t>(kW) * kH;
+
+void BM_FullScreenBilinearAlphaQuad(benchmark::State& state) {
+  Scene s;
+  report(state, full_screen_quad_seconds(state, s, 1, 1), Coverage{kScreenPixels, {{0, kScreenPixels}}});
 }
 BENCHMARK(BM_FullScreenBilinearAlphaQuad)->Unit(benchmark::kMicrosecond);
 
@@ -285,24 +290,10 @@ BENCHMARK(BM_SmallTrianglesOneCall1500)->Unit(benchmark::kMicrosecond);
 void BM_ShrunkBilinearQuad(benchmark::State& state) {
   Scene s;
   const size_t dropPixels = drop_coverage(s, drops()).pixels;
-  const float u = kW * 23.0f / 256, v = kH * 13.0f / 256;
-  const D3DTLVERTEX q[4] = {tl(0, 0, 0, 0), tl(kW, 0, u, 0), tl(0, kH, 0, v), tl(kW, kH, u, v)};
-  double total = 0;
-  int64_t n = 0;
-  for (auto _ : state) {
-    auto t0 = ThreadClock::now();
-    s.device->BeginScene();
-    s.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, q, 4, D3DDP_WAIT);
-    s.device->EndScene();
-    benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
-    ++n;
-  }
-  const size_t all = static_cast<size_t>(kW) * kH;
-  const double seconds = total / static_cast<double>(n);
-  report(state, seconds, Coverage{all, {{0, all}}});
+  const double seconds = full_screen_quad_seconds(state, s, kW * 23.0f / 256, kH * 13.0f / 256);
+  report(state, seconds, Coverage{kScreenPixels, {{0, kScreenPixels}}});
   state.counters["drops"] =
-      seconds * static_cast<double>(dropPixels) / static_cast<double>(all) / copy_seconds(dropPixels);
+      seconds * static_cast<double>(dropPixels) / static_cast<double>(kScreenPixels) / copy_seconds(dropPixels);
 }
 BENCHMARK(BM_ShrunkBilinearQuad)->Unit(benchmark::kMicrosecond);
 

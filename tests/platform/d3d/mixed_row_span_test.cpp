@@ -20,7 +20,7 @@ using namespace plat::d3d;
 
 namespace {
 
-enum class Tex { None, WrapPow2, WrapOdd, Clamp };
+using d3dtest::Tex;
 
 struct Kind {
   const char* name;

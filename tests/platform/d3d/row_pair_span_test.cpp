@@ -21,17 +21,8 @@ using namespace plat::d3d;
 
 namespace {
 
-enum class Tex { None, WrapPow2, WrapOdd, Clamp };
-
-struct Kind {
-  const char* name;
-  bool rgb565;
-  BlendMode blend;
-  Tex tex;
-  bool bilinear, key, gouraud;
-  bool zTest, zWrite;
-  Source colour, alpha;
-};
+using d3dtest::Kind;
+using d3dtest::Tex;
 
 const Kind kKinds[] = {
     {"particle: bilinear keyed alpha", true, BlendMode::Alpha, Tex::WrapPow2, true, true, false, false, false,

@@ -25,6 +25,20 @@ inline std::vector<SpanIsa> vector_sets() {
   return sets;
 }
 
+// The texture of a table's kind: none, wrapping at a power of two or at an odd size, or clamped.
+enum class Tex { None, WrapPow2, WrapOdd, Clamp };
+
+// A kind of span in a comparison table that fixes depth writes per kind.
+struct Kind {
+  const char* name;
+  bool rgb565;
+  plat::d3d::BlendMode blend;
+  Tex tex;
+  bool bilinear, key, gouraud;
+  bool zTest, zWrite;
+  plat::d3d::Source colour, alpha;
+};
+
 // The state of a comparison table's kind over a texture of tw × th texels (keyed: one byte a texel),
 // for tables whose kinds name blend, colour, alpha, tex (an enum with None and Clamp), bilinear, key
 // and zTest; what else a table varies (depth writes, the depth function, flat shading) its test sets.

@@ -21,16 +21,8 @@ using namespace plat::d3d;
 
 namespace {
 
-enum class Tex { None, WrapPow2, WrapOdd, Clamp };
-
-struct Kind {
-  const char* name;
-  bool rgb565;
-  BlendMode blend;
-  Tex tex;
-  bool bilinear, key, gouraud, zTest, zWrite;
-  Source colour, alpha;
-};
+using d3dtest::Kind;
+using d3dtest::Tex;
 
 const Kind kKinds[] = {
     {"drop: bilinear alpha, one colour", true, BlendMode::Alpha, Tex::WrapPow2, true, false, false, false, false,
