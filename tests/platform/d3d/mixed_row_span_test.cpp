@@ -52,11 +52,7 @@ const Kind kKinds[] = {
      Source::Texture, Source::Diffuse},
 };
 
-// Texture steps one pixel right (du, dv) and one row down, in 16.16 texels.
-struct Step {
-  const char* name;
-  int64_t du, dv, uDown, vDown;
-};
+using d3dtest::Step;
 
 const Step kSteps[] = {
     {"shrunk twenty-three times along the rows", 23 << 16, 1500, 3000, 13 << 16},

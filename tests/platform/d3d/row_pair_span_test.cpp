@@ -49,11 +49,7 @@ const Kind kKinds[] = {
      Source::Diffuse, Source::Modulate},
 };
 
-// Texture steps one pixel right (du, dv) and one row down, in 16.16 texels.
-struct Step {
-  const char* name;
-  int64_t du, dv, uDown, vDown;
-};
+using d3dtest::Step;
 
 const Step kSteps[] = {
     {"1:1 along the rows", 1 << 16, 0, 0, 1 << 16},

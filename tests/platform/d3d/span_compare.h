@@ -39,6 +39,12 @@ struct Kind {
   plat::d3d::Source colour, alpha;
 };
 
+// A table's texture steps one pixel right (du, dv) and one row down, in 16.16 texels.
+struct Step {
+  const char* name;
+  int64_t du, dv, uDown, vDown;
+};
+
 // The state of a comparison table's kind over a texture of tw × th texels (keyed: one byte a texel),
 // for tables whose kinds name blend, colour, alpha, tex (an enum with None and Clamp), bilinear, key
 // and zTest; what else a table varies (depth writes, the depth function, flat shading) its test sets.
