@@ -69,7 +69,8 @@ struct OpenBox {
 class SdlDialog final : public DialogBackend {
  public:
   // SDL offers no way to close a box from outside; when the boxes are cancelled the caller goes
-  // on with the box's closed answer and the box stays on screen until the program ends.
+  // on with the box's closed answer, and the box (a helper program of SDL's on some desktops)
+  // stays on screen until it is closed or the program ends.
   int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override {
     auto box = std::make_shared<OpenBox>();
     box->answer = default_answer(flags);
