@@ -409,7 +409,7 @@ void reset_upper_globals() {
   coreHooks.seatRealms[1] = 4;
 }
 
-// ---- The game clock's profiling slots as the frame's timing bars see them ----
+// ---- The game clock, the level data and the process as the display sees them ----
 
 int32_t profile_time(int slot) { return gameClock.ProfileTime(slot); }
 // The map surfaces of a battle are the level data's; their display side is wired there.
