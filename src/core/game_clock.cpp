@@ -143,6 +143,13 @@ void CGameClock::ProfileStop(int slot) {
   profileStop_[slot] = plat::QueryPerformanceCounter();
 }
 
+int32_t CGameClock::ProfileTime(int slot) const {
+  if (slot < 0 || slot >= PROFILE_SLOTS) return 0;
+  const int64_t perMs = plat::QueryPerformanceFrequency() / 1000;
+  if (perMs <= 0) return 0;
+  return static_cast<int32_t>((profileStop_[slot] - profileStart_[slot]) / perMs);
+}
+
 void CGameClock::SaveBlock(GameClockSaveBlock& out) const {
   const int32_t values[9] = {pendingTicks_, pendingSteps_,  pendingTenths_, pendingSeconds_, seconds_.load(),
                              steps_.load(), tenths_.load(), ticks_.load(),  frames_.load()};

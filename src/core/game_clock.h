@@ -43,6 +43,9 @@ class CGameClock {
   void CountFrame();
   void ProfileStart(int slot);
   void ProfileStop(int slot);
+  // Milliseconds from the slot's start to its stop (the counter's difference over a thousandth of
+  // its frequency); 0 for a slot outside 0..4.
+  int32_t ProfileTime(int slot) const;
 
   void SaveBlock(GameClockSaveBlock& out) const;
   void LoadBlock(const GameClockSaveBlock& in);

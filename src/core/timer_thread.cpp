@@ -154,9 +154,10 @@ void timer_pass(uint32_t stopMask) {
 unsigned timer_thread(void* slotArg) {
   const int slot = static_cast<int>(reinterpret_cast<intptr_t>(slotArg));
   const uint32_t mask = 1u << slot;
+  // Running already while the start menu opens: a shutdown meanwhile waits for it.
+  threadRunning[slot].store(1);
   coreHooks.startMenus(-1, dataHooks.entryMenuName());
   plat::flags_set(controlFlags, CF_STARTED);
-  threadRunning[slot].store(1);
   if (gameWindow) plat::SetCapture(gameWindow);
   while (!plat::flags_test(threadStop, mask)) timer_pass(mask);
   plat::ReleaseCapture();

@@ -174,6 +174,20 @@ TEST_F(GameClockTest, ResetKeepsFramesSinceStart) {
   EXPECT_EQ(clock.GetFrameCount2(), 1);
 }
 
+TEST_F(GameClockTest, ProfileTimeIsTheMillisecondsFromStartToStopOfItsSlot) {
+  CGameClock clock;
+  clock.ProfileStart(1);
+  time.AdvanceMs(7);
+  clock.ProfileStart(0);
+  time.AdvanceMs(5);
+  clock.ProfileStop(1);
+  clock.ProfileStop(0);
+  EXPECT_EQ(clock.ProfileTime(1), 12);
+  EXPECT_EQ(clock.ProfileTime(0), 5);
+  EXPECT_EQ(clock.ProfileTime(2), 0);  // never started
+  for (int slot : {-1, CGameClock::PROFILE_SLOTS}) EXPECT_EQ(clock.ProfileTime(slot), 0) << slot;
+}
+
 TEST_F(GameClockTest, SaveBlockRoundTripsByteForByte) {
   CGameClock clock;
   clock.Reset();

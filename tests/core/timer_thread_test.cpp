@@ -1,5 +1,6 @@
 #include "core/timer_thread.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,20 @@ TEST_F(TimerThread, AnInactiveGameKeepsItsKeyEventForLater) {
   stopAfterRounds = 5;
   timer_pass(1u << SLOT_TIMER);
   EXPECT_EQ(calls, std::vector<std::string>{"key 0"});
+}
+
+// A shutdown while the start menu opens (a box of the menus may hold it) must wait for the slot.
+TEST_F(TimerThread, TheSlotCountsAsRunningWhileTheStartMenuOpens) {
+  static int runningAtStart;
+  runningAtStart = -1;
+  coreHooks.startMenus = [](int, const char*) {
+    runningAtStart = threadRunning[SLOT_TIMER].load();
+    plat::flags_set(threadStop, 1u << SLOT_TIMER);
+    return 1;
+  };
+  timer_thread(reinterpret_cast<void*>(static_cast<intptr_t>(SLOT_TIMER)));
+  EXPECT_EQ(runningAtStart, 1);
+  EXPECT_EQ(threadRunning[SLOT_TIMER].load(), 0);
 }
 
 }  // namespace

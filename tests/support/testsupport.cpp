@@ -50,11 +50,15 @@ FakeClockScope::~FakeClockScope() { plat::set_clock(nullptr); }
 
 DialogRecorder::DialogRecorder() {
   plat::dialog_clear();
+  plat::dialog_hold_boxes(false);
+  plat::reset_message_box_cancel();
   plat::dialog_record(true);
 }
 
 DialogRecorder::~DialogRecorder() {
   plat::dialog_record(false);
+  plat::dialog_hold_boxes(false);
+  plat::reset_message_box_cancel();
   plat::dialog_clear();
 }
 

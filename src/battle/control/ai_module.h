@@ -47,6 +47,9 @@ class CAiModule {
   // A new mode makes the next step refresh the picture.
   void SetMode(int mode);
   int GetMode() const { return mode; }
+  // Mode and status stored as given, without SetMode's refresh (the AI type debug dialog).
+  void PutMode(int m) { mode = m; }
+  void PutStatus(int s) { status = s; }
 
   void AddTroop(int troop);
   // Removes the first entry of that troop, if any.

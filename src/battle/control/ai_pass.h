@@ -5,6 +5,9 @@
 
 // Runs the step of this pass's module, if its player exists and has one.
 void step_ai_for_pass();
+// Runs the step of the module of the player with this controller id, when it has one; false when
+// no player has the id.
+bool step_ai_player(int controllerId);
 
 // The turn back to controller id 2.
 void reset_ai_pass();

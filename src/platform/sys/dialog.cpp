@@ -1,9 +1,11 @@
 #include "platform/sys/dialog.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace plat {
 namespace {
@@ -52,9 +54,15 @@ class StderrDialog final : public DialogBackend {
 StderrDialog g_stderrDialog;
 std::atomic<DialogBackend*> g_backend{&g_stderrDialog};
 
+// Open boxes wait on one condition for their answer or for the cancellation.
+std::mutex g_boxMutex;
+std::condition_variable g_boxAnswered;
+std::atomic<bool> g_cancelled{false};
+
 }  // namespace
 
 int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
+  if (g_cancelled.load()) return closed_answer(flags);
   return g_backend.load()->MessageBox(text, caption, flags);
 }
 
@@ -63,6 +71,41 @@ void OutputDebugString(const std::string& text) { g_backend.load()->OutputDebugS
 int default_answer(uint32_t flags) {
   const uint32_t kind = flags & 0xF;
   return (kind == MB_YESNO || kind == MB_YESNOCANCEL) ? IDYES : IDOK;
+}
+
+int closed_answer(uint32_t flags) {
+  switch (flags & 0xF) {
+    case MB_YESNO: return IDNO;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL: return IDCANCEL;
+    default: return IDOK;
+  }
+}
+
+void cancel_message_boxes() {
+  {
+    std::lock_guard<std::mutex> lock(g_boxMutex);
+    g_cancelled.store(true);
+  }
+  g_boxAnswered.notify_all();
+}
+
+bool message_boxes_cancelled() { return g_cancelled.load(); }
+
+void reset_message_box_cancel() {
+  std::lock_guard<std::mutex> lock(g_boxMutex);
+  g_cancelled.store(false);
+}
+
+bool wait_for_box(const std::function<bool()>& answered) {
+  std::unique_lock<std::mutex> lock(g_boxMutex);
+  g_boxAnswered.wait(lock, [&] { return answered() || g_cancelled.load(); });
+  return answered();
+}
+
+void notify_box_answered() {
+  { std::lock_guard<std::mutex> lock(g_boxMutex); }
+  g_boxAnswered.notify_all();
 }
 
 DialogBackend& stderr_dialog_backend() { return g_stderrDialog; }

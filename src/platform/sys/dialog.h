@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,21 @@ void OutputDebugString(const std::string& text);
 
 // The answer of a box that nobody answered: IDYES for a yes/no box, else IDOK.
 int default_answer(uint32_t flags);
+// The answer of a box closed without a button: IDNO for a yes/no box, IDCANCEL for another box of
+// more than one button, else IDOK.
+int closed_answer(uint32_t flags);
+
+// The program is closing (any thread): every open box returns as if closed without a button, and
+// every later box is answered so at once without being shown.
+void cancel_message_boxes();
+bool message_boxes_cancelled();
+// Boxes are shown again (tests).
+void reset_message_box_cancel();
+
+// For back ends whose boxes block their caller: waits until `answered` holds or the boxes are
+// cancelled; true when answered. Whoever makes `answered` hold calls notify_box_answered after.
+bool wait_for_box(const std::function<bool()>& answered);
+void notify_box_answered();
 
 class DialogBackend {
  public:

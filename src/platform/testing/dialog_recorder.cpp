@@ -1,5 +1,6 @@
 #include "platform/testing/dialog_recorder.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -9,12 +10,20 @@ namespace {
 class DialogRecorder final : public DialogBackend {
  public:
   int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override {
-    std::lock_guard<std::mutex> lock(mutex);
-    boxes.push_back({text, caption, flags});
-    if (answers.empty()) return default_answer(flags);
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
+    int answer = default_answer(flags);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      boxes.push_back({text, caption, flags});
+      if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+      }
+    }
+    if (!hold.load()) return answer;
+    ++open;
+    const bool released = wait_for_box([this] { return !hold.load(); });
+    --open;
+    return released ? answer : closed_answer(flags);
   }
   void OutputDebugString(const std::string& text) override {
     std::lock_guard<std::mutex> lock(mutex);
@@ -25,6 +34,8 @@ class DialogRecorder final : public DialogBackend {
   std::deque<int> answers;
   std::vector<MessageBoxCall> boxes;
   std::vector<std::string> debug;
+  std::atomic<bool> hold{false};
+  std::atomic<int> open{0};
   DialogBackend* replaced = nullptr;  // the back end in use before the recorder
 };
 
@@ -73,5 +84,12 @@ void dialog_clear() {
   r.boxes.clear();
   r.debug.clear();
 }
+
+void dialog_hold_boxes(bool on) {
+  recorder().hold.store(on);
+  if (!on) notify_box_answered();
+}
+
+int dialog_open_boxes() { return recorder().open.load(); }
 
 }  // namespace plat

@@ -91,10 +91,10 @@ void apply_input_to_sdl(SDL_Window* window, SDL_Renderer* renderer) {
   if (input_take_warp(x, y) && !relative) {
     int ox, oy, w, h;
     client_geometry(ox, oy, w, h);
-    // The renderer's logical size maps client pixels to the scaled window.
-    float sx = 1.0f, sy = 1.0f;
-    if (renderer) SDL_RenderGetScale(renderer, &sx, &sy);
-    SDL_WarpMouseInWindow(window, static_cast<int>((x - ox) * sx), static_cast<int>((y - oy) * sy));
+    // The renderer's logical size maps client pixels to the scaled window (with its black bars).
+    int wx = x - ox, wy = y - oy;
+    if (renderer) SDL_RenderLogicalToWindow(renderer, static_cast<float>(x - ox), static_cast<float>(y - oy), &wx, &wy);
+    SDL_WarpMouseInWindow(window, wx, wy);
     SDL_FlushEvent(SDL_MOUSEMOTION);
   }
 }

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace plat {
 namespace {
 
@@ -51,15 +55,32 @@ bool show_sdl_box(const std::string& text, const std::string& caption, uint32_t 
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
   // Closing the box without a button counts as its escape button.
-  answer = pressed >= 0 ? pressed : ((flags & 0xF) == MB_YESNO ? IDNO : (count > 1 ? IDCANCEL : IDOK));
+  answer = pressed >= 0 ? pressed : closed_answer(flags);
   return true;
 }
 
+// One box shown on a thread of its own, so that the caller can give up waiting for it.
+struct OpenBox {
+  std::atomic<bool> done{false};
+  bool shown = false;
+  int answer = 0;
+};
+
 class SdlDialog final : public DialogBackend {
  public:
+  // SDL offers no way to close a box from outside; when the boxes are cancelled the caller goes
+  // on with the box's closed answer, and the box (a helper program of SDL's on some desktops)
+  // stays on screen until it is closed or the program ends.
   int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override {
-    int answer = default_answer(flags);
-    if (show_sdl_box(text, caption, flags, answer)) return answer;
+    auto box = std::make_shared<OpenBox>();
+    box->answer = default_answer(flags);
+    std::thread([box, text, caption, flags] {
+      box->shown = show_sdl_box(text, caption, flags, box->answer);
+      box->done.store(true);
+      notify_box_answered();
+    }).detach();
+    if (!wait_for_box([&box] { return box->done.load(); })) return closed_answer(flags);
+    if (box->shown) return box->answer;
     return stderr_dialog_backend().MessageBox(text, caption, flags);
   }
   void OutputDebugString(const std::string& text) override { stderr_dialog_backend().OutputDebugString(text); }

@@ -62,7 +62,7 @@ Window* find_window(HWND hwnd) {
 void set_geometry(Window& w, bool popup, int cw, int ch) {
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   w.popup = popup;
-  if (popup) {
+  if (popup && (cw <= 0 || ch <= 0)) {
     cw = sw;
     ch = sh;
   }

@@ -1,4 +1,4 @@
-// The main window and the message queues. One main window (pop-up at (0, 0) of screen size, or
+// The main window and the message queues. One main window (pop-up at (0, 0), the full screen, or
 // framed at a given client size) owned by the thread that creates it, the main thread; only that
 // thread touches SDL. Every thread that receives messages has a queue of its own: messages are
 // posted from any thread, peeked, taken with a blocking get and dispatched to the window's current
@@ -45,8 +45,10 @@ bool set_window_icon(HWND hwnd, std::string_view resourceName);
 // The icon that the window shows: 0xAARRGGBB pixels, top row first, and its size; false for none.
 bool get_window_icon(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height);
 
-// Pop-up at (0, 0) of the screen's size, or framed with the given client size, centred on the screen.
-// The client size is what frames are presented at (scaled to the platform window).
+// Pop-up at (0, 0) of the given size (the screen's when a size is 0): the full screen of a display
+// mode; or framed with the given client size, centred on the screen. The client size is what
+// frames are presented at (scaled to the platform window; the real back end shows a pop-up on the
+// whole desktop, the frames scaled to it with their proportions kept).
 void set_window_style(HWND hwnd, bool popup, int clientWidth, int clientHeight);
 bool window_is_popup(HWND hwnd);
 

@@ -114,10 +114,10 @@ class SdlWindowBackend final : public WindowBackend {
     if (!n) return;
     const int cw = w.clientW.load(), ch = w.clientH.load();
     if (w.popup.load()) {
-      SDL_SetWindowBordered(n->window, SDL_FALSE);
-      SDL_SetWindowSize(n->window, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-      SDL_SetWindowPosition(n->window, 0, 0);
+      // The full screen: the desktop's mode kept, the frames scaled to it with black bars.
+      SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
+      SDL_SetWindowFullscreen(n->window, 0);
       SDL_SetWindowBordered(n->window, SDL_TRUE);
       SDL_SetWindowSize(n->window, cw, ch);
       SDL_SetWindowPosition(n->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

@@ -83,8 +83,8 @@ inline int GET_Y_LPARAM(LPARAM l) { return static_cast<int16_t>((static_cast<uin
 struct WindowDesc {
   std::string title;
   WndProc proc = nullptr;
-  bool popup = true;  // pop-up at (0, 0) of the screen's size; else framed, centred
-  int width = 0;      // client size of a framed window (a pop-up takes the screen's size)
+  bool popup = true;  // pop-up at (0, 0), the full screen; else framed, centred
+  int width = 0;      // client size (0 for a pop-up: the screen's size)
   int height = 0;
 };
 

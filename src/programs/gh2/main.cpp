@@ -1,12 +1,15 @@
 // The game program's entry point: the words after the program's name form the command line.
+// SIGINT and SIGTERM close the game as its window's close button does.
 #include <string>
 
 #include "core/startup.h"
 #include "platform/platform.h"
+#include "platform/window/close_signals.h"
 #include "platform/window/window_types.h"
 #include "programs/gh2/wire_hooks.h"
 
 int main(int argc, char** argv) {
+  plat::close_on_signals();
   plat::platform_init(argc, argv);
   wire_game_hooks();
   std::string commandLine;

@@ -1,11 +1,16 @@
 #include "programs/gh2/wire_hooks.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "base/globals.h"
 #include "base/hooks.h"
+#include "base/shared_flags.h"
+#include "battle/control/ai_module.h"
+#include "battle/control/ai_pass.h"
 #include "battle/control/attack_orders.h"
 #include "battle/control/circle_run.h"
+#include "battle/control/control_step.h"
 #include "battle/control/debris.h"
 #include "battle/control/effect_dispatch.h"
 #include "battle/control/energy_barrier.h"
@@ -16,6 +21,7 @@
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/control/magic_attack.h"
+#include "battle/control/map_tick.h"
 #include "battle/control/microcode_run.h"
 #include "battle/control/missile.h"
 #include "battle/control/particle_effects.h"
@@ -52,15 +58,18 @@
 #include "battle/troops/supply_point.h"
 #include "battle/troops/terrain_costs.h"
 #include "battle/troops/troop_tables.h"
+#include "battle/troops/troop_tick.h"
 #include "battle/troops/unit_actions.h"
 #include "core/ambient_sounds.h"
 #include "core/battle_loop.h"
 #include "core/event_sound.h"
+#include "core/game_clock.h"
 #include "core/game_mode16.h"
 #include "core/hooks.h"
 #include "core/shutdown.h"
 #include "core/sound_system.h"
 #include "core/window_procs.h"
+#include "data/battle_pictures.h"
 #include "data/create_troop.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
@@ -69,17 +78,24 @@
 #include "data/level_unload.h"
 #include "data/load_progress.h"
 #include "data/map_graphics.h"
+#include "data/save_game.h"
+#include "data/system_command.h"
+#include "gfx3d/anim_item.h"
+#include "gfx3d/anim_player.h"
 #include "gfx3d/effect_colours.h"
 #include "gfx3d/gfx3d_inputs.h"
 #include "gfx3d/hooks.h"
+#include "gfx3d/loading_camera.h"
 #include "gfx3d/model_list.h"
 #include "gfx3d/texture_cache.h"
 #include "gfx3d/warp_builders.h"
+#include "platform/platform.h"
 #include "platform/sound/sound.h"
 #include "render/display/cdisplay.h"
 #include "render/display/dxdriver.h"
 #include "render/display/frame_present.h"
 #include "render/display/hooks.h"
+#include "render/display/loading_screen.h"
 #include "render/primitives/hooks.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
@@ -87,7 +103,9 @@
 #include "render/view/figure_sprite.h"
 #include "render/view/frame_state.h"
 #include "render/view/hooks.h"
+#include "render/view/level_inputs.h"
 #include "render/view/view_inputs.h"
+#include "render/view/view_words.h"
 
 namespace {
 
@@ -392,6 +410,107 @@ void game_mouse(int32_t* x, int32_t* y) {
   *y = gameMouse[1];
 }
 
+// ---- The troops, the map and the view scroll as the event sounds see them ----
+
+int event_sound_troop(int index, EventSoundTroop* out) {
+  const Troop* t = troop_at(index);
+  if (!t) return 0;
+  out->side = t->side;
+  out->figureCount = t->figureCount;
+  out->fullStrength = t->fullStrength;
+  out->groupLink = t->groupLink;
+  out->aiStance = t->aiStance;
+  out->soundSetSingle = t->soundSetSingle;
+  out->soundSet = t->soundSet;
+  return 1;
+}
+int cell_terrain(int cell) {
+  if (!mapCells || cell < 0 || cell >= mapCellCount) return -1;
+  return mapCells[cell].terrain;
+}
+void view_scroll(int32_t* x, int32_t* y) {
+  *x = viewScroll[0];
+  *y = viewScroll[1];
+}
+
+// ---- The display as the start-up, the shutdown, the loops and the window procedures see it ----
+
+int create_display(plat::HWND window) { return display.Create(window, nullptr); }
+void mark_display_closing() { plat::flags_set(renderOptions, RO_CLOSING); }
+void shutdown_display() {
+  display.Shutdown();
+  delete dxDispDev;
+  dxDispDev = nullptr;
+}
+void recreate_display() { display.Create(display.GetMainWindow(), display.GetInstance()); }
+void change_display_mode(int width, int height, int full) { display.ChangeMode(width, height, full); }
+void show_gdi_surface() {
+  if (dxDispDev && dxDispDev->GetDirectDraw()) dxDispDev->GetDirectDraw()->FlipToGDISurface();
+}
+int display_d3d_mode() { return d3dMode; }
+// The control thread's loading screen: the 3D camera of the loading screen, then the picture.
+void begin_loading_screen() {
+  set_loading_camera();
+  show_loading_picture();
+}
+
+// ---- Battle control as the control thread, the options and the debug dialogs see it ----
+
+bool ai_step(int controllerId, int) { return step_ai_player(controllerId); }
+void set_realm_hostility(int a, int b, int hostile) {
+  if (a < 0 || a >= kSideCodes || b < 0 || b >= kSideCodes) return;
+  realmHostility[a][b] = hostile;
+}
+// The peace choice's players: seat 0's realm the local player, seat 1's the computer; the five
+// realms of the choice go to player 0 when marked, else to player 1.
+void refill_players(int seat0Realm, int seat1Realm, uint32_t markedRealms) {
+  constexpr int kPeaceRealms = 5;
+  playerTable.Clear();
+  playerTable.AddPlayer(seat0Realm, kControllerLocal);
+  playerTable.AddPlayer(seat1Realm, kFirstComputerId);
+  for (int realm = 0; realm < kPeaceRealms; ++realm) playerTable.AssignSide((markedRealms >> realm) & 1 ? 0 : 1, realm);
+}
+int set_ai_type(int controllerId, int mode, int status) {
+  const int p = playerTable.IndexOf(controllerId);
+  CAiModule* module = p >= 0 && p < kPlayerSlots ? playerTable.aiModules[p] : nullptr;
+  if (!module) return 0;
+  module->PutMode(mode);
+  module->PutStatus(status);
+  return 1;
+}
+int selected_troop() { return selectedTroop.load(); }
+
+// ---- The animation player as the menu poll and the shutdown see it ----
+
+int anim_items_running() { return animItemCount > 0 ? 1 : 0; }
+
+// ---- The start values of the words of the libraries above the core ----
+
+// The display's options, the view's fog setting and the interface's troop words; the menus' cursor
+// graphic (member 2 of the menu archive); the seats' realms.
+void reset_upper_globals() {
+  constexpr uint32_t kStartFogOfWar = 1280;
+  constexpr int32_t kMenuCursorMember = 2;
+  renderOptions.store(0);
+  fogOfWar.store(kStartFogOfWar);
+  for (auto* troop : {&selectedTroop, &activeTroop, &targetTroop, &hoverTroop}) troop->store(-1);
+  pendingOrderKind.store(0);
+  menuCursorGraphic.store(kMenuCursorMember);
+  coreHooks.seatRealms[0] = 1;
+  coreHooks.seatRealms[1] = 4;
+}
+
+// ---- The game clock, the level data and the process as the display sees them ----
+
+int32_t profile_time(int slot) { return gameClock.ProfileTime(slot); }
+// The map surfaces of a battle are the level data's; their display side is wired there.
+void create_map_surfaces_for_display() { create_map_surfaces(); }
+// A display that cannot go on ends the process after the game's shutdown; the platform goes first.
+void end_process(int code) {
+  plat::platform_shutdown();
+  std::exit(code);
+}
+
 }  // namespace
 
 void wire_game_hooks() {
@@ -413,17 +532,43 @@ void wire_game_hooks() {
   // The loops read and set the display's render options and the view's fog-of-war word.
   coreHooks.renderOptions = &renderOptions;
   coreHooks.fogOfWar = &fogOfWar;
-  // Not built yet: eventSoundTroop, cellTerrain (troops and map); viewScroll (battle view); the
-  // display's start, shutdown, mode change and frame (createDisplay, markDisplayClosing,
-  // shutdownDisplay, beginLoadingScreen, lockFrontSurface, unlockFrontSurface, renderFrame,
-  // recreateDisplay, changeDisplayMode, showGdiSurface, d3dMode); the menus (loadMenuScript,
-  // startMenus, menuTick, menuKey, drawTopMenu, returnToPreviousMenu, destroyMenuHeap); animation
-  // items (animItemsRunning, stopAnimScript); the network and lobby (endGamecomSession,
-  // disconnectLobby, showSessionMessage, sessionState); resetUpperGlobals; the control pass's map
-  // row, troop step and AI step (tickMapRow, controlTroopStep, aiStep); the deployment screen and
-  // battle window (deploymentOpen, deploymentHandleEvent, deploymentClose, battleWndProc,
-  // selectedTroop); the player table's and AI's settings (setRealmHostility, refillPlayers,
-  // setAiType); seatRealms keeps its stand-in.
+  // The event sounds read the troops, the map's terrain and the battle loop's view scroll.
+  coreHooks.eventSoundTroop = event_sound_troop;
+  coreHooks.cellTerrain = cell_terrain;
+  coreHooks.viewScroll = view_scroll;
+  // The start-up opens the display on the main window; the shutdown marks it closing and closes it;
+  // the window procedures and the options change it; the control thread's loading screen draws on it.
+  coreHooks.createDisplay = create_display;
+  coreHooks.markDisplayClosing = mark_display_closing;
+  coreHooks.shutdownDisplay = shutdown_display;
+  coreHooks.recreateDisplay = recreate_display;
+  coreHooks.changeDisplayMode = change_display_mode;
+  coreHooks.showGdiSurface = show_gdi_surface;
+  coreHooks.d3dMode = display_d3d_mode;
+  coreHooks.beginLoadingScreen = begin_loading_screen;
+  coreHooks.lockFrontSurface = lock_loading_bar;
+  coreHooks.unlockFrontSurface = unlock_loading_bar;
+  // The battle loop ticks the troops, runs the system commands and draws the display's frame.
+  coreHooks.updateTroops = update_troops;
+  coreHooks.runSystemCommand = run_system_command;
+  coreHooks.renderFrame = render_frame;
+  coreHooks.saveGame = save_game;
+  // The control pass ticks the map, steps the troops and gives the computer players their steps.
+  coreHooks.tickMapRow = tick_map_row;
+  coreHooks.controlTroopStep = control_troop_step;
+  coreHooks.aiStep = ai_step;
+  // The options and debug dialogs change battle control's hostility, players and AI modules, and
+  // read the battle window's selection.
+  coreHooks.setRealmHostility = set_realm_hostility;
+  coreHooks.refillPlayers = refill_players;
+  coreHooks.setAiType = set_ai_type;
+  coreHooks.selectedTroop = selected_troop;
+  // Animation items ask the menu poll for timer events; the shutdown stops the running script.
+  coreHooks.animItemsRunning = anim_items_running;
+  coreHooks.stopAnimScript = stop_anim_script;
+  coreHooks.resetUpperGlobals = reset_upper_globals;
+  // Waiting (docs/pending-hooks.md): the menus, the network and lobby, the deployment screen and the
+  // battle window; seatRealms keeps its stand-in until the network holds the seats.
 
   // Troops: the world clock's light, their own cost tables and the local sight map.
   troopsHooks.daylight = world_clock_daylight;
@@ -615,12 +760,20 @@ void wire_game_hooks() {
   displayHooks.unloadLevel = unload_level_for_display;
   displayHooks.levelHeapPresent = level_heap_present;
   // The frame reads the battle loop's game mouse and view scroll; a fatal display error shuts the
-  // game down.
+  // game down and ends the process.
   displayHooks.gameMouse = gameMouse;
   displayHooks.viewScroll = viewScroll;
   displayHooks.shutdownGame = shutdown_game;
-  // Not built yet: profileTime (core start-up);
-  // createMapSurfaces (level data); the other
-  // view words (battle view);
-  // networkGame, drawBattleChat (network);
+  displayHooks.exitProcess = end_process;
+  // The frame's timing bars read the game clock's profiling slots; a mode set in a battle remakes
+  // the level data's map surfaces.
+  displayHooks.profileTime = profile_time;
+  displayHooks.createMapSurfaces = create_map_surfaces_for_display;
+  // The battle view's mode, zoomed-out extent and minimap words.
+  displayHooks.viewModeWord = &viewModeWord;
+  displayHooks.zoomExtent = zoomExtent;
+  displayHooks.minimapSize = minimapSize;
+  displayHooks.minimapRect = minimapRect;
+  // Waiting (docs/pending-hooks.md): the network's game word and chat, the battle window's mouse
+  // words.
 }

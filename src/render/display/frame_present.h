@@ -13,6 +13,7 @@ enum : uint32_t {
   RO_DEBUG_OVERLAY = 0x1,
   RO_FRAME_BUFFER = 0x2,  // the view is drawn into the system-memory frame
   RO_NO_3D = 0x4,         // no Direct3D passes
+  RO_CLOSING = 0x80,      // the game is closing
   RO_FRAME_BUFFER_CHOICE = 0x20,
   RO_NO_3D_CHOICE = 0x40,
   RO_OPTION_BIT3 = 0x8000,   // copy of settingsFlags bit 3

@@ -11,10 +11,12 @@
 #include "render/view/order_preview.h"
 #include "render/view/troop_tooltip.h"
 #include "render/view/view_inputs.h"
+#include "render/view/view_words.h"
 
 void reset_view_state() {
   reset_frame_state();
   reset_view_inputs();
+  reset_view_words();
   reset_level_inputs();
   redrawBands = {};
   reset_cursor_block();
