@@ -1,6 +1,7 @@
-// The battle's minimap, drawn by the frame end after its frame box: the minimap picture copied
-// into the frame at (minimapX, minimapY) = displayHooks.minimapRect, one pixel per cell from
-// (mapAreaCol, mapAreaRow) on, minimapWidth x minimapHeight = displayHooks.minimapSize. With
+// The battle's minimap, drawn by the frame end after its frame box: the minimap with troops (the
+// display's mapSurfacePixels, mapSurfacePitch bytes a row) copied into the frame at (minimapX,
+// minimapY) = displayHooks.minimapRect, one pixel per cell from (mapAreaCol, mapAreaRow) on,
+// minimapWidth x minimapHeight = displayHooks.minimapSize. With
 // fogOfWar FOG_MINIMAP_ALL every cell is copied; otherwise a cell the frame's viewMap has not seen
 // is black.
 //

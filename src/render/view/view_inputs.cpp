@@ -9,7 +9,6 @@ std::atomic<int32_t> pendingOrderKind{0};
 std::atomic<int32_t> leftButtonHeld{0};
 uint16_t standInDeployMask[kDeployPlayers];
 uint16_t standInPlayerWord[kDeployPlayers];
-const uint16_t* minimapImage = nullptr;
 int32_t mapAreaCol = 0, mapAreaRow = 0;
 
 uint16_t GetDeployMask(int player) { return player >= 0 && player < kDeployPlayers ? standInDeployMask[player] : 0; }
@@ -23,6 +22,5 @@ void reset_view_inputs() {
   leftButtonHeld = 0;
   std::fill(std::begin(standInDeployMask), std::end(standInDeployMask), 0);
   std::fill(std::begin(standInPlayerWord), std::end(standInPlayerWord), 0);
-  minimapImage = nullptr;
   mapAreaCol = mapAreaRow = 0;
 }

@@ -1,6 +1,6 @@
 // What the battle view reads of subsystems that are not built yet, with stand-in storage: the fog
 // setting, the battle window's selection and order words, the referee's deployment masks and the
-// minimap picture with the playable area.
+// playable area.
 // The owning subsystems take these over when they land. Landed inputs are read where they live:
 // mapCells, mapWidth, mapHeight (battle/troops/map_tables.h), troops and figures
 // (battle/troops/troop_tables.h), visibilityMaps (battle/troops/sight.h), worldClock
@@ -33,9 +33,7 @@ uint16_t GetDeployMask(int player);
 // The second area mask of the player (deployment marker 90); 0 for a player outside 0..7.
 uint16_t GetPlayerWord(int player);
 
-// The minimap picture (one 16-bit pixel per cell, mapWidth pixels per row, refreshed by the troop
-// tick) and the first column and row of the playable area, which the mission code may move.
-extern const uint16_t* minimapImage;  // null: no picture yet
+// The first column and row of the playable area, which the mission code may move.
 extern int32_t mapAreaCol, mapAreaRow;
 
 // fogOfWar 0, no selection, no order, button up, empty masks.
