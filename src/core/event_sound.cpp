@@ -278,6 +278,11 @@ void load_unit_sound_table() {
   }
 }
 
+void store_unit_sound_set(int index, const uint8_t* set) {
+  if (index < 0 || index >= UNIT_SOUND_SETS || !set) return;
+  std::memcpy(unitSoundTable + static_cast<size_t>(index) * UNIT_SOUND_SET_BYTES, set, UNIT_SOUND_SET_BYTES);
+}
+
 int event_sound_distance(int column, int row) {
   int32_t x = 0, y = 0;
   coreHooks.viewScroll(&x, &y);

@@ -75,6 +75,9 @@ struct EventSoundTroop {
 
 // Fills unitSoundTable from the start of the unit archive's data file (zeros where it is short).
 void load_unit_sound_table();
+// Puts a unit file's own sound set (112 bytes) at set `index` of unitSoundTable; nothing for an
+// index outside 0..255.
+void store_unit_sound_set(int index, const uint8_t* set);
 
 // The distance steps of a map position from the view centre.
 int event_sound_distance(int column, int row);

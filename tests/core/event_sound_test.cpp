@@ -304,3 +304,14 @@ TEST_F(EventSounds, RangedOrderSpeechFollowsTheTargetsRealm) {
 }
 
 }  // namespace
+
+TEST_F(EventSounds, AUnitFilesSoundSetTakesItsPlaceInTheTableAndNoOther) {
+  uint8_t set[UNIT_SOUND_SET_BYTES];
+  for (int i = 0; i < UNIT_SOUND_SET_BYTES; ++i) set[i] = static_cast<uint8_t>(i + 1);
+  std::memset(unitSoundTable, 0xEE, sizeof unitSoundTable);
+  store_unit_sound_set(255, set);
+  store_unit_sound_set(256, set);
+  store_unit_sound_set(-1, set);
+  EXPECT_EQ(std::memcmp(unitSoundTable + 255 * UNIT_SOUND_SET_BYTES, set, sizeof set), 0);
+  for (int i = 0; i < 255 * UNIT_SOUND_SET_BYTES; ++i) ASSERT_EQ(unitSoundTable[i], 0xEE) << i;
+}

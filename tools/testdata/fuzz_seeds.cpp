@@ -263,6 +263,27 @@ Bytes effect_save_seed() {
   return parts({table, block});
 }
 
+// The blocks of battle control, each behind the byte that picks its owner: a world clock of an
+// empty weather queue, a player table of a human and a computer player with an empty module, and a
+// referee of no goals.
+std::vector<Bytes> save_blocks_seeds() {
+  Bytes clock{0, 'H', 'e', 'x', 'G', 'l', 'o', 'b', 's', 0};
+  clock.resize(clock.size() + 20300, 0);
+  Bytes players{1, 'P', 'L', 'A', 'Y', 'E', 'R', 'D', 'A', 'T', 'A'};
+  put32(players, 2);
+  for (uint32_t p = 0; p < 4; ++p) {
+    put32(players, p < 2 ? 100 + p : 0);
+    put32(players, p < 2 ? p : 0);
+    put32(players, p == 0 ? 1 : p == 1 ? 3 : 0);
+  }
+  for (int i = 0; i < 16; ++i) put32(players, i % 5 == 0 ? 2 : 1);
+  for (char c : std::string("KI_MODUL")) players.push_back(static_cast<uint8_t>(c));
+  for (int i = 0; i < 9 + 3; ++i) put32(players, 0);  // the module's state, then three empty lists
+  Bytes referee{2, 'S', 'C', 'H', 'I', 'R', 'I'};
+  referee.resize(referee.size() + 30626, 0);
+  return {clock, players, referee};
+}
+
 // Event code: a time test with its jump, a move, a label, and mission instructions (goals, an
 // info text, alliances, scroll bounds).
 Bytes microcode_seed() {
@@ -565,6 +586,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_troops"] = {troop_seed()};
   seeds["fuzz_microcode"] = {microcode_seed()};
   seeds["fuzz_effect_save"] = {effect_save_seed()};
+  seeds["fuzz_save_blocks"] = save_blocks_seeds();
   seeds["fuzz_level"] = level_seeds();
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_summon_messages"] = {summon_frames_seed()};

@@ -140,7 +140,7 @@ void tick_ground_fire(int ticks, int, int slot) {
       changed = true;
     }
   }
-  if (changed) troopsHooks.groundChanged();
+  if (changed) troopsHooks.groundChanged(kGroundRedraw);
   if (s.step >= 100 && s.arcA == kEnded) {
     release_effect_object(slot);
     free_effect_slot(slot);

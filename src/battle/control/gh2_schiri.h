@@ -85,6 +85,9 @@ class CReferee {
   void CountForces();
   // Books one lost figure once; killer -1 when none.
   void CountLoss(int killer, int troop, int figure);
+  // Adds `delta` to counter 0..12 (0: no area, k: area k) of the area record of the troop's
+  // player; nothing for a troop without a player or a counter outside the record.
+  void AddAreaCount(int troop, int counter, int delta);
   void AddTroop(int troop);
 
   // ---- Victory, texts and the save block ----
@@ -99,8 +102,10 @@ class CReferee {
   void Reset();
   // "SCHIRI" and 30626 bytes after it; true when all of it was written.
   bool Save(std::FILE* file) const;
-  // False, with the referee and the position unchanged, when the block is not there or is short.
-  bool Load(std::FILE* file);
+  // False, with the referee and the position unchanged, when the block is not there or is short
+  // (`*refused` set for a short one). With `apply` false a whole block is only read: the position
+  // ends behind it and the referee stays as it was.
+  bool Load(std::FILE* file, bool* refused = nullptr, bool apply = true);
 
   RefereeData data;
   char infoText[kRefereePlayers][kGoalSlots][kInfoLines][kInfoTextSize];

@@ -21,6 +21,26 @@ void book_troop_items(int p, const uint8_t items[5]) {
   }
 }
 
+namespace {
+
+constexpr int kFoundItems = 0;      // in `other`: byte 100 of the record
+constexpr int kDroppedItems = 100;  // byte 200
+
+void count_item(int p, int item, int region) {
+  if (p < 0 || p >= kPlayerSlots || item < 0 || item >= kLootItemCounts) return;
+  ++playerLoot[p].other[region + item];
+}
+
+}  // namespace
+
+void count_found_item(int p, int item) { count_item(p, item, kFoundItems); }
+
+void count_dropped_item(int p, int item) { count_item(p, item, kDroppedItems); }
+
+void add_loot_gold(int p, int amount) {
+  if (p >= 0 && p < kPlayerSlots) playerLoot[p].gold += amount;
+}
+
 void clear_player_loot(int p) {
   if (p >= 0 && p < kPlayerSlots) std::memset(&playerLoot[p], 0, sizeof(PlayerLoot));
 }

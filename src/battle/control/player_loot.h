@@ -1,6 +1,8 @@
 // What each player's troops brought into the battle and won in it: one 312-byte record per player
-// index, saved whole by the save game. Bytes 0..99 count items by item id; a little-endian int32 at
-// byte 300 collects gold; the other bytes belong to the item, gold and loss code of the troops.
+// index, saved whole by the save game. Bytes 0..99 count the items of the troops given to the
+// player by item id, bytes 100..199 the items they picked up and bytes 200..299 the items their
+// dead left on the ground, each by item id from the record's byte of that region; a little-endian
+// int32 at byte 300 collects gold.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +30,12 @@ extern PlayerLoot playerLoot[kPlayerSlots];
 // record: item 47 adds 50 gold, item 52 adds 100, any other id below 100 counts one. Nothing for a
 // player index outside 0..3.
 void book_troop_items(int p, const uint8_t items[5]);
+
+// Counts an item id 0..99 that a troop of player p picked up, or that its last figure left on the
+// ground; adds gold to player p's record. Nothing for a player index outside 0..3 or another id.
+void count_found_item(int p, int item);
+void count_dropped_item(int p, int item);
+void add_loot_gold(int p, int amount);
 
 // Clears one player's record (nothing for an index outside 0..3), or all four.
 void clear_player_loot(int p);

@@ -70,9 +70,10 @@ class CPlayerTable {
   // The "PLAYERDATA" block. Save: true when all of it was written. Load: true when read; a
   // missing tag changes nothing (position back by 10); a damaged block (a count outside 0..4, a
   // short read, a refused module block) changes nothing, puts the position back to the block's
-  // start and returns false with `*refused` set.
+  // start and returns false with `*refused` set. With `apply` false a sound block is only read and
+  // checked: the position ends behind it and the table keeps its players and modules.
   bool Save(std::FILE* file) const;
-  bool Load(std::FILE* file, bool* refused = nullptr);
+  bool Load(std::FILE* file, bool* refused = nullptr, bool apply = true);
 
   CAiModule* aiModules[kPlayerSlots] = {};
   int32_t aiMode[kPlayerSlots];

@@ -52,7 +52,7 @@ bool CPlayerTable::Save(std::FILE* file) const {
   return true;
 }
 
-bool CPlayerTable::Load(std::FILE* file, bool* refused) {
+bool CPlayerTable::Load(std::FILE* file, bool* refused, bool apply) {
   if (refused) *refused = false;
   const long start = std::ftell(file);
   if (!read_block_tag(file, kTag, kTagLength)) return false;
@@ -76,6 +76,7 @@ bool CPlayerTable::Load(std::FILE* file, bool* refused) {
     if (refused) *refused = true;
     return false;
   }
+  if (!apply) return true;
 
   count = n;
   for (int p = 0; p < kPlayerSlots; ++p) {

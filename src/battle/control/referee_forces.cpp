@@ -174,6 +174,12 @@ void CReferee::PrepareBattle() {
 
 // Counts the troop into its owner's area counters by its first figure, and remembers every
 // figure's cell area bits.
+void CReferee::AddAreaCount(int troop, int counter, int delta) {
+  const int p = OwnerOf(troop);
+  if (p < 0 || counter < 0 || counter >= kAreaCounters) return;
+  data.areaCount[p][counter] += static_cast<int16_t>(delta);
+}
+
 void CReferee::CountIntoAreas(int p, int troop) {
   const Troop& t = *troops[troop];
   for (int m = 0; m < kMaxTroopFigures; ++m) {

@@ -46,7 +46,8 @@ bool CReferee::Save(std::FILE* file) const {
          write_bytes(file, flags, sizeof flags);
 }
 
-bool CReferee::Load(std::FILE* file) {
+bool CReferee::Load(std::FILE* file, bool* refused, bool apply) {
+  if (refused) *refused = false;
   const long start = std::ftell(file);
   if (!read_block_tag(file, kTag, kTagLength)) return false;
   // Read the whole block first so a short file leaves the referee as it was.
@@ -57,8 +58,10 @@ bool CReferee::Load(std::FILE* file) {
   if (!read_bytes(file, block.get(), sizeof data) || !read_bytes(file, texts.get(), kTextsBytes) ||
       !read_bytes(file, marks.get(), sizeof figureCounted) || !read_bytes(file, flags, sizeof flags)) {
     rewind_to(file, start);
+    if (refused) *refused = true;
     return false;
   }
+  if (!apply) return true;
   std::memcpy(&data, block.get(), sizeof data);
   unpack_texts(*this, texts.get());
   std::memcpy(figureCounted, marks.get(), sizeof figureCounted);

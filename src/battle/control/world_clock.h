@@ -78,10 +78,11 @@ class CWorldClock {
   const uint8_t* GetParticleKinds() const { return particleKind; }
 
   // The "HexGlobs" block. Save: true when all of it was written. Load: true when read; a missing
-  // tag changes nothing (position back by 9); a short block changes nothing and puts the position
-  // back to the block's start.
+  // tag changes nothing (position back by 9); a damaged block (short, or a count outside its array)
+  // changes nothing, puts the position back to the block's start and sets `*refused`. With `apply`
+  // false a sound block is only read and checked: the position ends behind it, the clock stays.
   bool Save(std::FILE* file) const;
-  bool Load(std::FILE* file);
+  bool Load(std::FILE* file, bool* refused = nullptr, bool apply = true);
 
   // Fields in the order of the original object; the save block stores them from `timeOfDay` on.
   uint8_t reserved[600];

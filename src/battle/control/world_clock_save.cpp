@@ -117,7 +117,8 @@ bool CWorldClock::Save(std::FILE* file) const {
 
 // A block whose queue count lies outside 0..10 or whose particle amount lies outside 0..1500 is
 // refused like a short one: both bound loops over the fixed arrays.
-bool CWorldClock::Load(std::FILE* file) {
+bool CWorldClock::Load(std::FILE* file, bool* refused, bool apply) {
+  if (refused) *refused = false;
   const long start = std::ftell(file);
   if (!read_block_tag(file, kTag, kTagLength)) return false;
   auto b = std::make_unique_for_overwrite<HexGlobsBlock>();
@@ -125,8 +126,10 @@ bool CWorldClock::Load(std::FILE* file) {
   if (!read || b->queueCount.get() < 0 || b->queueCount.get() > kClockQueueSize || b->precipAmount.get() < 0 ||
       b->precipAmount.get() > kPrecipParticles) {
     rewind_to(file, start);
+    if (refused) *refused = true;
     return false;
   }
+  if (!apply) return true;
   timeOfDay = b->timeOfDay;
   daylight = b->daylight;
   ambient = b->ambient;

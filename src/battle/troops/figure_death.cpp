@@ -78,7 +78,7 @@ void leave_corpse(int figure, bool hero) {
     if (f.classLetter == ghost) return;
   const int frames = fall_frames(f);
   if (hero || frames < 2) {
-    troopsHooks.groundChanged();
+    troopsHooks.groundChanged(kGroundRedrawAll);
     create_map_object(kCorpseStill, 200, 0, 0, figure, kCreateAlways, f.col, f.row, troopsHooks.gameSeconds());
     return;
   }
@@ -113,7 +113,7 @@ void drop_items(int troop, const Figure& dead, bool remote) {
     if (stored == 0 || stored - 1 == kItemLastStand || (stored & 0x80)) continue;
     int col, row;
     drop_cell(dead.col, dead.row, &col, &row);
-    troopsHooks.lootItem(t.owner, stored - 1);
+    troopsHooks.lootItemDropped(t.owner, stored - 1);
     if (!remote) create_map_object(kObjItem, 0, 0, 0, stored - 1, kCreateAlways, col, row, 0);
     t.items[slot] = 0;
   }

@@ -70,6 +70,12 @@ int effective_formation(int code, int n) {
   }
 }
 
+int karree_member_facing(int sizeClass, int m) {
+  constexpr int kClassSizes[] = {7, 10, 12, kTableEntries};  // the largest troop of each class
+  if (sizeClass < 0 || sizeClass >= 4 || m < 0 || m >= kTableEntries) return -1;
+  return karree_table(kClassSizes[sizeClass])[m].f;
+}
+
 bool formation_member_place(int code, int n, int m, MemberPlace* place) {
   MemberPlace p{0, 0, 0};
   switch (code) {

@@ -34,6 +34,10 @@ int effective_formation(int code, int n);
 // a square of fewer than six figures.
 bool formation_member_place(int code, int n, int m, MemberPlace* place);
 
+// The facing offset of member m (0..19) in the square of size class 0..3 (troops of 6..7, 8..10,
+// 11..12, 13 and more figures); -1 for a class or member outside the tables.
+int karree_member_facing(int sizeClass, int m);
+
 // Turns the cell (col, row) around the leader cell (leaderCol, leaderRow) by `degrees` clockwise on
 // the map's pixel grid and rounds the result to the nearest cell.
 void rotate_around_leader(int leaderCol, int leaderRow, int degrees, int* col, int* row);

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// The ground redraw requests of `groundChanged`.
+constexpr int kGroundRedraw = 1;
+constexpr int kGroundRedrawAll = 2;
+
 // The second creator of effect kind 51 as `createEffect` names it.
 constexpr int kEffectCreator51b = -51;
 
@@ -54,8 +58,9 @@ struct TroopsHooks {
   void (*paintCellColour)(int col, int row, uint16_t colour);
   // 1 while the display runs 5-6-5 pixels, else 0.
   int (*pixelFormat565)();
-  // Asks the battle view to redraw its ground cache (`groundDirty`).
-  void (*groundChanged)();
+  // Asks the battle view to redraw its ground cache (`groundDirty`): kGroundRedraw after a terrain
+  // change, kGroundRedrawAll for a corpse picture or a structure's new state.
+  void (*groundChanged)(int request);
   // One turn step of a facing 0..5 toward a direction 0..5 (`meleeTurnTable`).
   int (*meleeTurn)(int facing, int dir);
   // Facing offset of a member in the square formation of size class 0..3; -1 for none.
@@ -131,8 +136,10 @@ struct TroopsHooks {
   void (*countLoss)(int killer, int troop, int figure);
   // 1 while the referee holds a goal about structures (`refereeStructureGoals`).
   int (*refereeStructureGoals)();
-  // Player `owner`'s loot record counts one item of this id (`PlayerLoot`).
+  // Player `owner`'s loot record counts one item of this id that a troop picked up, or that a
+  // troop's last figure left on the ground (`PlayerLoot`).
   void (*lootItem)(int owner, int item);
+  void (*lootItemDropped)(int owner, int item);
   // Battle groups: a member leaves its group; the leader dissolves it.
   void (*leaveBattleGroup)(int troop);
   void (*dissolveBattleGroup)(int troop);

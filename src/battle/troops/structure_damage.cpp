@@ -146,7 +146,7 @@ int set_complex_damage(int complex, int state) {
 
   const int current = x->complexState;
   if (state == kComplexReburn) {
-    troopsHooks.groundChanged();
+    troopsHooks.groundChanged(kGroundRedrawAll);
     burn_footprint(complex, current, true, explosive);
     return current;
   }
@@ -171,7 +171,7 @@ int set_complex_damage(int complex, int state) {
     troopsHooks.refereeEvent(kRefereeStructureDestroyed, -1, complex);
   x->complexState = static_cast<uint8_t>(state);
   if (standing && state == kComplexDestroyed) troopsHooks.endStandingEffect(x->anchorCol, x->anchorRow);
-  troopsHooks.groundChanged();
+  troopsHooks.groundChanged(kGroundRedrawAll);
   burn_footprint(complex, state, false, explosive);
   return state;
 }

@@ -90,7 +90,7 @@ void set_cell_terrain(int col, int row, int cell, int set) {
         if (mask & (1 << j)) add_piece(c, r, transitionTiles[set][1 << j]);
     }
   }
-  troopsHooks.groundChanged();
+  troopsHooks.groundChanged(kGroundRedraw);
 }
 
 void reset_transition_tables() {

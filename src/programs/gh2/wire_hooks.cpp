@@ -1,14 +1,19 @@
 #include "programs/gh2/wire_hooks.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/hooks.h"
+#include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "battle/control/ai_module.h"
 #include "battle/control/ai_pass.h"
 #include "battle/control/attack_orders.h"
+#include "battle/control/block_io.h"
 #include "battle/control/circle_run.h"
 #include "battle/control/control_step.h"
 #include "battle/control/debris.h"
@@ -45,6 +50,7 @@
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/formation.h"
 #include "battle/troops/formation_arrival.h"
+#include "battle/troops/formation_layout.h"
 #include "battle/troops/gates.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
@@ -66,14 +72,17 @@
 #include "core/game_clock.h"
 #include "core/game_mode16.h"
 #include "core/hooks.h"
+#include "core/message_ticker.h"
 #include "core/shutdown.h"
 #include "core/sound_system.h"
+#include "core/text_table.h"
 #include "core/window_procs.h"
 #include "data/battle_pictures.h"
 #include "data/create_troop.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
 #include "data/level_army.h"
+#include "data/level_object_views.h"
 #include "data/level_tables.h"
 #include "data/level_unload.h"
 #include "data/load_progress.h"
@@ -91,14 +100,19 @@
 #include "gfx3d/warp_builders.h"
 #include "platform/platform.h"
 #include "platform/sound/sound.h"
+#include "platform/sys/crt_rand.h"
+#include "platform/window/input.h"
+#include "platform/window/window.h"
 #include "render/display/cdisplay.h"
 #include "render/display/dxdriver.h"
 #include "render/display/frame_present.h"
 #include "render/display/hooks.h"
 #include "render/display/loading_screen.h"
+#include "render/display/map_surfaces.h"
 #include "render/primitives/hooks.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
+#include "render/primitives/view_map_decay.h"
 #include "render/view/battle_frame.h"
 #include "render/view/figure_sprite.h"
 #include "render/view/frame_state.h"
@@ -178,12 +192,19 @@ void use_current_ability(int troop) {
 // ---- The save file's fixed parts and event scripts as the save game sees them ----
 
 // The realm hostility part is the matrix's first 100 bytes; putting it back starts from the level's
-// start table, so no relation of the running program survives a load. The loot part is playerLoot.
+// start table, so no relation of the running program survives a load. The loot part is playerLoot,
+// the game clock's part its nine counters. The view rectangle and the neighbour steps have no
+// holder in this program: they are written as zeros and read over.
 void get_save_part(int part, uint8_t* bytes, int size) {
   if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility))
     std::memcpy(bytes, realmHostility, static_cast<size_t>(size));
   if (part == SAVE_PART_PLAYER_LOOT && size == static_cast<int>(sizeof playerLoot))
     std::memcpy(bytes, playerLoot, sizeof playerLoot);
+  if (part == SAVE_PART_GAME_CLOCK && size == static_cast<int>(sizeof(GameClockSaveBlock))) {
+    GameClockSaveBlock block;
+    gameClock.SaveBlock(block);
+    std::memcpy(bytes, block.bytes, sizeof block.bytes);
+  }
 }
 void set_save_part(int part, const uint8_t* bytes, int size) {
   if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility)) {
@@ -192,6 +213,11 @@ void set_save_part(int part, const uint8_t* bytes, int size) {
   }
   if (part == SAVE_PART_PLAYER_LOOT && size == static_cast<int>(sizeof playerLoot))
     std::memcpy(playerLoot, bytes, sizeof playerLoot);
+  if (part == SAVE_PART_GAME_CLOCK && size == static_cast<int>(sizeof(GameClockSaveBlock))) {
+    GameClockSaveBlock block;
+    std::memcpy(block.bytes, bytes, sizeof block.bytes);
+    gameClock.LoadBlock(block);
+  }
 }
 const uint8_t* saved_event_script(int index, int32_t* length) {
   const EventScript* e = event_script(index);
@@ -428,6 +454,54 @@ int cell_terrain(int cell) {
   if (!mapCells || cell < 0 || cell >= mapCellCount) return -1;
   return mapCells[cell].terrain;
 }
+// ---- The game clock, the texts and the ticker as the data and troops libraries see them ----
+
+int game_seconds() { return gameClock.GetSeconds(); }
+int game_frame_count() { return gameClock.GetFrameCount(); }
+int game_clock_steps() { return gameClock.GetStepCount(); }
+void profile_slot(int slot, int start) {
+  if (start) {
+    gameClock.ProfileStart(slot);
+  } else {
+    gameClock.ProfileStop(slot);
+  }
+}
+// Item names ("DING%d") are in the first table, the results of a battle in the third.
+const char* item_text(const char* key) { return lngTable.LookupText(key); }
+const char* message_text(const char* key) { return lngTable2.LookupText(key); }
+void ticker_add(const char* text, int seconds) { messageTicker.Add(text, seconds); }
+void clear_ticker() { messageTicker.Clear(); }
+
+// ---- The referee, the player table and the loot as the data and troops libraries see them ----
+
+int referee_structure_goals() { return objectGoalsOn; }
+int referee_area_goals() { return areaGoalsOn; }
+int referee_carrier_goals() { return carryGoalsOn; }
+int referee_item_events() { return itemGoalsOn; }
+bool referee_tutorial_running() { return tutorialGoals != 0; }
+bool first_player_won() {
+  uint8_t won = 0;
+  referee.Evaluate(&won, nullptr, nullptr, nullptr);
+  return won != 0;
+}
+int referee_troop_category(int troop) { return referee.TroopCategory(troop); }
+void referee_uncount_deployed(int troop, int player) { referee.UncountDeployed(troop, player); }
+void referee_area_count(int troop, int counter, int delta) { referee.AddAreaCount(troop, counter, delta); }
+int player_owns_troop_answer(int controller, int troop) { return playerTable.OwnsTroopById(controller, troop) ? 1 : 0; }
+int32_t first_player_gold() { return playerLoot[0].gold.get(); }
+
+// ---- The event table as the cell events see it ----
+
+int event_script_opcode(int id) {
+  const EventScript* e = event_script(id);
+  return e ? e->code[0] : -1;
+}
+void clear_event_script(int id) {
+  if (id >= 0 && id < kEventScripts) eventTable[id] = {nullptr, 0};
+}
+
+// ---- The battle loop's view and the battle view's ground as the troops see them ----
+
 void view_scroll(int32_t* x, int32_t* y) {
   *x = viewScroll[0];
   *y = viewScroll[1];
@@ -509,6 +583,96 @@ void create_map_surfaces_for_display() { create_map_surfaces(); }
 void end_process(int code) {
   plat::platform_shutdown();
   std::exit(code);
+}
+
+// The view moves and the game mouse with it, so the mouse stays over the same point of the screen.
+void scroll_view(int dx, int dy) {
+  viewScroll[0] += dx;
+  viewScroll[1] += dy;
+  gameMouse[0] += dx;
+  gameMouse[1] += dy;
+}
+int pixel_in_view(int x, int y) {
+  return x >= viewScroll[0] && x < viewScroll[0] + screenWidth && y >= viewScroll[1] &&
+         y < viewScroll[1] + screenHeight;
+}
+// A request never lowers one that the frame has not taken yet: a whole redraw stays whole.
+void ground_changed(int request) {
+  std::atomic_ref<int32_t> dirty(groundDirty);
+  int32_t now = dirty.load();
+  while (now < request && !dirty.compare_exchange_weak(now, request)) {
+  }
+}
+void decay_sight_map(uint8_t* map, uint32_t byteCount) { decay_view_map(map, byteCount, renderFlags.load()); }
+int pixels_are_565() { return pixelFormat565 != 0 ? 1 : 0; }
+
+// ---- The display's map surfaces as the save game sees them ----
+
+uint8_t* colour_map(int32_t* pitch) {
+  *pitch = cellColourMap ? mapSurfacePitch : 0;
+  return cellColourMap;
+}
+
+// ---- The save game's blocks: battle control's world clock, player table and referee ----
+
+// The command bar's "BALKMENU" and the campaign's "Kampagne" wait for their owners: until then a
+// save holds neither and a load finds neither.
+void write_save_block(int block, std::vector<uint8_t>* out) {
+  switch (block) {
+    case SAVE_BLOCK_WORLD_CLOCK: append_block(out, [](std::FILE* f) { return worldClock.Save(f); }); break;
+    case SAVE_BLOCK_PLAYER_TABLE: append_block(out, [](std::FILE* f) { return playerTable.Save(f); }); break;
+    case SAVE_BLOCK_REFEREE: append_block(out, [](std::FILE* f) { return referee.Save(f); }); break;
+    default: break;
+  }
+}
+int64_t read_save_block(int block, const uint8_t* bytes, int64_t size, bool apply) {
+  switch (block) {
+    case SAVE_BLOCK_WORLD_CLOCK:
+      return read_block(bytes, size, [apply](std::FILE* f, bool* bad) { return worldClock.Load(f, bad, apply); });
+    case SAVE_BLOCK_PLAYER_TABLE:
+      return read_block(bytes, size, [apply](std::FILE* f, bool* bad) { return playerTable.Load(f, bad, apply); });
+    case SAVE_BLOCK_REFEREE:
+      return read_block(bytes, size, [apply](std::FILE* f, bool* bad) { return referee.Load(f, bad, apply); });
+    default: return 0;
+  }
+}
+
+// ---- The texture cache, the display's windows and the screen as the data library sees them ----
+
+void preload_texture(int id) {
+  int32_t size = 0;
+  TextureSizes sizes{};
+  textureCache.GetTexture(id, &size, &sizes);
+}
+void destroy_front_window() {
+  if (plat::HWND w = display.GetFrontWindow()) plat::DestroyWindow(w);
+  display.SetForegroundWindow(nullptr);
+}
+// Restoring the full-screen game: the window shown, the mode set again, the mouse captured and the
+// cursor hidden. Minimising: the capture and the display device given up, the window minimised.
+void restore_game_window() {
+  const plat::HWND w = display.GetMainWindow();
+  if (w) plat::ShowWindow(w, plat::SW_RESTORE);
+  display.SetMode(screenWidth, screenHeight, fullScreen);
+  if (w) plat::SetCapture(w);
+  plat::ShowCursor(false);
+}
+void minimise_game_window() {
+  plat::ReleaseCapture();
+  display.ReleaseDevice();
+  if (const plat::HWND w = display.GetMainWindow()) plat::ShowWindow(w, plat::SW_MINIMIZE);
+}
+void post_main_message(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (const plat::HWND w = plat::main_window()) plat::PostMessage(w, message, wParam, lParam);
+}
+// The loaders' progress lines go onto the display's primary surface; without one there is no
+// screen to write on.
+void draw_progress_text(int x, int y, const char* text) {
+  plat::dd::Surface* front = dxDispDev ? dxDispDev->getFront() : nullptr;
+  plat::gdi::HDC dc = nullptr;
+  if (!front || dxDispDev->getSurfaceDC(front, &dc) != 0 || !dc) return;
+  plat::gdi::TextOut(dc, x, y, text, static_cast<int>(std::strlen(text)));
+  dxDispDev->releaseSurfaceDC(front, dc);
 }
 
 }  // namespace
@@ -622,17 +786,51 @@ void wire_game_hooks() {
   troopsHooks.launchBirds = launch_birds_from_troop;
   troopsHooks.launchBats = launch_bats;
   troopsHooks.summonSpiritTroop = summon_spirit_troop_at_cell;
-  // Not built yet: multiplayerOn, isHost, gamecomSend, sendForceUnitTo (network); gameSeconds,
-  // frameCount, clockSteps, profileSlot (game clock, battle loop and profiler);
-  // karreeFacing (formations);
-  // pendingOrder, setPendingOrder (battle window); addAreaCount, addGold, refereeItemEvents, languageText, tickerAdd,
-  // sendItemFound (referee, loot, texts, ticker, network); ownsTroop,
-  // refereeAreaGoals, refereeCarrierGoals, uncountDeployed (player table and referee);
-  // sendStartFight, sendUnitPlaceUnitTo, sendUnitGoto, sendFindNachrueck, sendInitSchuss (network);
-  // objectDefinitionIndex (level data); paintCellColour, copyTroopMinimap, paintTroopMinimap,
-  // pixelFormat565, groundChanged, decayViewMap, selectedTroop, cursorTroop, selectedCount,
-  // forgetTransportChoice, commandBarReset, viewScroll, scrollView (battle view and command bar);
-  // tileAnimation, setTileAnimationLink, objectAnimationFrames (map graphics' animation tables).
+  // The game clock, the platform's dice, the texts and the message ticker.
+  troopsHooks.gameSeconds = game_seconds;
+  troopsHooks.frameCount = game_frame_count;
+  troopsHooks.clockSteps = game_clock_steps;
+  troopsHooks.profileSlot = profile_slot;
+  troopsHooks.random = plat::rand;
+  troopsHooks.languageText = item_text;
+  troopsHooks.tickerAdd = ticker_add;
+  // The referee's goal flags, area counters and deployment counts; the player table; the loot.
+  troopsHooks.refereeStructureGoals = referee_structure_goals;
+  troopsHooks.refereeAreaGoals = referee_area_goals;
+  troopsHooks.refereeCarrierGoals = referee_carrier_goals;
+  troopsHooks.refereeItemEvents = referee_item_events;
+  troopsHooks.addAreaCount = referee_area_count;
+  troopsHooks.uncountDeployed = referee_uncount_deployed;
+  troopsHooks.ownsTroop = player_owns_troop_answer;
+  troopsHooks.lootItem = count_found_item;
+  troopsHooks.lootItemDropped = count_dropped_item;
+  troopsHooks.addGold = add_loot_gold;
+  // Cell events read and drop the scripts of battle control's event table.
+  troopsHooks.eventScriptOpcode = event_script_opcode;
+  troopsHooks.clearEventScript = clear_event_script;
+  // The level's map graphics and structures are the data library's tables.
+  troopsHooks.levelObjectCount = level_object_count;
+  troopsHooks.levelObject = level_object_view;
+  troopsHooks.destructibleRow = destructible_view;
+  troopsHooks.structureState = structure_state_view;
+  troopsHooks.objectDefinitionIndex = level_object_of_id;
+  troopsHooks.tileAnimation = tile_animation;
+  troopsHooks.setTileAnimationLink = set_tile_animation_link;
+  troopsHooks.objectAnimationFrames = object_animation_frames;
+  // The square's facings are the library's own formation tables.
+  troopsHooks.karreeFacing = karree_member_facing;
+  // The minimaps are the display's map surfaces; the view scroll and the game mouse the battle
+  // loop's; the ground redraw the battle view's; the sight maps fade by the 2D primitives.
+  troopsHooks.paintCellColour = paint_cell_colour;
+  troopsHooks.copyTroopMinimap = copy_troop_minimap;
+  troopsHooks.paintTroopMinimap = paint_troop_minimap;
+  troopsHooks.pixelFormat565 = pixels_are_565;
+  troopsHooks.groundChanged = ground_changed;
+  troopsHooks.decayViewMap = decay_sight_map;
+  troopsHooks.viewScroll = view_scroll;
+  troopsHooks.scrollView = scroll_view;
+  troopsHooks.pixelInView = pixel_in_view;
+  // Waiting for the battle interface and the network: docs/pending-hooks.md.
 
   // Battle control: the AI reads the sight maps and lays out its troops' formations.
   controlHooks.visibilityMap = sight_map;
@@ -693,9 +891,12 @@ void wire_game_hooks() {
   dataHooks.eventScript = saved_event_script;
   dataHooks.setGroundDirty = set_ground_dirty;
   dataHooks.showLoadProgress = show_load_progress;
-  // The troop start values measure a figure's sprite through the battle view. Not built yet:
-  // storeUnitSoundSet (event sounds' unit table), gameSeconds (game clock).
+  // The troop start values measure a figure's sprite through the battle view; unit files bring
+  // their sound sets into the event sounds' table; stamina and fires count game seconds.
   dataHooks.figureSprite = figure_sprite_bytes;
+  dataHooks.storeUnitSoundSet = store_unit_sound_set;
+  dataHooks.gameSeconds = game_seconds;
+  dataHooks.random = plat::rand;
   // The level loader: its own progress and heroes' magic, the event scripts, tile properties,
   // particle pool, hostility and ownership of battle control, the 3D engine's colour ramps.
   dataHooks.advanceLoadProgress = add_load_progress;
@@ -712,10 +913,32 @@ void wire_game_hooks() {
   dataHooks.createObjectEffect = create_object_effect;
   // A level unload stops every sample of the sound system.
   dataHooks.stopAllSamples = stop_all_samples;
-  // Not built yet: preloadTexture, createMapSurfaces,
-  // releaseMapSurfaces, destroyFrontWindow (3D engine and display),
-  // clearCommandBarGroups, troopCategory, lootGold (command bar, referee, loot), the campaign and
-  // army camp.
+  // The battle textures go into the 3D engine's cache, the map surfaces are the display's, and the
+  // unload closes the display's front window; a campaign army's units get the referee's category
+  // and take player 0's gold.
+  dataHooks.preloadTexture = preload_texture;
+  dataHooks.createMapSurfaces = create_map_work_surfaces;
+  dataHooks.releaseMapSurfaces = release_map_work_surfaces;
+  dataHooks.destroyFrontWindow = destroy_front_window;
+  dataHooks.troopCategory = referee_troop_category;
+  dataHooks.lootGold = first_player_gold;
+  // Save games: the world clock's, the player table's and the referee's blocks, the terrain
+  // minimap, a cleared ticker.
+  dataHooks.writeSaveBlock = write_save_block;
+  dataHooks.readSaveBlock = read_save_block;
+  dataHooks.cellColourMap = colour_map;
+  dataHooks.clearMessageTicker = clear_ticker;
+  // System commands: the referee decides, the texts come from the third table, the full-screen
+  // window is the display's, messages go to the main window, progress lines onto the screen.
+  dataHooks.evaluateBattle = first_player_won;
+  dataHooks.tutorialRunning = referee_tutorial_running;
+  dataHooks.lookupText = message_text;
+  dataHooks.restoreWindow = restore_game_window;
+  dataHooks.minimiseWindow = minimise_game_window;
+  dataHooks.postMainMessage = post_main_message;
+  dataHooks.drawProgressText = draw_progress_text;
+  // Waiting for the battle interface, the menus, the campaign and the network:
+  // docs/pending-hooks.md.
   // The frame warm-up draws into the display's back surface.
   dataHooks.lockBackSurface = lock_back_surface;
   dataHooks.unlockBackSurface = unlock_back_surface;

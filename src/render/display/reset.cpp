@@ -4,9 +4,11 @@
 #include "render/display/dxdriver.h"
 #include "render/display/frame_present.h"
 #include "render/display/hooks.h"
+#include "render/display/map_surfaces.h"
 #include "render/display/screenshot.h"
 
 void reset_display_state() {
+  reset_map_surfaces();
   reset_display();
   reset_dx_driver();
   reset_frame_present();

@@ -1,6 +1,7 @@
 #include "render/view/minimap.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/play_area.h"
 #include "base/screen_mode.h"
@@ -9,6 +10,7 @@
 #include "core/game_clock.h"
 #include "gfx3d/effect_colours.h"
 #include "render/display/hooks.h"
+#include "render/display/map_surfaces.h"
 #include "render/primitives/lines.h"
 #include "render/primitives/render_target.h"
 #include "render/view/battle_frame.h"
@@ -35,10 +37,14 @@ void copy_picture() {
   const bool showAll = (fogOfWar.load() & FOG_MINIMAP_ALL) != 0;
   for (int32_t y = y0; y < y1; ++y) {
     const int32_t cell = (mapAreaRow + y) * mapWidth + mapAreaCol;
+    const uint8_t* in = mapSurfacePixels + static_cast<size_t>(mapAreaRow + y) * static_cast<size_t>(mapSurfacePitch) +
+                        static_cast<size_t>(mapAreaCol) * 2;
     uint16_t* out = render_pixel(dstX + x0, dstY + y);
     for (int32_t x = x0; x < x1; ++x) {
       const bool seen = showAll || (viewMap != nullptr && viewMap[cell + x] != 0);
-      out[x - x0] = seen ? minimapImage[cell + x] : 0;
+      uint16_t colour = 0;
+      if (seen) std::memcpy(&colour, in + static_cast<size_t>(x) * 2, 2);
+      out[x - x0] = colour;
     }
   }
 }
@@ -59,7 +65,7 @@ MinimapRect minimap_view_rect(int32_t scrollX, int32_t scrollY) {
 }
 
 void draw_battle_minimap() {
-  if (minimapImage != nullptr && renderTarget.renderPixels != nullptr) copy_picture();
+  if (mapSurfacePixels != nullptr && renderTarget.renderPixels != nullptr) copy_picture();
   const MinimapRect m = minimap_view_rect(displayHooks.viewScroll[0], displayHooks.viewScroll[1]);
   draw_line16(m.left, m.top, m.right, m.top, pulse_colour());
   draw_line16(m.left, m.top, m.left, m.bottom, pulse_colour());

@@ -4,12 +4,10 @@ std::atomic<uint32_t> fogOfWar{0};
 std::atomic<int32_t> selectedTroop{-1};
 std::atomic<int32_t> pendingOrderKind{0};
 std::atomic<int32_t> leftButtonHeld{0};
-const uint16_t* minimapImage = nullptr;
 
 void reset_view_inputs() {
   fogOfWar = 0;
   selectedTroop = -1;
   pendingOrderKind = 0;
   leftButtonHeld = 0;
-  minimapImage = nullptr;
 }

@@ -1,5 +1,5 @@
 // What the battle view reads of subsystems that are not built yet, with stand-in storage: the fog
-// setting, the battle window's selection and order words, and the minimap picture.
+// setting and the battle window's selection and order words.
 // The owning subsystems take these over when they land. Landed inputs are read where they live:
 // mapCells, mapWidth, mapHeight (battle/troops/map_tables.h), troops and figures
 // (battle/troops/troop_tables.h), visibilityMaps (battle/troops/sight.h), worldClock
@@ -24,9 +24,6 @@ extern std::atomic<int32_t> selectedTroop;     // -1 none
 extern std::atomic<int32_t> pendingOrderKind;  // the kind of order the next click gives; the frame may rewrite it
 extern std::atomic<int32_t> leftButtonHeld;    // non-zero while the left button is held in the battle window
 
-// The minimap picture (one 16-bit pixel per cell, mapWidth pixels per row, refreshed by the troop
-// tick).
-extern const uint16_t* minimapImage;  // null: no picture yet
 
-// fogOfWar 0, no selection, no order, button up, no minimap picture.
+// fogOfWar 0, no selection, no order, button up.
 void reset_view_inputs();

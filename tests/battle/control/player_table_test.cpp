@@ -239,3 +239,27 @@ TEST(RealmHostility, StartTable) {
   EXPECT_FALSE(realms_hostile(14, 0));
   EXPECT_FALSE(realms_hostile(0, -1));
 }
+
+TEST_F(PlayerTable, PickedUpAndDroppedItemsAndGoldAreCountedInTheirOwnRegions) {
+  playerLoot[2].gold = 10;
+  count_found_item(2, 0);
+  count_found_item(2, 99);
+  count_dropped_item(2, 99);
+  count_dropped_item(2, 12);
+  count_dropped_item(2, 12);
+  add_loot_gold(2, 100);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&playerLoot[2]);
+  EXPECT_EQ(bytes[100], 1);
+  EXPECT_EQ(bytes[199], 1);
+  EXPECT_EQ(bytes[212], 2);
+  EXPECT_EQ(bytes[299], 1);
+  EXPECT_EQ(playerLoot[2].gold.get(), 110);
+  // Ids and players outside the record change nothing.
+  const PlayerLoot before[kPlayerSlots] = {playerLoot[0], playerLoot[1], playerLoot[2], playerLoot[3]};
+  count_found_item(2, 100);
+  count_dropped_item(2, -1);
+  count_found_item(4, 1);
+  count_dropped_item(-1, 1);
+  add_loot_gold(4, 50);
+  EXPECT_EQ(std::memcmp(before, playerLoot, sizeof playerLoot), 0);
+}

@@ -151,3 +151,25 @@ TEST_F(RefereeForces, AJoiningTroopRaisesStrengthAndClearsItsFigureMarks) {
   EXPECT_EQ(d.troopCount[0], 2);
   EXPECT_EQ(d.presentCount[2][0], 1) << "no statistics for a joining troop";
 }
+
+TEST_F(RefereeForces, AreaCountsGoToTheRecordOfTheTroopsPlayerOnly) {
+  add_players(2);
+  owned_troop(1, 1, 2);
+  owned_troop(2, kNoOwner, 1);
+  referee.AddAreaCount(1, 0, 2);
+  referee.AddAreaCount(1, 12, 1);
+  referee.AddAreaCount(1, 12, -3);
+  EXPECT_EQ(referee.data.areaCount[1][0], 2);
+  EXPECT_EQ(referee.data.areaCount[1][12], -2);
+  // A counter outside the record, a troop without a player and an empty slot change nothing.
+  referee.AddAreaCount(1, 13, 5);
+  referee.AddAreaCount(1, -1, 5);
+  referee.AddAreaCount(2, 0, 5);
+  referee.AddAreaCount(7, 0, 5);
+  for (int p = 0; p < kRefereePlayers; ++p) {
+    for (int c = 0; c < kAreaCounters; ++c) {
+      const int expected = p == 1 && c == 0 ? 2 : p == 1 && c == 12 ? -2 : 0;
+      EXPECT_EQ(referee.data.areaCount[p][c], expected) << p << " " << c;
+    }
+  }
+}

@@ -74,7 +74,7 @@ void DamageTest::SetUp() {
   troopsHooks.countLoss = fake_loss;
   troopsHooks.refereeEvent = fake_event;
   troopsHooks.refereeStructureGoals = fake_goals;
-  troopsHooks.lootItem = fake_loot;
+  troopsHooks.lootItemDropped = fake_loot;
   troopsHooks.leaveBattleGroup = fake_leave;
   troopsHooks.dissolveBattleGroup = fake_dissolve;
   troopsHooks.setCellTypeAndHeight = fake_cell_type;

@@ -80,6 +80,18 @@ TEST(FormationLayout, ASquareNeedsSixFiguresAndFacesItsSides) {
   EXPECT_EQ(std::make_tuple(p.col, p.row, p.facing), std::make_tuple(-1, 2, 5));
 }
 
+TEST(FormationLayout, TheIdleFacingOfASquareMemberComesFromTheLayoutOfItsSizeClass) {
+  struct Case {
+    int sizeClass, member, facing;
+  };
+  // Classes 0..3 are the layouts of 6..7, 8..10, 11..12 and 13 or more figures.
+  const Case cases[] = {{0, 2, 1}, {0, 6, 0},  {1, 3, 2},  {1, 9, 3},   {2, 9, 4},  {2, 11, 0},
+                        {3, 0, 4}, {3, 18, 4}, {3, 19, 0}, {-1, 0, -1}, {4, 0, -1}, {0, 20, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(karree_member_facing(c.sizeClass, c.member), c.facing) << c.sizeClass << " " << c.member;
+  }
+}
+
 TEST(FormationLayout, TurningANeighbourBySixtyDegreesGivesTheNextNeighbourClockwise) {
   for (int leaderRow : {4, 5})
     for (int d = 0; d < 6; ++d) {

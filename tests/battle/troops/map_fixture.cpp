@@ -27,7 +27,7 @@ int fake_step_cost(int to, int, int, int) { return fake_terrain_cost(mapCells[to
 uint8_t* fake_view_map() { return fakes.viewMap.empty() ? nullptr : fakes.viewMap.data(); }
 void fake_paint(int col, int row, uint16_t colour) { fakes.painted.push_back({col, row, colour}); }
 int fake_565() { return fakes.rgb565; }
-void fake_ground_changed() { ++fakes.groundChanges; }
+void fake_ground_changed(int) { ++fakes.groundChanges; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "core/game_clock.h"
 #include "gfx3d/effect_colours.h"
 #include "render/display/hooks.h"
+#include "render/display/map_surfaces.h"
 #include "render/primitives/render_target.h"
 #include "render/view/frame_state.h"
 #include "render/view/view_inputs.h"
@@ -19,15 +20,20 @@ namespace {
 
 constexpr uint16_t kPaper = 0x0841;
 
-// A 16 x 12 map whose minimap picture gives every cell its own colour, drawn into a 64 x 48 picture
-// at (20, 10) with the whole map as its window.
+// A 16 x 12 map whose minimap with troops gives every cell its own colour (rows three pixels longer
+// than the map is wide, as a surface's pitch may make them), drawn into a 64 x 48 picture at
+// (20, 10) with the whole map as its window.
 class MinimapTest : public UnitsTest {
  protected:
   void SetUp() override {
     UnitsTest::SetUp();
     image.resize(static_cast<size_t>(mapCellCount));
     for (int i = 0; i < mapCellCount; ++i) image[i] = static_cast<uint16_t>(0x100 + i);
-    minimapImage = image.data();
+    surface.assign(static_cast<size_t>(kPitchPixels) * mapHeight, kPaper);
+    for (int r = 0; r < mapHeight; ++r)
+      for (int c = 0; c < mapWidth; ++c) surface[static_cast<size_t>(r) * kPitchPixels + c] = image[cell(c, r)];
+    mapSurfacePixels = reinterpret_cast<uint8_t*>(surface.data());
+    mapSurfacePitch = kPitchPixels * 2;
     viewMap = visibilityMaps[0];
     picture.assign(64 * 48, kPaper);
     set_render_target(reinterpret_cast<uint8_t*>(picture.data()), 64 * 2, 64, 48);
@@ -44,8 +50,16 @@ class MinimapTest : public UnitsTest {
   }
   uint16_t at(int x, int y) const { return picture[static_cast<size_t>(y) * 64 + x]; }
 
+  void TearDown() override {
+    mapSurfacePixels = nullptr;
+    mapSurfacePitch = 0;
+    UnitsTest::TearDown();
+  }
+
+  static constexpr int kPitchPixels = 16 + 3;
   gh2test::ResetState more{reset_effect_colours, reset_display_hooks};
-  std::vector<uint16_t> image;
+  std::vector<uint16_t> image;  // the colour of each cell
+  std::vector<uint16_t> surface;
   std::vector<uint16_t> picture;
 };
 
