@@ -118,6 +118,8 @@ BattleBooks run_lockstep(const RunOptions& o, plat::FakeClock& clock) {
   const RunStart start = run_start();
   const int limit = gameClock.GetSeconds() + o.seconds;
   plat::srand(o.seed);
+  // The battle loop's measure starts now: the time the set-up took is not handed to the first pass.
+  gameClock.TakeTicks();
   BattleLoopState loop = begin_battle_loop(gameClock);
   Screenshots shots(o.screenshotEvery);
   for (;;) {

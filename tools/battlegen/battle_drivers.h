@@ -8,7 +8,8 @@
 //
 // Lock-step: the timer and control passes run in a fixed order on the calling thread, on the fake
 // clock, which moves `roundMs` a round, so a seeded battle runs the same way every time: one
-// generator serves both passes, seeded at the run's start. A battle saved between two runs and
+// generator serves both passes, seeded at the run's start, and the battle loop's measure of time
+// starts with the run (a run takes no ticks for the time its set-up took). A battle saved between two runs and
 // loaded into a fresh game continues as it would have without the save.
 #pragma once
 

@@ -69,7 +69,7 @@ std::vector<uint8_t> unit_entry(int typeId, uint32_t seed, AddSprite add) {
   t.side = battle_ids::kFirstRealm;
   t.unitKind = static_cast<uint8_t>(20 + typeId);
   t.troopClass = 'a';
-  t.morale = 200;
+  t.morale = 5;  // a morale test passes at figures + a die roll of 5 or more: whole troops stand
   t.figureCount = t.fullStrength = static_cast<uint8_t>(u.figures);
   t.level = 1;
   t.value = static_cast<uint16_t>(100 + 20 * typeId);

@@ -36,7 +36,7 @@ DatasetFiles build_battle_dataset(uint32_t seed);
 bool write_battle_dataset(const std::string& folder, uint32_t seed = 1);
 
 struct BattleLevelOptions {
-  int width = 24;
+  int width = 28;
   int height = 16;
   uint32_t seed = 1;
   int troopsPerSide = 2;  // the last of each side shoots when `archers` is set

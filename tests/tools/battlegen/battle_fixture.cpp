@@ -8,6 +8,7 @@
 #include "battle/troops/reset.h"
 #include "battle/troops/troop_tables.h"
 #include "core/reset.h"
+#include "core/shutdown.h"
 #include "data/reset.h"
 #include "gfx3d/reset.h"
 #include "platform/d3d/reset.h"
@@ -55,9 +56,13 @@ void GameBattle::SetUp() {
   restart();
 }
 
-void GameBattle::TearDown() { battlegen::end_battle(); }
+void GameBattle::TearDown() {
+  battlegen::end_battle();
+  shutdown_game();
+}
 
 void GameBattle::restart() {
+  shutdown_game();
   reset_game_state();
   wire_game_hooks();
   battlegen::install_book_counters();

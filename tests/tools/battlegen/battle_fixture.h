@@ -27,7 +27,8 @@ class GameBattle : public gh2test::PlatformTest {
   void SetUp() override;
   void TearDown() override;
 
-  // A freshly started game: every library reset, the hooks wired, the program's start-up run.
+  // A freshly started game: the running one shut down, every library reset, the hooks wired, the
+  // program's start-up run.
   void restart();
   // Starts the battle of the generated level (every side a computer player unless one is idle).
   void start_level(uint32_t seed, int idleSide = battlegen::kNoIdleSide);

@@ -10,6 +10,7 @@
 
 #include "battle_fixture.h"
 #include "data/save_game.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/paths.h"
 
 namespace {
@@ -22,7 +23,13 @@ constexpr uint32_t kRoundMs = 40;
 
 class SavedBattle : public battletest::GameBattle {
  protected:
-  gh2test::FakeClockScope fake;
+  // The game clock was made on the real clock and keeps its frequency and the counter it began
+  // from: the fake clock goes on from the real one's frequency and counter.
+  void SetUp() override {
+    fake.clock().Set(plat::real_clock().Counter());
+    GameBattle::SetUp();
+  }
+  gh2test::FakeClockScope fake{plat::real_clock().Frequency()};
 
   battlegen::BattleBooks run(int seconds, uint32_t seed) {
     battlegen::RunOptions o;
