@@ -83,8 +83,10 @@ TEST_F(SavedBattle, AMidBattleSaveLoadsIntoAFreshGameAndTheBattleEndsAsIfNeverSa
   start_level(kSeed);
   expect_same_books(run(kSaveAtSeconds, kSeed), firstPart);
   const std::vector<uint8_t> saved = save("battle.ghs");
-  for (const char* tag :
-       {"SAVEMAP", "SAVEUNITS", "SAVESFX", "SAVEPLMU", "PLAYERDATA", "KI_MODUL", "SAVESCHIRI", "SCHIRI", "HexGlobs"}) {
+  // The file's own sections, and the blocks of the player table (with its computer players' AI
+  // modules), the referee and the world clock right behind their sections' tags.
+  for (const std::string tag :
+       {"SAVEMAP   ", "SAVEUNITS ", "SAVESFX   ", "SAVEPLMU  PLAYERDATA", "KI_MODUL", "SAVESCHIRISCHIRI", "HexGlobs"}) {
     EXPECT_TRUE(holds(saved, tag)) << tag;
   }
 
