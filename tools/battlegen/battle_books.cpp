@@ -10,7 +10,6 @@
 #include "battle/troops/troop_tables.h"
 #include "core/battle_loop.h"
 #include "core/game_clock.h"
-#include "core/hooks.h"
 
 namespace battlegen {
 
@@ -18,47 +17,37 @@ namespace {
 
 std::atomic<int> spells{0};
 std::atomic<int> aiOrders{0};
-// Depth of AI work on this thread: an order given inside counts as the computer player's.
-thread_local int aiDepth = 0;
 
 // The wired providers behind the wrappers.
 struct Wired {
-  bool (*aiStep)(int, int) = nullptr;
   int (*decideTroopAction)(CAiModule*, int) = nullptr;
-  int (*setMoveTarget)(int, int, int, int, int) = nullptr;
   int (*useAbility)(int, int) = nullptr;
 };
 Wired wired;
 
-struct AiScope {
-  AiScope() { ++aiDepth; }
-  ~AiScope() { --aiDepth; }
-  AiScope(const AiScope&) = delete;
-  AiScope& operator=(const AiScope&) = delete;
+// What a troop has been told to do: its state, its target troop and cell, its move target.
+struct Orders {
+  int state, target, cell, move;
+  bool operator==(const Orders&) const = default;
 };
 
-bool counted_ai_step(int controllerId, int ticks) {
-  AiScope scope;
-  return wired.aiStep(controllerId, ticks);
+Orders orders_of(int troop) {
+  const Troop* t = troop_at(troop);
+  if (!t) return {-1, -1, -1, -1};
+  return {t->state, t->targetTroop, t->targetCell, t->moveTarget};
 }
 
+// A computer player's decision for a troop gave an order when the troop has new orders afterwards.
 int counted_decision(CAiModule* module, int troop) {
-  AiScope scope;
-  return wired.decideTroopAction(module, troop);
-}
-
-int counted_move_target(int troop, int col, int row, int facing, int state) {
-  const int result = wired.setMoveTarget(troop, col, row, facing, state);
-  if (aiDepth > 0 && result >= 1) ++aiOrders;
-  return result;
+  const Orders before = orders_of(troop);
+  const int state = wired.decideTroopAction(module, troop);
+  if (!(orders_of(troop) == before)) ++aiOrders;
+  return state;
 }
 
 int counted_ability(int ability, int troop) {
   const int result = wired.useAbility(ability, troop);
-  if (result > 0) {
-    ++spells;
-    if (aiDepth > 0) ++aiOrders;
-  }
+  if (result > 0) ++spells;
   return result;
 }
 
@@ -68,17 +57,9 @@ int owner_of(const Troop& t) { return t.owner < kPlayerSlots ? t.owner : -1; }
 }  // namespace
 
 void install_book_counters() {
-  if (coreHooks.aiStep != counted_ai_step) {
-    wired.aiStep = coreHooks.aiStep;
-    coreHooks.aiStep = counted_ai_step;
-  }
   if (controlHooks.decideTroopAction != counted_decision) {
     wired.decideTroopAction = controlHooks.decideTroopAction;
     controlHooks.decideTroopAction = counted_decision;
-  }
-  if (controlHooks.setMoveTarget != counted_move_target) {
-    wired.setMoveTarget = controlHooks.setMoveTarget;
-    controlHooks.setMoveTarget = counted_move_target;
   }
   if (controlHooks.useAbility != counted_ability) {
     wired.useAbility = controlHooks.useAbility;

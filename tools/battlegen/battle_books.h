@@ -5,8 +5,9 @@
 // it booked as lost), the player table (players and their controllers), the troop and figure tables
 // (losses as the figure lists show them, ammunition) and the battle loop (frames). What the game
 // keeps nowhere the tool counts itself, through wrappers around the wired hooks: the orders the
-// computer players' decisions give (move orders and abilities handed to the troops while an AI step
-// or an AI decision runs) and the abilities cast. The counters are atomics: the control thread counts.
+// computer players give (decisions of their troop AI after which the troop has a new state, target
+// or move target) and the abilities cast through battle control. The counters are atomics: the
+// control thread counts.
 #pragma once
 
 #include <cstdint>
