@@ -36,6 +36,7 @@
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/primitives_init.h"
 #include "render/view/frame_state.h"
+#include "render/view/view_inputs.h"
 
 namespace battlegen {
 
@@ -195,6 +196,8 @@ bool start_saved_battle(const std::string& file, uint32_t seed) {
 }
 
 void enter_battle_mode() {
+  // Nobody plays: the view shows the whole battle, as if every cell and object were seen.
+  fogOfWar = FOG_MINIMAP_ALL | FOG_OFF | FOG_ALL_OBJECTS;
   plat::flags_clear(uiFlags, UF_COMMAND_BAR_DRAW);
   groundDirty = 1;
   appActive = 1;

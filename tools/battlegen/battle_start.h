@@ -37,7 +37,8 @@ bool start_level_battle(const std::string& level, const StartOptions& options);
 // The battle from a saved game: archives, then the save game's load. False when either fails.
 bool start_saved_battle(const std::string& file, uint32_t seed);
 
-// Puts the battle into game mode 2 with the view's ground to redraw; the loops may run.
+// Puts the battle into game mode 2 with the view's ground to redraw and no fog of war (every side is
+// watched); the loops may run.
 void enter_battle_mode();
 
 // Ends the battle as the menus' return does: game mode 1, the level unloaded.
