@@ -33,7 +33,9 @@ enum RefereeEvent : int {
 // The troop marks of the second flag byte (`Troop::mapFlags`) that take a troop out of the counts.
 constexpr uint8_t kTroopRemoved = 1;
 constexpr uint8_t kTroopWithdrawn = 2;
-// The killed mark of a figure (`Figure::figureMarks`), set by the code that kills it in combat.
+// The killed mark of a figure: bit 0 of `Figure::figureFlags`, which `kill_figure` sets (a body left
+// lying) and a troop's escape off the map sets, right before the loss is booked. (Bit 0 of
+// `figureMarks` is a casting phase, not a mark of death.)
 constexpr uint8_t kFigureKilledMark = 0x01;
 constexpr int kWorkerClass = 113;
 constexpr int kCavalryGroupClass = 162;

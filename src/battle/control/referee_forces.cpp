@@ -264,7 +264,7 @@ void CReferee::CountLoss(int killer, int troop, int figure) {
   const int s = side_group(t);
   const int c = TroopCategory(troop);
   const int16_t l = static_cast<int16_t>(loss);
-  if (figures[figure]->figureMarks & kFigureKilledMark) {
+  if (figures[figure]->figureFlags & kFigureKilledMark) {
     if (t.state == B_FLUCHT_2) {
       data.fledCount[c][s] += 1;
       data.fledValue[c][s] += l;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "battle/troops/figure_damage.h"
+#include "battle/troops/hooks.h"
+#include "battle/troops/morale.h"
 #include "referee_fixture.h"
 
 using RefereeForces = RefereeTest;
@@ -109,7 +112,7 @@ TEST_F(RefereeForces, ALossIsBookedOnceWithStatisticsAndTheKillersExperience) {
   referee.CountForces();
   rlog.campaign = true;
   archer->state = B_FERNKAMP;
-  figures[11]->figureMarks = kFigureKilledMark;
+  figures[11]->figureFlags = kFigureKilledMark;
   referee.CountLoss(2, 1, 11);
   referee.CountLoss(2, 1, 11);
   const RefereeData& d = referee.data;
@@ -123,9 +126,11 @@ TEST_F(RefereeForces, ALossIsBookedOnceWithStatisticsAndTheKillersExperience) {
 
   archer->state = B_KAMPF;
   victim->figureCount = 1;
+  figures[12]->figureMarks = 0x01;  // a casting phase, not the killed mark
   referee.CountLoss(2, 1, 12);
   EXPECT_EQ(archer->experience, 11);
   EXPECT_EQ(d.lostCount[2][0], 1) << "no killed mark";
+  EXPECT_EQ(d.killedCount[2][0], 1) << "a caster's casting bit is no killed mark";
   EXPECT_EQ(d.troopCount[0], 0);
   EXPECT_EQ(d.areaCount[0][0], 0);
   EXPECT_EQ(d.valueBalanceBySide[0], 0) << "both sides are in group 0";
@@ -133,6 +138,29 @@ TEST_F(RefereeForces, ALossIsBookedOnceWithStatisticsAndTheKillersExperience) {
   referee.CountLoss(2, 900, 13);
   referee.CountLoss(2, 1, 4100);
   EXPECT_EQ(d.strengthLeft[0], 20) << "bad indices book nothing";
+}
+
+// The troops library marks the dead figure (its body lies on the field) before it books the loss: a
+// kill in combat is booked as killed, a figure of a troop that escapes off the map as fled.
+TEST_F(RefereeForces, TheTroopsOwnKillsAndEscapesAreBookedAsKilledAndFled) {
+  add_players(2);
+  troopsHooks.countLoss = [](int killer, int troop, int figure) { referee.CountLoss(killer, troop, figure); };
+  troopsHooks.random = [] { return 1; };  // the body lies on the field
+  Troop* victim = owned_troop(1, 0, 4, 3);
+  Troop* fleeing = owned_troop(2, 0, 2, 0);
+  owned_troop(3, 1, 2, 6);
+  referee.CountForces();
+  ASSERT_EQ(kill_figure(3, 11, -1), 1);
+  EXPECT_EQ(referee.data.killedCount[2][0], 1);
+  EXPECT_EQ(referee.data.lostCount[2][0], 0);
+
+  fleeing->state = B_FLUCHT_2;
+  fleeing->targetTroop = 3;
+  fleeing->morale = 200;  // it will not rally
+  ASSERT_EQ(rally_or_leave_map(2, true, 0), -1) << "at the map's edge the troop escapes";
+  EXPECT_EQ(referee.data.fledCount[2][0], 2);
+  EXPECT_EQ(referee.data.lostCount[2][0], 0);
+  EXPECT_EQ(victim->figureCount, 3);
 }
 
 TEST_F(RefereeForces, AJoiningTroopRaisesStrengthAndClearsItsFigureMarks) {

@@ -1,0 +1,151 @@
+#include "battlegen/battle_books.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+#include "battle/control/gh2_schiri.h"
+#include "battle/control/hooks.h"
+#include "battle/control/player_table.h"
+#include "battle/troops/troop_tables.h"
+#include "core/battle_loop.h"
+#include "core/game_clock.h"
+
+namespace battlegen {
+
+namespace {
+
+std::atomic<int> spells{0};
+std::atomic<int> aiOrders{0};
+
+// The wired providers behind the wrappers.
+struct Wired {
+  int (*decideTroopAction)(CAiModule*, int) = nullptr;
+  int (*useAbility)(int, int) = nullptr;
+};
+Wired wired;
+
+// What a troop has been told to do: its state, its target troop and cell, its move target.
+struct Orders {
+  int state, target, cell, move;
+  bool operator==(const Orders&) const = default;
+};
+
+Orders orders_of(int troop) {
+  const Troop* t = troop_at(troop);
+  if (!t) return {-1, -1, -1, -1};
+  return {t->state, t->targetTroop, t->targetCell, t->moveTarget};
+}
+
+// A computer player's decision for a troop gave an order when the troop has new orders afterwards.
+int counted_decision(CAiModule* module, int troop) {
+  const Orders before = orders_of(troop);
+  const int state = wired.decideTroopAction(module, troop);
+  if (!(orders_of(troop) == before)) ++aiOrders;
+  return state;
+}
+
+int counted_ability(int ability, int troop) {
+  const int result = wired.useAbility(ability, troop);
+  if (result > 0) ++spells;
+  return result;
+}
+
+// The player index that owns a troop, -1 for none.
+int owner_of(const Troop& t) { return t.owner < kPlayerSlots ? t.owner : -1; }
+
+}  // namespace
+
+void install_book_counters() {
+  if (controlHooks.decideTroopAction != counted_decision) {
+    wired.decideTroopAction = controlHooks.decideTroopAction;
+    controlHooks.decideTroopAction = counted_decision;
+  }
+  if (controlHooks.useAbility != counted_ability) {
+    wired.useAbility = controlHooks.useAbility;
+    controlHooks.useAbility = counted_ability;
+  }
+}
+
+RunStart run_start() {
+  RunStart s;
+  s.spells = spells.load();
+  s.aiOrders = aiOrders.load();
+  s.frames = battleFrameCount.load();
+  s.ammo.assign(kFigureSlots, 0);
+  for (int f = 1; f < kFigureSlots; ++f) {
+    if (const Figure* fig = figures[f]) s.ammo[static_cast<size_t>(f)] = fig->ammo;
+  }
+  return s;
+}
+
+BattleBooks read_books(const RunStart& start) {
+  BattleBooks b;
+  b.decided = referee.data.decided != 0;
+  b.seconds = gameClock.GetSeconds();
+  b.frames = battleFrameCount.load() - start.frames;
+  b.spells = spells.load() - start.spells;
+  b.aiOrders = aiOrders.load() - start.aiOrders;
+  for (int p = 0; p < kPlayerSlots; ++p) {
+    const PlayerEntry& e = playerTable.players[p];
+    if (e.controllerId == 0) continue;
+    PlayerBooks books;
+    books.player = p;
+    books.controllerId = e.controllerId;
+    books.realm = e.value;
+    books.won = b.decided && referee.data.result[p] != 0;
+    b.players.push_back(books);
+  }
+  const auto books_of = [&b](int p) -> PlayerBooks* {
+    for (PlayerBooks& books : b.players)
+      if (books.player == p) return &books;
+    return nullptr;
+  };
+  for (int t = 0; t < kRegimentSlots; ++t) {
+    const Troop* troop = troops[t];
+    PlayerBooks* books = troop ? books_of(owner_of(*troop)) : nullptr;
+    if (!books) continue;
+    const int listed = std::min<int>(troop->fullStrength, kMaxTroopFigures);
+    books->troops += 1;
+    books->troopsLost += troop->figureCount == 0 ? 1 : 0;
+    books->figures += listed;
+    books->figuresLost += listed - std::min<int>(troop->figureCount, listed);
+    for (int i = 0; i < listed; ++i) {
+      const int f = troop->figureList[i];
+      if (f > 0 && f < kFigureSlots && referee.figureCounted[f]) books->refereeLosses += 1;
+    }
+  }
+  for (int f = 1; f < kFigureSlots && static_cast<size_t>(f) < start.ammo.size(); ++f) {
+    if (const Figure* fig = figures[f]) b.shots += std::max(0, start.ammo[static_cast<size_t>(f)] - fig->ammo);
+  }
+  return b;
+}
+
+std::string format_books(const BattleBooks& b) {
+  std::string out;
+  char line[256];
+  std::string winners;
+  for (const PlayerBooks& p : b.players) {
+    if (p.won) winners += (winners.empty() ? "" : ", ") + std::to_string(p.player);
+  }
+  if (!b.decided) {
+    std::snprintf(line, sizeof line, "outcome: undecided after %d s\n", b.seconds);
+  } else {
+    std::snprintf(line, sizeof line, "outcome: decided after %d s, won by player %s\n", b.seconds,
+                  winners.empty() ? "none" : winners.c_str());
+  }
+  out += line;
+  for (const PlayerBooks& p : b.players) {
+    std::snprintf(line, sizeof line,
+                  "player %d (controller %d, realm %d): troops lost %d of %d, figures lost %d of %d "
+                  "(referee booked %d)\n",
+                  p.player, p.controllerId, p.realm, p.troopsLost, p.troops, p.figuresLost, p.figures, p.refereeLosses);
+    out += line;
+  }
+  std::snprintf(line, sizeof line, "shots %d, spells %d, AI orders %d, frames drawn %d\n", b.shots, b.spells,
+                b.aiOrders, b.frames);
+  out += line;
+  return out;
+}
+
+}  // namespace battlegen
