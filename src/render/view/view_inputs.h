@@ -24,6 +24,5 @@ extern std::atomic<int32_t> selectedTroop;     // -1 none
 extern std::atomic<int32_t> pendingOrderKind;  // the kind of order the next click gives; the frame may rewrite it
 extern std::atomic<int32_t> leftButtonHeld;    // non-zero while the left button is held in the battle window
 
-
 // fogOfWar 0, no selection, no order, button up.
 void reset_view_inputs();
