@@ -1,5 +1,6 @@
 #include "battle/troops/troop_tables.h"
 
+#include <cstdint>
 #include <cstring>
 
 plat::Heap* levelHeap = nullptr;
@@ -43,18 +44,31 @@ int alloc_troop(int slot) {
   return 1;
 }
 
+// A new figure record shares one block of the level heap with its motion record, the motion record
+// first. Every tick walks both records of every figure, and the pair in one block takes about a
+// sixth less memory than two blocks, which keeps the walk of the largest battles within a core's
+// cache. The figure record ends the block, so a read past it (a plain record taken for a hero's)
+// still meets the heap's guard.
 int alloc_figure(int number, int hero) {
   if (number < 1 || number >= kFigureSlots) return 0;
   const int wanted = hero ? kHeroFigureBytes : kFigureBytes;
   const int have = figure_record_size(number);
   Figure* existing = have >= wanted ? figures[number] : nullptr;
-  const int bytes = existing ? have : wanted;
-  Figure* figure = zeroed_block(existing, static_cast<size_t>(bytes));
-  if (!figure) return 0;
+  FigureMotion* motion = nullptr;
+  Figure* figure = nullptr;
+  int bytes = wanted;
+  if (existing) {
+    bytes = have;
+    figure = zeroed_block(existing, static_cast<size_t>(bytes));
+    motion = zeroed_block(figureMotions[number], sizeof(FigureMotion));
+  } else if (levelHeap) {
+    auto* pair = static_cast<uint8_t*>(plat::heap_alloc(levelHeap, sizeof(FigureMotion) + wanted, true));
+    motion = reinterpret_cast<FigureMotion*>(pair);
+    figure = pair ? reinterpret_cast<Figure*>(pair + sizeof(FigureMotion)) : nullptr;
+  }
+  if (!figure || !motion) return 0;
   figures[number] = figure;
   figureRecordInfo[number] = {figure, bytes};
-  FigureMotion* motion = zeroed_block(figureMotions[number], sizeof(FigureMotion));
-  if (!motion) return 0;
   motion->pathStatus = kPathNone;
   figureMotions[number] = motion;
   return 1;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ const ReplayCase kCases[] = {
     {100, "100_a_side.txt"},
     {200, "200_a_side.txt"},
 };
+
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.perSide << " troops a side"; }
 
 std::string hex(uint64_t v) {
   char text[17];

@@ -217,6 +217,17 @@ TEST_F(TroopAllocation, SlotsAreBoundedAndRecordsZeroed) {
   EXPECT_EQ(hero_figure(1), nullptr);
   EXPECT_EQ(figureMotions[1]->pathStatus, kPathNone);
   EXPECT_EQ(figureMotions[1]->speed, 0);
+  // A slot asked again keeps its records and has them zeroed.
+  Figure* figure = figures[1];
+  FigureMotion* motion = figureMotions[1];
+  figure->hp = 5;
+  motion->speed = 7;
+  ASSERT_EQ(alloc_figure(1, 0), 1);
+  EXPECT_EQ(figures[1], figure);
+  EXPECT_EQ(figureMotions[1], motion);
+  EXPECT_EQ(figure->hp, 0);
+  EXPECT_EQ(motion->speed, 0);
+  EXPECT_EQ(motion->pathStatus, kPathNone);
 }
 
 TEST_F(TroopAllocation, HeroFigureIs108BytesInMemory) {
@@ -224,12 +235,18 @@ TEST_F(TroopAllocation, HeroFigureIs108BytesInMemory) {
   EXPECT_EQ(figure_record_size(kFigureSlots - 1), kHeroFigureBytes);
   HeroFigure* h = hero_figure(kFigureSlots - 1);
   ASSERT_NE(h, nullptr);
-  EXPECT_GE(plat::heap_block_size(levelHeap, h), size_t{kHeroFigureBytes});
+  // The record ends the heap block that it shares with its motion record.
+  EXPECT_EQ(plat::heap_block_size(levelHeap, figureMotions[kFigureSlots - 1]), sizeof(FigureMotion) + kHeroFigureBytes);
+  EXPECT_EQ(reinterpret_cast<uint8_t*>(h),
+            reinterpret_cast<uint8_t*>(figureMotions[kFigureSlots - 1]) + sizeof(FigureMotion));
   h->anims2[9].raw = 0xffffffffu;  // the last bytes of the record are ours to write
-  // A plain slot asked to hold a hero gets a new, larger record.
+  // A plain slot asked to hold a hero gets a new, larger record and a new motion record.
   ASSERT_EQ(alloc_figure(5, 0), 1);
+  figureMotions[5]->speed = 7;
   ASSERT_EQ(alloc_figure(5, 1), 1);
   EXPECT_NE(hero_figure(5), nullptr);
+  EXPECT_EQ(figureMotions[5]->speed, 0);
+  EXPECT_EQ(figureMotions[5]->pathStatus, kPathNone);
 }
 
 TEST_F(TroopAllocation, NoLevelHeapMeansNoRecords) {
