@@ -1,12 +1,13 @@
 // The generated battle of the replay test (support/sim_battle.h) on the headless harness: two
 // armies of N troops marching at the nearest enemy, fighting hand to hand and shooting. A pass is
 // one battle-loop pass of 2 game ticks (20 ms of battle time): the troop tick, a path-worker pass and
-// a sight slice. Each run plays the first 30 battle seconds.
+// a sight slice. Each run plays the first 30 battle seconds: at 25 and 50 troops a side the armies
+// only march in that time, at 100 a side they meet after some 20 seconds, at 200 a side after 6.
 //
 // The baseline is a sweep that reads every living figure's record and cell once a pass, so the
 // summary's ratio says how many such sweeps a pass of the battle costs. The summary gives the
 // microseconds a pass, the microseconds a pass per thousand figures (flat when the cost grows
-// linearly), the battle seconds simulated per second of the thread's time, and the per-figure cost
+// linearly), the battle seconds simulated per second of CPU time, and the per-figure cost
 // of each size against the 50-a-side battle of the same run. The counter "digest" sums up where the
 // battle stands after its 30 seconds, so that a faster build can show it plays the same battle.
 #include <benchmark/benchmark.h>
