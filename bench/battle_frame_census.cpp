@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "platform/d3d/device.h"
-#include "render/display/dxdriver_platform.h"
-#include "render/display/screenshot.h"
+#include "display/dxdriver_platform.h"
+#include "display/screenshot.h"
 
 namespace {
 

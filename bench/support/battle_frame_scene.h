@@ -24,10 +24,10 @@
 #include "gfx3d/model_list.h"
 #include "platform/sys/addrwin.h"
 #include "platform/sys/crt_rand.h"
-#include "render/display/hooks.h"
-#include "render/view/frame_state.h"
-#include "render/view/level_inputs.h"
-#include "render/view/view_inputs.h"
+#include "display/hooks.h"
+#include "view/frame_state.h"
+#include "view/level_inputs.h"
+#include "view/view_inputs.h"
 
 namespace gh2bench {
 

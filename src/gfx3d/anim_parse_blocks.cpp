@@ -14,7 +14,7 @@
 #include "gfx3d/models.h"
 #include "gfx3d/texture.h"
 #include "gfx3d/texture_load.h"
-#include "render/display/dxdriver.h"
+#include "display/dxdriver.h"
 
 namespace {
 

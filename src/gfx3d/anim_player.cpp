@@ -7,7 +7,7 @@
 #include "gfx3d/anim_item.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/thread.h"
-#include "render/display/frame_present.h"
+#include "display/frame_present.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/game_clock.h"
 #include "gfx3d/effect_draw.h"
 #include "platform/sys/thread.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
+#include "display/dxdriver.h"
+#include "display/frame_present.h"
 
 using namespace plat::d3d;
 

@@ -13,7 +13,7 @@
 #include "gfx3d/texture.h"
 #include "platform/sys/thread.h"
 #include "render/blit/sprite_draw_table.h"
-#include "render/display/frame_present.h"
+#include "display/frame_present.h"
 
 int32_t anim_lerp(int32_t from, int32_t to, int32_t t, int32_t d) {
   if (d == 0) return to;

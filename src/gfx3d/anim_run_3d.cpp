@@ -8,8 +8,8 @@
 #include "gfx3d/mesh.h"
 #include "gfx3d/projection.h"
 #include "platform/sys/thread.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
+#include "display/dxdriver.h"
+#include "display/frame_present.h"
 
 using namespace plat::d3d;
 

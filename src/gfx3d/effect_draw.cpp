@@ -5,8 +5,8 @@
 #include "base/shared_flags.h"
 #include "gfx3d/texture.h"
 #include "platform/sys/thread.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
+#include "display/dxdriver.h"
+#include "display/frame_present.h"
 
 using namespace plat::d3d;
 

@@ -14,7 +14,7 @@
 #include "platform/d3d/texture.h"
 #include "platform/sys/addrwin.h"
 #include "platform/sys/crt_rand.h"
-#include "render/display/frame_present.h"
+#include "display/frame_present.h"
 #include "render/primitives/lines.h"
 
 using namespace plat::d3d;

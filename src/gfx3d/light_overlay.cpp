@@ -11,8 +11,8 @@
 #include "gfx3d/light_map.h"
 #include "gfx3d/texture.h"
 #include "platform/sys/thread.h"
-#include "render/display/cdisplay.h"
-#include "render/display/frame_present.h"
+#include "display/cdisplay.h"
+#include "display/frame_present.h"
 #include "render/primitives/render_target.h"
 
 using namespace plat::d3d;

@@ -1,7 +1,7 @@
 #include "gfx3d/loading_camera.h"
 
 #include "gfx3d/matrix_math.h"
-#include "render/display/dxdriver.h"
+#include "display/dxdriver.h"
 
 using namespace plat::d3d;
 

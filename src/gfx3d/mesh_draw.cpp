@@ -4,7 +4,7 @@
 
 #include "gfx3d/matrix_math.h"
 #include "gfx3d/mesh.h"
-#include "render/display/dxdriver.h"
+#include "display/dxdriver.h"
 
 using namespace plat::d3d;
 

@@ -22,10 +22,10 @@
 #include "gfx3d/texture_cache.h"
 #include "gfx3d/texture_font.h"
 #include "gfx3d/texture_load.h"
-#include "render/display/cdisplay.h"
-#include "render/display/display_fonts.h"
-#include "render/display/dxdriver.h"
-#include "render/display/work_surface.h"
+#include "display/cdisplay.h"
+#include "display/display_fonts.h"
+#include "display/dxdriver.h"
+#include "display/work_surface.h"
 
 using namespace plat::d3d;
 

@@ -6,8 +6,8 @@
 #include "gfx3d/models.h"
 #include "gfx3d/screen_quad.h"
 #include "gfx3d/texture_cache.h"
-#include "render/display/cdisplay.h"
-#include "render/display/frame_present.h"
+#include "display/cdisplay.h"
+#include "display/frame_present.h"
 
 using namespace plat::d3d;
 

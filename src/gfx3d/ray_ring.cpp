@@ -6,7 +6,7 @@
 #include "gfx3d/matrix3.h"
 #include "gfx3d/own_scene.h"
 #include "gfx3d/texture.h"
-#include "render/display/frame_present.h"
+#include "display/frame_present.h"
 
 using namespace plat::d3d;
 

@@ -4,7 +4,7 @@
 #include "gfx3d/own_scene.h"
 #include "gfx3d/shade_drawers.h"
 #include "gfx3d/small_mesh.h"
-#include "render/display/frame_present.h"
+#include "display/frame_present.h"
 
 using namespace plat::d3d;
 

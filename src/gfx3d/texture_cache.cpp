@@ -8,7 +8,7 @@
 #include "data/ghlib.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/crt_rand.h"
-#include "render/display/dxdriver.h"
+#include "display/dxdriver.h"
 
 CTextureCache textureCache;
 plat::HVIDEO explosionVideo = nullptr;

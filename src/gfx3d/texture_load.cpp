@@ -9,7 +9,7 @@
 #include "gfx3d/tga_reader.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/paths.h"
-#include "render/display/dxdriver.h"
+#include "display/dxdriver.h"
 
 using plat::d3d::D3D_OK;
 using plat::d3d::TextureLock;

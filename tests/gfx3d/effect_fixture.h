@@ -11,9 +11,9 @@
 #include "gfx3d/reset.h"
 #include "platform/d3d/texture.h"
 #include "platform/testing/recording_device.h"
-#include "render/display/cdisplay.h"
-#include "render/display/dxdriver_fixture.h"
-#include "render/display/frame_present.h"
+#include "display/cdisplay.h"
+#include "display/dxdriver_fixture.h"
+#include "display/frame_present.h"
 
 namespace gh2test {
 

@@ -10,7 +10,7 @@
 #include "gfx3d/light_overlay.h"
 #include "gfx3d/reset.h"
 #include "platform/d3d/texture.h"
-#include "render/display/cdisplay.h"
+#include "display/cdisplay.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
 #include "support/testsupport.h"

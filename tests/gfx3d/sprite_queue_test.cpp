@@ -12,7 +12,7 @@
 #include "drawer_fixture.h"
 #include "gfx3d/gfx3d_inputs.h"
 #include "gfx3d/hooks.h"
-#include "render/display/frame_present.h"
+#include "display/frame_present.h"
 
 namespace {
 

@@ -38,10 +38,10 @@
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 #include "programs/gh2/wire_hooks.h"
-#include "render/display/cdisplay.h"
-#include "render/display/reset.h"
-#include "render/view/frame_state.h"
-#include "render/view/reset.h"
+#include "display/cdisplay.h"
+#include "display/reset.h"
+#include "view/frame_state.h"
+#include "view/reset.h"
 
 namespace {
 

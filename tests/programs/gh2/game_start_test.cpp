@@ -31,10 +31,10 @@
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 #include "programs/gh2/wire_hooks.h"
-#include "render/display/dxdriver.h"
-#include "render/display/reset.h"
+#include "display/dxdriver.h"
+#include "display/reset.h"
 #include "render/primitives/reset.h"
-#include "render/view/reset.h"
+#include "view/reset.h"
 #include "support/testsupport.h"
 
 namespace {

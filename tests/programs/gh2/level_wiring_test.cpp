@@ -25,8 +25,8 @@
 #include "gfx3d/reset.h"
 #include "platform/sys/addrwin.h"
 #include "programs/gh2/wire_hooks.h"
-#include "render/view/hooks.h"
-#include "render/view/reset.h"
+#include "view/hooks.h"
+#include "view/reset.h"
 #include "support/testsupport.h"
 
 namespace {

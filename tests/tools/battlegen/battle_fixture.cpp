@@ -20,9 +20,9 @@
 #include "platform/window/reset.h"
 #include "programs/gh2/wire_hooks.h"
 #include "render/blit/reset.h"
-#include "render/display/reset.h"
+#include "display/reset.h"
 #include "render/primitives/reset.h"
-#include "render/view/reset.h"
+#include "view/reset.h"
 
 namespace battletest {
 

@@ -11,7 +11,7 @@
 #include "battle_fixture.h"
 #include "platform/sys/clock.h"
 #include "platform/window/present.h"
-#include "render/display/screenshot.h"
+#include "display/screenshot.h"
 
 namespace {
 
