@@ -17,15 +17,17 @@ function(gh2_library name)
   endif()
 endfunction()
 
-# gh2_test(<name> [DEPS <targets>...] [SOURCES <files>...])
+# gh2_test(<name> [DEPS <targets>...] [SOURCES <files>...] [ONE_PROCESS_A_TEST <suites>...])
 # One test program from every .cpp of the calling folder; each of its test suites is one CTest
 # test (found after the program is linked), run headless, each test in its own temporary home
-# folder. A suite's tests share one process: the sanitized start-up is paid once a suite.
+# folder. A suite's tests share one process: the sanitized start-up is paid once a suite. The
+# suites named after ONE_PROCESS_A_TEST run each test alone, for tests that end the process's game.
 set(GH2_SUITE_TIMEOUT 900 CACHE STRING "Seconds one test suite may run")
 function(gh2_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;ONE_PROCESS_A_TEST" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(APPEND srcs ${ARG_SOURCES})
+  string(REPLACE ";" "|" isolated "${ARG_ONE_PROCESS_A_TEST}")
   if(NOT srcs)
     message(STATUS "${name}: no test sources yet")
     return()
@@ -38,7 +40,7 @@ function(gh2_test name)
     TARGET ${name} POST_BUILD
     BYPRODUCTS ${suites}
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DNAME=${name} -DOUT=${suites}
-            -DTIMEOUT=${GH2_SUITE_TIMEOUT} -P ${PROJECT_SOURCE_DIR}/cmake/Gh2TestSuites.cmake
+            -DTIMEOUT=${GH2_SUITE_TIMEOUT} "-DISOLATED=${isolated}" -P ${PROJECT_SOURCE_DIR}/cmake/Gh2TestSuites.cmake
     VERBATIM)
   file(WRITE ${include}
        "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\nelse()\n"

@@ -46,7 +46,7 @@
 namespace {
 
 // A level loaded by the game's wiring, with obj.dat and patch.dat in the data folder.
-class DataWiring : public unittest::LevelFixture {
+class LevelDataWiring : public unittest::LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
@@ -99,7 +99,7 @@ size_t find(const std::vector<uint8_t>& bytes, std::string_view text) {
 
 // The level's one destructible object type: obj.dat id 1, which leaves id 2 behind and turns its
 // cell and the neighbour in direction 0 into terrain 17.
-TEST_F(DataWiring, HitsOnADestructibleObjectTurnItIntoItsRemains) {
+TEST_F(LevelDataWiring, HitsOnADestructibleObjectTurnItIntoItsRemains) {
   write_objects({1, 2});
   DestructibleObject table[2] = {};
   table[0].objId = 1;
@@ -138,7 +138,7 @@ TEST_F(DataWiring, HitsOnADestructibleObjectTurnItIntoItsRemains) {
 // A battle with players, a computer player's module, referee goals, a world clock and a game clock
 // state, saved and loaded into a game that has just started: every block comes back, and saving
 // again gives the same bytes.
-TEST_F(DataWiring, ASavedBattleComesBackWholeInAFreshGame) {
+TEST_F(LevelDataWiring, ASavedBattleComesBackWholeInAFreshGame) {
   testdata::LevelRecipe r;
   r.troops.push_back(testdata::level_troop(2, 0, 1, 1));
   r.troops.push_back(testdata::level_troop(3, 1, 3, 2));
@@ -175,7 +175,7 @@ TEST_F(DataWiring, ASavedBattleComesBackWholeInAFreshGame) {
 }
 
 // A damaged referee block refuses the whole file before anything changes.
-TEST_F(DataWiring, ADamagedBlockOfAnOwnerRefusesTheFile) {
+TEST_F(LevelDataWiring, ADamagedBlockOfAnOwnerRefusesTheFile) {
   ASSERT_EQ(load(testdata::LevelRecipe{}), 1);
   worldClock.SetTimeOfDay(9, 0);
   std::vector<uint8_t> file = save("battle.ghs");
@@ -191,7 +191,7 @@ TEST_F(DataWiring, ADamagedBlockOfAnOwnerRefusesTheFile) {
 }
 
 // The battle loop's view and mouse, and the battle view's ground request, as the troops use them.
-TEST_F(DataWiring, TheViewFollowsTheTroopsAndAGroundRequestIsNeverLowered) {
+TEST_F(LevelDataWiring, TheViewFollowsTheTroopsAndAGroundRequestIsNeverLowered) {
   viewScroll[0] = 420;
   viewScroll[1] = 340;
   gameMouse[0] = 500;
@@ -221,7 +221,7 @@ TEST_F(DataWiring, TheViewFollowsTheTroopsAndAGroundRequestIsNeverLowered) {
 }
 
 // Cell events read and drop the scripts of the event table, inside the table only.
-TEST_F(DataWiring, CellEventsSeeTheFirstByteOfAScriptAndDropIt) {
+TEST_F(LevelDataWiring, CellEventsSeeTheFirstByteOfAScriptAndDropIt) {
   uint8_t code[2] = {40, 7};
   eventTable[9] = {code, 2};
   eventTable[10] = {code, 0};
@@ -238,7 +238,7 @@ TEST_F(DataWiring, CellEventsSeeTheFirstByteOfAScriptAndDropIt) {
 
 // The level unload closes the display's front window; the minimise command gives the mouse and
 // the window up and the restore command takes them back.
-TEST_F(DataWiring, TheSystemCommandsWorkOnTheDisplaysWindows) {
+TEST_F(LevelDataWiring, TheSystemCommandsWorkOnTheDisplaysWindows) {
   gh2test::ResetState windows{plat::reset_window_state};
   plat::set_window_backend(plat::headless_window_backend());
   screenWidth = 800;
