@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "net_fixture.h"
+#include "platform/net/bind_address.h"
+#include "platform/net/winsock.h"
+#include "platform/sys/clock.h"
+
+namespace {
+
+using namespace plat;
+using nettest::kHostPort;
+using Clock = std::chrono::steady_clock;
+
+long ms_since(Clock::time_point start) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+class Connect : public nettest::NetTest {
+ protected:
+  // A TCP socket of 127.a.b.3, not connected.
+  static SOCKET joiner_socket() {
+    ScopedBindAddress from(nettest::loopback(3));
+    return socket(AF_INET, SOCK_STREAM, 0);
+  }
+  static int connect_to_host(SOCKET s) {
+    const sockaddr_in to = nettest::address(2, kHostPort);
+    return connect(s, nettest::as_sockaddr(to), sizeof(to));
+  }
+  // Connects until the host, which never accepts, takes no more; true when a connect then timed out.
+  static bool fill_backlog() {
+    nettest::ScopedEnv shortWait(kConnectTimeoutVariable, "300");
+    for (int i = 0; i < 8; ++i) {
+      const SOCKET s = joiner_socket();
+      const auto start = Clock::now();
+      if (connect_to_host(s) == 0) continue;
+      EXPECT_EQ(WSAGetLastError(), WSAETIMEDOUT);
+      EXPECT_GE(ms_since(start), 250);
+      EXPECT_LT(ms_since(start), 5000);
+      closesocket(s);
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(Connect, NoListenerIsRefusedAtOnce) {
+  const SOCKET s = joiner_socket();
+  const auto start = Clock::now();
+  EXPECT_EQ(connect_to_host(s), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAECONNREFUSED);
+  EXPECT_LT(ms_since(start), 1000);
+}
+
+TEST_F(Connect, FullBacklogTimesOut) {
+  ASSERT_NE(listener(2, kHostPort, 0), INVALID_SOCKET);
+  EXPECT_TRUE(fill_backlog());
+}
+
+TEST_F(Connect, ClosingTheSocketOnAnotherThreadEndsAWaitingConnect) {
+  ASSERT_NE(listener(2, kHostPort, 0), INVALID_SOCKET);
+  ASSERT_TRUE(fill_backlog());
+  for (bool byShutdown : {false, true}) {
+    SCOPED_TRACE(byShutdown ? "shutdown" : "closesocket");
+    const SOCKET s = joiner_socket();
+    std::atomic<int> result{1}, error{0};
+    const auto start = Clock::now();
+    std::thread waiting([&] {
+      result = connect_to_host(s);
+      error = WSAGetLastError();
+    });
+    Sleep(100);
+    EXPECT_EQ(result.load(), 1);  // still waiting
+    EXPECT_EQ(byShutdown ? shutdown(s, SD_BOTH) : closesocket(s), 0);
+    waiting.join();
+    EXPECT_EQ(result.load(), SOCKET_ERROR);
+    EXPECT_EQ(error.load(), WSAEINTR);
+    EXPECT_LT(ms_since(start), 3000);
+    if (byShutdown) closesocket(s);
+  }
+}
+
+TEST_F(Connect, ShutdownOrCloseOnAnotherThreadEndsABlockingReceive) {
+  const SOCKET server = listener(2, kHostPort);
+  for (bool byShutdown : {true, false}) {
+    SCOPED_TRACE(byShutdown ? "shutdown" : "closesocket");
+    auto [client, peer] = connection(server, 2, kHostPort, 3);
+    std::atomic<int> result{1}, error{0};
+    std::thread waiting([&, c = client] {
+      char b[16];
+      result = recv(c, b, sizeof(b), 0);
+      error = WSAGetLastError();
+    });
+    Sleep(50);
+    EXPECT_EQ(result.load(), 1);
+    EXPECT_EQ(byShutdown ? shutdown(client, SD_BOTH) : closesocket(client), 0);
+    waiting.join();
+    // A shutdown ends the stream; a close ends the call.
+    EXPECT_EQ(result.load(), byShutdown ? 0 : SOCKET_ERROR);
+    if (!byShutdown) {
+      EXPECT_EQ(error.load(), WSAEINTR);
+    }
+    closesocket(peer);
+  }
+}
+
+TEST_F(Connect, BlockingCallsCarryDataBothWays) {
+  const SOCKET server = listener(2, kHostPort);
+  auto [client, peer] = connection(server, 2, kHostPort, 3);
+  std::string block(300000, 'x');
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i % 253);
+  std::thread reader([&, p = peer] {
+    std::string got;
+    char b[4096];
+    int n;
+    while (got.size() < block.size() && (n = recv(p, b, sizeof(b), 0)) > 0) got.append(b, n);
+    EXPECT_TRUE(got == block);
+    EXPECT_EQ(send(p, "done", 4, 0), 4);
+  });
+  EXPECT_EQ(send(client, block.data(), static_cast<int>(block.size()), 0), static_cast<int>(block.size()));
+  char answer[8];
+  EXPECT_EQ(recv(client, answer, sizeof(answer), 0), 4);
+  reader.join();
+  EXPECT_EQ(shutdown(client, SD_SEND), 0);
+  EXPECT_EQ(recv(peer, answer, sizeof(answer), 0), 0);
+  EXPECT_EQ(send(client, "x", 1, 0), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAESHUTDOWN);
+  EXPECT_EQ(send(client, "x", 1, 4), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEOPNOTSUPP);
+}
+
+TEST_F(Connect, SendAfterThePeerClosedFailsAndTheProcessLives) {
+  const SOCKET server = listener(2, kHostPort);
+  auto [client, peer] = connection(server, 2, kHostPort, 3);
+  ASSERT_EQ(closesocket(peer), 0);
+  int result = 0;
+  for (int i = 0; i < 100 && result != SOCKET_ERROR; ++i) {
+    result = send(client, "after", 5, 0);
+    Sleep(5);
+  }
+  EXPECT_EQ(result, SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+}
+
+}  // namespace
