@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "editor/autosave.h"
+#include "editor/editor_document.h"
 #include "editor/hooks.h"
 #include "editor/minimap.h"
 #include "editor/scroll_map_view.h"
@@ -30,6 +32,7 @@
 #include "editor/ui/qt_text.h"
 #include "editor/undo.h"
 #include "editor/undo_store.h"
+#include "editor/view_grid.h"
 #include "platform/sys/dialog.h"
 #include "platform/sys/paths.h"
 #include "platform/window/sdl_message_box.h"
@@ -93,6 +96,17 @@ void follow_menu_checks(int32_t, bool) { frameView().refresh(); }
 void repaint_minimap() { frameView().repaint_minimap(); }
 void repaint_map_view() { frameView().repaint_map_view(); }
 void set_main_window_title(const std::string& text) { frameView().set_title(text); }
+// The view's centre cell, clamped onto the map; the scroll bars follow it when the view repaints.
+void centre_map_view_on(int32_t col, int32_t row) {
+  viewScrollX = std::clamp(col, 0, std::max(editorDoc.mapWidth - 1, 0));
+  viewScrollY = std::clamp(row, 0, std::max(editorDoc.mapHeight - 1, 0));
+  frameView().repaint_map_view();
+}
+// "Auswahl Hinzufügen" extends the active library; without an open library nothing happens.
+void add_selection_to_active_library() {
+  if (editorFrame.userLibraryCount <= 0 || activeUserLibrary < 0 || activeUserLibrary >= kMaxUserLibraries) return;
+  add_selection_to_library(userLibraryRecords[activeUserLibrary]);
+}
 
 // Selection editing ends in select mode; a copy ends in the paste tool, which places in draw mode.
 void enter_select_mode() {
@@ -168,7 +182,8 @@ void wire_qt_editor_hooks() {
   editorHooks.enterSelectMode = enter_select_mode;
   editorHooks.enterPasteMode = enter_paste_mode;
   editorHooks.setMainWindowTitle = set_main_window_title;
-  // Not built yet: addSelectionToLibrary.
+  editorHooks.scrollMapView = centre_map_view_on;
+  editorUiHooks.addSelectionToLibrary = add_selection_to_active_library;
   // The palettes and their adjacent windows; the keys step the palettes.
   editorUiHooks.makeToolWindow = make_tool_window;
   editorUiHooks.stepPalette = step_palette_window;

@@ -6,13 +6,16 @@
 #include <fstream>
 
 #include "document_commands_fixture.h"
+#include "editor/cell_marks.h"
 #include "editor/editor_frame_state.h"
 #include "editor/ui/document_commands.h"
 #include "editor/ui/hooks.h"
 #include "editor/ui/main_frame.h"
 #include "editor/ui/menu_commands.h"
+#include "editor/ui/qt_hooks.h"
 #include "editor/user_library.h"
 #include "platform/sys/byte_order.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -132,6 +135,26 @@ TEST_F(LibraryWindowTest, ClosingTheLastLibraryGraysItsMenuItemsAndANewOneMayOpe
   new_library();
   EXPECT_EQ(count(), 1);
   EXPECT_TRUE(frame.command_action(kCmdAddToLibrary)->isEnabled());
+  close_all();
+}
+
+TEST_F(LibraryWindowTest, AddingTheSelectionThroughTheMenuExtendsTheActiveLibraryOnly) {
+  gh2test::ResetState editorState{reset_editor_hooks, reset_editor_ui_hooks};
+  wire_qt_editor_hooks();
+  MainFrame frame;
+  frame.command_action(kCmdAddToLibrary)->trigger();  // no library open: nothing to extend
+  new_library();
+  new_library();
+  ASSERT_EQ(activeUserLibrary, 1);
+  clear_cell_marks();
+  cellMarks[3][2] |= kMarkTile;
+  cellMarks[3][3] |= kMarkTile;
+  frame.command_action(kCmdAddToLibrary)->trigger();
+  EXPECT_EQ(userLibraryRecords[0].itemCount, 0);
+  ASSERT_EQ(userLibraryRecords[1].itemCount, 1);
+  EXPECT_EQ(userLibraryRecords[1].items[0].length, 2 * static_cast<int32_t>(sizeof(CopiedCell)));
+  EXPECT_EQ(userLibraryRecords[1].currentItem, 0);
+  clear_cell_marks();
   close_all();
 }
 
