@@ -2,7 +2,6 @@
 // that cannot end at once is queued on its socket; an overlapped call returns then, a blocking one
 // waits for the layer's thread to end it.
 #include <atomic>
-#include <climits>
 #include <memory>
 #include <utility>
 
