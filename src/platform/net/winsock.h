@@ -3,10 +3,11 @@
 // signalled through an event. Name resolution is platform/net/resolve.h; the bind address of an
 // instance platform/net/bind_address.h.
 //
-// Every call but the event calls needs WSAStartup first (else WSANOTINITIALISED). A failing call
-// returns SOCKET_ERROR, INVALID_SOCKET or false and leaves its code for WSAGetLastError, which is the
-// calling thread's last error (plat::GetLastError). Host errors become the codes Windows Sockets uses
-// for them (ECONNRESET 10054, ECONNREFUSED 10061, EADDRINUSE 10048, ETIMEDOUT 10060, …).
+// Every call on a socket needs WSAStartup first (else WSANOTINITIALISED); the event calls do not. A
+// failing call returns SOCKET_ERROR, INVALID_SOCKET or false and leaves its code for
+// WSAGetLastError, which is the calling thread's last error (plat::GetLastError). Host errors
+// become the codes Windows Sockets uses for them (ECONNRESET 10054, ECONNREFUSED 10061, EADDRINUSE
+// 10048, ETIMEDOUT 10060, …).
 //
 // One thread of the layer waits on every socket (epoll) and carries out the operations that cannot
 // end at once, in the order they were asked for on each socket: overlapped ones, and the blocking
