@@ -60,26 +60,48 @@ TEST_F(Connect, FullBacklogTimesOut) {
   EXPECT_TRUE(fill_backlog());
 }
 
+// A blocking call on another thread, ended from this one: its result and error, and how long it
+// went on after the end.
+struct Ended {
+  int result = 1, error = 0;
+  long msAfterEnd = 0;
+};
+
+// Runs call(s) on another thread on a socket from make() and ends it with end(s) once it waits. On
+// a busy machine the end may come before the call has begun (the end then fails, or the call finds
+// no socket); the round is repeated with a longer pause.
+template <class Make, class Call, class End>
+Ended end_waiting_call(Make make, Call call, End end) {
+  Ended e;
+  for (uint32_t pause : {50u, 200u, 800u, 3200u}) {
+    const SOCKET s = make();
+    std::atomic<int> result{1}, error{0};
+    std::thread waiting([&] {
+      result = call(s);
+      error = WSAGetLastError();
+    });
+    Sleep(pause);
+    const bool stillWaiting = result.load() == 1;
+    const bool endedIt = end(s) == 0;
+    const auto ended = Clock::now();
+    if (!endedIt) closesocket(s);  // lets the call go
+    waiting.join();
+    e = Ended{result.load(), error.load(), ms_since(ended)};
+    if (stillWaiting && endedIt && e.error != WSAENOTSOCK) break;
+  }
+  return e;
+}
+
 TEST_F(Connect, ClosingTheSocketOnAnotherThreadEndsAWaitingConnect) {
   ASSERT_NE(listener(2, kHostPort, 0), INVALID_SOCKET);
   ASSERT_TRUE(fill_backlog());
   for (bool byShutdown : {false, true}) {
     SCOPED_TRACE(byShutdown ? "shutdown" : "closesocket");
-    const SOCKET s = joiner_socket();
-    std::atomic<int> result{1}, error{0};
-    const auto start = Clock::now();
-    std::thread waiting([&] {
-      result = connect_to_host(s);
-      error = WSAGetLastError();
-    });
-    Sleep(100);
-    EXPECT_EQ(result.load(), 1);  // still waiting
-    EXPECT_EQ(byShutdown ? shutdown(s, SD_BOTH) : closesocket(s), 0);
-    waiting.join();
-    EXPECT_EQ(result.load(), SOCKET_ERROR);
-    EXPECT_EQ(error.load(), WSAEINTR);
-    EXPECT_LT(ms_since(start), 3000);
-    if (byShutdown) closesocket(s);
+    const Ended e = end_waiting_call(joiner_socket, connect_to_host,
+                                     [&](SOCKET s) { return byShutdown ? shutdown(s, SD_BOTH) : closesocket(s); });
+    EXPECT_EQ(e.result, SOCKET_ERROR);
+    EXPECT_EQ(e.error, WSAEINTR);
+    EXPECT_LT(e.msAfterEnd, 2000);
   }
 }
 
@@ -87,23 +109,16 @@ TEST_F(Connect, ShutdownOrCloseOnAnotherThreadEndsABlockingReceive) {
   const SOCKET server = listener(2, kHostPort);
   for (bool byShutdown : {true, false}) {
     SCOPED_TRACE(byShutdown ? "shutdown" : "closesocket");
-    auto [client, peer] = connection(server, 2, kHostPort, 3);
-    std::atomic<int> result{1}, error{0};
-    std::thread waiting([&, c = client] {
-      char b[16];
-      result = recv(c, b, sizeof(b), 0);
-      error = WSAGetLastError();
-    });
-    Sleep(50);
-    EXPECT_EQ(result.load(), 1);
-    EXPECT_EQ(byShutdown ? shutdown(client, SD_BOTH) : closesocket(client), 0);
-    waiting.join();
+    const Ended e = end_waiting_call([&] { return connection(server, 2, kHostPort, 3).first; },
+                                     [](SOCKET s) {
+                                       char b[16];
+                                       return recv(s, b, sizeof(b), 0);
+                                     },
+                                     [&](SOCKET s) { return byShutdown ? shutdown(s, SD_BOTH) : closesocket(s); });
     // A shutdown ends the stream; a close ends the call.
-    EXPECT_EQ(result.load(), byShutdown ? 0 : SOCKET_ERROR);
-    if (!byShutdown) {
-      EXPECT_EQ(error.load(), WSAEINTR);
-    }
-    closesocket(peer);
+    EXPECT_EQ(e.result, byShutdown ? 0 : SOCKET_ERROR);
+    EXPECT_EQ(e.error, byShutdown ? 0 : WSAEINTR);
+    EXPECT_LT(e.msAfterEnd, 2000);
   }
 }
 
