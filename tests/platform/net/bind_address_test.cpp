@@ -155,4 +155,20 @@ TEST_F(BindAddress, ValueThatIsNoAddressFailsEachCallThatReadsIt) {
   (void)host;
 }
 
+TEST(ConnectTimeout, ComesFromTheEnvironmentOrIsTenSeconds) {
+  gh2test::DialogRecorder dialogs;
+  struct Case {
+    const char* value;
+    uint32_t ms;
+    size_t debugLines;
+  } cases[] = {{nullptr, 10000, 0}, {"", 10000, 0},   {"250", 250, 0},          {"0", 10000, 1},
+               {"-5", 10000, 1},    {"3s", 10000, 1}, {"99999999999", 10000, 1}};
+  for (const Case& c : cases) {
+    dialog_clear();
+    nettest::ScopedEnv env(kConnectTimeoutVariable, c.value);
+    EXPECT_EQ(connect_timeout_ms(), c.ms) << (c.value ? c.value : "unset");
+    EXPECT_EQ(dialog_debug_output().size(), c.debugLines) << (c.value ? c.value : "unset");
+  }
+}
+
 }  // namespace
