@@ -175,6 +175,11 @@ hostent* gethostbyname(const char* name) {
   }
   for (uint32_t a : found)
     if (std::find(addresses.begin(), addresses.end(), a) == addresses.end()) addresses.push_back(a);
+  // Callers take the first address without looking: a name without any is not found.
+  if (addresses.empty()) {
+    net::fail(WSANO_DATA);
+    return nullptr;
+  }
   return fill_entry(wanted, std::move(addresses));
 }
 

@@ -70,7 +70,8 @@ class Resolve : public nettest::NetTest {
 };
 
 TEST_F(Resolve, AnswersFromTheTableOnly) {
-  ASSERT_TRUE(plat::install_host_table({{"Auth.Server", {loopback(9), loopback(10)}}, {"game", {loopback(11)}}}));
+  ASSERT_TRUE(plat::install_host_table(
+      {{"Auth.Server", {loopback(9), loopback(10)}}, {"game", {loopback(11)}}, {"no.addresses", {}}}));
   const plat::hostent* h = plat::gethostbyname("auth.server");
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->h_addrtype, plat::AF_INET);
@@ -82,6 +83,9 @@ TEST_F(Resolve, AnswersFromTheTableOnly) {
   EXPECT_EQ(plat::WSAGetLastError(), plat::WSAHOST_NOT_FOUND);
   EXPECT_EQ(plat::gethostbyname("unknown.example"), nullptr);
   EXPECT_EQ(plat::WSAGetLastError(), plat::WSAHOST_NOT_FOUND);
+  // Callers take the first address without looking, so a name without one gives no entry.
+  EXPECT_EQ(plat::gethostbyname("no.addresses"), nullptr);
+  EXPECT_EQ(plat::WSAGetLastError(), plat::WSANO_DATA);
   // A dotted address is its own answer.
   EXPECT_EQ(addresses_of(plat::gethostbyname(loopback(12).c_str())), std::vector<std::string>{loopback(12)});
 
