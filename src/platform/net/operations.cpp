@@ -61,32 +61,36 @@ bool attempt_send(Sock& s, Op& op) {
     op.error = WSAESHUTDOWN;
     return true;
   }
-  // The buffers from the first byte not yet sent.
-  std::vector<iovec> rest;
-  size_t skip = op.moved;
-  for (const iovec& v : op.buffers) {
-    if (skip >= v.iov_len) {
-      skip -= v.iov_len;
-      continue;
+  // Sends until every byte is taken or the host would block: only a send that found the buffer
+  // full can count on a later report that there is room again.
+  do {
+    // The buffers from the first byte not yet sent.
+    std::vector<iovec> rest;
+    size_t skip = op.moved;
+    for (const iovec& v : op.buffers) {
+      if (skip >= v.iov_len) {
+        skip -= v.iov_len;
+        continue;
+      }
+      rest.push_back({static_cast<char*>(v.iov_base) + skip, v.iov_len - skip});
+      skip = 0;
     }
-    rest.push_back({static_cast<char*>(v.iov_base) + skip, v.iov_len - skip});
-    skip = 0;
-  }
-  msghdr m{};
-  m.msg_iov = rest.data();
-  m.msg_iovlen = rest.size();
-  if (op.kind == Op::Kind::kSendTo) {
-    m.msg_name = &op.address;
-    m.msg_namelen = sizeof(op.address);
-  }
-  const ssize_t n = retry_interrupted([&] { return sendmsg(s.fd, &m, MSG_NOSIGNAL); });
-  if (n < 0) {
-    if (would_block(errno)) return false;
-    op.error = wsa_error_from_errno(errno);
-    return true;
-  }
-  op.moved += static_cast<size_t>(n);
-  return op.moved >= op.total || op.kind == Op::Kind::kSendTo;
+    msghdr m{};
+    m.msg_iov = rest.data();
+    m.msg_iovlen = rest.size();
+    if (op.kind == Op::Kind::kSendTo) {
+      m.msg_name = &op.address;
+      m.msg_namelen = sizeof(op.address);
+    }
+    const ssize_t n = retry_interrupted([&] { return sendmsg(s.fd, &m, MSG_NOSIGNAL); });
+    if (n < 0) {
+      if (would_block(errno)) return false;
+      op.error = wsa_error_from_errno(errno);
+      return true;
+    }
+    op.moved += static_cast<size_t>(n);
+  } while (op.moved < op.total && op.kind != Op::Kind::kSendTo);
+  return true;
 }
 
 // Errors that accept reports for one connection that went away before it was taken; the next one
