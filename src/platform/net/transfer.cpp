@@ -162,12 +162,10 @@ bool WSAGetOverlappedResult(SOCKET, WSAOVERLAPPED* overlapped, uint32_t* bytes, 
       net::fail(WSA_IO_INCOMPLETE);
       return false;
     }
-    // The end signals the block's event; a manual-reset one may already be signalled from before,
-    // so the wait is short and the result looked at again.
-    if (overlapped->hEvent)
-      event_wait(overlapped->hEvent, 50);
-    else
-      Sleep(1);
+    // The end signals the block's event. A manual-reset one may still be signalled from before, so
+    // the wait is short, and a wake-up that did not end the operation pauses before looking again.
+    if (overlapped->hEvent && event_wait(overlapped->hEvent, 50) == WAIT_TIMEOUT) continue;
+    if (internal.load(std::memory_order_acquire) == WSA_IO_PENDING) Sleep(1);
   }
   if (bytes) *bytes = static_cast<uint32_t>(std::atomic_ref<uintptr_t>(overlapped->InternalHigh).load());
   if (flags) *flags = 0;
