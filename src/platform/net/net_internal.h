@@ -86,6 +86,16 @@ void reactor_forget(int fd);
 // Operations (operations.cpp).
 // Tries an operation once (the socket's lock held); true when it ended, with op.error and op.moved.
 bool attempt(Sock& s, Op& op);
+// While one lives on a thread, the events of overlapped operations that end there are signalled
+// only when it goes: the layer's thread first lets go of the socket, so a caller that wakes and
+// goes on with the socket does not at once wait for its lock.
+struct DeferredSignals {
+  DeferredSignals();
+  ~DeferredSignals();
+  DeferredSignals(const DeferredSignals&) = delete;
+  DeferredSignals& operator=(const DeferredSignals&) = delete;
+  std::vector<Event*> events;
+};
 // Ends an operation taken out of its queue: fills an overlapped block and signals its event (and
 // frees the operation), or wakes a blocking caller. The socket's lock held.
 void finish(Op* op);

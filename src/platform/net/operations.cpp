@@ -138,7 +138,16 @@ struct WakeEvent {
   ~WakeEvent() { event_destroy(event); }
 };
 
+thread_local DeferredSignals* t_deferred = nullptr;
+
 }  // namespace
+
+DeferredSignals::DeferredSignals() { t_deferred = this; }
+
+DeferredSignals::~DeferredSignals() {
+  t_deferred = nullptr;
+  for (Event* e : events) event_set(e);
+}
 
 bool attempt(Sock& s, Op& op) {
   switch (op.kind) {
@@ -154,11 +163,15 @@ bool attempt(Sock& s, Op& op) {
 
 void finish(Op* op) {
   if (WSAOVERLAPPED* ov = op->overlapped) {
-    // The caller may read the block without waiting (WSAGetOverlappedResult): the count is written
-    // first and the result published after it.
+    // The caller may read the block without waiting (WSAGetOverlappedResult) and use it again at
+    // once: the event is read first, then the count written and the result published.
+    Event* event = ov->hEvent;
     std::atomic_ref<uintptr_t>(ov->InternalHigh).store(op->moved, std::memory_order_relaxed);
     std::atomic_ref<uintptr_t>(ov->Internal).store(static_cast<uintptr_t>(op->error), std::memory_order_release);
-    if (ov->hEvent) event_set(ov->hEvent);
+    if (event && t_deferred)
+      t_deferred->events.push_back(event);
+    else if (event)
+      event_set(event);
     delete op;
     return;
   }
