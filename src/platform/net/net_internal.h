@@ -1,9 +1,10 @@
 // Inside the socket layer: the socket records, the operations that wait on them, the table of
 // handles, the layer's thread and the settings as the calls read them.
 //
-// Locks: the start-up lock, then the table's lock, then one socket's lock; the table's lock is never
-// held while a socket's is taken. Every host call on a socket's descriptor is made under the
-// socket's lock, so the layer's thread, the callers and closesocket never meet on one descriptor.
+// Locks: the start-up lock, then the table's lock, then one socket's serving lock, then its lock; the
+// table's lock is never held while a socket's is taken. Every host call on a socket's descriptor is
+// made under the socket's lock, so the layer's thread, the callers and closesocket never meet on one
+// descriptor.
 #pragma once
 
 #include <netinet/in.h>
@@ -43,6 +44,10 @@ struct Op {
 };
 
 struct Sock {
+  // Held by the layer's thread while it serves the socket and signals the events of what ended
+  // there, and taken by closesocket first: once that returns, no event of the socket is signalled
+  // any more, so its owner may close them.
+  std::mutex serving;
   std::mutex lock;
   int fd = -1;
   SOCKET handle = 0;

@@ -33,6 +33,7 @@ Reactor& reactor() {
 void serve_socket(SOCKET handle, uint32_t events) {
   std::shared_ptr<Sock> s = lookup_socket(handle);
   if (!s) return;
+  std::lock_guard<std::mutex> serving(s->serving);
   DeferredSignals signals;  // signalled after the lock below is let go
   std::lock_guard<std::mutex> lock(s->lock);
   serve(*s, events);

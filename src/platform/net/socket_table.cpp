@@ -76,6 +76,7 @@ std::shared_ptr<Sock> take_socket(SOCKET s) {
 }
 
 void close_socket(Sock& s) {
+  std::lock_guard<std::mutex> serving(s.serving);
   std::lock_guard<std::mutex> lock(s.lock);
   if (s.closed) return;
   s.closed = true;

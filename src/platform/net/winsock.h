@@ -55,6 +55,8 @@ int connect(SOCKET s, const sockaddr* name, int nameLength);
 int send(SOCKET s, const char* buffer, int length, int flags);
 int recv(SOCKET s, char* buffer, int length, int flags);
 int shutdown(SOCKET s, int how);
+// Ends every operation on the socket; once it returns, no event of the socket's operations is
+// signalled any more, so they may be closed.
 int closesocket(SOCKET s);
 
 // Overlapped operations. With an overlapped block, each returns 0 when it ended at once (the count in
