@@ -593,6 +593,10 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_summon_messages"] = {summon_frames_seed()};
   seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};
+  // The troop scan at slot 12 of class 1, the classes last at 11 and at the table's end, AI toggle 0.
+  Bytes scan;
+  for (uint32_t v : {12u, 1u, 11u, 800u, 0u}) put32(scan, v);
+  seeds["fuzz_control_scan"] = {scan};
   seeds["fuzz_unit_type"] = {unit_type_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};
