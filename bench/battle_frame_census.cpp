@@ -29,9 +29,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/d3d/device.h"
 #include "display/dxdriver_platform.h"
 #include "display/screenshot.h"
+#include "platform/d3d/device.h"
 
 namespace {
 

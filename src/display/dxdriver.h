@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "display/dxdriver_platform.h"
 #include "platform/d3d/device.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
-#include "display/dxdriver_platform.h"
 
 // One display mode of a driver.
 struct DDMode {

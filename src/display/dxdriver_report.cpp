@@ -5,8 +5,8 @@
 
 #include "base/dx_errors.h"
 #include "base/error_report.h"
-#include "platform/sys/dialog.h"
 #include "display/dxdriver.h"
+#include "platform/sys/dialog.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "base/shared_flags.h"
-#include "platform/gdi/gdi.h"
 #include "display/dxdriver.h"
+#include "platform/gdi/gdi.h"
 #include "render/primitives/render_target.h"
 
 using plat::dd::DD_OK;

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "base/shared_flags.h"
-#include "gfx3d/texture.h"
-#include "platform/sys/thread.h"
 #include "display/dxdriver.h"
 #include "display/frame_present.h"
+#include "gfx3d/texture.h"
+#include "platform/sys/thread.h"
 
 using namespace plat::d3d;
 

@@ -1,7 +1,7 @@
 #include "gfx3d/loading_camera.h"
 
-#include "gfx3d/matrix_math.h"
 #include "display/dxdriver.h"
+#include "gfx3d/matrix_math.h"
 
 using namespace plat::d3d;
 

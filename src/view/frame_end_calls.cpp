@@ -3,6 +3,7 @@
 
 #include "battle/control/world_clock.h"
 #include "core/sound_system.h"
+#include "display/dxdriver.h"
 #include "gfx3d/clock_widget.h"
 #include "gfx3d/effect_draw.h"
 #include "gfx3d/lens_flares.h"
@@ -11,7 +12,6 @@
 #include "gfx3d/precipitation.h"
 #include "gfx3d/texture.h"
 #include "gfx3d/texture_font.h"
-#include "display/dxdriver.h"
 #include "render/primitives/buffer_copy.h"
 #include "view/debug_overlay.h"
 #include "view/frame_passes.h"

@@ -11,10 +11,10 @@
 // buffer unlocked and RO_FRAME_BUFFER set again.
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
-#include "gfx3d/lightning.h"
 #include "display/cdisplay.h"
 #include "display/frame_present.h"
 #include "display/hooks.h"
+#include "gfx3d/lightning.h"
 #include "render/primitives/render_target.h"
 #include "view/battle_frame.h"
 #include "view/cursor_choice.h"

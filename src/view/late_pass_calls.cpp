@@ -3,11 +3,11 @@
 
 #include "base/shared_flags.h"
 #include "battle/troops/map_objects.h"
+#include "display/frame_present.h"
 #include "gfx3d/effect_draw.h"
 #include "gfx3d/model_draw.h"
 #include "gfx3d/particle_drawers.h"
 #include "gfx3d/texture_font.h"
-#include "display/frame_present.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 // at once.
 #include "base/shared_flags.h"
 #include "battle/troops/map_tables.h"
-#include "render/blit/sprite_draw_table.h"
 #include "display/frame_present.h"
+#include "render/blit/sprite_draw_table.h"
 #include "view/battle_frame.h"
 #include "view/frame_passes.h"
 #include "view/frame_state.h"

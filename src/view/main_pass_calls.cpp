@@ -2,6 +2,7 @@
 #include "view/main_pass_calls.h"
 
 #include "battle/troops/troop_state.h"
+#include "display/dxdriver.h"
 #include "gfx3d/anim_quad.h"
 #include "gfx3d/effect_draw.h"
 #include "gfx3d/light_map.h"
@@ -14,7 +15,6 @@
 #include "gfx3d/texture_cache.h"
 #include "render/blit/recoloured_sprite_drawer.h"
 #include "render/blit/tinted_sprite_drawer.h"
-#include "display/dxdriver.h"
 #include "view/pass_sprites.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "base/shared_flags.h"
 #include "core/message_ticker.h"
 #include "core/text_table.h"
-#include "gfx3d/texture_font.h"
 #include "display/frame_present.h"
+#include "gfx3d/texture_font.h"
 #include "render/primitives/render_target.h"
 #include "view/hooks.h"
 

@@ -6,8 +6,8 @@
 #include "battle/troops/hooks.h"
 #include "battle/troops/troop_alive.h"
 #include "battle/troops/troop_tables.h"
-#include "gfx3d/model_list.h"
 #include "display/hooks.h"
+#include "gfx3d/model_list.h"
 #include "view/hooks.h"
 #include "view/level_inputs.h"
 

@@ -4,9 +4,9 @@
 // darkened cell, the facing arrow in battle, and the hover text next to the mouse.
 #include "base/shared_flags.h"
 #include "core/ambient_sounds.h"
+#include "display/hooks.h"
 #include "gfx3d/texture_font.h"
 #include "platform/sys/crt_rand.h"
-#include "display/hooks.h"
 #include "view/frame_end.h"
 #include "view/frame_end_calls.h"
 #include "view/frame_state.h"

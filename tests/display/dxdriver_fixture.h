@@ -11,6 +11,8 @@
 
 #include "base/reset.h"
 #include "base/shared_flags.h"
+#include "display/dxdriver.h"
+#include "display/reset.h"
 #include "platform/d3d/device.h"
 #include "platform/d3d/reset.h"
 #include "platform/ddraw/ddraw.h"
@@ -18,8 +20,6 @@
 #include "platform/window/reset.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
-#include "display/dxdriver.h"
-#include "display/reset.h"
 #include "render/primitives/colour_tables.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/reset.h"

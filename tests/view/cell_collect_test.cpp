@@ -7,10 +7,10 @@
 #include "battle/control/event_table.h"
 #include "battle/control/gh2_schiri.h"
 #include "platform/sys/thread.h"
+#include "units_fixture.h"
 #include "view/cell_pass.h"
 #include "view/frame_state.h"
 #include "view/view_inputs.h"
-#include "units_fixture.h"
 
 using namespace viewtest;
 

@@ -5,10 +5,10 @@
 #include "core/event_sound.h"
 #include "platform/sys/crt_rand.h"
 #include "platform/sys/thread.h"
+#include "units_fixture.h"
 #include "view/frame_state.h"
 #include "view/light_calls.h"
 #include "view/view_inputs.h"
-#include "units_fixture.h"
 
 using namespace viewtest;
 

@@ -4,8 +4,8 @@
 
 #include "core/game_clock.h"
 #include "platform/sys/crt_rand.h"
-#include "view/light_calls.h"
 #include "units_fixture.h"
+#include "view/light_calls.h"
 
 using namespace viewtest;
 

@@ -1,7 +1,7 @@
 #include "view/figure_visibility.h"
 
-#include "view/view_inputs.h"
 #include "units_fixture.h"
+#include "view/view_inputs.h"
 
 using namespace viewtest;
 

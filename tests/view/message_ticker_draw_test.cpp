@@ -9,9 +9,9 @@
 #include "base/shared_flags.h"
 #include "core/message_ticker.h"
 #include "core/reset.h"
+#include "support/testsupport.h"
 #include "view/hooks.h"
 #include "view/reset.h"
-#include "support/testsupport.h"
 
 namespace {
 

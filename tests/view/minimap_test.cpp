@@ -6,13 +6,13 @@
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "core/game_clock.h"
-#include "gfx3d/effect_colours.h"
 #include "display/hooks.h"
 #include "display/map_surfaces.h"
+#include "gfx3d/effect_colours.h"
 #include "render/primitives/render_target.h"
+#include "units_fixture.h"
 #include "view/frame_state.h"
 #include "view/view_inputs.h"
-#include "units_fixture.h"
 
 using namespace viewtest;
 

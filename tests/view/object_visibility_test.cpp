@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "platform/sys/byte_order.h"
+#include "units_fixture.h"
 #include "view/battle_art.h"
 #include "view/frame_state.h"
 #include "view/view_inputs.h"
-#include "units_fixture.h"
 
 using namespace viewtest;
 

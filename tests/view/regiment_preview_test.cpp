@@ -5,8 +5,8 @@
 #include "base/shared_flags.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
-#include "view/frame_state.h"
 #include "units_fixture.h"
+#include "view/frame_state.h"
 
 using namespace viewtest;
 

@@ -4,12 +4,12 @@
 
 #include "base/screen_mode.h"
 #include "battle/troops/hooks.h"
+#include "display/hooks.h"
 #include "gfx3d/model_list.h"
 #include "platform/ddraw/ddraw.h"
-#include "display/hooks.h"
+#include "units_fixture.h"
 #include "view/hooks.h"
 #include "view/level_inputs.h"
-#include "units_fixture.h"
 
 using namespace viewtest;
 

@@ -1,10 +1,10 @@
 #include "base/shared_flags.h"
-#include "platform/sys/thread.h"
 #include "display/frame_present.h"
+#include "platform/sys/thread.h"
+#include "units_fixture.h"
 #include "view/frame_passes.h"
 #include "view/frame_state.h"
 #include "view/view_inputs.h"
-#include "units_fixture.h"
 
 using namespace viewtest;
 

@@ -12,12 +12,12 @@
 #include "battlegen/battle_builder.h"
 #include "battlegen/frame_harness.h"
 #include "core/reset.h"
-#include "pass_recorder.h"
 #include "display/frame_present.h"
+#include "pass_recorder.h"
 #include "render/primitives/reset.h"
+#include "support/testsupport.h"
 #include "view/frame_state.h"
 #include "view/reset.h"
-#include "support/testsupport.h"
 
 namespace viewtest {
 

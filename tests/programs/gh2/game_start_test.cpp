@@ -20,6 +20,8 @@
 #include "core/startup.h"
 #include "core/startup_defaults.h"
 #include "data/reset.h"
+#include "display/dxdriver.h"
+#include "display/reset.h"
 #include "gfx3d/reset.h"
 #include "platform/d3d/reset.h"
 #include "platform/ddraw/reset.h"
@@ -31,11 +33,9 @@
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 #include "programs/gh2/wire_hooks.h"
-#include "display/dxdriver.h"
-#include "display/reset.h"
 #include "render/primitives/reset.h"
-#include "view/reset.h"
 #include "support/testsupport.h"
+#include "view/reset.h"
 
 namespace {
 

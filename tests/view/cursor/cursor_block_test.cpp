@@ -7,8 +7,8 @@
 
 #include "render/primitives/render_target.h"
 #include "render/primitives/reset.h"
-#include "view/reset.h"
 #include "support/testsupport.h"
+#include "view/reset.h"
 
 namespace {
 

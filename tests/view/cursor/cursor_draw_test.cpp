@@ -4,8 +4,8 @@
 
 #include "base/globals.h"
 #include "cursor_fixture.h"
-#include "platform/window/input.h"
 #include "display/frame_present.h"
+#include "platform/window/input.h"
 #include "view/battle_frame.h"
 #include "view/cursor_choice.h"
 

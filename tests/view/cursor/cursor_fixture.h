@@ -25,19 +25,19 @@
 #include "core/reset.h"
 #include "data/ghlib.h"
 #include "data/reset.h"
-#include "platform/sys/paths.h"
 #include "display/cdisplay.h"
 #include "display/dxdriver_fixture.h"
 #include "display/hooks.h"
+#include "platform/sys/paths.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/render_target.h"
+#include "testdata/sprite_encoder.h"
+#include "testdata/testdata.h"
 #include "view/cursor_block.h"
 #include "view/frame_state.h"
 #include "view/level_inputs.h"
 #include "view/reset.h"
 #include "view/view_inputs.h"
-#include "testdata/sprite_encoder.h"
-#include "testdata/testdata.h"
 
 namespace cursortest {
 

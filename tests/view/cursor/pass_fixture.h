@@ -8,10 +8,10 @@
 #include "base/reset.h"
 #include "battle/troops/map_objects.h"
 #include "cursor_fixture.h"
+#include "display/frame_present.h"
 #include "gfx3d/effect_colours.h"
 #include "gfx3d/sprite_quad.h"
 #include "render/blit/sprite_draw_table.h"
-#include "display/frame_present.h"
 #include "view/frame_state.h"
 
 namespace cursortest {

@@ -17,18 +17,18 @@
 #include "battle/troops/sight.h"
 #include "core/reset.h"
 #include "data/reset.h"
+#include "display/cdisplay.h"
+#include "display/frame_present.h"
 #include "gfx3d/light_map.h"
 #include "gfx3d/reset.h"
 #include "platform/sys/addrwin.h"
-#include "display/cdisplay.h"
-#include "display/frame_present.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
 #include "render/primitives/reset.h"
+#include "support/testsupport.h"
 #include "view/frame_passes.h"
 #include "view/frame_state.h"
 #include "view/reset.h"
-#include "support/testsupport.h"
 
 namespace {
 

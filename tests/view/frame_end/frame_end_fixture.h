@@ -7,8 +7,8 @@
 
 #include "../main_pass/late_pass_fixture.h"
 #include "frame_end_recorder.h"
-#include "view/frame_passes.h"
 #include "testdata/sprite_encoder.h"
+#include "view/frame_passes.h"
 
 namespace frameendtest {
 

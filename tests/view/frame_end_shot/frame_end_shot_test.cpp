@@ -20,15 +20,15 @@
 #include "battlegen/battle_units.h"
 #include "battlegen/frame_harness.h"
 #include "core/reset.h"
-#include "platform/sys/crt_rand.h"
 #include "display/frame_present.h"
 #include "display/screenshot.h"
+#include "platform/sys/crt_rand.h"
 #include "render/primitives/reset.h"
+#include "support/testsupport.h"
 #include "view/frame_state.h"
 #include "view/level_inputs.h"
 #include "view/reset.h"
 #include "view/view_inputs.h"
-#include "support/testsupport.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include "battlegen/frame_harness.h"
 #include "core/reset.h"
 #include "data/reset.h"
+#include "display/frame_present.h"
 #include "gfx3d/lens_flares.h"
 #include "gfx3d/lightning.h"
 #include "gfx3d/reset.h"
 #include "platform/sys/crt_rand.h"
-#include "display/frame_present.h"
 #include "render/primitives/reset.h"
+#include "support/testsupport.h"
 #include "view/frame_state.h"
 #include "view/reset.h"
-#include "support/testsupport.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "battle/control/particle_pool.h"
 #include "battle/troops/effect_slot.h"
 #include "core/game_clock.h"
+#include "display/cdisplay.h"
+#include "display/frame_present.h"
 #include "gfx3d/sprite_quad.h"
 #include "late_pass_fixture.h"
 #include "platform/sys/addrwin.h"
 #include "platform/sys/crt_rand.h"
-#include "display/cdisplay.h"
-#include "display/frame_present.h"
 #include "view/frame_passes.h"
 
 namespace mainpasstest {

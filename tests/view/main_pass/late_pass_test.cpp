@@ -7,13 +7,13 @@
 #include "battle/troops/troop_records.h"
 #include "data/level_tables.h"
 #include "data/map_graphics.h"
+#include "display/frame_present.h"
 #include "late_pass_fixture.h"
 #include "platform/sys/addrwin.h"
 #include "render/blit/sprite_draw_table.h"
-#include "display/frame_present.h"
+#include "testdata/sprite_encoder.h"
 #include "view/frame_passes.h"
 #include "view/late_pass.h"
-#include "testdata/sprite_encoder.h"
 
 using namespace mainpasstest;
 

@@ -20,16 +20,16 @@
 #include "data/ghlib.h"
 #include "data/lib_sprite.h"
 #include "data/reset.h"
+#include "display/frame_present.h"
 #include "draw_recorder.h"
 #include "platform/sys/paths.h"
-#include "display/frame_present.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/reset.h"
-#include "view/frame_state.h"
-#include "view/reset.h"
 #include "support/testsupport.h"
 #include "testdata/sprite_encoder.h"
 #include "testdata/testdata.h"
+#include "view/frame_state.h"
+#include "view/reset.h"
 
 namespace mainpasstest {
 
