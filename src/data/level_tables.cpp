@@ -14,6 +14,12 @@ std::atomic<int32_t> loadProgress{0};
 
 void add_load_progress(int points) { loadProgress.fetch_add(points); }
 
+const ObjectDefinition* object_definition(int index) {
+  if (!levelObjectDefinitions || index < 0 || index >= levelObjectDefinitionCount) return nullptr;
+  return reinterpret_cast<const ObjectDefinition*>(levelObjectDefinitions +
+                                                   static_cast<size_t>(index) * kObjectDefinitionBytes);
+}
+
 int definition_object(int definition, int phase, int part) {
   if (!levelObjectDefinitions || definition < 0 || definition >= levelObjectDefinitionCount) return -1;
   if (phase < 0 || phase >= 6 || part < 0 || part >= 4) return -1;

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/sys/byte_order.h"
 
 constexpr int kDefaultIdListLength = 2000;  // ids a file without list lengths holds per list
 constexpr int kTileListSpare = 100;         // entries each list has beyond the file's ids
@@ -27,11 +30,8 @@ extern int32_t tileElementCount;
 extern int16_t* levelObjectIds;
 extern int32_t levelObjectCount;
 
-// The level's object definitions (the battle view's stand-in `objectDefinitions` is to read these):
-// levelObjectDefinitionCount records of 176 bytes: 6 phases x 4 parts of (graphic, x, y) int16, where a
-// graphic's low 12 bits index the level object list; then per phase a uint8 footprint count at +144
-// and an int16 byte offset into objectBlob at +150 (4 bytes per footprint cell). The load has checked
-// that every phase's cells lie inside objectBlob.
+// The level's object definitions: levelObjectDefinitionCount records of 176 bytes (ObjectDefinition
+// below). The load has checked that every phase's footprint cells lie inside objectBlob.
 extern uint8_t* levelObjectDefinitions;
 extern int32_t levelObjectDefinitionCount;
 extern uint8_t* objectBlob;
@@ -42,6 +42,32 @@ extern int32_t objectBlobSize;
 extern std::atomic<int32_t> loadProgress;
 // Adds points to loadProgress (what dataHooks.advanceLoadProgress is wired to).
 void add_load_progress(int points);
+
+// One object definition: for each building state (phase) 0..5 four parts, each a code (part kind *
+// 4096 + level object index in the low 12 bits; 0xFFFF none) and an offset in pixels; then per
+// phase a footprint count and the byte offset of its cells in objectBlob (4 bytes a cell); then the
+// directions of ruin parts 0 and 1.
+constexpr int kBuildingStates = 6;
+constexpr int kBuildingParts = 4;
+constexpr uint16_t kNoBuildingPart = 0xFFFF;
+struct BuildingPart {
+  le16 code;
+  les16 dx;
+  les16 dy;
+};
+struct ObjectDefinition {
+  BuildingPart parts[kBuildingStates][kBuildingParts];  // +0
+  uint8_t footprintCount[kBuildingStates];              // +144
+  les16 footprintOffset[kBuildingStates];               // +150
+  uint8_t reserved162[12];                              // +162
+  uint8_t ruinDirection[2];                             // +174 ruin parts 0 and 1
+};
+static_assert(sizeof(ObjectDefinition) == kObjectDefinitionBytes && alignof(ObjectDefinition) == 1);
+static_assert(offsetof(ObjectDefinition, footprintCount) == 144 && offsetof(ObjectDefinition, footprintOffset) == 150);
+static_assert(offsetof(ObjectDefinition, ruinDirection) == 174);
+
+// The definition of that index, null outside the table.
+const ObjectDefinition* object_definition(int index);
 
 // The level object index of a definition's graphic word (low 12 bits); -1 when the definition or
 // the index lies outside its table.

@@ -68,6 +68,12 @@ extern Addr32* levelObjectMasks;   // levelObjectCount mask pointers, 0 none
 // The destructible object table in use (the built-in rows; tests may install their own).
 extern const DestructibleObject* destructibleObjects;
 
+// The tile element of that index (a cell's map graphic), null outside the table.
+TileElement* tile_element(int index);
+// The sprite of frame `frame` of an element: its one sprite for frame 0 of a still element, else
+// the frame's entry of its sprite array; null outside its frames or when the sprite is missing.
+const RleSprite* tile_element_frame(const TileElement& element, int frame);
+
 void build_tile_elements(const int16_t* ids);
 int find_tile_element(int patchId);
 // Fills the troops library's transitionBaseTiles and transitionTiles.

@@ -61,6 +61,17 @@ Addr32 element_sprites(const uint8_t* const* frames, int n) {
 
 }  // namespace
 
+TileElement* tile_element(int index) {
+  return tileElements && index >= 0 && index < tileElementCount ? &tileElements[index] : nullptr;
+}
+
+const RleSprite* tile_element_frame(const TileElement& element, int frame) {
+  if (frame < 0 || frame >= element.frameCount) return nullptr;
+  if (element.frameCount == 1) return element.sprites.get<const RleSprite>();
+  const Addr32* frames = element.sprites.get<const Addr32>();
+  return frames ? frames[frame].get<const RleSprite>() : nullptr;
+}
+
 int tile_start_phase(int element, int patchId) {
   if (tileElements && element >= 0 && element < tileElementCount && tileElements[element].frameCount > 1 &&
       std::find(std::begin(kSynchronousPatches), std::end(kSynchronousPatches), patchId) !=

@@ -1,7 +1,13 @@
 #include "battlegen/battle_builder.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include "battle/troops/map_tables.h"
 #include "battle/troops/sight.h"
+#include "data/level_tables.h"
+#include "platform/sys/addrwin.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "testdata/sprite_encoder.h"
@@ -20,8 +26,6 @@ struct Lcg {
   int below(int n) { return n > 0 ? static_cast<int>(next() % static_cast<uint32_t>(n)) : 0; }
 };
 
-const RleSprite* sprite_of(const std::vector<uint8_t>& bytes) { return as_sprite(bytes.data()); }
-
 }  // namespace
 
 GeneratedBattle::GeneratedBattle(const BattleRecipe& recipe) : recipe_(recipe) {
@@ -29,24 +33,44 @@ GeneratedBattle::GeneratedBattle(const BattleRecipe& recipe) : recipe_(recipe) {
   const int cellCount = recipe.width * recipe.height;
   const int graphicCount = 1 + recipe.stillTiles + recipe.animatedTiles;
 
-  // Pictures first: the table's records point into them, so they never move afterwards.
+  // Pictures first, into one block of the address window: a still tile points at its sprite, an
+  // animated one at an array of its frames' addresses, as the level loader lays them out.
+  std::vector<std::vector<uint8_t>> sprites;
   auto tile = [&](uint32_t seed) {
     testdata::SpriteShape s;
     s.width = s.height = kTileSize;
     s.bank = rng.below(kTileBanks);
-    sprites_.push_back(testdata::patterned_sprite(s, seed));
+    sprites.push_back(testdata::patterned_sprite(s, seed));
   };
   for (int i = 0; i < recipe.stillTiles; ++i) tile(rng.next());
   for (int i = 0; i < recipe.animatedTiles * recipe.animatedFrames; ++i) tile(rng.next());
+  size_t bytes = sizeof(Addr32) * static_cast<size_t>(recipe.animatedTiles * recipe.animatedFrames);
+  for (const auto& s : sprites) bytes += s.size();
+  pictures_ = static_cast<uint8_t*>(plat::window_alloc(std::max<size_t>(bytes, 1)));
+  if (pictures_ == nullptr) std::abort();  // the address window is full: no battle can be built
+  auto* frameAddresses = reinterpret_cast<Addr32*>(pictures_);
+  uint8_t* next = pictures_ + sizeof(Addr32) * static_cast<size_t>(recipe.animatedTiles * recipe.animatedFrames);
+  std::vector<const uint8_t*> placed;
+  for (const auto& s : sprites) {
+    std::memcpy(next, s.data(), s.size());
+    placed.push_back(next);
+    next += s.size();
+  }
 
-  graphics_.assign(graphicCount, MapGraphic{});
-  for (int i = 0; i < recipe.stillTiles; ++i) graphics_[1 + i] = {1, 0, 0, sprite_of(sprites_[i]), 0, 0};
-  frames_.resize(recipe.animatedTiles);
+  tiles_.assign(static_cast<size_t>(graphicCount), TileElement{});
+  for (int i = 0; i < recipe.stillTiles; ++i) {
+    TileElement& t = tiles_[static_cast<size_t>(1 + i)];
+    t.frameCount = 1;
+    t.sprites.set(placed[static_cast<size_t>(i)]);
+  }
   for (int a = 0; a < recipe.animatedTiles; ++a) {
+    Addr32* frames = frameAddresses + a * recipe.animatedFrames;
     for (int f = 0; f < recipe.animatedFrames; ++f)
-      frames_[a].push_back(sprite_of(sprites_[recipe.stillTiles + a * recipe.animatedFrames + f]));
-    MapGraphic& g = graphics_[1 + recipe.stillTiles + a];
-    g = {static_cast<uint8_t>(recipe.animatedFrames), 0, 0, frames_[a].data(), 0, static_cast<int16_t>(a)};
+      frames[f].set(placed[static_cast<size_t>(recipe.stillTiles + a * recipe.animatedFrames + f)]);
+    TileElement& t = tiles_[static_cast<size_t>(1 + recipe.stillTiles + a)];
+    t.frameCount = static_cast<uint8_t>(recipe.animatedFrames);
+    t.sprites.set(frames);
+    t.startPhase = static_cast<uint16_t>(a);
   }
 
   cells_.assign(cellCount, MapCell{});
@@ -73,15 +97,17 @@ GeneratedBattle::GeneratedBattle(const BattleRecipe& recipe) : recipe_(recipe) {
   mapCellCount = cellCount;
   visibilityMaps[0] = views_[0].data();
   visibilityMaps[1] = views_[1].data();
-  mapGraphics = graphics_.data();
-  mapGraphicCount = graphicCount;
+  tileElements = tiles_.data();
+  tileElementCount = graphicCount;
   fill_colour_banks();
 }
 
 GeneratedBattle::~GeneratedBattle() {
   reset_map_tables();
   visibilityMaps[0] = visibilityMaps[1] = nullptr;
-  reset_map_graphics();
+  tileElements = nullptr;
+  tileElementCount = 0;
+  plat::window_free(pictures_);
 }
 
 void GeneratedBattle::fill_colour_banks() const {

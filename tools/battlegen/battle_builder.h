@@ -1,7 +1,8 @@
 // A battle built in memory from a seed: the map cells with terrain and ground graphics, the cell
-// areas, the map graphics (still tiles and animated ones of several frames), colour banks for the
-// tiles and both visibility maps. The builder owns the storage and installs it into the global
-// tables for its lifetime; the destructor forgets the tables again. Same recipe, same battle.
+// areas, the level's tile elements (still tiles and animated ones of several frames, their sprites
+// inside the address window as the loader's are), colour banks for the tiles and both visibility
+// maps. The builder owns the storage and installs it into the global tables for its lifetime; the
+// destructor forgets the tables again. Same recipe, same battle.
 //
 // Tiles are opaque 42 x 42 pictures, so the ground of a row covers the plane between its anchors
 // and the next row's: a full redraw leaves no pixel of the ground cache stale.
@@ -12,7 +13,8 @@
 #include <vector>
 
 #include "battle/troops/map_records.h"
-#include "render/view/map_graphics.h"
+#include "data/map_graphics.h"
+#include "render/blit/rle_sprite.h"
 
 namespace battlegen {
 
@@ -45,15 +47,19 @@ class GeneratedBattle {
   void fill_colour_banks() const;
   // Sets one cell's ground graphic.
   void set_ground(int col, int row, int graphicId);
+  // The tile element of a graphic id (0..stillTiles + animatedTiles), and its frame's sprite.
+  TileElement& tile(int id) { return tiles_[static_cast<size_t>(id)]; }
+  const RleSprite* tile_sprite(int id, int frame) const {
+    return tile_element_frame(tiles_[static_cast<size_t>(id)], frame);
+  }
 
  private:
   BattleRecipe recipe_;
   std::vector<MapCell> cells_;
   std::vector<CellArea> areas_;
   std::vector<uint8_t> views_[2];
-  std::vector<std::vector<uint8_t>> sprites_;
-  std::vector<std::vector<const RleSprite*>> frames_;
-  std::vector<MapGraphic> graphics_;
+  uint8_t* pictures_ = nullptr;  // the tiles' sprites and frame arrays, in the address window
+  std::vector<TileElement> tiles_;
 };
 
 }  // namespace battlegen

@@ -54,10 +54,10 @@ BattleUnits::~BattleUnits() {
   mapObjectCount = mapObjectCapacity = 0;
   complexes = nullptr;
   complexCount = 0;
-  obj = nullptr;
-  objCount = 0;
-  objectDefinitions = nullptr;
-  objectDefinitionCount = 0;
+  levelObjects = nullptr;
+  levelObjectCount = 0;
+  levelObjectDefinitions = nullptr;
+  levelObjectDefinitionCount = 0;
 }
 
 uint8_t* BattleUnits::alloc(size_t bytes) {
@@ -147,20 +147,21 @@ int BattleUnits::add_object(int col, int row, uint8_t type, int graphic, uint8_t
   return index;
 }
 
-void BattleUnits::add_obj_rows(int count, uint8_t frames, uint8_t c) {
+void BattleUnits::add_obj_rows(int count, uint8_t frames, uint8_t kind) {
   for (int i = 0; i < count; ++i) {
-    ObjRow r{};
-    r.phasen = frames;
-    r.c = c;
-    for (int f = 0; f < frames && f < kObjFrames; ++f) {
+    LevelObject r{};
+    r.frameCount = frames;
+    r.kind = kind;
+    r.destructibleRow = -1;
+    for (int f = 0; f < frames && f < kLevelObjectFrames; ++f) {
       const std::vector<uint8_t> sprite = small_sprite(f % 4);
       uint8_t* p = alloc(sprite.size() + kLibHeadSize);
       r.frames[f].set(put_sprite(p, sprite));
     }
     objRows_.push_back(r);
   }
-  obj = objRows_.data();
-  objCount = static_cast<int32_t>(objRows_.size());
+  levelObjects = objRows_.data();
+  levelObjectCount = static_cast<int32_t>(objRows_.size());
 }
 
 int BattleUnits::add_building(const std::vector<std::pair<int, int>>& cells, uint8_t state, uint16_t definition,
@@ -180,11 +181,11 @@ int BattleUnits::add_building(const std::vector<std::pair<int, int>>& cells, uin
 int BattleUnits::add_definition() {
   ObjectDefinition d{};
   for (auto& state : d.parts)
-    for (BuildingPart& p : state) p.code = kNoPart;
+    for (BuildingPart& p : state) p.code = kNoBuildingPart;
   definitions_.push_back(d);
-  objectDefinitions = definitions_.data();
-  objectDefinitionCount = static_cast<int32_t>(definitions_.size());
-  return objectDefinitionCount - 1;
+  levelObjectDefinitions = reinterpret_cast<uint8_t*>(definitions_.data());
+  levelObjectDefinitionCount = static_cast<int32_t>(definitions_.size());
+  return levelObjectDefinitionCount - 1;
 }
 
 }  // namespace battlegen

@@ -1,7 +1,7 @@
 // Troops, figures and map things for a generated battle, built in memory: a level heap with the
 // troop and figure tables, one unit graphics window per troop (animation set records and sprites
 // behind "GRAPHIC  " archive heads, inside the address window), map objects chained to cells,
-// buildings with their definitions, and object graphic rows. Everything is forgotten again by the
+// buildings with their object definitions, and level object rows. Everything is forgotten again by the
 // destructor. Use after a GeneratedBattle exists (the map tables must be installed).
 #pragma once
 
@@ -41,14 +41,15 @@ class BattleUnits {
   // A map object chained at the front of the cell's chain; returns its index.
   int add_object(int col, int row, uint8_t type, int graphic, uint8_t p1 = 0, int8_t p2 = 0, int8_t p3 = 0);
   MapObject& object(int index) { return objects_[index]; }
-  // Object graphic rows 0..count-1, each with `frames` frames of a 10 x 10 sprite and class c.
-  void add_obj_rows(int count, uint8_t frames = 1, uint8_t c = 0);
-  ObjRow& obj_row(int id) { return objRows_[id]; }
+  // Level object rows (levelObjects) appended after the existing ones, each with `frames` frames of a
+  // 10 x 10 sprite and the kind byte `kind`.
+  void add_obj_rows(int count, uint8_t frames = 1, uint8_t kind = 0);
+  LevelObject& obj_row(int id) { return objRows_[id]; }
   // A building (complex) over the cells; returns its index.
   int add_building(const std::vector<std::pair<int, int>>& cells, uint8_t state, uint16_t definition,
                    uint8_t flags = 0);
   Complex& building(int index) { return complexes_[index]; }
-  // A definition with every part empty; returns its index.
+  // An object definition (levelObjectDefinitions) with every part empty; returns its index.
   int add_definition();
   ObjectDefinition& definition(int index) { return definitions_[index]; }
 
@@ -57,7 +58,7 @@ class BattleUnits {
   uint8_t* window_for(int troop);
   std::vector<void*> blocks_;
   std::vector<MapObject> objects_;
-  std::vector<ObjRow> objRows_;
+  std::vector<LevelObject> objRows_;
   std::vector<Complex> complexes_;
   std::vector<ObjectDefinition> definitions_;
   std::vector<uint8_t*> windows_;  // per troop slot, null none

@@ -56,12 +56,11 @@ void play_gate_sound(const Complex& x, int currentFrame) {
   troopsHooks.playEventSound(col, row, cell, kGateSoundKind, troop, words[0], words[1]);
 }
 
-// A part graphic that is set, lies among the object definitions and is animated, but has no
-// picture for the frame.
+// A part graphic that is set, lies among the level's object rows (which the phases hook answers
+// with 0 outside them) and is animated, but has no picture for the frame.
 bool part_lacks_frame(uint16_t part, int frame) {
   if (part == kNoPart || (part & 0xfff) == 0) return false;
   const int definition = part & 0xfff;
-  if (definition >= controlHooks.objectDefinitionCount()) return false;
   if (controlHooks.objectDefinitionPhases(definition) <= 1) return false;
   return !controlHooks.objectDefinitionHasPicture(definition, frame);
 }

@@ -59,7 +59,7 @@ struct ControlHooks {
   int (*decideTroopAction)(CAiModule* module, int troop);
   // The graphics entry of a structure's definition; false when it has none.
   bool (*structureGraphic)(int complex, StructureGraphic* out);
-  // Number of the level's loaded object definitions.
+  // Number of the level's loaded object definitions (the definitions that structures name).
   int (*objectDefinitionCount)();
   // Referee
   // Whether a campaign runs (`CCampaign::IsActive`).
@@ -154,11 +154,11 @@ struct ControlHooks {
   // Gates, flocks and vessels
   // The sound and value words of the gate sound: of a walled gate or of a plain one (0, 0 unknown).
   void (*gateSoundWords)(bool walled, int words[2]) = [](bool, int*) {};
-  // The four part graphics that a complex type lists for a state (0xffff none); false for a type
-  // outside the level's complex types.
+  // The four part graphics that a complex type (an object definition) lists for a state (0xffff
+  // none); false for a type outside the level's object definitions.
   bool (*complexTypeParts)(int type, int state, uint16_t parts[4]) = [](int, int, uint16_t*) { return false; };
-  // An object definition's number of phases, 0 when it has no pictures; whether it has a picture
-  // for a frame.
+  // The number of phases of a part graphic's object (a row of the level's object rows), 0 when it
+  // has no pictures or lies outside the rows; whether it has a picture for a frame.
   int (*objectDefinitionPhases)(int definition) = [](int) { return 0; };
   bool (*objectDefinitionHasPicture)(int definition, int frame) = [](int, int) { return true; };
   // Tells the peers that a flock of birds ("LAUNCH_BIRDS") or bats ("LAUNCH_BATS") flies up.

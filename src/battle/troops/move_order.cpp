@@ -129,6 +129,8 @@ bool plan_formation_move(int troop, Troop& t, int col, int row, int* facing, boo
 
 }  // namespace
 
+void reset_troop_paths(int) {}
+
 void reset_member_motions(int troop) {
   if (troop < 0 || troop >= kTroopSlots || !troops[troop]) return;
   const Troop& t = *troops[troop];

@@ -17,6 +17,10 @@ constexpr int kAttackPathCut = 3;  // an attack move keeps directions 0..3 of th
 // transport (state 100), or no place or path at the target (the members then keep no route).
 int set_move_target(int troop, int col, int row, int facing, int newState);
 
+// Resets a troop's paths before a new plan. Every plan replaces the paths it makes whole, so there is
+// nothing to reset; callers name the step where a plan begins.
+void reset_troop_paths(int troop);
+
 // Resets the motion of every member for a new order: `isLeader` 0, speed 128, every counter and
 // flag 0, no route (pathStatus 0, first direction 0).
 void reset_member_motions(int troop);

@@ -4,6 +4,7 @@
 
 #include "platform/sound/adpcm.h"
 #include "platform/sound/sound_internal.h"
+#include "platform/sys/clock.h"
 
 namespace plat {
 namespace snd {
@@ -166,6 +167,7 @@ void AIL_start_sample(HSAMPLE s) {
   if (!device().mixer->Play(s->index, s->clip.get(), s->loops, scaled(s->volume), s->pan, tag)) return;
   s->tag = tag;
   s->status = kSoundPlaying;
+  s->startedAt = clock().Counter();
   notify({SoundEvent::kSampleStart, s->index, s->named ? 0 : s->rate, s->size, s->volume, s->pan, s->loops, s->name});
 }
 
@@ -174,6 +176,7 @@ void AIL_stop_sample(HSAMPLE s) {
   if (!live(s) || s->status != kSoundPlaying) return;
   device().mixer->Pause(s->index);
   s->status = kSoundStopped;
+  s->pausedAt = clock().Counter();
   notify(event(SoundEvent::kSampleStop, s->index));
 }
 
@@ -182,6 +185,7 @@ void AIL_resume_sample(HSAMPLE s) {
   if (!live(s) || s->status != kSoundStopped) return;
   device().mixer->Resume(s->index);
   s->status = kSoundPlaying;
+  s->startedAt += clock().Counter() - s->pausedAt;
   notify(event(SoundEvent::kSampleResume, s->index));
 }
 
@@ -196,6 +200,15 @@ void AIL_end_sample(HSAMPLE s) {
 int AIL_sample_status(HSAMPLE s) {
   std::lock_guard<std::recursive_mutex> lock(device_mutex());
   return live(s) ? s->status : kSoundDone;
+}
+
+uint32_t AIL_sample_position(HSAMPLE s) {
+  std::lock_guard<std::recursive_mutex> lock(device_mutex());
+  if (!live(s) || s->status == kSoundDone || !s->clip || s->clip->frames == 0 || s->clip->rate <= 0) return 0;
+  const int64_t now = s->status == kSoundStopped ? s->pausedAt : clock().Counter();
+  const __int128 ticks = now > s->startedAt ? now - s->startedAt : 0;
+  const uint64_t frames = static_cast<uint64_t>(ticks * s->clip->rate / clock().Frequency()) % s->clip->frames;
+  return static_cast<uint32_t>(static_cast<__int128>(frames) * s->size / s->clip->frames);
 }
 
 EndOfSampleHandler AIL_register_EOS_callback(HSAMPLE s, EndOfSampleHandler handler) {

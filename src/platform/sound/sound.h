@@ -93,6 +93,9 @@ void AIL_stop_sample(HSAMPLE s);    // pauses a playing voice
 void AIL_resume_sample(HSAMPLE s);  // goes on with a paused voice
 void AIL_end_sample(HSAMPLE s);     // ends playback at once (done), without calling the handler
 int AIL_sample_status(HSAMPLE s);
+// How far the voice has played into its data, in bytes of the data it was given (its place in the
+// current pass on the injectable clock, paused time not counted); 0 for a voice that is done.
+uint32_t AIL_sample_position(HSAMPLE s);
 // Registers the handler called when the voice plays to its end (null removes it); returns the
 // handler registered before.
 EndOfSampleHandler AIL_register_EOS_callback(HSAMPLE s, EndOfSampleHandler handler);

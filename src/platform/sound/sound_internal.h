@@ -31,8 +31,10 @@ struct Sample {
   int volume = 127;
   int pan = 64;
   EndOfSampleHandler handler = nullptr;
-  uint32_t tag = 0;    // tag of the current playback; a restart makes a new one
-  bool named = false;  // the data came as a named file (clip made then)
+  uint32_t tag = 0;       // tag of the current playback; a restart makes a new one
+  int64_t startedAt = 0;  // clock counter at the start, moved on by every pause
+  int64_t pausedAt = 0;   // clock counter when it was paused
+  bool named = false;     // the data came as a named file (clip made then)
   std::string name;
   std::unique_ptr<snd::Clip> clip;
 };

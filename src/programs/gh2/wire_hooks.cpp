@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/globals.h"
 #include "base/hooks.h"
 #include "battle/control/attack_orders.h"
 #include "battle/control/circle_run.h"
@@ -34,6 +35,7 @@
 #include "battle/troops/battle_group_scan.h"
 #include "battle/troops/building_steps.h"
 #include "battle/troops/cell_animation.h"
+#include "battle/troops/effect_slot.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/formation.h"
 #include "battle/troops/formation_arrival.h"
@@ -41,6 +43,7 @@
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_use.h"
+#include "battle/troops/map_tables.h"
 #include "battle/troops/melee_blow.h"
 #include "battle/troops/move_order.h"
 #include "battle/troops/path_costs.h"
@@ -50,6 +53,7 @@
 #include "battle/troops/terrain_costs.h"
 #include "battle/troops/troop_tables.h"
 #include "battle/troops/unit_actions.h"
+#include "core/ambient_sounds.h"
 #include "core/battle_loop.h"
 #include "core/event_sound.h"
 #include "core/game_mode16.h"
@@ -64,12 +68,14 @@
 #include "data/level_tables.h"
 #include "data/level_unload.h"
 #include "data/load_progress.h"
+#include "data/map_graphics.h"
 #include "gfx3d/effect_colours.h"
 #include "gfx3d/gfx3d_inputs.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/model_list.h"
 #include "gfx3d/texture_cache.h"
 #include "gfx3d/warp_builders.h"
+#include "platform/sound/sound.h"
 #include "render/display/cdisplay.h"
 #include "render/display/dxdriver.h"
 #include "render/display/frame_present.h"
@@ -80,6 +86,7 @@
 #include "render/view/battle_frame.h"
 #include "render/view/figure_sprite.h"
 #include "render/view/frame_state.h"
+#include "render/view/hooks.h"
 #include "render/view/view_inputs.h"
 
 namespace {
@@ -292,6 +299,91 @@ bool alarm_raised() { return (alarmFlags.load() & kAlarmRaised) != 0; }
 void bridge_step(int troop) { build_bridge_step(troop); }
 void tower_step(int troop) { build_tower_step(troop); }
 
+// ---- The level's structures, object rows and tile elements as battle control sees them ----
+
+// The graphics entry of a structure: the level object that the first part of its definition's
+// first state names, when that index lies in 1..levelObjectCount-1.
+bool structure_graphic(int complex, StructureGraphic* out) {
+  const Complex* c = complexes && complex >= 0 && complex < complexCount ? &complexes[complex] : nullptr;
+  const ObjectDefinition* d = c ? object_definition(c->definition) : nullptr;
+  if (!d || d->parts[0][0].code == kNoBuildingPart) return false;
+  const uint16_t word = d->parts[0][0].code;
+  const int object = word & 0xFFF;
+  if (!levelObjects || object < 1 || object >= levelObjectCount) return false;
+  *out = {static_cast<uint16_t>(levelObjects[object].objId.get()), levelObjects[object].kind, word};
+  return true;
+}
+int object_definition_count() { return levelObjectDefinitionCount; }
+// The four part codes of an object definition (battle control's complex type) for a state 0..5.
+bool complex_type_parts(int type, int state, uint16_t parts[4]) {
+  const ObjectDefinition* d = object_definition(type);
+  if (!d || state < 0 || state >= kBuildingStates) return false;
+  for (int i = 0; i < kBuildingParts; ++i) parts[i] = d->parts[state][i].code;
+  return true;
+}
+// A level object's phases (battle control's object definition): its frame count, 0 when it lies
+// outside the rows or none of its frames has a picture.
+const LevelObject* level_object_row(int index) {
+  return levelObjects && index >= 0 && index < levelObjectCount ? &levelObjects[index] : nullptr;
+}
+int level_object_phases(int index) {
+  const LevelObject* o = level_object_row(index);
+  if (!o) return 0;
+  for (int f = 0; f < o->frameCount && f < kLevelObjectFrames; ++f)
+    if (o->frames[f].value() != 0) return o->frameCount;
+  return 0;
+}
+bool level_object_has_picture(int index, int frame) {
+  const LevelObject* o = level_object_row(index);
+  return o && frame >= 0 && frame < kLevelObjectFrames && o->frames[frame].value() != 0;
+}
+// A cell's graphic word names its tile element in the low 15 bits (the top bit marks a covered
+// cell); the element's start phase is the animation mark.
+bool cell_graphic_animation(int graphic, CellGraphicAnimation* out) {
+  const TileElement* e = tile_element(graphic & 0x7FFF);
+  if (!e) return false;
+  const int frames = e->frameCount;
+  out->frames = frames;
+  out->sameEnds = frames < 2 || tile_element_frame(*e, 0) == tile_element_frame(*e, frames - 1);
+  out->mark = static_cast<int16_t>(e->startPhase.get());
+  return true;
+}
+void set_cell_graphic_mark(int graphic, int mark) {
+  if (TileElement* e = tile_element(graphic & 0x7FFF)) e->startPhase = static_cast<uint16_t>(mark);
+}
+
+// ---- The sound set-up, the settings word and the view scroll as battle control sees them ----
+
+// A walled gate plays the gate sounds ("Torauf"), any other the door sounds ("Tuerauf"): the
+// kind's first entry of the ambient list and its number of variants.
+void gate_sound_words(bool walled, int words[2]) {
+  const int kind = walled ? AMBIENT_GATE : AMBIENT_DOOR;
+  words[0] = ambientFirst[kind];
+  words[1] = ambientCount[kind];
+}
+constexpr uint32_t kSettingFadeCorpses = 0x2;  // settingsFlags: old corpses fade away
+bool fade_old_corpses() { return (settingsFlags.load() & kSettingFadeCorpses) != 0; }
+void battle_view_scroll(int32_t* x, int32_t* y) {
+  *x = viewScroll[0];
+  *y = viewScroll[1];
+}
+
+// ---- Effect slots and troop model effects as the 3D engine's drawers see them ----
+
+bool effect_slot_model_view(int index, EffectSlotModelView* out) {
+  if (index < 0 || index >= kEffectSlots) return false;
+  const EffectSlot& s = effectSlots[index];
+  *out = {s.step, s.length, s.arcA, s.arcB, static_cast<uint32_t>(s.picture.get())};
+  return true;
+}
+// No rule of the troops keeps a model-effect counter in the troop record, so every marker keeps
+// its smallest glow.
+int troop_effect_timer(int) { return 0; }
+
+// ---- The sound library as the debug overlay sees it ----
+
+int32_t sample_position(plat::HSAMPLE sample) { return static_cast<int32_t>(plat::AIL_sample_position(sample)); }
+
 // ---- The battle loop's words ----
 
 int current_pass_ticks() { return passTicks.load(); }
@@ -430,13 +522,22 @@ void wire_game_hooks() {
   controlHooks.launchBirds = launch_birds;
   controlHooks.raiseEnergyBarrier = raise_barrier;
   controlHooks.launchVultures = set_vultures_loose;
-  // Not built yet: the network (networkGame, networkHost, sendClockMessage, seatRealm,
-  // sendClearEvent, ...), the battle view and window (viewScroll, battleOrderInput), the units'
-  // actions (resetTroopPaths, provokeTroopsInRange), structure data and
-  // the effects (cellGraphicAnimation, setCellGraphicMark), the level's complex types and object
-  // definitions (complexTypeParts, objectDefinitionPhases, objectDefinitionHasPicture), the gate
-  // sound words (gateSoundWords), the campaign;
-  // sendUpdateWall, sendUpdateBuilding (network), fadeOldCorpses (settings).
+  // The structure rules, the gates and the cell animations read the level's object definitions,
+  // object rows and tile elements; the gate sounds come from the ambient list, the corpse fading
+  // from the settings word, the screen's terrain from the battle loop's view scroll. A troop's paths
+  // are reset by the troops library.
+  controlHooks.structureGraphic = structure_graphic;
+  controlHooks.objectDefinitionCount = object_definition_count;
+  controlHooks.complexTypeParts = complex_type_parts;
+  controlHooks.objectDefinitionPhases = level_object_phases;
+  controlHooks.objectDefinitionHasPicture = level_object_has_picture;
+  controlHooks.cellGraphicAnimation = cell_graphic_animation;
+  controlHooks.setCellGraphicMark = set_cell_graphic_mark;
+  controlHooks.gateSoundWords = gate_sound_words;
+  controlHooks.fadeOldCorpses = fade_old_corpses;
+  controlHooks.viewScroll = battle_view_scroll;
+  controlHooks.resetTroopPaths = reset_troop_paths;
+  // Waiting for the battle window, the campaign and the network: docs/pending-hooks.md.
 
   // Data: the start-up builds the 3D engine's shock warp.
   dataHooks.buildShockWarp = build_shock_warp;
@@ -485,9 +586,14 @@ void wire_game_hooks() {
   gfx3dHooks.windDirection = world_clock_wind_direction;
   gfx3dHooks.spriteQueue = screen_sprite_queue;
   gfx3dHooks.battleWindow = battle_window_words;
-  // Not built yet: effectSlotModelView (effect slots), troopEffectTimer (troop model effects),
-  // setOrderParameter (battle window), menuElementBlock (menus), mapMarkCount, mapMark,
-  // appendMapMark, insertMapMark (campaign).
+  // The creature drawers read the effect slots; the troop markers the troops' model-effect counter.
+  gfx3dHooks.effectSlotModelView = effect_slot_model_view;
+  gfx3dHooks.troopEffectTimer = troop_effect_timer;
+  // Waiting for the battle window, the menus and the campaign: docs/pending-hooks.md.
+
+  // Battle view: the debug overlay's sound line reads the sound library's sample position. The
+  // battle interface and the network wait: docs/pending-hooks.md.
+  viewHooks.samplePosition = sample_position;
 
   // 2D primitives: the colour banks come from the graphics archives.
   primitivesHooks.mappedArchiveData = mapped_archive_data;

@@ -4,6 +4,7 @@
 
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "battle/control/gh2_schiri.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/sight.h"
 #include "core/ambient_sounds.h"
@@ -55,8 +56,8 @@ void open_frame() {
   ambientColour = worldClock.GetAmbientColour();
   fill_light_texture(ambientColour);
   fill_light_buffer(ambientColour);
-  deployMaskLocal = GetDeployMask(0);
-  deployMaskOther = GetPlayerWord(0);
+  deployMaskLocal = referee.GetDeployMask(0);
+  deployMaskOther = referee.GetPlayerWord(0);
   // One exchange: a request written while the frame runs is served by the next frame.
   frame.dirty = std::atomic_ref<int32_t>(groundDirty).exchange(GD_NONE);
 

@@ -12,9 +12,9 @@ constexpr int32_t kTileRise = 42;
 
 // The part's graphic id when it is drawable, else -1.
 int32_t part_graphic(const BuildingPart& p) {
-  if (p.code == kNoPart) return -1;
+  if (p.code == kNoBuildingPart) return -1;
   const int32_t graphic = p.code & 0xFFF;
-  return graphic < objCount && obj_first_sprite(graphic) != nullptr ? graphic : -1;
+  return graphic < levelObjectCount && obj_first_sprite(graphic) != nullptr ? graphic : -1;
 }
 
 struct Place {
@@ -44,7 +44,7 @@ void collect_building(const MapObject& o, int32_t object, int32_t col, int32_t r
     const Place p = part_place(parts, i, x, y);
     if (kind == 2) {
       add_flat_entry(2, graphic, object, p.x, p.y, col, row, cell);
-    } else if (obj[graphic].c == kBattlementClass || kind == 4 || kind == 13) {
+    } else if (levelObjects[graphic].kind == kBattlementClass || kind == 4 || kind == 13) {
       entry(4, graphic, p);
     } else if ((state == 1 && (b->complexFlags & 1) == 0) || kind == 12) {
       entry(28, graphic, p);

@@ -8,6 +8,7 @@
 #include "battle/troops/troop_tables.h"
 #include "core/ambient_sounds.h"
 #include "core/sound_system.h"
+#include "data/map_graphics.h"
 #include "platform/sys/crt_rand.h"
 #include "render/view/building_parts.h"
 #include "render/view/cell_pass.h"
@@ -16,7 +17,6 @@
 #include "render/view/frame_state.h"
 #include "render/view/level_inputs.h"
 #include "render/view/light_calls.h"
-#include "render/view/map_graphics.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ void draw_entry(const CellAt& c, int kind, int32_t graphic, int32_t object, int3
 // plain type-0 object for good.
 void collect_packed(const CellAt& c, MapObject& o, int32_t index, int32_t ox, int32_t oy) {
   const PackedOffset p = unpack_offset(o.params[0], o.params[1], o.params[2]);
-  const ObjRow* row = obj_row(o.graphicId);
-  if (std::abs(p.dx) <= kFarOffset && std::abs(p.dy) <= kFarOffset && row != nullptr && row->c == kBattlementClass) {
+  const LevelObject* row = obj_row(o.graphicId);
+  if (std::abs(p.dx) <= kFarOffset && std::abs(p.dy) <= kFarOffset && row != nullptr && row->kind == kBattlementClass) {
     draw_entry(c, 29, o.graphicId, index, c.x + p.dx, c.y + p.dy);
     return;
   }
@@ -89,8 +89,10 @@ void collect_object(const CellAt& c, MapObject& o, int32_t index) {
     case 4: draw_entry(c, o.type, o.graphicId, index, ox, oy); break;
     case 29: collect_packed(c, o, index, ox, oy); break;
     case 1:
-      if ((c.inBand || c.animatedTile) && o.graphicId >= 0 && o.graphicId < mapGraphicCount && mapGraphics)
-        draw_ground_sprite(map_graphic_frame(mapGraphics[o.graphicId], 0), c.x, c.y - kTileRise, c.animatedTile);
+      if (c.inBand || c.animatedTile) {
+        if (const TileElement* g = tile_element(o.graphicId))
+          draw_ground_sprite(tile_element_frame(*g, 0), c.x, c.y - kTileRise, c.animatedTile);
+      }
       break;
     case 2:
     case 10:

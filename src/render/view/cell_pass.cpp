@@ -2,12 +2,12 @@
 
 #include "base/screen_mode.h"
 #include "battle/troops/map_tables.h"
+#include "data/map_graphics.h"
 #include "render/blit/sprite_draw_table.h"
 #include "render/primitives/render_target.h"
 #include "render/view/frame_passes.h"
 #include "render/view/frame_state.h"
 #include "render/view/ground_redraw.h"
-#include "render/view/map_graphics.h"
 
 namespace {
 
@@ -26,26 +26,31 @@ void draw_clipped(int drawRow, const RleSprite* sprite, int32_t x, int32_t y, co
   t.clipLeft = saved.left, t.clipTop = saved.top, t.clipRight = saved.right, t.clipBottom = saved.bottom;
 }
 
-int animated_frame(const MapGraphic& g, int32_t col, int32_t row) {
-  if (g.phase >= 0) return (g.phase + frameStep) % g.frameCount;
-  if ((g.phase & MG_STILL_PHASE) == MG_STILL_PHASE) return 0;
-  const int32_t slot = ~static_cast<int32_t>(g.phase);
+// A tile element's start phase read as a signed word: not negative, the animation's phase offset;
+// negative, either kStillPhase in bits 0..11 (frame 0) or the complement of the effect slot that
+// animates the tile.
+constexpr int32_t kStillPhase = 0xFFF;
+
+int animated_frame(const TileElement& g, int32_t col, int32_t row) {
+  const int32_t phase = static_cast<int16_t>(g.startPhase.get());
+  if (phase >= 0) return (phase + frameStep) % g.frameCount;
+  if ((phase & kStillPhase) == kStillPhase) return 0;
+  const int32_t slot = ~phase;
   const int32_t counter = slot != 0 ? cell_animation_frame(slot, col, row) : -1;
   return counter >= 0 ? counter % g.frameCount : 0;
 }
 
 // Draws the cell's ground tile; true when the tile is animated.
 bool draw_ground_tile(const MapCell& cell, int32_t col, int32_t row, int32_t x, int32_t y, bool inBand) {
-  const int32_t id = cell.graphic & 0x7FFF;
-  if (mapGraphics == nullptr || id >= mapGraphicCount) return false;
-  const MapGraphic& g = mapGraphics[id];
-  if (g.frameCount >= 2) {
-    if (const RleSprite* s = map_graphic_frame(g, animated_frame(g, col, row)))
+  const TileElement* g = tile_element(cell.graphic & 0x7FFF);
+  if (g == nullptr) return false;
+  if (g->frameCount >= 2) {
+    if (const RleSprite* s = tile_element_frame(*g, animated_frame(*g, col, row)))
       draw_ground_sprite(s, x, y - kTileRise, true);
     return true;
   }
-  if (g.frameCount == 1 && inBand) {
-    if (const RleSprite* s = map_graphic_frame(g, 0)) draw_ground_sprite(s, x, y - kTileRise, false);
+  if (g->frameCount == 1 && inBand) {
+    if (const RleSprite* s = tile_element_frame(*g, 0)) draw_ground_sprite(s, x, y - kTileRise, false);
   }
   return false;
 }

@@ -75,7 +75,7 @@ bool over_minimap(int32_t x, int32_t y) {
 }
 
 int32_t unselected_graphic(const HoverPlace& p) {
-  if (playerTable.DoorAccess(localSide, p.complex) != 1) return CUR_ARROW;
+  if (playerTable.DoorAccess(local_side(), p.complex) != 1) return CUR_ARROW;
   const Complex* c = complex_at(p.complex);
   const int state = c != nullptr ? c->complexState : -1;
   return state == 0 ? CUR_DOOR_CLOSED : state == 1 ? CUR_DOOR_OPEN : CUR_ARROW;

@@ -1,7 +1,7 @@
 // draw_debug_labels alone lives here (the view's frame tests put a recording form in its place):
 // numbers over the drawList entries while renderOptions bit 0 asks for them. The state and hit
-// points of a building's object, the extra value of objects whose graphic row carries a label value,
-// and a red "O" over each troop's leading figure, on the first texture font.
+// points of a building's object, the extra value (hit points) of objects whose level object is
+// destructible, and a red "O" over each troop's leading figure, on the first texture font.
 #include <cstdio>
 
 #include "base/shared_flags.h"
@@ -27,10 +27,11 @@ void number_label(int32_t entry, int32_t value) {
   call_draw_text(drawList.x[entry], drawList.y[entry], text);
 }
 
-// The object's extra value read as unsigned, when the row of the entry's graphic has a label value.
+// The object's extra value read as unsigned, when the level object of the entry's graphic has a row
+// in the destructible table.
 void extra_label(int32_t entry, const MapObject& o) {
-  const ObjRow* row = obj_row(drawList.graphic[entry]);
-  if (row != nullptr && row->label.get() >= 0) number_label(entry, static_cast<uint16_t>(o.extra.get()));
+  const LevelObject* row = obj_row(drawList.graphic[entry]);
+  if (row != nullptr && row->destructibleRow.get() >= 0) number_label(entry, static_cast<uint16_t>(o.extra.get()));
 }
 
 void object_label(int32_t entry) {

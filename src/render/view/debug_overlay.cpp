@@ -18,6 +18,7 @@
 #include "core/init_globals.h"
 #include "core/sound_system.h"
 #include "core/startup_globals.h"
+#include "data/map_graphics.h"
 #include "gfx3d/texture_font.h"
 #include "render/display/cdisplay.h"
 #include "render/display/frame_present.h"
@@ -29,7 +30,6 @@
 #include "render/view/hooks.h"
 #include "render/view/late_pass_calls.h"
 #include "render/view/level_inputs.h"
-#include "render/view/map_graphics.h"
 
 namespace {
 
@@ -108,14 +108,14 @@ void position_line(Lines& lines) {
 void cell_line(Lines& lines, int32_t cell) {
   const MapCell& c = mapCells[cell];
   const int32_t graphic = c.graphic.get() & 0x7FFF;
-  const MapGraphic* g = mapGraphics != nullptr ? &mapGraphics[graphic] : nullptr;
+  const TileElement* g = tile_element(graphic);
   const int terrain = c.terrain;
   const char* terrainName = terrain >= 0 && terrain < kTerrainNames ? terrainNames[terrain] : nullptr;
   const CellArea area = cellAreas != nullptr ? cellAreas[cell] : CellArea{};
   int32_t complex = area.complexRef.get() & 0x1FFF;
   if (complex > kLastComplex) complex = kNoComplex;
   lines.print("Map:%d Lib:%d Typ:%s Ph:%d View:%d High:%d Compex:%d Gebiet:%x", graphic,
-              g != nullptr ? g->libraryId : 0, terrainName != nullptr ? terrainName : "",
+              g != nullptr ? g->patchId.get() : 0, terrainName != nullptr ? terrainName : "",
               g != nullptr ? g->frameCount : 0, viewMap != nullptr ? viewMap[cell] : 0, c.elevation, complex,
               area.areaBits.get());
 }
@@ -132,8 +132,8 @@ void object_lines(Lines& lines, const MapCell& c) {
     if (name.name != nullptr) line.add("%s", name.name);
     if (name.values == ObjectNameValues::kGraphicId) line.add(" %d", graphic);
     if (name.values == ObjectNameValues::kGraphicRow)
-      if (const ObjRow* row = obj_row(graphic))
-        line.add("  obj[].c=%d  obj[].n=%d  obj[].phasen=%d", row->c, row->n.get(), row->phasen);
+      if (const LevelObject* row = obj_row(graphic))
+        line.add("  obj[].c=%d  obj[].n=%d  obj[].phasen=%d", row->kind, row->objId.get(), row->frameCount);
     lines.print("%s", line.c_str());
     index = o.next.get();
   }

@@ -25,9 +25,9 @@ bool under_roof(int32_t cell) {
   const Complex* c = b != kComplexNone ? complex_at(b) : nullptr;
   if (c == nullptr || c->complexState == 1 || c->complexState == 4) return false;
   const ObjectDefinition* d = object_definition(c->definition);
-  if (d == nullptr || d->parts[1][0].code == kNoPart) return false;
+  if (d == nullptr || d->parts[1][0].code == kNoBuildingPart) return false;
   const int32_t graphic = d->parts[1][0].code & 0xFFF;
-  return graphic >= 1 && graphic <= objCount;
+  return graphic >= 1 && graphic <= levelObjectCount;
 }
 
 bool cell_seen(int32_t cell) {

@@ -17,6 +17,7 @@
 #include "base/shared_flags.h"
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/map_tables.h"
+#include "data/map_graphics.h"
 #include "render/blit/sprite_draw_table.h"
 #include "render/blit/tinted_sprite_drawer.h"
 #include "render/display/cdisplay.h"
@@ -30,7 +31,6 @@
 #include "render/view/frame_passes.h"
 #include "render/view/frame_state.h"
 #include "render/view/level_inputs.h"
-#include "render/view/map_graphics.h"
 #include "render/view/object_visibility.h"
 #include "render/view/pass_sprites.h"
 #include "render/view/view_inputs.h"
@@ -151,10 +151,10 @@ void draw_art_object(int32_t entry, int kind) {
 
 void draw_tinted_graphic(int32_t entry) {
   const int32_t g = drawList.graphic[entry];
-  if (mapGraphics == nullptr || g < 0 || g >= mapGraphicCount) return;
-  const MapGraphic& mg = mapGraphics[g];
-  const int frame = mg.frameCount >= 2 ? static_cast<int>(static_cast<uint32_t>(frameStep) % mg.frameCount) : 0;
-  const RleSprite* s = map_graphic_frame(mg, frame);
+  const TileElement* mg = tile_element(g);
+  if (mg == nullptr) return;
+  const int frame = mg->frameCount >= 2 ? static_cast<int>(static_cast<uint32_t>(frameStep) % mg->frameCount) : 0;
+  const RleSprite* s = tile_element_frame(*mg, frame);
   if (s == nullptr) return;
   const uint32_t tint = 8u << 16 | (channelMasks[CM_RED] & 0xFFFF);
   draw_sprite_tinted(drawList.x[entry], drawList.y[entry], s, tint);

@@ -36,8 +36,8 @@ constexpr int32_t kTrackDot = 1;
 
 void draw_animated_flat(int i) {
   const FlatSpriteQueue& q = flatSpriteQueue;
-  const ObjRow* row = obj_row(q.image[i]);
-  if (row == nullptr || row->phasen < 2) return;
+  const LevelObject* row = obj_row(q.image[i]);
+  if (row == nullptr || row->frameCount < 2) return;
   draw_pass_sprite(SDT_ROW_DEFAULT, object_frame(q.image[i], pass_object(q.object[i]), frameStep, false), q.x[i],
                    q.y[i], spriteParam);
 }

@@ -15,8 +15,8 @@ void find_troop_under_mouse();              // the troop and figure under the mo
 // The cell pass's work on a visited cell besides its ground tile: light, ambience, map objects,
 // deployment markers and figures into the frame's lists (cell_collect.h).
 void collect_cell(int32_t col, int32_t row, int32_t x, int32_t y, bool inBand, bool animatedTile);
-// The frame counter of effect slot `slot` when the slot lies within 2 columns and 2 rows of the
-// cell, else -1 (a cell animation that the effect drives).
+// The frame counter of effect slot `slot` when it is a cell animation (kind 252) lying within 2
+// columns and 2 rows of the cell, else -1.
 int32_t cell_animation_frame(int32_t slot, int32_t col, int32_t row);
 
 // Passes after the cell pass.

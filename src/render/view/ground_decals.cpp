@@ -26,8 +26,8 @@ const MapObject* object_at(int32_t index) {
 
 // The still flat picture of a queue row, null when it has none.
 const RleSprite* flat_picture(int i) {
-  const ObjRow* row = obj_row(flatSpriteQueue.image[i]);
-  return row != nullptr && row->phasen < 2 ? row->frames[0].get<const RleSprite>() : nullptr;
+  const LevelObject* row = obj_row(flatSpriteQueue.image[i]);
+  return row != nullptr && row->frameCount < 2 ? row->frames[0].get<const RleSprite>() : nullptr;
 }
 
 bool of_building(int i) {

@@ -47,7 +47,7 @@ bool near_shore(const Troop& S, int32_t cell) {
 
 bool enemy_building(int32_t cell) {
   const Complex* k = complex_at(cellAreas != nullptr ? cellAreas[cell].complexRef & kComplexNone : -1);
-  return k != nullptr && k->complexSide != localSide && k->complexState != kStateDestroyed;
+  return k != nullptr && k->complexSide != local_side() && k->complexState != kStateDestroyed;
 }
 
 }  // namespace

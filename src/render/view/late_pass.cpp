@@ -7,6 +7,7 @@
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "battle/troops/troop_tables.h"
+#include "data/map_graphics.h"
 #include "render/blit/sprite_draw_table.h"
 #include "render/display/frame_present.h"
 #include "render/primitives/pixel_format.h"
@@ -18,7 +19,6 @@
 #include "render/view/late_pass_calls.h"
 #include "render/view/main_pass_calls.h"
 #include "render/view/main_pass_kinds.h"
-#include "render/view/map_graphics.h"
 #include "render/view/object_phase.h"
 #include "render/view/pass_sprites.h"
 
@@ -65,9 +65,9 @@ void first_figure(int32_t entry) {
 
 void tinted_ground(int32_t entry) {
   const int32_t graphic = drawList.graphic[entry];
-  if (mapGraphics == nullptr || graphic < 0 || graphic >= kMapGraphicSlots) return;
-  const MapGraphic& g = mapGraphics[graphic];
-  const RleSprite* s = map_graphic_frame(g, g.frameCount < 2 ? 0 : frameStep % g.frameCount);
+  const TileElement* g = tile_element(graphic);
+  if (g == nullptr) return;
+  const RleSprite* s = tile_element_frame(*g, g->frameCount < 2 ? 0 : frameStep % g->frameCount);
   if (s == nullptr) return;
   if (plat::flags_test(runFlags, RF_3D_PASS)) end_3d_pass();
   call_sprite_tinted(drawList.x[entry], drawList.y[entry], s, (channelMasks[CM_BLUE] & 0xFFFF) | kHalfTint);

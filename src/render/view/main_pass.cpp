@@ -30,7 +30,7 @@ int32_t row_line(int32_t entry) { return drawListRow[entry] * 34 + 204 - frameSc
 
 // The roof's partner, -1 when it has none.
 int32_t roof_partner(int32_t roof) {
-  const ObjRow* row = obj_row(drawList.graphic[roof]);
+  const LevelObject* row = obj_row(drawList.graphic[roof]);
   if (row == nullptr) return -1;
   const int32_t edge = drawList.y[roof] + static_cast<int32_t>(row->frames[kRoofLowerEdge].value());
   const int32_t last = drawList.count - 1;

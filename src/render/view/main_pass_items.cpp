@@ -105,7 +105,7 @@ void main_wall(int32_t entry) {
 }
 
 void main_roof(int32_t entry) {
-  const ObjRow* row = obj_row(drawList.graphic[entry]);
+  const LevelObject* row = obj_row(drawList.graphic[entry]);
   if (row == nullptr) return;
   int32_t w = 0, h = 0;
   plat::d3d::Texture* t = call_cache_texture(kRoofTexture, &w, &h);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/play_area.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "battle/troops/map_tables.h"
@@ -23,6 +24,7 @@ uint16_t pulse_colour() { return pulseGrey[static_cast<uint32_t>(gameClock.GetSt
 
 void copy_picture() {
   const int32_t dstX = displayHooks.minimapRect[0], dstY = displayHooks.minimapRect[1];
+  const int32_t mapAreaCol = playArea[PA_FIRST_COL].load(), mapAreaRow = playArea[PA_FIRST_ROW].load();
   // The window, cut to the picture.
   if (mapAreaCol < 0 || mapAreaRow < 0 || mapAreaCol >= mapWidth || mapAreaRow >= mapHeight) return;
   const int32_t width = std::min(displayHooks.minimapSize[0], mapWidth - mapAreaCol);
@@ -49,8 +51,8 @@ MinimapRect minimap_view_rect(int32_t scrollX, int32_t scrollY) {
   const int32_t viewHeight =
       plat::flags_test(runFlags, RF_COMMAND_BAR_BAND) ? screenHeight - kCommandBarRows : screenHeight;
   MinimapRect m;
-  m.left = c - kViewMargin + displayHooks.minimapRect[0] - mapAreaCol;
-  m.top = r - kViewMargin + displayHooks.minimapRect[1] - mapAreaRow;
+  m.left = c - kViewMargin + displayHooks.minimapRect[0] - playArea[PA_FIRST_COL].load();
+  m.top = r - kViewMargin + displayHooks.minimapRect[1] - playArea[PA_FIRST_ROW].load();
   m.right = m.left + screenWidth / kCellWidth + 1;
   m.bottom = m.top + viewHeight / kRowHeight + 1;
   return m;

@@ -1,8 +1,8 @@
 // The battle's minimap, drawn by the frame end after its frame box: the minimap picture copied
-// into the frame at (minimapX, minimapY) = displayHooks.minimapRect, one pixel per cell from
-// (mapAreaCol, mapAreaRow) on, minimapWidth x minimapHeight = displayHooks.minimapSize. With
-// fogOfWar FOG_MINIMAP_ALL every cell is copied; otherwise a cell the frame's viewMap has not seen
-// is black.
+// into the frame at (minimapX, minimapY) = displayHooks.minimapRect, one pixel per cell from the
+// playable area's first column and row (playArea) on, minimapWidth x minimapHeight =
+// displayHooks.minimapSize. With fogOfWar FOG_MINIMAP_ALL every cell is copied; otherwise a cell
+// the frame's viewMap has not seen is black.
 //
 // The rectangle of the map that the view shows is outlined over it, each edge (top, left, right,
 // bottom) in the white pulse colour of the game clock's current step (pulseGrey[step mod 8], read

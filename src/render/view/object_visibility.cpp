@@ -74,7 +74,7 @@ bool lit_building(int32_t cell) {
   const ObjectDefinition* d = object_definition(k->definition);
   if (d == nullptr) return false;
   const int32_t graphic = d->parts[1][0].code & 0xFFF;
-  return graphic >= 1 && graphic < objCount;
+  return graphic >= 1 && graphic < levelObjectCount;
 }
 
 void add_light_mask(int32_t cell, int32_t mapX, int32_t mapY, int32_t graphic) {

@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint8_t kBuildingType = 25;
 constexpr uint8_t kGateFlag = 0x1;
-constexpr uint8_t kFrameByP1 = 0x80;  // obj row flags
 
 }  // namespace
 
@@ -31,25 +30,26 @@ bool is_gate_object(const MapObject* o) {
 }
 
 const RleSprite* obj_frame(int32_t graphic, int32_t frame) {
-  const ObjRow* row = obj_row(graphic);
-  if (row == nullptr || frame < 0 || frame >= kObjFrames || (frame > 0 && frame >= row->phasen)) return nullptr;
+  const LevelObject* row = obj_row(graphic);
+  if (row == nullptr || frame < 0 || frame >= kLevelObjectFrames || (frame > 0 && frame >= row->frameCount))
+    return nullptr;
   return row->frames[frame].get<const RleSprite>();
 }
 
-int32_t object_phase(const ObjRow& row, const MapObject* o, int32_t step, bool everyBuilding) {
-  const int32_t count = row.phasen;
+int32_t object_phase(const LevelObject& row, const MapObject* o, int32_t step, bool everyBuilding) {
+  const int32_t count = row.frameCount;
   if (count < 2) return 0;
   if (o == nullptr) return -1;
   const int32_t p1 = o->params[0];
   if (everyBuilding ? is_building_object(o) : is_gate_object(o)) return p1;
-  if ((row.flags & kFrameByP1) != 0) return p1 % count;
+  if ((row.startPhase & kFrameFromParameter) != 0) return p1 % count;
   return static_cast<int32_t>((static_cast<uint32_t>(p1) + static_cast<uint32_t>(step)) % count);
 }
 
 // Unlike the main pass, a missing object shows the first frame and a gate's frame stays within the
 // row's count.
 const RleSprite* object_frame(int32_t graphic, const MapObject* o, int32_t step, bool anyBuildingPart) {
-  const ObjRow* row = obj_row(graphic);
+  const LevelObject* row = obj_row(graphic);
   if (row == nullptr) return nullptr;
   return obj_frame(graphic, o != nullptr ? object_phase(*row, o, step, anyBuildingPart) : 0);
 }

@@ -9,7 +9,7 @@
 #include "battle/troops/map_records.h"
 #include "render/blit/rle_sprite.h"
 
-struct ObjRow;
+struct LevelObject;
 
 // The map object of an entry, null outside the table.
 MapObject* pass_object(int32_t index);
@@ -24,7 +24,7 @@ const RleSprite* obj_frame(int32_t graphic, int32_t frame);
 // The frame number an object of graphic row `row` shows (the rule of `object_phase_sprite` and
 // `object_frame`); -1 for a missing object on a row of 2 or more frames. The number may lie past the
 // row's count or its slots: callers bound it.
-int32_t object_phase(const ObjRow& row, const MapObject* o, int32_t step, bool everyBuilding);
+int32_t object_phase(const LevelObject& row, const MapObject* o, int32_t step, bool everyBuilding);
 // The frame a flat or see-through object shows: a row of fewer than 2 frames its first; a part of a
 // gate (`partShowsP1`: of any building) frame p1; a row with flag bit 7 frame p1 mod the count;
 // otherwise frame (p1 + step) mod the count.

@@ -8,7 +8,6 @@
 #include "render/view/ground_redraw.h"
 #include "render/view/hooks.h"
 #include "render/view/level_inputs.h"
-#include "render/view/map_graphics.h"
 #include "render/view/order_preview.h"
 #include "render/view/troop_tooltip.h"
 #include "render/view/view_inputs.h"
@@ -16,7 +15,6 @@
 void reset_view_state() {
   reset_frame_state();
   reset_view_inputs();
-  reset_map_graphics();
   reset_level_inputs();
   redrawBands = {};
   reset_cursor_block();

@@ -1,10 +1,10 @@
 // What the battle view reads of subsystems that are not built yet, with stand-in storage: the fog
-// setting, the battle window's selection and order words, the referee's deployment masks and the
-// minimap picture with the playable area.
+// setting, the battle window's selection and order words, and the minimap picture.
 // The owning subsystems take these over when they land. Landed inputs are read where they live:
 // mapCells, mapWidth, mapHeight (battle/troops/map_tables.h), troops and figures
 // (battle/troops/troop_tables.h), visibilityMaps (battle/troops/sight.h), worldClock
-// (battle/control/world_clock.h).
+// (battle/control/world_clock.h), the deployment masks (the referee, battle/control/gh2_schiri.h),
+// the playable area (base/play_area.h).
 #pragma once
 
 #include <atomic>
@@ -24,19 +24,9 @@ extern std::atomic<int32_t> selectedTroop;     // -1 none
 extern std::atomic<int32_t> pendingOrderKind;  // the kind of order the next click gives; the frame may rewrite it
 extern std::atomic<int32_t> leftButtonHeld;    // non-zero while the left button is held in the battle window
 
-// The referee's deployment-zone masks by player (stand-in storage until the referee lands).
-constexpr int kDeployPlayers = 8;
-extern uint16_t standInDeployMask[kDeployPlayers];
-extern uint16_t standInPlayerWord[kDeployPlayers];
-// The area mask of the player's deployment zone; 0 for a player outside 0..7.
-uint16_t GetDeployMask(int player);
-// The second area mask of the player (deployment marker 90); 0 for a player outside 0..7.
-uint16_t GetPlayerWord(int player);
-
 // The minimap picture (one 16-bit pixel per cell, mapWidth pixels per row, refreshed by the troop
-// tick) and the first column and row of the playable area, which the mission code may move.
+// tick).
 extern const uint16_t* minimapImage;  // null: no picture yet
-extern int32_t mapAreaCol, mapAreaRow;
 
-// fogOfWar 0, no selection, no order, button up, empty masks.
+// fogOfWar 0, no selection, no order, button up, no minimap picture.
 void reset_view_inputs();

@@ -96,7 +96,8 @@ TEST_F(GateAnimationTest, AMissingPartPictureStopsOnlyAnOpeningAndReportsNothing
       {"no picture for frame 2 while opening", 0, 3, 2, 3, 10, 2},
       {"shutting passes the frame", 3, 0, 2, 3, 10, 0},
       {"a part of one phase is not animated", 0, 3, 2, 1, 10, 3},
-      {"a part beyond the definitions is not looked at", 0, 3, 2, 3, 5, 3},
+      // A part names an object row, which may lie beyond the number of object definitions.
+      {"a part beyond the definitions is looked at", 0, 3, 2, 3, 5, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

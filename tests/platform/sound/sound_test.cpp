@@ -237,6 +237,35 @@ TEST_F(SilentSound, LoopCountSetsThePasses) {
   }
 }
 
+// The position is the share of the data played in the current pass: a quarter of four blocks after
+// one block's time, the same quarter again in the next pass of an endless voice; a pause holds it.
+TEST_F(SilentSound, PositionFollowsThePlayedTimeWithinAPassAndHoldsWhilePaused) {
+  const auto data = adpcm_blocks(4);
+  plat::HSAMPLE s = plat::AIL_allocate_sample_handle(driver);
+  load_adpcm(s, data);
+  EXPECT_EQ(plat::AIL_sample_position(s), 0u) << "never started";
+  plat::AIL_set_sample_loop_count(s, 0);
+  plat::AIL_start_sample(s);
+  EXPECT_EQ(plat::AIL_sample_position(s), 0u);
+  advance_us(kBlockUs);
+  EXPECT_EQ(plat::AIL_sample_position(s), kBlock);
+  plat::AIL_stop_sample(s);
+  advance_us(10 * kBlockUs);
+  EXPECT_EQ(plat::AIL_sample_position(s), kBlock);
+  plat::AIL_resume_sample(s);
+  advance_us(kBlockUs);
+  EXPECT_EQ(plat::AIL_sample_position(s), 2 * kBlock);
+  advance_us(4 * kBlockUs);
+  EXPECT_EQ(plat::AIL_sample_position(s), 2 * kBlock) << "one pass later";
+
+  plat::AIL_set_sample_loop_count(s, 1);
+  plat::AIL_start_sample(s);
+  advance_us(5 * kBlockUs);
+  EXPECT_EQ(plat::AIL_sample_status(s), plat::kSoundDone);
+  EXPECT_EQ(plat::AIL_sample_position(s), 0u) << "done";
+  EXPECT_EQ(plat::AIL_sample_position(nullptr), 0u);
+}
+
 TEST_F(SilentSound, SampleWithoutUsableDataDoesNotPlay) {
   const auto data = adpcm_blocks(1);
   plat::HSAMPLE s = plat::AIL_allocate_sample_handle(driver);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/shared_flags.h"
+#include "battle/control/gh2_schiri.h"
 #include "battle/troops/sight.h"
 #include "core/event_sound.h"
 #include "core/game_clock.h"
@@ -199,9 +200,9 @@ TEST_F(BattleFrameTest, RequestWrittenDuringTheFrameIsKeptForTheNext) {
 
 TEST_F(BattleFrameTest, FrameStartTakesViewMapMasksAndClearsTheFrameWords) {
   open();
-  standInDeployMask[0] = 0x12;
-  standInPlayerWord[0] = 0x340;
-  standInDeployMask[1] = 0x7;
+  referee.data.rules[0].deployAreaMask = 0x12;
+  referee.data.goalAreaBits[0] = 0x340;
+  referee.data.rules[1].deployAreaMask = 0x7;
   drawList.count = 5;
   lateList.count = topList.count = 3;
   hoverText = "old";

@@ -5,6 +5,7 @@
 #include "base/globals.h"
 #include "base/shared_flags.h"
 #include "battle/control/event_table.h"
+#include "battle/control/gh2_schiri.h"
 #include "platform/sys/thread.h"
 #include "render/view/cell_pass.h"
 #include "render/view/frame_state.h"
@@ -151,8 +152,8 @@ TEST_F(CellCollectTest, EventObjectUnderTheMouseShowsItsTextFromTheFourthCharact
 
 TEST_F(CellCollectTest, DeploymentZonesGetMarkersAndTheirOwnLightOnly) {
   plat::flags_set(uiFlags, UF_DEPLOY_ZONES);
-  standInDeployMask[0] = 0x1;
-  standInPlayerWord[0] = 0x2;
+  referee.data.rules[0].deployAreaMask = 0x1;
+  referee.data.goalAreaBits[0] = 0x2;
   for (int i = 0; i < mapCellCount; ++i) cellAreas[i].areaBits = 0;
   cellAreas[cell(1, 1)].areaBits = 0x1;
   cellAreas[cell(4, 2)].areaBits = 0x3;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/play_area.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "core/game_clock.h"
@@ -105,8 +106,8 @@ TEST_F(MinimapTest, EdgesPulseThroughTheEightColoursAsTheClockSteps) {
 TEST_F(MinimapTest, AMovedAreaAndAMapWiderThanTheScreenStayInsideThePictures) {
   // The playable area moved to column 13, row 9 with the window still the size of the map: three
   // columns and three rows of the picture remain.
-  mapAreaCol = 13;
-  mapAreaRow = 9;
+  playArea[PA_FIRST_COL] = 13;
+  playArea[PA_FIRST_ROW] = 9;
   draw_battle_minimap();
   EXPECT_EQ(at(20, 10), image[cell(13, 9)]);
   EXPECT_EQ(at(22, 12), image[cell(15, 11)]);
@@ -114,7 +115,7 @@ TEST_F(MinimapTest, AMovedAreaAndAMapWiderThanTheScreenStayInsideThePictures) {
   EXPECT_EQ(at(22, 13), kPaper);
 
   // A window hanging over the picture's left and top edges is cut there.
-  mapAreaCol = mapAreaRow = 0;
+  playArea[PA_FIRST_COL] = playArea[PA_FIRST_ROW] = 0;
   picture.assign(picture.size(), kPaper);
   place(-5, -3, mapWidth, mapHeight);
   draw_battle_minimap();

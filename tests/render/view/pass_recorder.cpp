@@ -22,7 +22,6 @@ int32_t choose_hover_order() {
   passes.steps.push_back("hover order");
   return passes.offeredOrder;
 }
-int32_t cell_animation_frame(int32_t, int32_t, int32_t) { return -1; }
 void draw_flat_pass() {
   passes.steps.push_back("flat");
   if (passes.atFlatPass) passes.atFlatPass();

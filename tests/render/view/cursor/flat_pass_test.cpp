@@ -157,7 +157,7 @@ TEST_F(FlatPassTest, TracksShowAYellowDotOrTheirPicture) {
 
 TEST_F(FlatPassTest, AnimatedObjectsShowTheFrameOfTheirKind) {
   units->add_obj_rows(2, 5);
-  units->obj_row(1).flags = 0x80;
+  units->obj_row(1).startPhase = kFrameFromParameter;
   const int def = units->add_definition();
   const int gate = units->add_building({{6, 6}}, 0, static_cast<uint16_t>(def), 1);
   const int wall = units->add_building({{7, 6}}, 0, static_cast<uint16_t>(def), 0);

@@ -1,3 +1,4 @@
+#include "battle/control/mission_opcodes.h"
 #include "battle/troops/hooks.h"
 #include "cursor_fixture.h"
 #include "render/view/frame_passes.h"
@@ -106,11 +107,12 @@ TEST_F(HoverOrderTest, AHeroByTheWaterGetsItsSpecialOrderWithinFifteenCells) {
 TEST_F(HoverOrderTest, SiegeEnginesShootAtBuildingsOfOtherSides) {
   activeTroop = 3;
   targetTroop = -1;
+  playerSide[0] = 1;  // the side this machine's player commands
   struct Case {
     uint8_t rangedKind, side, state;
     int32_t order;
   };
-  const Case cases[] = {{27, 2, 0, 4}, {29, 2, 3, 4}, {28, 0, 0, 1}, {27, 2, 4, 1}, {26, 2, 0, 1}};
+  const Case cases[] = {{27, 2, 0, 4}, {29, 2, 3, 4}, {28, 1, 0, 1}, {27, 2, 4, 1}, {26, 2, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.rangedKind} << " side " << int{c.side} << " state " << int{c.state});
     troop(3).rangedKind = c.rangedKind;

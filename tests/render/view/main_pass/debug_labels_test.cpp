@@ -19,9 +19,9 @@ class DebugLabelsTest : public LatePassTest {
   void SetUp() override {
     LatePassTest::SetUp();
     units->add_obj_rows(3);
-    units->obj_row(0).label = 0;
-    units->obj_row(1).label = -1;
-    units->obj_row(2).label = 5;
+    units->obj_row(0).destructibleRow = 0;
+    units->obj_row(1).destructibleRow = -1;
+    units->obj_row(2).destructibleRow = 5;
   }
   void label_one(int16_t kind, int16_t graphic, int16_t object) {
     drawList.count = 0;

@@ -94,8 +94,8 @@ TEST_F(DebugOverlayTest, LinesRunDownTheLeftEdgeWithTheRefereeInRed) {
 
 TEST_F(DebugOverlayTest, EveryObjectOfTheHoverCellHasALine) {
   units->add_obj_rows(2);
-  units->obj_row(1).c = 4;
-  units->obj_row(1).n = -3;
+  units->obj_row(1).kind = 4;
+  units->obj_row(1).objId = -3;
   hoverCol = 6, hoverRow = 5;
   // Each new object goes to the front of the chain: the last added is printed first.
   units->add_object(6, 5, 29, 1);

@@ -1,15 +1,18 @@
 // The two late passes over lateList, but for the effect objects: countdown marks, dead figures,
 // health bars and bodies, blue-tinted ground, the upper halves of outsiders, battlements.
+#include <memory>
 #include <vector>
 
 #include "base/shared_flags.h"
 #include "battle/troops/troop_records.h"
+#include "data/level_tables.h"
+#include "data/map_graphics.h"
 #include "late_pass_fixture.h"
+#include "platform/sys/addrwin.h"
 #include "render/blit/sprite_draw_table.h"
 #include "render/display/frame_present.h"
 #include "render/view/frame_passes.h"
 #include "render/view/late_pass.h"
-#include "render/view/map_graphics.h"
 #include "testdata/sprite_encoder.h"
 
 using namespace mainpasstest;
@@ -198,11 +201,21 @@ TEST_F(LatePassesTest, DeadFigureSeenThroughFirstThenWithoutShadow) {
 }
 
 TEST_F(LatePassesTest, GroundGraphicTintedBlueByItsStep) {
-  std::vector<MapGraphic> table(kMapGraphicSlots);
-  mapGraphics = table.data();
-  const RleSprite* frames[3] = {figure_sprite(8, 8), figure_sprite(9, 9), figure_sprite(10, 10)};
-  table[7] = {3, 0, 0, frames, 0, 0};
-  table[8] = {1, 0, 0, frames[1], 0, 0};
+  // Tile element 7 animates over three frames, 8 is still; 9 lies past the table.
+  units->add_obj_rows(1, 3);  // three frame sprites inside the address window
+  const LevelObject& sprites = units->obj_row(levelObjectCount - 1);
+  const RleSprite* frames[3];
+  for (int i = 0; i < 3; ++i) frames[i] = sprites.frames[i].get<const RleSprite>();
+  std::unique_ptr<void, void (*)(void*)> block(plat::window_alloc(3 * sizeof(Addr32)), plat::window_free);
+  auto* addresses = static_cast<Addr32*>(block.get());
+  for (int i = 0; i < 3; ++i) addresses[i] = sprites.frames[i];
+  std::vector<TileElement> table(9);
+  table[7].frameCount = 3;
+  table[7].sprites.set(addresses);
+  table[8].frameCount = 1;
+  table[8].sprites = sprites.frames[1];
+  tileElements = table.data();
+  tileElementCount = static_cast<int32_t>(table.size());
   struct Case {
     int graphic, step;
     const RleSprite* shown;
@@ -219,7 +232,8 @@ TEST_F(LatePassesTest, GroundGraphicTintedBlueByItsStep) {
     EXPECT_EQ(tinted[0].image, c.shown);
     EXPECT_EQ(tinted[0].param, 0x001Fu | 0x80000u);
   }
-  mapGraphics = nullptr;
+  tileElements = nullptr;
+  tileElementCount = 0;
 }
 
 TEST_F(LatePassesTest, BattlementOfABuildingShowsTheStateFramePastItsFrameCount) {

@@ -55,7 +55,7 @@ TEST_F(MapObjectsTest, LightSourcesByTheHighByteOfTheGraphicOnSeenCellsOnly) {
 TEST_F(MapObjectsTest, ObjectPhaseByRowObjectAndPass) {
   units->add_obj_rows(1, 5);
   units->add_obj_rows(1, 5);
-  units->obj_row(1).flags = 0x80;
+  units->obj_row(1).startPhase = kFrameFromParameter;
   units->obj_row(0).frames[7] = units->obj_row(0).frames[2];  // a sprite in a slot past the frames
   const int def = units->add_definition();
   const int gate = units->add_building({{6, 6}}, 0, static_cast<uint16_t>(def), 1);
