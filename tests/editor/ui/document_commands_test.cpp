@@ -148,6 +148,24 @@ TEST_F(OpenMapTest, OpensTheChosenDocumentNamesItAndFitsTheMinimap) {
   EXPECT_EQ(minimap.size(), QSize(41, 6));
 }
 
+TEST_F(OpenMapTest, AnOpenedDocumentShowsItsFirstCellInTheMiddleOfTheView) {
+  viewColumns = 21;
+  viewRows = 8;
+  viewScrollX = 30;
+  viewScrollY = 4;
+  write_map("klein.map", testdata::map_document_bytes(testdata::MapForm::current, testdata::MapDescription(41, 6)));
+  ScriptedChooser::answers = {in_folder("map", "klein.map")};
+  open_map();
+  EXPECT_EQ(viewScrollX, 0);
+  EXPECT_EQ(viewScrollY, 0);
+  // The view is centred on its scroll cell: columns -10..10 and rows -4..3 are shown, so the cells
+  // left of and above cell (0, 0) stay empty.
+  int32_t x = 0, y = 0;
+  cell_to_pixel(x, y);
+  EXPECT_EQ(x, kEvenRowShift + 10 * kCellPixelWidth);
+  EXPECT_EQ(y, kCellTopMargin + 4 * kCellPixelHeight);
+}
+
 TEST_F(OpenMapTest, TheMinimapShowsTheTilesColoursInItsNormalMode) {
   MinimapWindow minimap(nullptr);
   ASSERT_EQ(minimapMode, kMinimapNormal);
