@@ -29,9 +29,9 @@
 #include <tuple>
 #include <vector>
 
+#include "display/dxdriver_platform.h"
+#include "display/screenshot.h"
 #include "platform/d3d/device.h"
-#include "render/display/dxdriver_platform.h"
-#include "render/display/screenshot.h"
 
 namespace {
 

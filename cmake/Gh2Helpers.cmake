@@ -17,23 +17,35 @@ function(gh2_library name)
   endif()
 endfunction()
 
-# gh2_test(<name> [DEPS <targets>...] [SOURCES <files>...])
-# One test program from every .cpp of the calling folder; its tests are found by CTest and
-# run headless in their own temporary home folder.
+# gh2_test(<name> [DEPS <targets>...] [SOURCES <files>...] [ONE_PROCESS_A_TEST <suites>...])
+# One test program from every .cpp of the calling folder; each of its test suites is one CTest
+# test (found after the program is linked), run headless, each test in its own temporary home
+# folder. A suite's tests share one process: the sanitized start-up is paid once a suite. The
+# suites named after ONE_PROCESS_A_TEST run each test alone, for tests that end the process's game.
+set(GH2_SUITE_TIMEOUT 900 CACHE STRING "Seconds one test suite may run")
 function(gh2_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;ONE_PROCESS_A_TEST" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(APPEND srcs ${ARG_SOURCES})
+  string(REPLACE ";" "|" isolated "${ARG_ONE_PROCESS_A_TEST}")
   if(NOT srcs)
     message(STATUS "${name}: no test sources yet")
     return()
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} gh2_testsupport GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "GH2_HEADLESS=1"
-               LABELS ${name})
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  add_custom_command(
+    TARGET ${name} POST_BUILD
+    BYPRODUCTS ${suites}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DNAME=${name} -DOUT=${suites}
+            -DTIMEOUT=${GH2_SUITE_TIMEOUT} "-DISOLATED=${isolated}" -P ${PROJECT_SOURCE_DIR}/cmake/Gh2TestSuites.cmake
+    VERBATIM)
+  file(WRITE ${include}
+       "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\nelse()\n"
+       "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # gh2_bench(<name> [DEPS <targets>...]) : one Google Benchmark program from the folder's <name>.cpp.

@@ -19,15 +19,15 @@
 #include "battlegen/battle_builder.h"
 #include "battlegen/battle_units.h"
 #include "battlegen/frame_harness.h"
+#include "display/hooks.h"
 #include "gfx3d/gfx3d_inputs.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/model_list.h"
 #include "platform/sys/addrwin.h"
 #include "platform/sys/crt_rand.h"
-#include "render/display/hooks.h"
-#include "render/view/frame_state.h"
-#include "render/view/level_inputs.h"
-#include "render/view/view_inputs.h"
+#include "view/frame_state.h"
+#include "view/level_inputs.h"
+#include "view/view_inputs.h"
 
 namespace gh2bench {
 

@@ -11,6 +11,7 @@
 #include "core/hooks.h"
 #include "data/level_tables.h"
 #include "platform/sound/sound.h"
+#include "platform/sys/byte_order.h"
 #include "platform/sys/clock.h"
 #include "render/primitives/pixel_format.h"
 
@@ -136,6 +137,24 @@ unsigned control_thread(void* slotArg) {
   while (!plat::flags_test(threadStop, mask)) control_pass();
   threadRunning[slot].store(0);
   return 0;
+}
+
+void save_control_scan(uint8_t* out) {
+  const int32_t values[5] = {controlScan.scanIndex, controlScan.currentClass, controlScan.lastStepped[0],
+                             controlScan.lastStepped[1], aiToggle};
+  for (int i = 0; i < 5; ++i) store_le(out + 4 * i, values[i]);
+}
+
+bool load_control_scan(const uint8_t* in) {
+  int32_t v[5];
+  for (int i = 0; i < 5; ++i) v[i] = read_le32s(in + 4 * i);
+  // A slot may stand at kControlTroopSlots: the end of the table, which the scan steps over.
+  const auto slot = [](int32_t s) { return s >= 0 && s <= kControlTroopSlots; };
+  const auto bit = [](int32_t b) { return b == 0 || b == 1; };
+  if (!slot(v[0]) || !bit(v[1]) || !slot(v[2]) || !slot(v[3]) || !bit(v[4])) return false;
+  controlScan = ControlScan{v[0], v[1], {v[2], v[3]}};
+  aiToggle = static_cast<uint8_t>(v[4]);
+  return true;
 }
 
 void reset_control_thread() {

@@ -12,6 +12,7 @@
 #include "battle/troops/troop_tables.h"
 #include "core/hooks.h"
 #include "core/reset.h"
+#include "platform/sys/byte_order.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -138,6 +139,50 @@ TEST_F(ControlPass, APauseRequestEndsTheStepsAfterTheCurrentTroop) {
 }
 
 TEST_F(ControlPass, ABattleWithoutTroopsStillEndsItsPass) { EXPECT_EQ(control_pass(), 0); }
+
+TEST_F(ControlPass, ASavedScanGoesOnWhereItStood) {
+  for (int i = 0; i < 30; ++i) troop(i, i % 2 ? 2 : 0);
+  aiPlayers = {2, 3};
+  control_pass();
+  uint8_t saved[kControlScanBytes];
+  save_control_scan(saved);
+  steppedTroops.clear();
+  aiSteps.clear();
+  control_pass();
+  const std::vector<int> secondPass = steppedTroops;
+  const std::vector<int> secondAi = aiSteps;
+
+  reset_control_thread();
+  steppedTroops.clear();
+  aiSteps.clear();
+  ASSERT_TRUE(load_control_scan(saved));
+  control_pass();
+  EXPECT_EQ(steppedTroops, secondPass);
+  EXPECT_EQ(aiSteps, secondAi);
+}
+
+TEST_F(ControlPass, ASavedScanWithAValueOutOfRangeIsRefusedAndTheScanStaysAsItWas) {
+  struct Case {
+    int field;  // scanIndex, currentClass, lastStepped[0], lastStepped[1], aiToggle
+    int32_t value;
+  };
+  const Case cases[] = {{0, -1}, {0, kControlTroopSlots + 1}, {1, 2}, {2, -5}, {3, kControlTroopSlots + 1}, {4, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    controlScan = ControlScan{7, 1, {6, kControlTroopSlots}};
+    aiToggle = 0;
+    uint8_t bytes[kControlScanBytes];
+    save_control_scan(bytes);
+    store_le(bytes + 4 * c.field, c.value);
+    controlScan = ControlScan{3, 0, {2, 1}};
+    EXPECT_FALSE(load_control_scan(bytes));
+    EXPECT_EQ(controlScan.scanIndex, 3);
+    EXPECT_EQ(controlScan.currentClass, 0);
+    EXPECT_EQ(controlScan.lastStepped[0], 2);
+    EXPECT_EQ(controlScan.lastStepped[1], 1);
+    EXPECT_EQ(aiToggle, 0);
+  }
+}
 
 TEST(LoadBar, WidthFollowsTheProgressUpToTheScreenEdge) {
   struct Case {

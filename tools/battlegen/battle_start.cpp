@@ -35,8 +35,8 @@
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/primitives_init.h"
-#include "render/view/frame_state.h"
-#include "render/view/view_inputs.h"
+#include "view/frame_state.h"
+#include "view/view_inputs.h"
 
 namespace battlegen {
 

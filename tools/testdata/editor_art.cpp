@@ -41,6 +41,10 @@ namespace {
 
 constexpr int kTileWidth = 42;
 constexpr int kTileHeight = 46;
+// A tile's hot spot lies 42 rows below its top-left corner, where the editor anchors a cell's ground:
+// the minimap samples a tile drawn at (0, 42), and a transition's top-left corner lies 42 rows
+// above the ground anchor.
+constexpr int kTileHotY = 42;
 
 const char* const kTerrainTileNames[ids::kTerrainTypes] = {
     "Gras",    "Wiese",  "Wasser", "Sand",    "Erde",         "Steppe",          "Wald",
@@ -138,7 +142,7 @@ std::vector<uint8_t> tile_sprite(const Build& b, const TileDef& t, int frame, co
   shape.width = kTileWidth;
   shape.height = kTileHeight;
   shape.hotX = -at.first;
-  shape.hotY = -at.second;
+  shape.hotY = kTileHotY - at.second;
   shape.bank = (t.lib + frame) % fmt::kColourBanks;
   shape.hexagon = true;
   if (t.slot != 0 || t.lib >= ids::kFirstBorderPiece) shape.selector = 7;  // transitions blend over the ground

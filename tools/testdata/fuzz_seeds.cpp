@@ -566,6 +566,8 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_sprite"] = {parts({drawAt, sprite(8, 5, true)}), parts({cutAt, sprite(12, 9, false)})};
 
   seeds["fuzz_jpeg"] = {jpeg(16, 8, 3), jpeg(9, 5, 1)};
+  seeds["fuzz_net_names"] = {parts({text("127.0.0.1"), {127, 0, 0, 9}}), parts({text("0x7f.1 rest"), {10, 1, 2, 3}}),
+                             parts({text("game.server"), {1, 2, 3, 4}}), parts({text("auth"), {}})};
   seeds["fuzz_bmp"] = {bmp(4, 3, 24, 0, 0), bmp(5, 2, 8, 4, 0), bmp(3, 3, 16, 0, 3), bmp(9, 2, 1, 2, 0)};
 
   const std::string zipScratch = (fs::path(scratch) / "seed.zip").string();
@@ -591,6 +593,10 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_summon_messages"] = {summon_frames_seed()};
   seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};
+  // The troop scan at slot 12 of class 1, the classes last at 11 and at the table's end, AI toggle 0.
+  Bytes scan;
+  for (uint32_t v : {12u, 1u, 11u, 800u, 0u}) put32(scan, v);
+  seeds["fuzz_control_scan"] = {scan};
   seeds["fuzz_unit_type"] = {unit_type_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};

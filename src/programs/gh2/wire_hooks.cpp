@@ -68,6 +68,7 @@
 #include "battle/troops/unit_actions.h"
 #include "core/ambient_sounds.h"
 #include "core/battle_loop.h"
+#include "core/control_thread.h"
 #include "core/event_sound.h"
 #include "core/game_clock.h"
 #include "core/game_mode16.h"
@@ -89,6 +90,12 @@
 #include "data/map_graphics.h"
 #include "data/save_game.h"
 #include "data/system_command.h"
+#include "display/cdisplay.h"
+#include "display/dxdriver.h"
+#include "display/frame_present.h"
+#include "display/hooks.h"
+#include "display/loading_screen.h"
+#include "display/map_surfaces.h"
 #include "gfx3d/anim_item.h"
 #include "gfx3d/anim_player.h"
 #include "gfx3d/effect_colours.h"
@@ -103,23 +110,17 @@
 #include "platform/sys/crt_rand.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "render/display/cdisplay.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
-#include "render/display/hooks.h"
-#include "render/display/loading_screen.h"
-#include "render/display/map_surfaces.h"
 #include "render/primitives/hooks.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/view_map_decay.h"
-#include "render/view/battle_frame.h"
-#include "render/view/figure_sprite.h"
-#include "render/view/frame_state.h"
-#include "render/view/hooks.h"
-#include "render/view/level_inputs.h"
-#include "render/view/view_inputs.h"
-#include "render/view/view_words.h"
+#include "view/battle_frame.h"
+#include "view/figure_sprite.h"
+#include "view/frame_state.h"
+#include "view/hooks.h"
+#include "view/level_inputs.h"
+#include "view/view_inputs.h"
+#include "view/view_words.h"
 
 namespace {
 
@@ -193,8 +194,9 @@ void use_current_ability(int troop) {
 
 // The realm hostility part is the matrix's first 100 bytes; putting it back starts from the level's
 // start table, so no relation of the running program survives a load. The loot part is playerLoot,
-// the game clock's part its nine counters. The view rectangle and the neighbour steps have no
-// holder in this program: they are written as zeros and read over.
+// the game clock's part its nine counters, the control scan's part where the control thread's troop
+// scan and AI toggle stand. The view rectangle and the neighbour steps have no holder in this
+// program: they are written as zeros and read over.
 void get_save_part(int part, uint8_t* bytes, int size) {
   if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility))
     std::memcpy(bytes, realmHostility, static_cast<size_t>(size));
@@ -205,6 +207,7 @@ void get_save_part(int part, uint8_t* bytes, int size) {
     gameClock.SaveBlock(block);
     std::memcpy(bytes, block.bytes, sizeof block.bytes);
   }
+  if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) save_control_scan(bytes);
 }
 void set_save_part(int part, const uint8_t* bytes, int size) {
   if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility)) {
@@ -218,6 +221,7 @@ void set_save_part(int part, const uint8_t* bytes, int size) {
     std::memcpy(block.bytes, bytes, sizeof block.bytes);
     gameClock.LoadBlock(block);
   }
+  if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) load_control_scan(bytes);
 }
 const uint8_t* saved_event_script(int index, int32_t* length) {
   const EventScript* e = event_script(index);

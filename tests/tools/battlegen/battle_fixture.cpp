@@ -10,6 +10,7 @@
 #include "core/reset.h"
 #include "core/shutdown.h"
 #include "data/reset.h"
+#include "display/reset.h"
 #include "gfx3d/reset.h"
 #include "platform/d3d/reset.h"
 #include "platform/ddraw/reset.h"
@@ -20,9 +21,8 @@
 #include "platform/window/reset.h"
 #include "programs/gh2/wire_hooks.h"
 #include "render/blit/reset.h"
-#include "render/display/reset.h"
 #include "render/primitives/reset.h"
-#include "render/view/reset.h"
+#include "view/reset.h"
 
 namespace battletest {
 
@@ -96,6 +96,7 @@ FrameLook look_at_presented_frame() {
   }
   look.checksum = frame.pixels.empty() ? 0 : h;
   look.colours = static_cast<int>(colours.size());
+  look.serial = frame.serial;
   return look;
 }
 
