@@ -40,3 +40,77 @@ bool write_menu_archive(const std::string& folder, const std::map<int, ArchiveEn
 }
 
 }  // namespace testdata
+
+namespace testdata {
+
+std::vector<std::vector<uint8_t>> menu_script_seed_parts(bool hostile) {
+  const std::string script = script_text({
+      "ENTRYPOINT:HAUPT",
+      "DEF_MENU:HAUPT",
+      "BGPIC:5,6",
+      "DEF_BUTTON:<TITEL> Spielen",
+      "POS:10,20,200,40",
+      "STD:10,20,5,-1",
+      "SoundSTD:3,60",
+      "STYLE:1,2",
+      "CALLBACK:Statistic",
+      "DEF_ACTION:",
+      "SETBITS:16,Sound_S.SND_ONOFF",
+      "GOSUBMENU:OPTIONEN",
+      "DIALOG:MySave",
+      "Tippfehler",
+      "ACTION_END",
+      "BUTTON_END",
+      "DEF_RADIO:r",
+      "GROUP:1,1",
+      "STD:1,2,5",
+      "RADIO_END",
+      "DEF_HSCROLL:s",
+      "RANGE:0-127,VOL_MUS",
+      "HSCROLL_END",
+      "DEF_CUT:karte",
+      "BG:20",
+      "OVL:2001,126,146",
+      "CUT_END",
+      "DEF_EDIT:name",
+      "CHARS:256",
+      "LINES:5",
+      "MODE:PASSWORT",
+      "EDIT_END",
+      "DEF_FUNK:f",
+      "MODE:OnInit",
+      "DEF_ACTION:",
+      "GOTOMENU:HAUPT",
+      "ACTION_END",
+      "FUNK_ENDE",
+      "DEF_TEXT:t",
+      "TEXT_END",
+      "DEF_GLAS:3",
+      "POS:1,2,3,4",
+      "GLAS_ENDE",
+      "DEF_LISTBOX:l",
+      "POS:334,120,180,580",
+      "LISTBOX_END",
+      "DEF_SCRIPT:intro.txt",
+      "SCRIPT_END",
+      "SHOWBOOK:buch.txt,2",
+      "DEF_MESH:",
+      "POS:0,0,100,100",
+      "MESH_END",
+      "MENU_END",
+  });
+  const int32_t head[6] = {0, 0, 2, hostile ? 1000 : 2, 0, 0};
+  const std::vector<std::pair<int32_t, int32_t>> tiles = {{1, 400}, {2, 0}, {3, 500}, {4, 337}};
+  std::map<int, ArchiveEntry> entries = {
+      {5, {.payload = picture_payload(4, 4)}},
+      {331, {.payload = picture_payload(200, 30)}},
+      {20, {.payload = tile_picture(head, tiles)}},
+      {1001, {.payload = tile_picture(head, tiles)}},
+      {1002, {.payload = tile_picture(head, hostile ? std::vector<std::pair<int32_t, int32_t>>{{1, 1}} : tiles)}},
+      {1003, {.payload = tile_picture(head, tiles)}},
+  };
+  const ArchiveImage image = menu_archive(entries);
+  return {std::vector<uint8_t>(script.begin(), script.end()), key_bytes(image.keys), image.data};
+}
+
+}  // namespace testdata

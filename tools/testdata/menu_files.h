@@ -24,3 +24,13 @@ ArchiveImage menu_archive(const std::map<int, ArchiveEntry>& entries);
 bool write_menu_archive(const std::string& folder, const std::map<int, ArchiveEntry>& entries);
 
 }  // namespace testdata
+
+namespace testdata {
+
+// The parts of a seed of the menu script's fuzz target: the script (every element block, action
+// lines of each kind, language keys), the menu archive's key and its data (row picture 331, the cut
+// picture 20 and its layers 1001..1003). The hostile form gives the cut picture a grid its entry
+// cannot hold and a layer that is too short.
+std::vector<std::vector<uint8_t>> menu_script_seed_parts(bool hostile);
+
+}  // namespace testdata
