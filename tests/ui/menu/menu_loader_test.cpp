@@ -354,3 +354,37 @@ TEST_F(MenuTest, AMissingScriptIsReportedWithItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+using gh2test::MenuTest;
+
+TEST_F(MenuTest, ElementActionListsLieInThePoolWithFiveZeroBytesBehind) {
+  ASSERT_TRUE(load_menu({"DEF_RADIO:r", "DEF_ACTION:", "GOTOMENU:ZWEI", "EXIT", "ACTION_END", "RADIO_END", "DEF_EDIT:e",
+                         "DEF_ACTION:", "ACTION_END", "EDIT_END", "DEF_FUNK:f", "DEF_ACTION:", "RETURN", "ACTION_END",
+                         "FUNK_END"}));
+  const auto* r = element<MenuRadio>(MENU_RADIO);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->actionBytes, 4 + 5 + 4);
+  EXPECT_EQ(r->actionCapacity, r->actionBytes + 5);
+  const uint8_t* list = r->actions.get<const uint8_t>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(plat::in_window(list));
+  EXPECT_EQ(field(list, 0), 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(list + 4), "ZWEI");
+  EXPECT_EQ(field(list, 9), 0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(list[r->actionBytes + i], 0);
+  // An empty block leaves the element without a list.
+  const auto* e = element<MenuEdit>(MENU_EDIT);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->actions.value(), 0u);
+  EXPECT_EQ(e->actionCapacity, 0);
+  EXPECT_EQ(element<MenuFunctionArea>(MENU_FUNCTION_AREA)->actionBytes, 4);
+}
+
+TEST_F(MenuTest, AButtonTextKeeps99Characters) {
+  ASSERT_TRUE(load_menu({"DEF_BUTTON:" + std::string(150, 'T'), "BUTTON_END"}));
+  EXPECT_EQ(std::string(element<MenuButton>(MENU_BUTTON)->text), std::string(99, 'T'));
+}
+
+}  // namespace
