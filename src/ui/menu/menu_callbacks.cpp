@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <iterator>
 
 MenuCallbackRow menuCallbacks[kMenuCallbackRows];
 
@@ -11,7 +12,7 @@ namespace {
 // The screens behind the rows land later; until then a row answers its name and does nothing.
 void callback_stand_in(int32_t, MenuElement*, intptr_t, int32_t) {}
 
-const char* const kRowNames[kMenuCallbackNamed] = {
+const char* const kRowNames[] = {
     "lobbylist",
     "test1",
     "AlleEinheiten",
@@ -96,6 +97,8 @@ const char* const kRowNames[kMenuCallbackNamed] = {
     "Spielstufe",
     "DrawRangliste",
 };
+
+static_assert(std::size(kRowNames) == kMenuCallbackNamed);
 
 // The row of the name (equal without regard to case, same length) that has a function; -1 none.
 int callback_row(const char* name) {

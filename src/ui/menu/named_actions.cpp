@@ -9,7 +9,7 @@ using W = NamedActionWait;
 using S = NamedActionStop;
 }  // namespace
 
-const NamedAction namedActions[kNamedActionCount] = {
+const NamedAction namedActions[] = {
     {"LoginToAuthServer", W::REPLY, 0, S::ANSWER_ZERO},
     {"CreateNewUser", W::REPLY, 1, S::ANSWER_ZERO},
     {"OnRoomBetreten", W::REPLY, 15, S::ANSWER_ZERO},
