@@ -55,9 +55,6 @@ void MenuBuild::compile_actions(Addr32* list, int32_t* listBytes, int32_t* capac
   *capacity = compiled + 5;
 }
 
-bool read_block_line(CScriptStream& stream, char* line) { return read_script_line(stream, line); }
-bool is_block_end(const char* line, const char* end) { return match_keyword(line, end, 0) != nullptr; }
-
 int32_t menu_picture_offset(int32_t n) { return menuLib ? menuLib->get_entry_offset(n, "GRAPHIC  ") : 0; }
 
 int32_t scale_button_value(int32_t v) {

@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "data/match_keyword.h"
 #include "ui/menu/menu_records.h"
-
-class CScriptStream;
+#include "ui/menu/script_line.h"
 
 constexpr int32_t kElementBlockSize = 20000;
 
@@ -45,14 +44,11 @@ struct MenuBuild {
   void compile_actions(Addr32* list, int32_t* bytes, int32_t* capacity);
 };
 
-bool read_block_line(CScriptStream& stream, char* line);
-bool is_block_end(const char* line, const char* end);
-
 template <class F>
 bool MenuBuild::read_block(const char* end, F&& on_line) {
-  char line[256];
-  while (!exhausted && read_block_line(stream, line)) {
-    if (is_block_end(line, end)) return true;
+  char line[kScriptLineSize];
+  while (!exhausted && read_script_line(stream, line)) {
+    if (match_keyword(line, end, 0)) return true;
     on_line(line);
   }
   return false;
