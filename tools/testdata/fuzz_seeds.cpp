@@ -20,6 +20,7 @@
 #include "testdata/level_files.h"
 #include "testdata/map_document.h"
 #include "testdata/media.h"
+#include "testdata/menu_files.h"
 #include "testdata/mesh_files.h"
 #include "testdata/testdata.h"
 #include "testdata/texture_files.h"
@@ -590,6 +591,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_effect_save"] = {effect_save_seed()};
   seeds["fuzz_save_blocks"] = save_blocks_seeds();
   seeds["fuzz_level"] = level_seeds();
+  seeds["fuzz_menu_script"] = {parts(menu_script_seed_parts(false)), parts(menu_script_seed_parts(true))};
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_summon_messages"] = {summon_frames_seed()};
   seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};

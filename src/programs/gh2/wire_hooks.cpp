@@ -114,6 +114,9 @@
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/view_map_decay.h"
+#include "ui/menu/menu_loader.h"
+#include "ui/menu/menu_stack.h"
+#include "ui/menu/menu_table.h"
 #include "view/battle_frame.h"
 #include "view/figure_sprite.h"
 #include "view/frame_state.h"
@@ -208,6 +211,7 @@ void get_save_part(int part, uint8_t* bytes, int size) {
     std::memcpy(bytes, block.bytes, sizeof block.bytes);
   }
   if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) save_control_scan(bytes);
+  if (part == SAVE_PART_MENU_POSITION && size == kMenuPositionSize) save_menu_position(bytes);
 }
 void set_save_part(int part, const uint8_t* bytes, int size) {
   if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility)) {
@@ -222,6 +226,7 @@ void set_save_part(int part, const uint8_t* bytes, int size) {
     gameClock.LoadBlock(block);
   }
   if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) load_control_scan(bytes);
+  if (part == SAVE_PART_MENU_POSITION && size == kMenuPositionSize) load_menu_position(bytes);
 }
 const uint8_t* saved_event_script(int index, int32_t* length) {
   const EventScript* e = event_script(index);
@@ -557,6 +562,10 @@ int set_ai_type(int controllerId, int mode, int status) {
   return 1;
 }
 int selected_troop() { return selectedTroop.load(); }
+
+// ---- The menu system's loader as the start-up sees it ----
+
+int load_menus(const char* name) { return load_menu_script(name) ? 1 : 0; }
 
 // ---- The animation player as the menu poll and the shutdown see it ----
 
@@ -1003,4 +1012,15 @@ void wire_game_hooks() {
   displayHooks.minimapRect = minimapRect;
   // Waiting (docs/pending-hooks.md): the network's game word and chat, the battle window's mouse
   // words.
+
+  // The menu system: the start-up loads the script and the shutdown drops the menu heap; the
+  // options command and the save game read and set the menu stack; the animation scripts find the
+  // current menu's cut view in its element block.
+  coreHooks.loadMenuScript = load_menus;
+  coreHooks.destroyMenuHeap = destroy_menu_heap;
+  dataHooks.menuDepth = menu_depth;
+  dataHooks.setMenuDepth = set_menu_depth;
+  dataHooks.menuTop = menu_top;
+  dataHooks.entryMenuName = entry_menu_name;
+  gfx3dHooks.menuElementBlock = current_menu_block;
 }
