@@ -23,6 +23,10 @@ endfunction()
 # folder. A suite's tests share one process: the sanitized start-up is paid once a suite. The
 # suites named after ONE_PROCESS_A_TEST run each test alone, for tests that end the process's game.
 set(GH2_SUITE_TIMEOUT 900 CACHE STRING "Seconds one test suite may run")
+# The test programs' own sources are mostly GoogleTest macros, whose optimisation costs the most
+# compile time of the sanitized build and buys little run time: the code under test lives in the
+# libraries, which keep the build's flags. scripts/test sets -O0 and line tables only (-g1) here.
+set(GH2_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of the test programs' own sources")
 function(gh2_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;ONE_PROCESS_A_TEST" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -34,6 +38,7 @@ function(gh2_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} gh2_testsupport GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE ${GH2_TEST_COMPILE_OPTIONS})
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   add_custom_command(
