@@ -353,7 +353,8 @@ std::vector<std::string> logical_drives() {
   for (fs::directory_iterator it(gh2_home(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.size() != 7 || name.compare(0, 6, "drive_") != 0 || !it->is_directory(ec)) continue;
-    const char letter = lower_ascii(name[6]);
+    // Only the spelling that host_path maps a drive letter to.
+    const char letter = name[6];
     if (letter < 'a' || letter > 'z') continue;
     out.push_back(std::string(1, static_cast<char>(letter - 32)) + ":\\");
   }

@@ -43,6 +43,11 @@ void run_modal_dialog(ModalDialogProc proc, void* text) {
   proc(DIALOG_OPEN, 0, IE_NONE, text);
   while (plat::flags_test(uiFlags, UF_MODAL_DIALOG)) {
     poll_menu_input(kTimerStopMask);
+    // The thread is asked to stop (the game closes): the dialog ends unanswered, so the thread can.
+    if (plat::flags_test(threadStop, kTimerStopMask)) {
+      plat::flags_clear(uiFlags, UF_MODAL_DIALOG);
+      break;
+    }
     // Every event goes to the dialog, a system command too: none reaches the screen below.
     const int32_t event = inputEvent.exchange(IE_NONE);
     show_frozen_picture();

@@ -20,7 +20,8 @@ using ModalDialogProc = void (*)(int type, int reserved, int32_t event, void* te
 // it ends. It stays until the next dialog opens.
 extern int32_t dialogResult;
 
-// Runs the dialog to its end; a null proc does nothing. A caller holding the back buffer locked
+// Runs the dialog to its end; a null proc does nothing. A stop request for the timer thread ends it
+// unanswered (dialogResult as the procedure left it when it opened). A caller holding the back buffer locked
 // unlocks it first, and one that goes on drawing locks it again and points the render target at the
 // new lock.
 void run_modal_dialog(ModalDialogProc proc, void* text);

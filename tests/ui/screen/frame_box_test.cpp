@@ -8,6 +8,7 @@
 #include "render/primitives/palette_banks.h"
 #include "screen_fixture.h"
 #include "ui/screen/frame_box.h"
+#include "ui/screen/reset.h"
 
 using namespace screentest;
 
@@ -172,6 +173,26 @@ TEST_F(FrameBox, WithoutAMenuArchiveTheBoxStaysEmpty) {
   EXPECT_EQ(back_pixel(150, 130), kBackground);
   EXPECT_EQ(back_pixel(97, 97), kBackground);
   EXPECT_EQ(menuLib, nullptr);
+}
+
+TEST_F(FrameBox, APieceWithoutWidthIsPassedOverInsteadOfTiledForEver) {
+  write_menu_archive(home.drive_c() / "data", 302);  // style 0's top edge
+  box(100, 100, 200, 160, 0, 0);
+  EXPECT_EQ(back_pixel(150, 97), kBackground);
+  EXPECT_EQ(back_pixel(150, 163), piece_colour(0, 6));
+  EXPECT_EQ(back_pixel(150, 130), piece_colour(0, 0));
+}
+
+TEST_F(FrameBox, AMenuArchiveThatAnotherReaderHoldsIsUsedAndLeftOpen) {
+  for (int mapped : {1, 0}) {
+    reset_screen_state();
+    clear_screen(kBackground);
+    GHLibClass* held = open_lib(&menuLib, "menu.dat", "menu.key", mapped);
+    box(100, 100, 200, 160, 0, 0);
+    EXPECT_EQ(back_pixel(150, 130), piece_colour(0, 0)) << mapped;
+    EXPECT_EQ(menuLib, held) << mapped;
+    close_lib(&menuLib);
+  }
 }
 
 }  // namespace

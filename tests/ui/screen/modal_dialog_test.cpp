@@ -174,11 +174,36 @@ TEST_F(ModalDialog, ASystemCommandDuringADialogGoesToItAndNoFurther) {
   EXPECT_EQ(dialogResult, 0);
 }
 
+TEST_F(ModalDialog, AStopRequestForTheTimerThreadEndsTheDialogUnanswered) {
+  onPoll = [] { plat::flags_set(threadStop, 1u << SLOT_TIMER); };
+  EXPECT_EQ(run(confirm_box_proc, {click(441, 440), click(441, kButtonY)}), 1);
+  threadStop = 0;
+  EXPECT_EQ(dialogResult, 0);
+  EXPECT_FALSE(plat::flags_test(uiFlags, UF_MODAL_DIALOG));
+}
+
 TEST_F(ModalDialog, ANullProcedureDoesNothing) {
   dialogResult = 5;
   EXPECT_EQ(run(nullptr, {}), 0);
   EXPECT_EQ(dialogResult, 5);
   EXPECT_FALSE(plat::flags_test(uiFlags, UF_MODAL_DIALOG));
+}
+
+class SmallScreenDialog : public ModalDialog {
+ protected:
+  SmallScreenDialog() {
+    modeWidth = 800;
+    modeHeight = 600;
+  }
+};
+
+TEST_F(SmallScreenDialog, TheBoxesRunOnAnEightHundredPixelScreen) {
+  std::vector<uint16_t> corner;
+  onPoll = [&] { corner.push_back(back_pixel(358, 255)); };
+  EXPECT_EQ(run(message_box_proc, {{IE_MOUSE, 10, 10, 0}, click(500, kButtonY)}), 2);
+  EXPECT_EQ(dialogResult, 1);
+  ASSERT_EQ(corner.size(), 2u);
+  EXPECT_EQ(corner[1], kBoxFrame);
 }
 
 }  // namespace

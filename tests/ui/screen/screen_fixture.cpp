@@ -48,7 +48,7 @@ void put16(std::vector<uint8_t>& bytes, size_t at, uint16_t v) {
 
 }  // namespace
 
-void write_menu_archive(const std::filesystem::path& folder) {
+void write_menu_archive(const std::filesystem::path& folder, int zeroWidthEntry) {
   std::vector<testdata::ArchiveEntry> entries(389);
   for (auto& e : entries) e.present = false;
   // Entry 0: the two colour blocks; the piece colours in bank 16 slice 16 of each.
@@ -65,6 +65,12 @@ void write_menu_archive(const std::filesystem::path& folder) {
   for (int style = 0; style < 8; ++style) {
     for (int p = 0; p < 9; ++p) entries[kFirstPieceEntry[style] + p] = {"GRAPHIC  ", piece(style, p), true};
   }
+  if (zeroWidthEntry >= 0) {
+    testdata::SpriteShape shape;
+    shape.width = 0;
+    shape.height = kTile;
+    entries[zeroWidthEntry].payload = testdata::solid_sprite(shape, 2);
+  }
   for (int picture : kArrowPictures) {
     testdata::SpriteShape shape;
     shape.width = shape.height = 8;
@@ -78,9 +84,7 @@ std::vector<plat::gdi::TextCall> drawn_texts() { return plat::gdi::recorded_text
 
 void ScreenTest::SetUp() {
   DisplayTest::SetUp();
-  screenWidth = 1024;
-  screenHeight = 768;
-  ASSERT_EQ(create(1024, 768, 1), 1);
+  ASSERT_EQ(create(modeWidth, modeHeight, 1), 1);
   generalHeap = plat::heap_create();
   startDir = std::filesystem::current_path();
   write_menu_archive(home.drive_c() / "data");

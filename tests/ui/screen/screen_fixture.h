@@ -27,7 +27,8 @@ constexpr int kTile = 10;
 
 // Writes "menu.dat"/"menu.key" into `folder`: frame pieces for styles 0..7 (entries 300..376) and
 // the colour blocks of both pixel formats, whose frame colour slices hold the piece colours.
-void write_menu_archive(const std::filesystem::path& folder);
+// A piece entry given as `zeroWidthEntry` is a picture 0 pixels wide.
+void write_menu_archive(const std::filesystem::path& folder, int zeroWidthEntry = -1);
 
 // One input event as the poll hands it to a dialog.
 struct ScriptedEvent {
@@ -59,6 +60,7 @@ class ScreenTest : public dxtest::DisplayTest {
   void unlock_target();
 
   std::filesystem::path startDir;
+  int32_t modeWidth = 1024, modeHeight = 768;  // the display mode SetUp opens
 };
 
 // The drawn texts (TextOut and drawing DrawText) since the last clear.
