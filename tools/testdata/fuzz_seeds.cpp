@@ -620,6 +620,8 @@ bool write_fuzz_seeds(const std::string& dir) {
   library[17 + 128 + 55] = 500 >> 8;
   library[17 + 128 + 114] = 1;
   seeds["fuzz_user_library"] = {library};
+  seeds["fuzz_book_page"] = {text("~ZDas_Buch~L Ein Satz.ohne Leerzeichen; <Karte,buch.txt,Seite2> und ~Y120~Rrechts"),
+                             text("~Y7<a,b>~z~L~y")};
 
   TestTga tga;
   tga.width = 5;

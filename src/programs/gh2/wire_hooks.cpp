@@ -117,6 +117,10 @@
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_stack.h"
 #include "ui/menu/menu_table.h"
+#include "ui/screen/file_chooser.h"
+#include "ui/screen/frame_box.h"
+#include "ui/screen/message_boxes.h"
+#include "ui/screen/modal_dialog.h"
 #include "view/battle_frame.h"
 #include "view/figure_sprite.h"
 #include "view/frame_state.h"
@@ -975,6 +979,14 @@ void wire_game_hooks() {
   // Battle view: the debug overlay's sound line reads the sound library's sample position. The
   // battle interface and the network wait: docs/pending-hooks.md.
   viewHooks.samplePosition = sample_position;
+  // Screen services: the frame end's boxes; the system commands' file chooser (non-zero when a
+  // file was chosen) and message box run as modal dialogs.
+  viewHooks.drawFrameBox = draw_frame_box;
+  dataHooks.runFileChooser = [](FileChooserRequest* request) {
+    run_modal_dialog(file_chooser_proc, request);
+    return static_cast<int>(dialogResult);
+  };
+  dataHooks.showMessage = [](const char* text) { run_modal_dialog(message_box_proc, const_cast<char*>(text)); };
 
   // 2D primitives: the colour banks come from the graphics archives.
   primitivesHooks.mappedArchiveData = mapped_archive_data;
