@@ -342,18 +342,18 @@ bool CSocketComm::on_thread(const plat::Thread* thread) const {
   return false;
 }
 
-namespace {
-
-// Signals `event` until the thread has ended, `ms` at a time, writing `note` after each wait.
-void wake_until_ended(plat::Thread* thread, plat::Event* event, uint32_t ms, const char* note) {
+// Signals `wake` (null: every event the write thread may wait on) until the thread has ended, `ms`
+// at a time, writing `note` after each wait.
+void CSocketComm::end_thread(plat::Thread* thread, plat::Event* wake, uint32_t ms, const char* note) {
   while (plat::thread_running(thread)) {
-    if (event) plat::event_set(event);
+    if (wake)
+      plat::event_set(wake);
+    else
+      wake_write_thread();
     if (plat::thread_wait(thread, ms) == plat::WAIT_OBJECT_0) return;
     if (note) plat::OutputDebugString(note);
   }
 }
-
-}  // namespace
 
 void CSocketComm::ClosePeer(int32_t index) {
   if (!peers_ || index < 0 || index >= kMaxPeers) return;
@@ -366,7 +366,7 @@ void CSocketComm::close_record(int32_t index) {
   CommPeer& peer = *peers_[index];
   if (shuttingDown_ && receiveThread_ && !on_thread(receiveThread_)) {
     threadsRunning_ = 0;
-    wake_until_ended(receiveThread_, acceptEvent_, 100, "Warte auf Beenden von RcvThread\n");
+    end_thread(receiveThread_, acceptEvent_, 100, "Warte auf Beenden von RcvThread\n");
   }
   FreePipe(index);
   // The write thread ends with the last record, so that every pipe could drain before.
@@ -375,7 +375,7 @@ void CSocketComm::close_record(int32_t index) {
     if (p != index && peers_[p] && peers_[p]->socket.load() != 0 && !peers_[p]->closeBegun) otherOpen = true;
   if (shuttingDown_ && !otherOpen && writeThread_ && !on_thread(writeThread_)) {
     threadsRunning_ = 0;
-    wake_until_ended(writeThread_, writeWaitSet_[0].load(), 100, "Warte auf Beenden von WriteThread\n");
+    end_thread(writeThread_, nullptr, 100, "Warte auf Beenden von WriteThread\n");
   }
   if (peer.connected) {
     peer.peerLock.Enter();
@@ -394,16 +394,26 @@ void CSocketComm::retire_peer_events(int32_t index) {
   receiveWaitSet_[1 + index] = receivePlaceholder_;
   writeWaitSet_[2 * index] = writePlaceholder_;
   writeWaitSet_[2 * index + 1] = writePlaceholder_;
+  // A thread that waits on the old events wakes, finds them gone and takes the new sets.
+  for (plat::Event* e : peerEvents_[index]) plat::event_set(e);
+}
+
+void CSocketComm::wake_write_thread() {
+  plat::event_set(writePlaceholder_);
+  for (auto& events : peerEvents_) {
+    plat::event_set(events[0]);
+    plat::event_set(events[2]);
+  }
 }
 
 void CSocketComm::StopThreads() {
   if (receiveThread_ && !on_thread(receiveThread_)) {
     threadsRunning_ = 0;
-    wake_until_ended(receiveThread_, receiveWaitSet_[0].load(), 1000, nullptr);
+    end_thread(receiveThread_, receiveWaitSet_[0].load(), 1000, nullptr);
   }
   if (writeThread_ && !on_thread(writeThread_)) {
     threadsRunning_ = 0;
-    wake_until_ended(writeThread_, writeWaitSet_[0].load(), 1000, nullptr);
+    end_thread(writeThread_, nullptr, 1000, nullptr);
   }
   threadsRunning_ = 0;
   if (udpReceiveSocket_ != plat::INVALID_SOCKET) plat::closesocket(udpReceiveSocket_);

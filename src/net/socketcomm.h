@@ -159,6 +159,9 @@ class CSocketComm {
   void close_record(int32_t peer);
   void StopThreads();
   void retire_peer_events(int32_t peer);
+  // Signals every event that the write thread may be waiting on, the retired ones too.
+  void wake_write_thread();
+  void end_thread(plat::Thread* thread, plat::Event* wake, uint32_t ms, const char* note);
   bool on_thread(const plat::Thread* thread) const;
   static void ClearOverlapped(plat::WSAOVERLAPPED* overlapped);
 

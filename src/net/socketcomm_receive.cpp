@@ -88,20 +88,24 @@ bool CSocketComm::deliver_frames(int32_t index) {
 }
 
 int CSocketComm::post_datagram_receive() {
-  ClearOverlapped(&datagramOverlapped_);
-  datagramSourceLength_ = sizeof(datagramSource_);
-  uint32_t bytes = 0, flags = 0;
-  if (plat::WSARecvFrom(udpReceiveSocket_, &datagramBuffer_, 1, &bytes, &flags,
-                        reinterpret_cast<plat::sockaddr*>(&datagramSource_), &datagramSourceLength_,
-                        &datagramOverlapped_) == 0) {
-    // Ended at once: the receive thread takes it like any other.
-    plat::event_set(datagramOverlapped_.hEvent);
-    return 0;
+  for (;;) {
+    ClearOverlapped(&datagramOverlapped_);
+    datagramSourceLength_ = sizeof(datagramSource_);
+    uint32_t bytes = 0, flags = 0;
+    if (plat::WSARecvFrom(udpReceiveSocket_, &datagramBuffer_, 1, &bytes, &flags,
+                          reinterpret_cast<plat::sockaddr*>(&datagramSource_), &datagramSourceLength_,
+                          &datagramOverlapped_) == 0) {
+      // Ended at once: the receive thread takes it like any other.
+      plat::event_set(datagramOverlapped_.hEvent);
+      return 0;
+    }
+    const int code = plat::WSAGetLastError();
+    if (code == plat::WSA_IO_PENDING) return 1;
+    // A datagram longer than any copy of the game sends: dropped, and the next one awaited.
+    if (code == plat::WSAEMSGSIZE) continue;
+    lastError_ = code;
+    return -1;
   }
-  const int code = plat::WSAGetLastError();
-  if (code == plat::WSA_IO_PENDING) return 1;
-  lastError_ = code;
-  return -1;
 }
 
 void CSocketComm::on_datagram_event() {

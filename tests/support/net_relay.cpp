@@ -99,9 +99,6 @@ void NetRelay::accept_and_connect() {
   }
   const int on = 1;
   for (int fd : {sideA_, sideB_}) setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-  // A small receive buffer, so that a stalled direction soon stops its sender.
-  const int small = 4096;
-  for (int fd : {sideA_, sideB_}) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
   dirs_[0].from = sideA_;
   dirs_[0].to = sideB_;
   dirs_[1].from = sideB_;
