@@ -15,10 +15,11 @@ namespace {
 
 constexpr uint32_t kMessages = 20000;
 constexpr uint16_t kAnswer = 0xFFFF;
-// How many messages a sender runs ahead of what its peer has taken. Both receive threads answer
-// from inside the callback, and a receive thread that waits for room in its own full pipe does not
-// read meanwhile; so senders that fill both pipes at once would stop each other for good.
-constexpr uint32_t kWindow = 64;
+// How many messages a sender runs ahead of what its peer has taken (about 1 MB). Both receive
+// threads answer from inside the callback, and a receive thread that waits for room in its own full
+// pipe does not read meanwhile; senders that filled both pipes and the host's buffers (some MB) at
+// once could stop each other for good, which no game sends near.
+constexpr uint32_t kWindow = 1000;
 
 struct Side {
   std::vector<uint32_t> sentCrcs;
