@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comm_fixture.h"
+#include "platform/net/resolve.h"
 #include "support/scripted_peer.h"
 
 namespace commtest {
@@ -29,7 +30,9 @@ TEST_F(CommRecordsTest, ConnectTakesTheRecordsInTurnAndRefusesAThirdWithoutTouch
   EXPECT_EQ(connect_from(*joiner, 1, address(8), closedPort), 0);
   EXPECT_EQ(joiner->peerCount(), 0);
 
-  EXPECT_EQ(connect_from(*joiner, 1, address(5), first.port()), 1);
+  // A host given by name is looked up; the second by its dotted address.
+  ASSERT_TRUE(plat::install_host_table({{"Burg", {address(5)}}}));
+  EXPECT_EQ(connect_from(*joiner, 1, "Burg", first.port()), 1);
   EXPECT_EQ(connect_from(*joiner, 1, address(6), second.port()), 1);
   EXPECT_EQ(connect_from(*joiner, 1, address(7), third.port()), 0);
   EXPECT_FALSE(third.accept(300));
@@ -42,6 +45,11 @@ TEST_F(CommRecordsTest, ConnectTakesTheRecordsInTurnAndRefusesAThirdWithoutTouch
   EXPECT_EQ(std::string(text), address(6) + " Port " + std::to_string(second.port()));
   ASSERT_EQ(joiner->GetPeerIpText(text, 0), 1);
   EXPECT_EQ(std::string(text), address(5));
+  {
+    plat::ScopedBindAddress scope(address(1));
+    ASSERT_EQ(joiner->GetLocalIpText(text), 1);
+    EXPECT_EQ(std::string(text), address(1));
+  }
 
   ASSERT_TRUE(first.accept(kWaitMs) && second.accept(kWaitMs));
   EXPECT_EQ(joiner->TCPSendTo(1, "zwei", 4, 2), 1);
