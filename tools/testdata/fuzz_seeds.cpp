@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "battle/troops/troop_records.h"
+#include "net/frames/netframe.h"
 #include "platform/sys/paths.h"
 #include "testdata/editor_formats.h"
 #include "testdata/level_files.h"
@@ -51,6 +52,31 @@ Bytes parts(const std::vector<Bytes>& list) {
     out.insert(out.end(), list[i].begin(), list[i].end());
   }
   return out;
+}
+
+// Streams of frames as the game writes them (one compressed, one plain), a broken one, and a
+// datagram; each behind the piece sizes the fuzz target cuts the stream into.
+std::vector<Bytes> net_frame_seeds() {
+  auto frame = [](uint16_t type, const Bytes& payload) {
+    Bytes out(netframe::MAX_TCP_SIZE);
+    uint32_t length = static_cast<uint32_t>(payload.size());
+    netframe::BuildTCPFrame(payload.data(), out.data(), &length, type);
+    out.resize(length);
+    return out;
+  };
+  Bytes long_text;
+  while (long_text.size() < 600) long_text.insert(long_text.end(), {'R', 'i', 't', 't', 'e', 'r', ' '});
+  Bytes stream = frame(7, long_text);
+  const Bytes plain = frame(8, {1, 2, 3});
+  stream.insert(stream.end(), plain.begin(), plain.end());
+  Bytes broken = frame(9, {4, 5});
+  broken[7] = netframe::transform_byte('X');
+  Bytes datagram(netframe::kMaxDatagramSize);
+  uint32_t length = 3;
+  const uint8_t body[3] = {6, 7, 8};
+  netframe::BuildUDPDatagram(body, datagram.data(), &length, 10);
+  datagram.resize(length);
+  return {parts({{1, 3, 200}, stream}), parts({{}, broken}), parts({{7}, datagram})};
 }
 
 // A sprite of type 0: a fill, a literal, a skip and a block run in each row; `appended` adds a
@@ -569,6 +595,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_jpeg"] = {jpeg(16, 8, 3), jpeg(9, 5, 1)};
   seeds["fuzz_net_names"] = {parts({text("127.0.0.1"), {127, 0, 0, 9}}), parts({text("0x7f.1 rest"), {10, 1, 2, 3}}),
                              parts({text("game.server"), {1, 2, 3, 4}}), parts({text("auth"), {}})};
+  seeds["fuzz_net_frames"] = net_frame_seeds();
   seeds["fuzz_bmp"] = {bmp(4, 3, 24, 0, 0), bmp(5, 2, 8, 4, 0), bmp(3, 3, 16, 0, 3), bmp(9, 2, 1, 2, 0)};
 
   const std::string zipScratch = (fs::path(scratch) / "seed.zip").string();
