@@ -38,31 +38,31 @@ struct LossPair {
 
 // The part of the campaign that is saved raw.
 struct CampaignHead {
-  int32_t entryPosition = 0;                  // +0
-  int32_t currentIndex = 0;                   // +4 0..99
-  int32_t running = 0;                        // +8
-  Addr32 heapSlot;                            // +12 0: the live heap is no address of the window
-  int32_t positionCount = 0;                  // +16 0..100
-  int32_t activeArmy = 0;                     // +20 0..4
-  int32_t classFigures[kStatColumns] = {};    // +24
-  int32_t classValues[kStatColumns] = {};     // +52
-  int32_t ownLossCount[kStatColumns] = {};    // +80
-  int32_t ownLossValue[kStatColumns] = {};    // +108
-  int32_t orcLossCount[kStatColumns] = {};    // +136
-  int32_t orcLossValue[kStatColumns] = {};    // +164
-  int32_t dwarfLossCount[kStatColumns] = {};  // +192
-  int32_t dwarfLossValue[kStatColumns] = {};  // +220
-  int32_t shownStatistics[4] = {};            // +248 nothing writes them
-  LossPair side10Loss = {};                   // +264
-  LossPair side11Loss = {};                   // +272 not led by the player
-  LossPair monsterLoss = {};                  // +280 sides 2, 8, 9
-  LossPair otherLoss = {};                    // +288 sides 0, 5, 6, 7
-  uint8_t reserved296[80] = {};               // +296
-  int32_t missionCount = 0;                   // +376
-  uint8_t reserved380[316] = {};              // +380
-  uint8_t active = 0;                         // +696
-  uint8_t reserved697[3] = {};                // +697
-  int32_t sequenceCount = 0;                  // +700 0..100
+  int32_t entryPosition = 0;                    // +0
+  int32_t currentIndex = 0;                     // +4 0..99
+  int32_t running = 0;                          // +8
+  Addr32 heapSlot;                              // +12 0: the live heap is no address of the window
+  int32_t positionCount = 0;                    // +16 0..100
+  int32_t activeArmy = 0;                       // +20 0..4
+  int32_t classFigures[kStatColumns] = {};      // +24
+  int32_t classValues[kStatColumns] = {};       // +52
+  int32_t ownLossCount[kStatColumns] = {};      // +80
+  int32_t ownLossValue[kStatColumns] = {};      // +108
+  int32_t orcLossCount[kStatColumns] = {};      // +136
+  int32_t orcLossValue[kStatColumns] = {};      // +164
+  int32_t dwarfLossCount[kStatColumns] = {};    // +192
+  int32_t dwarfLossValue[kStatColumns] = {};    // +220
+  int32_t shownStatistics[4] = {};              // +248 nothing writes them
+  LossPair side10Loss = {};                     // +264
+  LossPair side11Loss = {};                     // +272 not led by the player
+  LossPair monsterLoss = {};                    // +280 sides 2, 8, 9
+  LossPair otherLoss = {};                      // +288 sides 0, 5, 6, 7
+  uint8_t reserved296[80] = {};                 // +296
+  int32_t missionCount = 0;                     // +376
+  uint8_t reserved380[316] = {};                // +380
+  uint8_t active = 0;                           // +696
+  uint8_t reserved697[3] = {};                  // +697
+  int32_t sequenceCount = 0;                    // +700 0..100
   SequenceEntry sequences[kMaxSequences] = {};  // +704
 };
 static_assert(sizeof(CampaignHead) == 1304);

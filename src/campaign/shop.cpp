@@ -14,9 +14,7 @@
 #include "ui/screen/message_boxes.h"
 #include "ui/screen/modal_dialog.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // The confirmation box runs over the battle frame: the back buffer is unlocked for it and locked
 // again afterwards, with the render target pointed at the new lock.

@@ -1,4 +1,7 @@
 // The campaign's statistics: losses booked by the referee and the evaluation of the active army.
+#include <algorithm>
+#include <initializer_list>
+
 #include "battle/control/gh2_schiri.h"
 #include "battle/troops/troop_tables.h"
 #include "campaign/campaign.h"
@@ -18,18 +21,16 @@ void book(LossPair& pair, int amount) {
   pair.value += amount;
 }
 
+bool one_of(int value, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), value) != set.end(); }
+
 // The statistics class of a unit type: heroes, mages, engines and other single figures; mounted
 // and other regiments.
 int stat_class(const Troop& type) {
-  if (type.fullStrength <= 1) {
-    switch (type.unitKind) {
-      case 36: return 1;
-      case 20: case 21: case 100: return 0;
-      case 111: case 112: case 32: case 30: case 29: case 28: case 27: return 3;
-      default: return type.troopClass == 31 ? 3 : 5;
-    }
-  }
-  return type.groupClass == 162 ? 4 : 2;
+  if (type.fullStrength > 1) return type.groupClass == 162 ? 4 : 2;
+  if (type.unitKind == 36) return 1;
+  if (one_of(type.unitKind, {20, 21, 100})) return 0;
+  if (one_of(type.unitKind, {111, 112, 32, 30, 29, 28, 27}) || type.troopClass == 31) return 3;
+  return 5;
 }
 
 }  // namespace
@@ -54,9 +55,10 @@ void CCampaign::CountTroop(int /*killer*/, int troop, int /*figure*/, int amount
         book(side11Loss, amount);
       break;
     case 10: book(side10Loss, amount); break;
-    case 2: case 8: case 9: book(monsterLoss, amount); break;
-    case 0: case 5: case 6: case 7: book(otherLoss, amount); break;
-    default: break;
+    default:
+      if (one_of(t->side, {2, 8, 9})) book(monsterLoss, amount);
+      if (one_of(t->side, {0, 5, 6, 7})) book(otherLoss, amount);
+      break;
   }
 }
 

@@ -60,7 +60,7 @@ TEST_F(ArmyTest, ItemsAreAddedOnlyForIdsOneToSixtyOne) {
     std::vector<uint16_t> pool;
   };
   const Case cases[] = {
-      {"ding12", 2, {12, 12}}, {"DING0", 1, {}},  {"DING62", 1, {}},
+      {"ding12", 2, {12, 12}}, {"DING0", 1, {}},    {"DING62", 1, {}},
       {"DING61", 1, {61}},     {"Ding007", 1, {7}}, {"DING99999999999", 1, {}},
   };
   for (const Case& c : cases) {

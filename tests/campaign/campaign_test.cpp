@@ -219,9 +219,9 @@ class PurchaseTest : public CampaignTest {
   void SetUp() override {
     CampaignTest::SetUp();
     testdata::UnitType knight = unit_of(6, 1);
-    testdata::put8(knight, 212, 7);   // melee
-    testdata::put8(knight, 199, 4);   // short-range value
-    testdata::put8(knight, 211, 3);   // initiative
+    testdata::put8(knight, 212, 7);  // melee
+    testdata::put8(knight, 199, 4);  // short-range value
+    testdata::put8(knight, 211, 3);  // initiative
     write_archive({unit_of(1), knight});
     playerSide[0] = 3;
     make_army(0, 500);

@@ -727,8 +727,9 @@ void count_campaign_troop(int killer, int troop, int figure, int loss, int categ
 }
 int32_t map_mark_count() { return static_cast<int32_t>(campaign.mapPath.size()); }
 MapMark* map_mark(int32_t index) {
-  return index >= 0 && static_cast<size_t>(index) < campaign.mapPath.size() ? &campaign.mapPath[static_cast<size_t>(index)]
-                                                                             : nullptr;
+  return index >= 0 && static_cast<size_t>(index) < campaign.mapPath.size()
+             ? &campaign.mapPath[static_cast<size_t>(index)]
+             : nullptr;
 }
 void append_map_mark(const MapMark& mark) { campaign.mapPath.push_back(mark); }
 void insert_map_mark(int32_t before, const MapMark& mark) {
