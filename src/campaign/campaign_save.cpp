@@ -112,7 +112,9 @@ void CCampaign::Save(std::vector<uint8_t>* out) const {
   for (int i = 0; i < count; ++i) {
     const CampaignPosition& p = positions[i];
     append_bytes(out, static_cast<const CampaignPositionHeader*>(&p), sizeof(CampaignPositionHeader));
+    // The header's size always matches the bytes that follow, code or not.
     if (p.codeSize > 0 && p.code) append_bytes(out, p.code, static_cast<size_t>(p.codeSize));
+    if (p.codeSize > 0 && !p.code) out->resize(out->size() + static_cast<size_t>(p.codeSize), 0);
   }
   for (const auto& army : armies)
     if (army) army->Save(out);
