@@ -300,6 +300,58 @@ Bytes effect_save_seed() {
   return parts({table, block});
 }
 
+// A campaign block: one position of 256 bytes of code, an army in slot 0 with one unit and one
+// pooled item, a screen menu, one shop group of one offer, one map path point and a next level.
+Bytes campaign_block_seed() {
+  Bytes block = {'K', 'a', 'm', 'p', 'a', 'g', 'n', 'e'};
+  Bytes head(1304, 0);
+  head[16] = 1;   // positionCount
+  head[696] = 1;  // active
+  block.insert(block.end(), head.begin(), head.end());
+  put32(block, 1);
+  for (int slot = 1; slot < 5; ++slot) put32(block, 0);
+  Bytes position(288, 0);
+  std::memcpy(position.data(), "Anfang", 6);
+  position[261] = 1;  // codeSize 256
+  block.insert(block.end(), position.begin(), position.end());
+  Bytes code(256, 0);
+  code[0] = 10;  // the end of a turn
+  code[1] = 2;
+  block.insert(block.end(), code.begin(), code.end());
+  Bytes army(256, 0);
+  std::memcpy(army.data(), "Haupt", 5);
+  block.insert(block.end(), army.begin(), army.end());
+  put32(block, 0);    // id
+  put32(block, 500);  // gold
+  put32(block, 0);
+  put32(block, 1);
+  Bytes unit(108, 0);
+  std::memcpy(unit.data(), "Garde", 5);
+  block.insert(block.end(), unit.begin(), unit.end());
+  put32(block, 1);
+  block.push_back(12);
+  block.push_back(0);
+  Bytes menu(256, 0);
+  std::memcpy(menu.data(), "Karte", 5);
+  block.insert(block.end(), menu.begin(), menu.end());
+  put32(block, 1);
+  Bytes group(80, 0);
+  std::memcpy(group.data(), "Ritter", 6);
+  block.insert(block.end(), group.begin(), group.end());
+  put32(block, 1);
+  Bytes offer(80, 0);
+  std::memcpy(offer.data(), "Ritter", 6);
+  block.insert(block.end(), offer.begin(), offer.end());
+  put32(block, 0);
+  put32(block, 3);
+  put32(block, 1);
+  put32(block, 5);
+  put32(block, (700u << 16) | 900u);
+  Bytes level(100, 0);
+  block.insert(block.end(), level.begin(), level.end());
+  return block;
+}
+
 // The blocks of battle control, each behind the byte that picks its owner: a world clock of an
 // empty weather queue, a player table of a human and a computer player with an empty module, and a
 // referee of no goals.
@@ -662,6 +714,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_microcode"] = {microcode_seed()};
   seeds["fuzz_effect_save"] = {effect_save_seed()};
   seeds["fuzz_save_blocks"] = save_blocks_seeds();
+  seeds["fuzz_campaign_block"] = {campaign_block_seed()};
   seeds["fuzz_level"] = level_seeds();
   seeds["fuzz_menu_script"] = {parts(menu_script_seed_parts(false)), parts(menu_script_seed_parts(true))};
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
