@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sys/byte_order.h"
+
 class ByteReader {
  public:
   ByteReader(const uint8_t* bytes, int64_t size) : data(bytes), left(size > 0 ? size : 0) {}
@@ -22,9 +24,9 @@ class ByteReader {
     return true;
   }
   int32_t ReadInt32() {
-    int32_t v = 0;
-    Read(&v, 4);
-    return v;
+    uint8_t b[4] = {};
+    Read(b, 4);
+    return load_le<int32_t>(b);
   }
   // A count of records of `recordBytes` each: refused (reader failed) when negative or when the
   // records cannot fit in the bytes left.
@@ -49,4 +51,8 @@ inline void append_bytes(std::vector<uint8_t>* out, const void* p, size_t n) {
   const auto* b = static_cast<const uint8_t*>(p);
   out->insert(out->end(), b, b + n);
 }
-inline void append_int32(std::vector<uint8_t>* out, int32_t v) { append_bytes(out, &v, 4); }
+inline void append_int32(std::vector<uint8_t>* out, int32_t v) {
+  uint8_t b[4];
+  store_le(b, v);
+  append_bytes(out, b, 4);
+}
