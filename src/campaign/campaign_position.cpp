@@ -1,5 +1,6 @@
 #include "campaign/campaign_position.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -33,9 +34,11 @@ void CampaignPosition::Clear() {
 void CampaignPosition::Init(int32_t positionId, const char* positionTitle) {
   const size_t length = positionTitle ? std::strlen(positionTitle) : 0;
   // A title of 128..255 characters is cut to what the record holds.
-  if (positionTitle && length <= 255)
-    std::snprintf(title, sizeof title, "%s", positionTitle);
-  else
+  if (positionTitle && length <= 255) {
+    const size_t kept = std::min(length, sizeof title - 1);
+    std::memcpy(title, positionTitle, kept);
+    title[kept] = 0;
+  } else
     std::snprintf(title, sizeof title, "KampPos_%d", positionId);
   chapter = 0;
   id = positionId;
