@@ -116,6 +116,7 @@
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/view_map_decay.h"
+#include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_stack.h"
 #include "ui/menu/menu_table.h"
@@ -1081,6 +1082,8 @@ void wire_game_hooks() {
   dataHooks.menuTop = menu_top;
   dataHooks.entryMenuName = entry_menu_name;
   gfx3dHooks.menuElementBlock = current_menu_block;
+  gfx3dHooks.mapViewGeometry = menu_cut_geometry;
+  gfx3dHooks.setMapViewScroll = set_menu_cut_scroll;
 
   // The campaign: the level loader takes and returns the active army, the save game its block; the
   // referee books results and losses; the animation scripts keep its map path and show its map.
