@@ -1035,4 +1035,5 @@ void wire_game_hooks() {
   dataHooks.menuTop = menu_top;
   dataHooks.entryMenuName = entry_menu_name;
   gfx3dHooks.menuElementBlock = current_menu_block;
+  wire_net_hooks();
 }
