@@ -184,7 +184,7 @@ TEST_F(DebugOverlayTest, NetworkTrafficListsTheLastMessageTypes) {
     int x, y;
     const char* text;
   } expected[] = {
-      {600, 0, "Incoming:5kb,5000b/s"},  {600, 16, "3 ??"},
+      {600, 0, "Incoming:5kb,5000b/s"},  {600, 16, "3 GHOST_TAKEOVER"},
       {600, 44, "1 UNIT_BEFEHL"},        {800, 0, "Outgoing:12kb,12000b/s"},
       {800, 142, "2 WILL_TOGGLE_PAUSE"},
   };
