@@ -6,6 +6,7 @@
 #include "display/frame_present.h"
 #include "net/game_session.h"
 #include "render/primitives/lines.h"
+#include "view/debug_overlay_inputs.h"
 
 namespace {
 
@@ -27,7 +28,24 @@ int sample_index() {
   return i >= 0 && i < kTrafficSamples ? i : 0;
 }
 
+void copy_record(const MessageRecord& from, MessageTypeRing& to) {
+  static_assert(kRecentTypes == kTrafficRing);
+  for (int i = 0; i < kRecentTypes; ++i) {
+    to.type[i] = from.types[i];
+    to.repeats[i] = from.repeats[i];
+  }
+}
+
 }  // namespace
+
+void fill_traffic_stats(TrafficStats* out) {
+  const TrafficCounters& t = gameSession.traffic;
+  out->bytesReceived = t.bytesReceived;
+  out->bytesSent = t.bytesSent;
+  out->startSecond = t.startSecond;
+  copy_record(gameSession.received, out->received);
+  copy_record(gameSession.sent, out->sent);
+}
 
 void count_bytes_sent(int n) {
   TrafficCounters& t = gameSession.traffic;

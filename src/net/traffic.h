@@ -2,6 +2,10 @@
 // the last message types each way (its entries are printed as "%i %s": count, type name).
 #pragma once
 
+struct TrafficStats;
+
+// The counters and the last message types as the debug overlay prints them.
+void fill_traffic_stats(TrafficStats* out);
 // Counts n bytes: the total grows while the start second is not negative; while the debug overlay
 // is on, n / 4 goes into the history sample before the current one.
 void count_bytes_sent(int n);

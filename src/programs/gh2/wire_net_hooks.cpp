@@ -67,6 +67,7 @@ void wire_net_hooks() {
   displayHooks.drawBattleChat = draw_battle_chat;
   viewHooks.multiplayerOn = multiplayer_on;
   viewHooks.drawTrafficGraph = draw_traffic_graph;
+  viewHooks.trafficStats = fill_traffic_stats;
 
   coreHooks.endGamecomSession = end_gamecom_session;
   coreHooks.showSessionMessage = show_session_message;

@@ -21,6 +21,7 @@
 #include "platform/testing/text_recorder.h"
 #include "platform/window/window_backend.h"
 #include "session_fixture.h"
+#include "view/debug_overlay_inputs.h"
 
 namespace sessiontest {
 namespace {
@@ -245,6 +246,22 @@ TEST(TrafficRecord, BytesGoIntoTheGraphOnlyWhileTheOverlayIsOn) {
   renderOptions.fetch_and(~uint32_t{RO_DEBUG_OVERLAY});
   EXPECT_EQ(gameSession.traffic.receivedHistory[kTrafficSamples - 1], 100);
   EXPECT_EQ(gameSession.traffic.bytesReceived, 801);
+}
+
+TEST(TrafficRecord, TheDebugOverlayReadsTheSessionsCountersAndRecord) {
+  gh2test::ResetState state{reset_net_state};
+  gameSession.traffic.startSecond = 7;
+  count_bytes_sent(120);
+  record_message_type(true, 44);
+  record_message_type(false, 3);
+  TrafficStats stats{};
+  fill_traffic_stats(&stats);
+  EXPECT_EQ(stats.bytesSent, 120);
+  EXPECT_EQ(stats.startSecond, 7);
+  EXPECT_EQ(stats.sent.type[9], 44);
+  EXPECT_EQ(stats.sent.repeats[9], 1);
+  EXPECT_EQ(stats.sent.type[0], -1);
+  EXPECT_EQ(stats.received.type[9], 3);
 }
 
 }  // namespace
