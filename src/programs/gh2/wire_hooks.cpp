@@ -1103,4 +1103,5 @@ void wire_game_hooks() {
   gfx3dHooks.appendMapMark = append_map_mark;
   gfx3dHooks.insertMapMark = insert_map_mark;
   gfx3dHooks.campaignMapPicture = campaign_map_picture;
+  wire_net_hooks();
 }
