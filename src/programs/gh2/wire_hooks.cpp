@@ -117,6 +117,7 @@
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/view_map_decay.h"
 #include "ui/battle/command_bar.h"
+#include "ui/battle/hooks.h"
 #include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_stack.h"
@@ -746,6 +747,22 @@ void insert_map_mark(int32_t before, const MapMark& mark) {
 }
 const uint16_t* campaign_map_picture(int32_t* width, int32_t* height) { return campaign.GetMapPicture(width, height); }
 
+// The campaign's shop groups as the command bar's shop pages list them.
+bool valid_shop_group(int32_t g) { return g >= 0 && g < campaign.groupCount && g < kShopGroups; }
+int32_t shop_group_count() { return std::clamp(campaign.groupCount, 0, kShopGroups); }
+const char* shop_group_name(int32_t g) { return valid_shop_group(g) ? campaign.groupNames[g] : nullptr; }
+int32_t shop_entry_count(int32_t g) {
+  return valid_shop_group(g) ? static_cast<int32_t>(campaign.groups[g].size()) : 0;
+}
+bool shop_entry(int32_t g, int32_t k, int32_t* price, int32_t* unitKind, const char** name) {
+  if (k < 0 || k >= shop_entry_count(g)) return false;
+  const ShopEntry& entry = campaign.groups[g][static_cast<size_t>(k)];
+  *price = entry.price;
+  *unitKind = entry.id;
+  *name = entry.text;
+  return true;
+}
+
 }  // namespace
 
 void wire_game_hooks() {
@@ -1120,5 +1137,10 @@ void wire_game_hooks() {
   gfx3dHooks.appendMapMark = append_map_mark;
   gfx3dHooks.insertMapMark = insert_map_mark;
   gfx3dHooks.campaignMapPicture = campaign_map_picture;
+  battleUiHooks.campaignActive = campaign_active;
+  battleUiHooks.shopGroupCount = shop_group_count;
+  battleUiHooks.shopGroupName = shop_group_name;
+  battleUiHooks.shopEntryCount = shop_entry_count;
+  battleUiHooks.shopEntry = shop_entry;
   wire_net_hooks();
 }
