@@ -1,0 +1,24 @@
+// Pictures drawn in place of the generated data sets' patterned sprites: a caller that draws real
+// pictures (the demo data set) hands these functions to the builders; every one left empty keeps
+// the builder's own pattern. The archives keep their generated colour blocks: a painter whose
+// sprites need colours of their own writes its block over the archive's afterwards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "testdata/editor_dataset_parts.h"
+
+namespace testdata {
+
+struct DatasetPainter {
+  // One piece of a tile's frame; `piece` is its pixel offset from the first piece.
+  std::function<std::vector<uint8_t>(const dataset::TileDef&, int frame, std::pair<int, int> piece)> tile;
+  std::function<std::vector<uint8_t>(const dataset::ObjectDef&, int frame)> object;
+  // A figure's frame: unit type, animation slot, direction, frame of that direction.
+  std::function<std::vector<uint8_t>(int typeId, int slot, int direction, int frame)> figure;
+};
+
+}  // namespace testdata
