@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "demodata/demo_levels.h"
+#include "demodata/effect_art.h"
 #include "demodata/figure_art.h"
 #include "demodata/terrain_art.h"
 #include "platform/sys/paths.h"
@@ -46,6 +47,8 @@ testdata::DatasetFiles build_demo_dataset() {
   painter.figure = [&grf](int typeId, int slot, int direction, int frame) {
     return figure_sprite(typeId, slot, direction, frame, grf);
   };
+  painter.texture = effect_texture_file;
+  painter.mesh = effect_mesh;
   testdata::BattleDatasetOptions options;
   options.painter = &painter;
   options.typesPerRealm = true;

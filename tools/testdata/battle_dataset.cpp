@@ -177,8 +177,9 @@ std::vector<std::string> texture_files() {
   return names;
 }
 
-// A small square mesh of two triangles, and a 16 x 16 picture of a colour of its own per file.
-void add_models(DatasetFiles& files) {
+// A small square mesh of two triangles, and a 16 x 16 picture of a colour of its own per file; a
+// painter may give its own meshes and pictures.
+void add_models(DatasetFiles& files, const DatasetPainter* painter) {
   TestMesh square;
   square.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
   square.uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -186,11 +187,17 @@ void add_models(DatasetFiles& files) {
   for (const std::string& name : model_files()) {
     const bool asc = name.size() > 4 &&
                      (name.compare(name.size() - 4, 4, ".asc") == 0 || name.compare(name.size() - 4, 4, ".ASC") == 0);
-    const std::string text = asc ? asc_text(square) : obj_text(square);
+    TestMesh mesh = square;
+    if (painter == nullptr || !painter->mesh || !painter->mesh(name, mesh)) mesh = square;
+    const std::string text = asc ? asc_text(mesh) : obj_text(mesh);
     files["save/modelle/" + name] = std::vector<uint8_t>(text.begin(), text.end());
   }
   uint32_t colour = 0x203040;
   for (const std::string& name : texture_files()) {
+    if (painter != nullptr && painter->texture) {
+      files["save/modelle/" + name] = painter->texture(name);
+      continue;
+    }
     TestTga picture;
     picture.width = picture.height = 16;
     picture.depth = 32;
@@ -279,7 +286,7 @@ DatasetFiles build_battle_dataset(const BattleDatasetOptions& o) {
   for (auto& [path, bytes] : build_editor_dataset(options))
     if (path.rfind("art/", 0) == 0) files[path] = std::move(bytes);
   add_battle_units(files, o);
-  add_models(files);
+  add_models(files, o.painter);
   dataset::GraphicsArchive sfx(0);
   sfx.write_into(files, "art/sfx_grf.dat", "art/sfx_grf.key");
   return files;

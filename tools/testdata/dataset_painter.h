@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "testdata/editor_dataset_parts.h"
+#include "testdata/mesh_files.h"
 
 namespace testdata {
 
@@ -19,6 +21,10 @@ struct DatasetPainter {
   std::function<std::vector<uint8_t>(const dataset::ObjectDef&, int frame)> object;
   // A figure's frame: unit type, animation slot, direction, frame of that direction.
   std::function<std::vector<uint8_t>(int typeId, int slot, int direction, int frame)> figure;
+  // A texture of the model list (its ".tga" file) and a model's mesh, by file name; a mesh function
+  // that gives false keeps the builder's square.
+  std::function<std::vector<uint8_t>(const std::string& name)> texture;
+  std::function<bool(const std::string& name, TestMesh& mesh)> mesh;
 };
 
 }  // namespace testdata
