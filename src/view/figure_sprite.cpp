@@ -26,18 +26,33 @@ bool inside(const LibWindow& w, const uint8_t* p, size_t bytes) {
          static_cast<size_t>(p - w.data) <= static_cast<size_t>(w.size) - bytes;
 }
 
-// The set record at a slot value; null when unloaded, or (with a window) when its head lies outside.
-const uint8_t* set_record(uint32_t slot, const LibWindow* w) {
+// The set record at a slot value; null when unloaded. The loader builds the records on the level
+// heap, apart from the sprites they point into.
+const uint8_t* set_record(uint32_t slot) {
   if (slot <= kNoAnimationSet || slot == 0xFFFFFFFFu) return nullptr;
-  const uint8_t* rec = plat::from_addr32<const uint8_t>(slot);
-  if (w != nullptr && !inside(*w, rec, kSetHead)) return nullptr;
-  return rec;
+  return plat::from_addr32<const uint8_t>(slot);
 }
 
-// Sprite slot `entry` of the set, checked against the window and the archive head.
+// The sprite slots a set of this type holds (directions x places, as the loader builds them);
+// 0 for a type it never builds.
+int set_slots(uint8_t type) {
+  switch (type) {
+    case 2: return 6;
+    case 3: return 12;
+    case 4: return 18;
+    case 5: return 36;
+    case 10: return 96;
+    case 11: return 72;
+    case 13: return 72;
+    case 14: return 144;
+    default: return 0;
+  }
+}
+
+// Sprite slot `entry` of the set, checked against the set's size, the window and the archive head.
 const RleSprite* set_entry(const uint8_t* rec, int entry, const LibWindow* w) {
+  if (entry < 0 || entry >= set_slots(rec[0])) return nullptr;
   const uint8_t* at = rec + kSetHead + 4 * static_cast<size_t>(entry);
-  if (w != nullptr && !inside(*w, at, 4)) return nullptr;
   uint32_t v;
   std::memcpy(&v, at, 4);
   const uint8_t* sprite = plat::from_addr32<const uint8_t>(v);
@@ -73,14 +88,14 @@ const RleSprite* hero_sprite(int32_t figure, Figure& f) {
   if (t == nullptr || w == nullptr) return nullptr;
   int32_t k = hero_set(f, *t);
   if (k > 19) return nullptr;
-  const uint8_t* rec = set_record(figure_animation_slot(figure, k), w);
+  const uint8_t* rec = set_record(figure_animation_slot(figure, k));
   if (rec == nullptr) return nullptr;
   f.facing %= 12;
   if (t->state != B_NIX) {
     if (rec[1] == 0) return nullptr;
     f.animFrame %= rec[1];
   } else if (t->unitKind == kFlyingKind) {
-    if (const uint8_t* idle = set_record(figure_animation_slot(figure, kHeroFlyingIdleSet), w)) rec = idle;
+    if (const uint8_t* idle = set_record(figure_animation_slot(figure, kHeroFlyingIdleSet))) rec = idle;
     if (rec[1] == 0) return nullptr;
     FigureMotion* m = figureMotions[figure];
     if (m != nullptr) {
@@ -106,7 +121,7 @@ const RleSprite* other_sprite(int32_t figure, Figure& f) {
   const int troop = f.troop;
   const Troop* t = troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr;
   const LibWindow* w = window_of(t, troop);
-  const uint8_t* rec = set_record(figure_animation_slot(figure, k), w);
+  const uint8_t* rec = set_record(figure_animation_slot(figure, k));
   if (rec == nullptr) return nullptr;
   if (k != 1 && k != 2 && k != 9 && f.facing >= 6) f.facing %= 6;
   const int fc = rec[1];
@@ -160,15 +175,13 @@ const RleSprite* animation_set_sprite(int32_t figure, int32_t k, int32_t entry) 
   const int troop = figures[figure]->troop;
   const Troop* t = troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr;
   const LibWindow* w = window_of(t, troop);
-  const uint8_t* rec = set_record(figure_animation_slot(figure, k), w);
+  const uint8_t* rec = set_record(figure_animation_slot(figure, k));
   return rec != nullptr ? set_entry(rec, entry, w) : nullptr;
 }
 
 int32_t figure_animation_frames(int32_t figure) {
   if (figure < 1 || figure >= kFigureSlots || figures[figure] == nullptr) return 0;
-  const int troop = figures[figure]->troop;
-  const Troop* t = troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr;
-  const uint8_t* rec = set_record(figure_animation_slot(figure, figures[figure]->animKind), window_of(t, troop));
+  const uint8_t* rec = set_record(figure_animation_slot(figure, figures[figure]->animKind));
   return rec != nullptr ? rec[1] : 0;
 }
 
@@ -176,9 +189,7 @@ int32_t figure_sprite_direction(int32_t figure) {
   if (figure < 1 || figure >= kFigureSlots || figures[figure] == nullptr) return -1;
   const Figure& f = *figures[figure];
   const int32_t facing = f.facing;
-  const int troop = f.troop;
-  const Troop* t = troop >= 0 && troop < kTroopSlots ? troops[troop] : nullptr;
-  const uint8_t* rec = set_record(figure_animation_slot(figure, f.animKind), window_of(t, troop));
+  const uint8_t* rec = set_record(figure_animation_slot(figure, f.animKind));
   if (rec == nullptr) return facing + 6;
   if (rec[0] == 13 || rec[0] == 14) return facing;
   return facing >= 6 ? facing : facing + 6;

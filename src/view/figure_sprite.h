@@ -8,8 +8,9 @@
 // names a set that is not loaded.
 //
 // Every failure gives null: a figure outside 1..4098 or missing, an unloaded set, a frame count of
-// 0, a set type outside the list, an entry or sprite outside the troop's graphics window, a sprite
-// whose archive head (10 bytes before it) does not start with "G".
+// 0, a set type outside the list, an entry past the slots of its set type, a sprite outside the
+// troop's graphics window or whose archive head (10 bytes before it) does not start with "G". The
+// set records themselves lie on the level heap, outside the window.
 #pragma once
 
 #include <cstdint>

@@ -88,6 +88,31 @@ TEST_F(FigureSpriteTest, AnEntryOutsideTheWindowIsNeverRead) {
   EXPECT_EQ(get_figure_sprite(10), nullptr);
 }
 
+TEST_F(FigureSpriteTest, ASetOnTheLevelHeapShowsTheSpritesOfTheWindow) {
+  // The loader keeps a set's record on the level heap and only the sprites in the window: here the
+  // window starts past the record, at the first sprite's archive head.
+  units->add_troop(3, 10, {{2, 2}});
+  const uint8_t* set = units->add_set(10, 0, {5, 1, 6});
+  const uint8_t* firstHead = reinterpret_cast<const uint8_t*>(units->set_sprite(set, 0)) - 10;
+  const uint8_t* end = unitmem[3].data + unitmem[3].size;
+  unitmem[3].data = const_cast<uint8_t*>(firstHead);
+  unitmem[3].size = static_cast<int32_t>(end - firstHead);
+  figures[10]->facing = 2;
+  EXPECT_EQ(get_figure_sprite(10), units->set_sprite(set, 2));
+}
+
+TEST_F(FigureSpriteTest, AnEntryPastTheSlotsOfItsSetTypeIsNeverRead) {
+  // A walking figure keeps up to twelve directions; a set of one sprite per direction has six.
+  units->add_troop(3, 10, {{2, 2}});
+  units->add_set(10, 0, {});
+  units->add_set(10, 1, {2, 1, 6});
+  figures[10]->animKind = 1;
+  figures[10]->facing = 5;
+  EXPECT_NE(get_figure_sprite(10), nullptr);
+  figures[10]->facing = 9;
+  EXPECT_EQ(get_figure_sprite(10), nullptr);
+}
+
 TEST_F(FigureSpriteTest, IdleHeroBlinksOnlyOnOddTenthsWhenTheDiceSay) {
   units->add_troop(3, 10, {{2, 2}}, true);
   const uint8_t* set = units->add_set(10, 0, {5, 2, 24});

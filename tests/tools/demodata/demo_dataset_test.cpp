@@ -1,0 +1,109 @@
+// The demo data set as written: the same bytes every run, the game's layout and registry values,
+// the realms' unit types, and levels the game can fight on.
+#include "demodata/demo_dataset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "battle/troops/troop_records.h"
+#include "demodata/demo_levels.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/settings.h"
+#include "support/testsupport.h"
+#include "testdata/battle_dataset.h"
+
+namespace {
+
+using demodata::build_demo_dataset;
+
+const testdata::DatasetFiles& dataset() {
+  static const testdata::DatasetFiles files = build_demo_dataset();
+  return files;
+}
+
+TEST(DemoDataset, TwoBuildsGiveTheSameBytes) {
+  const testdata::DatasetFiles again = build_demo_dataset();
+  ASSERT_EQ(again.size(), dataset().size());
+  for (const auto& [path, bytes] : dataset()) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(again.count(path));
+    EXPECT_TRUE(again.at(path) == bytes);
+  }
+}
+
+TEST(DemoDataset, HoldsTheArchivesLevelsAndVersionWhereTheGameLooks) {
+  for (const char* path :
+       {"gh2lib/art_grf.dat", "gh2lib/grf.dat", "gh2lib/patch.dat", "gh2lib/obj.dat", "gh2lib/new_unit.dat",
+        "gh2lib/sfx_grf.dat", "gh2level/Grenzland.gh2", "gh2level/Flussufer.gh2", "gh2level/0_Uebung.gh2",
+        "gh2level/1_1.gh2", "gh2level/Mu_Duell.gh2", "demodata.version"}) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(dataset().count(path));
+    EXPECT_FALSE(dataset().at(path).empty());
+  }
+}
+
+TEST(DemoDataset, WritesItsFilesAndPointsTheRegistryAtThem) {
+  gh2test::TempHome home;
+  ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
+  EXPECT_TRUE(plat::file_exists("c:\\gh2\\gh2lib\\art_grf.dat"));
+  EXPECT_TRUE(plat::file_exists("c:\\gh2\\gh2level\\Grenzland.gh2"));
+  EXPECT_TRUE(plat::dir_exists("c:\\gh2\\savegames"));
+  const char* key = "SOFTWARE\\Velmora Software GmbH\\Grimhold 2";
+  struct Value {
+    const char* name;
+    const char* folder;
+  };
+  for (const Value& v :
+       {Value{"GH2_GRF", "c:\\gh2\\gh2lib"}, Value{"GH2_ART", "c:\\gh2\\gh2lib"}, Value{"GH2_SND", "c:\\gh2\\gh2lib"},
+        Value{"GH2_SAVE", "c:\\gh2\\gh2level"}, Value{"GH2_SAVEGAMES", "c:\\gh2\\savegames"}}) {
+    SCOPED_TRACE(v.name);
+    std::string value;
+    ASSERT_TRUE(plat::settings::read_string(key, v.name, value));
+    EXPECT_EQ(value, v.folder);
+    EXPECT_TRUE(plat::dir_exists(value));
+  }
+}
+
+TEST(DemoLevels, EachSideFightsWithItsOwnRealmsUnitTypesOnDryGround) {
+  for (const demodata::DemoLevel& level : demodata::demo_levels()) {
+    SCOPED_TRACE(level.file);
+    const testdata::LevelRecipe r = demodata::demo_level_recipe(level);
+    ASSERT_EQ(r.cells.size(), static_cast<size_t>(level.width) * level.height);
+    std::set<int> sides;
+    for (const testdata::LevelTroop& t : r.troops) {
+      sides.insert(t.troop.side);
+      const bool second = t.troop.side == testdata::battle_ids::kSecondRealm;
+      EXPECT_EQ(t.troop.unitTypeId >= testdata::battle_ids::kUnitTypes, second);
+      for (const Figure& f : t.figures) {
+        ASSERT_TRUE(f.col >= 0 && f.col < level.width && f.row >= 0 && f.row < level.height);
+        const MapCell& c = r.cells[static_cast<size_t>(f.row) * level.width + f.col];
+        EXPECT_EQ(c.terrain, 0) << "a figure stands in water at " << f.col << "," << f.row;
+        EXPECT_EQ(c.firstObject.get(), 0) << "a figure stands on an object at " << f.col << "," << f.row;
+      }
+    }
+    EXPECT_EQ(sides.size(), 2u);
+    for (const MapCell& c : r.cells) ASSERT_LT(c.graphic.get(), r.tileIds.size());
+  }
+}
+
+TEST(DemoLevels, TheRiverCanBeCrossedAtItsFordAndItsBridge) {
+  demodata::DemoLevel river;
+  for (const demodata::DemoLevel& l : demodata::demo_levels())
+    if (l.river) river = l;
+  ASSERT_TRUE(river.river);
+  const testdata::LevelRecipe r = demodata::demo_level_recipe(river);
+  // Every row is blocked by water somewhere, except the rows of the ford and the bridge.
+  int crossings = 0;
+  for (int row = 0; row < river.height; ++row) {
+    bool wet = false;
+    for (int col = 0; col < river.width; ++col)
+      wet |= r.cells[static_cast<size_t>(row) * river.width + col].terrain != 0;
+    crossings += !wet;
+  }
+  EXPECT_GE(crossings, 2);
+  EXPECT_LT(crossings, river.height / 2);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Writes the demo data set and lets gh2_battle fight "Grenzland.gh2" headless to its end: the
+# battle must be decided, and three of its screenshots (the first, the middle and the last) are kept
+# in the artifacts folder.
+set -u
+battle=$1
+demodata=$2
+artifacts=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export GH2_HEADLESS=1 GH2_HOME="$work/home"
+fail() {
+  echo "$1"
+  cat "$work/out" 2>/dev/null
+  exit 1
+}
+"$demodata" --home "$GH2_HOME" >/dev/null || fail "the demo data set could not be written"
+timeout 300 "$battle" "$GH2_HOME/drive_c/gh2/gh2level/Grenzland.gh2" --seconds 180 --seed 3 \
+  --screenshot-every 40 >"$work/out" 2>&1 || fail "the battle ended with status $?"
+grep -q "^outcome: decided after" "$work/out" || fail "the battle was not decided"
+grep -q "^shots [1-9][0-9]*, spells [0-9]*, AI orders [1-9]" "$work/out" || fail "nobody shot or gave orders"
+ls "$GH2_HOME/drive_c/movie/"test*.tga >/dev/null 2>&1 || fail "no screenshot"
+mkdir -p "$artifacts"
+shots=("$GH2_HOME/drive_c/movie/"test*.tga)
+last=$((${#shots[@]} - 1))
+for i in 0 $((last / 2)) $last; do cp "${shots[$i]}" "$artifacts/"; done
+grep -h "^outcome: " "$work/out"

@@ -1,0 +1,89 @@
+#include "demodata/demo_dataset.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "demodata/demo_levels.h"
+#include "demodata/effect_art.h"
+#include "demodata/figure_art.h"
+#include "demodata/terrain_art.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/settings.h"
+#include "testdata/battle_dataset.h"
+#include "testdata/dataset_painter.h"
+#include "testdata/editor_formats.h"
+#include "testdata/testdata.h"
+
+namespace demodata {
+
+namespace {
+
+constexpr const char* kGameKey = "SOFTWARE\\Velmora Software GmbH\\Grimhold 2";
+constexpr size_t kColourBlockAt = 10;  // the colour entry's payload in a graphics data file
+
+// The battle data set's folders become the game's: archives in gh2lib, the data folder gh2level.
+std::string game_layout(const std::string& path) {
+  for (const char* archives : {"art/", "grf/"})
+    if (path.rfind(archives, 0) == 0) return "gh2lib/" + path.substr(std::strlen(archives));
+  if (path.rfind("save/", 0) == 0) return "gh2level/" + path.substr(5);
+  return path;
+}
+
+void put_colour_block(std::vector<uint8_t>& data, const std::vector<uint8_t>& block) {
+  if (data.size() >= kColourBlockAt + block.size())
+    std::copy(block.begin(), block.end(), data.begin() + static_cast<std::ptrdiff_t>(kColourBlockAt));
+}
+
+}  // namespace
+
+testdata::DatasetFiles build_demo_dataset() {
+  BankSet art(0), grf(1);
+  testdata::DatasetPainter painter;
+  painter.tile = [&art](const testdata::dataset::TileDef& t, int frame, std::pair<int, int> piece) {
+    return tile_sprite(t, frame, piece, art);
+  };
+  painter.object = [&art](const testdata::dataset::ObjectDef& o, int frame) { return object_sprite(o, frame, art); };
+  painter.figure = [&grf](int typeId, int slot, int direction, int frame) {
+    return figure_sprite(typeId, slot, direction, frame, grf);
+  };
+  painter.texture = effect_texture_file;
+  painter.mesh = effect_mesh;
+  testdata::BattleDatasetOptions options;
+  options.painter = &painter;
+  options.typesPerRealm = true;
+
+  testdata::DatasetFiles files;
+  for (auto& [path, bytes] : testdata::build_battle_dataset(options)) files[game_layout(path)] = std::move(bytes);
+  put_colour_block(files["gh2lib/art_grf.dat"], art.block());
+  put_colour_block(files["gh2lib/grf.dat"], grf.block());
+  for (const DemoLevel& level : demo_levels())
+    files["gh2level/" + level.file] = testdata::level_bytes(demo_level_recipe(level));
+  const std::string version = "gh2_demodata " + std::to_string(kDemoDataVersion) + "\n";
+  files["demodata.version"] = std::vector<uint8_t>(version.begin(), version.end());
+  return files;
+}
+
+bool write_demo_dataset(const std::string& home, std::string* failed) {
+  const std::filesystem::path root = std::filesystem::path(home) / "drive_c" / "gh2";
+  std::error_code ec;
+  std::filesystem::create_directories(root / "savegames", ec);
+  for (const auto& [relative, bytes] : build_demo_dataset()) {
+    const std::filesystem::path path = root / relative;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (!testdata::write_bytes(path.string(), bytes)) {
+      if (failed != nullptr) *failed = path.string();
+      return false;
+    }
+  }
+  namespace st = plat::settings;
+  const bool stored = st::write_string(kGameKey, "GH2_GRF", "c:\\gh2\\gh2lib") &&
+                      st::write_string(kGameKey, "GH2_ART", "c:\\gh2\\gh2lib") &&
+                      st::write_string(kGameKey, "GH2_SND", "c:\\gh2\\gh2lib") &&
+                      st::write_string(kGameKey, "GH2_SAVE", "c:\\gh2\\gh2level") &&
+                      st::write_string(kGameKey, "GH2_SAVEGAMES", "c:\\gh2\\savegames");
+  if (!stored && failed != nullptr) *failed = "registry.ini";
+  return stored;
+}
+
+}  // namespace demodata
