@@ -30,6 +30,35 @@ D3DMATRIX mesh_world() {
   return multiply_matrices(turn, scale_matrix(kMeshScale));
 }
 
+// The mesh's point light for one draw: white, attenuation 1, 0.7, 0.3; it follows the mouse while
+// the model turns, else it stands above left of the camera. Null without a viewport.
+Light* add_mesh_light() {
+  Direct3D* d3d = dxDispDev->getD3D();
+  Viewport* viewport = dxDispDev->getViewport();
+  Light* light = nullptr;
+  if (!d3d || !viewport || d3d->CreateLight(&light) != 0 || !light) return nullptr;
+  D3DLIGHT data;
+  data.type = D3DLIGHT_POINT;
+  data.color = {1, 1, 1, 1};
+  if (menuMeshRotation == 1)
+    data.position = {static_cast<float>(menuCursorX.load()) / 50 - 10, static_cast<float>(menuCursorY.load()) / 50 - 7,
+                     -10};
+  else
+    data.position = {-3, 3, -12};
+  data.attenuation0 = 1;
+  data.attenuation1 = 0.7f;
+  data.attenuation2 = 0.3f;
+  light->SetLight(&data);
+  viewport->AddLight(light);
+  return light;
+}
+
+void remove_mesh_light(Light* light) {
+  if (!light) return;
+  if (Viewport* viewport = dxDispDev->getViewport()) viewport->DeleteLight(light);
+  light->Release();
+}
+
 }  // namespace
 
 void draw_glass_quad(Device* device, const MenuGlass* g) {
@@ -64,6 +93,7 @@ void draw_glass_quad(Device* device, const MenuGlass* g) {
 void draw_menu_mesh() {
   Device* device = dxDispDev ? dxDispDev->getD3DDevice() : nullptr;
   if (!device || !menuMesh) return;
+  Light* light = add_mesh_light();
   device->SetLightState(D3DLIGHTSTATE_AMBIENT, 0xFF3C3C3C);  // (60, 60, 60)
   dxDispDev->clearZBuffer();
   const bool opened = !plat::flags_test(runFlags, RF_3D_PASS) && begin_3d_pass();
@@ -73,4 +103,5 @@ void draw_menu_mesh() {
   device->SetTransform(D3DTRANSFORMSTATE_WORLD, &world);
   menuMesh->Draw(device, gameClock.GetStepCount(), 0);
   if (opened) end_3d_pass();
+  remove_mesh_light(light);
 }

@@ -1,10 +1,18 @@
 #include "ui/menu/menu_input.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "base/globals.h"
 #include "base/shared_flags.h"
+#include "campaign/campaign.h"
 #include "core/sound_system.h"
+#include "display/display_fonts.h"
 #include "display/dxdriver.h"
 #include "display/screenshot.h"
 #include "platform/sys/thread.h"
+#include "ui/menu/menu_table.h"
+#include "view/cursor_block.h"
 
 namespace {
 
@@ -52,4 +60,24 @@ void capture_requested_frame() {
     dxDispDev->unlockFront();
   }
   if (!plat::flags_test(runFlags, RF_MOVIE_CAPTURE)) plat::flags_clear(uiFlags, UF_SCREENSHOT);
+}
+
+void draw_cut_debug_overlay(const Menu* menu) {
+  if (!campaign.IsActive() || fullScreen || !dxDispDev) return;
+  const MenuCut* cut = nullptr;
+  MenuWalk walk(menu);
+  for (MenuElement* e = walk.next(); e && !cut; e = walk.next()) cut = menu_record<MenuCut>(e, MENU_CUT);
+  plat::gdi::HDC dc = nullptr;
+  if (!cut || dxDispDev->getSurfaceDC(dxDispDev->getFront(), &dc) != 0 || !dc) return;
+  if (fonts[0]) plat::gdi::SelectObject(dc, fonts[0]);
+  plat::gdi::SetTextColor(dc, plat::gdi::RGB(0, 0, 0));
+  plat::gdi::SetBkColor(dc, plat::gdi::RGB(255, 255, 255));
+  plat::gdi::SetBkMode(dc, plat::gdi::OPAQUE);
+  char line[64];
+  std::snprintf(line, sizeof line, "Scroll  X:%d  Y:%d      ", cut->scrollX, cut->scrollY);
+  plat::gdi::TextOut(dc, 0, 0, line, static_cast<int>(std::strlen(line)));
+  std::snprintf(line, sizeof line, "Maus    X:%d  Y:%d      ", lastCursorX - cut->rect.x + cut->scrollX,
+                lastCursorY - cut->rect.y + cut->scrollY);
+  plat::gdi::TextOut(dc, 0, 15, line, static_cast<int>(std::strlen(line)));
+  dxDispDev->releaseSurfaceDC(dxDispDev->getFront(), dc);
 }

@@ -267,5 +267,6 @@ void menu_tick(int x, int y, int button) {
     draw_cursor(3);
     capture_requested_frame();
   }
+  draw_cut_debug_overlay(current_menu());
   prevLeftButtonDown = leftButton.load();
 }
