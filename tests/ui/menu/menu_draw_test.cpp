@@ -10,6 +10,7 @@
 #include "platform/sys/crt_rand.h"
 #include "platform/testing/recording_device.h"
 #include "platform/testing/text_recorder.h"
+#include "render/primitives/palette_banks.h"
 #include "screen_fixture.h"
 #include "testdata/sprite_encoder.h"
 #include "testdata/testdata.h"
@@ -21,7 +22,6 @@
 #include "ui/menu/menu_state.h"
 #include "ui/menu/menu_table.h"
 #include "ui/menu/reset.h"
-#include "render/primitives/palette_banks.h"
 
 namespace {
 
@@ -167,7 +167,8 @@ TEST_F(MenuDrawTest, TheHelpTextOfTheBottomSlotsShowsOnlyForButtonsFiveToFourtee
     int32_t button;
     int32_t left;  // the text slot's left edge; -1 none
   };
-  for (const Case& c : {Case{1, -1}, Case{4, -1}, Case{5, 10}, Case{7, 410}, Case{10, 10}, Case{14, 815}, Case{15, -1}}) {
+  for (const Case& c :
+       {Case{1, -1}, Case{4, -1}, Case{5, 10}, Case{7, 410}, Case{10, 10}, Case{14, 815}, Case{15, -1}}) {
     helpButtonNumber = c.button;
     const auto calls = texts();
     if (c.left < 0) {
@@ -188,8 +189,8 @@ TEST_F(MenuDrawTest, SelectedLevelPathNamesTheSelectionEvenWhenItIsScrolledAway)
     int32_t top, selected;
     const char* path;
   };
-  for (const Case& c : {Case{5, 1, "C:\\LEVELS\\b.gh2"}, Case{2, -1, "C:\\LEVELS\\c.gh2"},
-                        Case{3, 8, "C:\\LEVELS\\d.gh2"}}) {
+  for (const Case& c :
+       {Case{5, 1, "C:\\LEVELS\\b.gh2"}, Case{2, -1, "C:\\LEVELS\\c.gh2"}, Case{3, 8, "C:\\LEVELS\\d.gh2"}}) {
     l->topRow = c.top;
     l->selectedRow = c.selected;
     texts();

@@ -110,8 +110,8 @@ TEST_F(MenuRuntimeTest, LevelListsFollowThePlayModeAndShift) {
 
 TEST_F(MenuRuntimeTest, ReenteringKeepsTheCachedListUntilTheModeChanges) {
   touch("a.gh2");
-  ASSERT_TRUE(load({"DEF_MENU:M", "DEF_LISTBOX:l", "FILE:c:\\levels\\*.gh2", "CALLBACK:MAILSLIST", "LISTBOX_END",
-                    "MENU_END"}));
+  ASSERT_TRUE(
+      load({"DEF_MENU:M", "DEF_LISTBOX:l", "FILE:c:\\levels\\*.gh2", "CALLBACK:MAILSLIST", "LISTBOX_END", "MENU_END"}));
   MenuListBox* l = element<MenuListBox>(MENU_LISTBOX);
   ASSERT_NE(l, nullptr);
   menuCallbacks[l->callback - 1].function = count_refresh;
@@ -151,7 +151,8 @@ TEST_F(MenuRuntimeTest, EditFieldsTakeKeysWithinTheirCapacityAndMode) {
     const char* keys;
     const char* stored;
   };
-  for (const Case& c : {Case{0, "abcdefghijkl", "abcdefgh"}, Case{EDIT_DIGIT, "a1b2", "12"}, Case{EDIT_OUTPUT, "ab", ""}}) {
+  for (const Case& c :
+       {Case{0, "abcdefghijkl", "abcdefgh"}, Case{EDIT_DIGIT, "a1b2", "12"}, Case{EDIT_OUTPUT, "ab", ""}}) {
     text[0] = '\0';
     e->editMode = c.mode;
     type(c.keys);
