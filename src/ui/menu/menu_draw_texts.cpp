@@ -8,6 +8,7 @@
 #include "campaign/campaign.h"
 #include "display/display_fonts.h"
 #include "platform/sys/paths.h"
+#include "ui/battle/interface_words.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_callbacks.h"
 #include "ui/menu/menu_draw.h"
@@ -154,13 +155,13 @@ void edit_text(gdi::HDC dc, MenuEdit* e) {
   if (e->postGfxPicture) draw_menu_picture(menu_entry_any(e->postGfxPicture), e->postGfxX, e->postGfxY);
 }
 
-// Reads the start of the file into the shared text buffer, as much as it holds.
+// Reads the start of the file into the shared text buffer (the chat line), as much as it holds.
 void read_file_start(const char* path) {
-  menuInfoText[0] = '\0';
+  chatLine[0] = '\0';
   std::FILE* file = std::fopen(plat::host_path(path).string().c_str(), "rb");
   if (!file) return;
-  const size_t n = std::fread(menuInfoText, 1, sizeof menuInfoText - 1, file);
-  menuInfoText[n] = '\0';
+  const size_t n = std::fread(chatLine, 1, sizeof chatLine - 1, file);
+  chatLine[n] = '\0';
   std::fclose(file);
 }
 

@@ -17,7 +17,6 @@ int32_t mapScrollTargetX = -1, mapScrollTargetY = -1;
 CMesh3D* menuMesh = nullptr;
 int32_t menuMeshRotation = 0;
 char nextMenuName[kMenuNameSize] = {};
-char menuInfoText[kMenuInfoTextSize] = {};
 int32_t menuFrameCount = 0;
 
 void set_next_menu_name(const char* name) {
@@ -50,6 +49,5 @@ void reset_menu_run_state() {
   menuMesh = nullptr;
   menuMeshRotation = 0;
   nextMenuName[0] = '\0';
-  menuInfoText[0] = '\0';
   menuFrameCount = 0;
 }

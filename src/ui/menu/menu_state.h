@@ -9,7 +9,6 @@ class CMesh3D;
 constexpr int kMenuNameSize = 256;
 constexpr int kListPatternSize = 260;
 constexpr int kBookReturnFileSize = 196;
-constexpr int kMenuInfoTextSize = 1000;  // the shared text buffer a list's file start is read into
 
 enum : int32_t { PLAY_TUTORIAL = 0, PLAY_SINGLE = 1, PLAY_MULTI = 2 };
 enum : int32_t { CURSOR_NORMAL = 2, CURSOR_DRAG = 3 };
@@ -39,8 +38,6 @@ extern CMesh3D* menuMesh;
 extern int32_t menuMeshRotation;
 // The menu that the dispatcher opens after a lobby or session end.
 extern char nextMenuName[kMenuNameSize];
-// The start of the file a list with an information count names.
-extern char menuInfoText[kMenuInfoTextSize];
 // Frames drawn.
 extern int32_t menuFrameCount;
 

@@ -14,6 +14,7 @@
 #include "screen_fixture.h"
 #include "testdata/sprite_encoder.h"
 #include "testdata/testdata.h"
+#include "ui/battle/interface_words.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_draw.h"
 #include "ui/menu/menu_level_info.h"
@@ -196,6 +197,20 @@ TEST_F(MenuDrawTest, SelectedLevelPathNamesTheSelectionEvenWhenItIsScrolledAway)
     texts();
     EXPECT_STREQ(selectedLevelPath, c.path) << c.top << "/" << c.selected;
   }
+}
+
+TEST_F(MenuDrawTest, AnInformationListReadsTheStartOfTheSelectedFileIntoTheChatLineAsFarAsItHolds) {
+  std::filesystem::create_directories(home.drive_c() / "saves");
+  std::ofstream(home.drive_c() / "saves" / "b.sav") << std::string(30, 'b') << std::string(200, 'c');
+  enter({"DEF_LISTBOX:l", "POS:100,100,200,100", "ESIZE:150,16,180,20", "FILE:c:\\saves\\*.sav", "INFOANZ:1",
+         "LISTBOX_END"});
+  MenuListBox* l = list_with({"a.sav", "b.sav"});
+  l->selectedRow = 1;
+  texts();
+  EXPECT_EQ(std::string(chatLine), std::string(30, 'b') + std::string(kChatLineSize - 31, 'c'));
+  l->selectedRow = 0;  // a.sav does not exist
+  texts();
+  EXPECT_STREQ(chatLine, "");
 }
 
 TEST_F(MenuDrawTest, ListRowsShowTheSelectionInRedFromTheFirstVisibleRow) {
