@@ -61,6 +61,24 @@ TEST_F(MenuRuntimeTest, TheStackRefusesAMenuBeyondItsTwentyEntries) {
   EXPECT_EQ(enter_menu(5, "FEHLT"), 0);
 }
 
+TEST_F(MenuRuntimeTest, StartingOpensTheEntryMenuAndASessionEndReturnsToTheNamedMenu) {
+  ASSERT_TRUE(load({"DEF_MENU:HAUPT", "DEF_TEXT:t", "TEXT_END", "MENU_END", "DEF_MENU:LOBBY", "DEF_TEXT:t", "TEXT_END",
+                    "MENU_END", "DEF_MENU:MULTI", "DEF_TEXT:t", "TEXT_END", "MENU_END"}));
+  EXPECT_EQ(start_menus(-1, "FEHLT"), 0);
+  EXPECT_EQ(wndProcRequest.load(), -1);
+  EXPECT_EQ(gameMode.load(), GM_NONE);
+  EXPECT_EQ(start_menus(-1, "haupt"), 1);
+  EXPECT_EQ(wndProcRequest.load(), 1);
+  EXPECT_EQ(gameMode.load(), GM_MENUS);
+  ASSERT_EQ(enter_menu(-1, "LOBBY"), 1);
+  set_next_menu_name("MULTI");
+  return_to_previous_menu();
+  EXPECT_EQ(menuStackTop, 1) << "the lobby was replaced, not stacked on";
+  EXPECT_EQ(menuStack[0], 0);
+  EXPECT_EQ(menuStack[1], 2);
+  gameMode.store(GM_NONE);
+}
+
 TEST_F(MenuRuntimeTest, ListsScrollToOneEmptyRowAtTheEndAndDragOneRowPer33Pixels) {
   enter({"DEF_LISTBOX:l", "POS:100,100,200,200", "ANZELE:5", "ESIZE:150,25,180,40", "LISTBOX_END"});
   MenuListBox* l = element<MenuListBox>(MENU_LISTBOX);
