@@ -1,10 +1,12 @@
 // Menu scripts: a script with the menu archive (key and data) loaded into the menu table; then every
-// element of every menu walked and its texts, buffers and tile arrays read whole.
+// element of every menu walked and its texts, buffers and tile arrays read whole; then every menu
+// entered and handed a few mouse and key events.
 #include <cstring>
 
 #include "data/ghlib.h"
 #include "fuzz_support.h"
 #include "ui/menu/menu_loader.h"
+#include "ui/menu/menu_runtime.h"
 #include "ui/menu/menu_table.h"
 #include "ui/menu/reset.h"
 
@@ -25,6 +27,18 @@ void touch_element(MenuElement* e) {
   }
 }
 
+// Enters the menu and hands it a press and release in each corner region and a few keys.
+void run_menu(int index) {
+  menuStackTop = -1;
+  if (!enter_menu(index, nullptr)) return;
+  for (int y : {5, 300, 700}) {
+    for (int x : {5, 500, 1000}) {
+      for (int button : {0, 1, 2}) menu_tick(x, y, button);
+    }
+  }
+  for (int key : {int{'a'}, int{'7'}, 8, 13, 38, 40}) menu_key(key, 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MenuWalk walk(&menus[i]);
       for (MenuElement* e = walk.next(); e; e = walk.next()) touch_element(e);
     }
+    for (int i = 0; i < menuCount; ++i) run_menu(i);
   }
   close_lib(&menuLib);
   reset_menu_state();

@@ -1,8 +1,8 @@
 // What the figure drawing and the cell pass read of the level: checked lookups into the level
 // loader's object rows (`levelObjects`) and object definitions, the structures of the troops
-// library, the level's event scripts, and the words of subsystems not built yet with stand-in
-// storage: the battle window's troop and figure words and order reach, and the menu system's
-// cursor words.
+// library, the level's event scripts, the words of subsystems not built yet with stand-in
+// storage (the battle window's troop and figure words and order reach), and the menu system's
+// cursor words, which the menus above the view write.
 #pragma once
 
 #include <atomic>

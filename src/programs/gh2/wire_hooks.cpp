@@ -79,6 +79,7 @@
 #include "core/shutdown.h"
 #include "core/sound_system.h"
 #include "core/text_table.h"
+#include "core/timer_thread.h"
 #include "core/window_procs.h"
 #include "data/battle_pictures.h"
 #include "data/create_troop.h"
@@ -119,7 +120,9 @@
 #include "ui/battle/command_bar.h"
 #include "ui/battle/hooks.h"
 #include "ui/menu/menu_cut.h"
+#include "ui/menu/menu_draw.h"
 #include "ui/menu/menu_loader.h"
+#include "ui/menu/menu_runtime.h"
 #include "ui/menu/menu_stack.h"
 #include "ui/menu/menu_table.h"
 #include "ui/screen/file_chooser.h"
@@ -575,6 +578,17 @@ int selected_troop() { return selectedTroop.load(); }
 // ---- The menu system's loader as the start-up sees it ----
 
 int load_menus(const char* name) { return load_menu_script(name) ? 1 : 0; }
+
+// The options command enters a menu and paints it, then runs the menu loop pass by pass (the poll
+// with the options' stop mask, then the dispatch).
+void enter_and_draw_menu(int index, const char* name) {
+  if (enter_menu(index, name)) draw_top_menu();
+}
+void run_menu_pass() {
+  constexpr uint32_t kOptionsStopMask = 4;
+  poll_menu_input(kOptionsStopMask);
+  dispatch_menu_event();
+}
 
 // ---- The animation player as the menu poll and the shutdown see it ----
 
@@ -1118,6 +1132,16 @@ void wire_game_hooks() {
   gfx3dHooks.menuElementBlock = current_menu_block;
   gfx3dHooks.mapViewGeometry = menu_cut_geometry;
   gfx3dHooks.setMapViewScroll = set_menu_cut_scroll;
+  // The menu run time: the timer thread starts the menus and hands them its events; the options
+  // command enters and paints its menu and runs the menu loop.
+  coreHooks.startMenus = start_menus;
+  coreHooks.menuTick = menu_tick;
+  coreHooks.menuKey = menu_key;
+  coreHooks.drawTopMenu = draw_top_menu;
+  coreHooks.returnToPreviousMenu = return_to_previous_menu;
+  dataHooks.enterMenu = enter_and_draw_menu;
+  dataHooks.drawMenu = draw_top_menu;
+  dataHooks.runMenuPass = run_menu_pass;
 
   // The campaign: the level loader takes and returns the active army, the save game its block; the
   // referee books results and losses; the animation scripts keep its map path and show its map.

@@ -15,6 +15,7 @@
 #include "net/session_control.h"
 #include "net/traffic.h"
 #include "programs/gh2/wire_hooks.h"
+#include "ui/menu/menu_state.h"
 #include "view/hooks.h"
 
 namespace {
@@ -74,4 +75,6 @@ void wire_net_hooks() {
   coreHooks.sessionState = session_state;
 
   netHooks.addChatLine = add_chat_line;
+  // The session names the menu that the dispatcher opens after it ends.
+  netHooks.setNextMenu = set_next_menu_name;
 }

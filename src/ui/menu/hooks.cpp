@@ -3,9 +3,30 @@
 namespace {
 
 bool no_named_action(int) { return false; }
+int no_action(const uint8_t*, int32_t) { return 0; }
+bool no_book() { return false; }
+void no_op() {}
+bool no_book_file(const char*) { return false; }
+void no_page_name(const char*) {}
+void no_page(int32_t) {}
+int32_t page_zero() { return 0; }
+const char* no_file_name() { return ""; }
+void no_draw(plat::gdi::HDC) {}
 
 constexpr MenuHooks kDefaultHooks{
     .namedAction = no_named_action,
+    .runMenuAction = no_action,
+    .nextCampaignTurn = no_op,
+    .campaignListing = no_file_name,
+    .campaignPositionText = no_file_name,
+    .bookIsOpen = no_book,
+    .bookClose = no_op,
+    .bookOpen = no_book_file,
+    .bookBuildNamedPage = no_page_name,
+    .bookBuildPage = no_page,
+    .bookPage = page_zero,
+    .bookFileName = no_file_name,
+    .bookDraw = no_draw,
 };
 
 }  // namespace

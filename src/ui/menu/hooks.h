@@ -1,11 +1,34 @@
-// What the menu system calls in the libraries above it. The game program wires every hook at
-// start-up; until then each does nothing and answers "none".
+// What the menu system calls in the libraries above it and in its parts still to come. The game
+// program wires every hook at start-up; until then each does nothing and answers "none".
 #pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/gdi.h"
 
 struct MenuHooks {
   // Named actions of "CALLBACK:": runs the function behind namedActions[index] (the lobby client's
   // and the multiplayer setup's operations) and gives its truth value (default: false).
   bool (*namedAction)(int index);
+  // Carries out a compiled action list of `length` bytes (default: nothing).
+  int (*runMenuAction)(const uint8_t* actions, int32_t length);
+  // The campaign's next turn after its battle (CCampaign::NextTurn (0); default: nothing).
+  void (*nextCampaignTurn)();
+  // The current campaign position's listing and its text (CCampaign::ListCurrentPosition and the
+  // position's help text; default: "").
+  const char* (*campaignListing)();
+  const char* (*campaignPositionText)();
+  // The book viewer: whether a book is open, closing it, opening a book file (false when it cannot
+  // be read), building a page by its name or number, the page shown, the file it has open or had
+  // open last ("" none), and drawing the page (a null context: the picture pass).
+  bool (*bookIsOpen)();
+  void (*bookClose)();
+  bool (*bookOpen)(const char* file);
+  void (*bookBuildNamedPage)(const char* page);
+  void (*bookBuildPage)(int32_t page);
+  int32_t (*bookPage)();
+  const char* (*bookFileName)();
+  void (*bookDraw)(plat::gdi::HDC dc);
 };
 extern MenuHooks menuHooks;
 

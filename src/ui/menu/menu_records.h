@@ -60,7 +60,7 @@ struct MenuButton {
   int8_t frame;  // run time: the current picture of the state's list
   uint8_t spare;
   int32_t actionBytes, actionCapacity;
-  int32_t sounds[kButtonStates][3];  // sample, volume (64), pan (80)
+  int32_t sounds[kButtonStates][3];  // sample, pan (64), volume (80)
   int32_t callback;                  // row + 1 of menuCallbacks, 0 none
   int32_t value;                     // run time: the value word of the accessors
 };

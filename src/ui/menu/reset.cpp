@@ -2,10 +2,14 @@
 
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_callbacks.h"
+#include "ui/menu/menu_level_info.h"
+#include "ui/menu/menu_state.h"
 #include "ui/menu/menu_table.h"
 
 void reset_menu_state() {
   reset_menu_table();
   reset_menu_callbacks();
+  reset_menu_run_state();
+  reset_level_box();
   reset_menu_hooks();
 }

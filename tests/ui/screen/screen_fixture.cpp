@@ -48,7 +48,8 @@ void put16(std::vector<uint8_t>& bytes, size_t at, uint16_t v) {
 
 }  // namespace
 
-void write_menu_archive(const std::filesystem::path& folder, int zeroWidthEntry) {
+void write_menu_archive(const std::filesystem::path& folder, int zeroWidthEntry,
+                        const std::map<int, testdata::ArchiveEntry>& extra) {
   std::vector<testdata::ArchiveEntry> entries(389);
   for (auto& e : entries) e.present = false;
   // Entry 0: the two colour blocks; the piece colours in bank 16 slice 16 of each.
@@ -75,6 +76,10 @@ void write_menu_archive(const std::filesystem::path& folder, int zeroWidthEntry)
     testdata::SpriteShape shape;
     shape.width = shape.height = 8;
     entries[picture] = {"GRAPHIC  ", testdata::solid_sprite(shape, 2), true};
+  }
+  for (const auto& [n, entry] : extra) {
+    if (n >= static_cast<int>(entries.size())) entries.resize(n + 1, testdata::ArchiveEntry{"", {}, false});
+    entries[n] = entry;
   }
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(testdata::write_archive((folder / "menu.dat").string(), (folder / "menu.key").string(), entries, true));

@@ -7,11 +7,13 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "display_fixture.h"
 #include "platform/gdi/gdi.h"
+#include "testdata/testdata.h"
 
 namespace screentest {
 
@@ -27,8 +29,10 @@ constexpr int kTile = 10;
 
 // Writes "menu.dat"/"menu.key" into `folder`: frame pieces for styles 0..7 (entries 300..376) and
 // the colour blocks of both pixel formats, whose frame colour slices hold the piece colours.
-// A piece entry given as `zeroWidthEntry` is a picture 0 pixels wide.
-void write_menu_archive(const std::filesystem::path& folder, int zeroWidthEntry = -1);
+// A piece entry given as `zeroWidthEntry` is a picture 0 pixels wide; `extra` adds (or replaces)
+// entries of a caller's own.
+void write_menu_archive(const std::filesystem::path& folder, int zeroWidthEntry = -1,
+                        const std::map<int, testdata::ArchiveEntry>& extra = {});
 
 // One input event as the poll hands it to a dialog.
 struct ScriptedEvent {
