@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/globals.h"
+#include "campaign/script_loader.h"
 #include "gfx3d/anim_item.h"
 
 CCampaign campaign;
@@ -11,8 +12,8 @@ char selectedLevelPath[kLevelPathSize] = {};
 
 namespace {
 
-bool no_script(const char*) { return false; }
-void no_sequence(CampaignPosition&, int) {}
+bool read_script(const char* scriptFile) { return load_campaign_script(campaign, scriptFile); }
+void play_sequence(CampaignPosition& position, int codeOffset) { position.PlaySequence(codeOffset); }
 
 // Gold a new campaign's active army gains by difficulty (Novize, Veteran, Held, Fardashi).
 constexpr int32_t kDifficultyGold[4] = {200, 0, -150, -200};
@@ -20,12 +21,12 @@ constexpr uint32_t kDifficultyShift = 7;
 
 }  // namespace
 
-bool (*campaignScriptReader)(const char*) = no_script;
-void (*campaignSequencePlayer)(CampaignPosition&, int) = no_sequence;
+bool (*campaignScriptReader)(const char*) = read_script;
+void (*campaignSequencePlayer)(CampaignPosition&, int) = play_sequence;
 
 void reset_campaign_steps() {
-  campaignScriptReader = no_script;
-  campaignSequencePlayer = no_sequence;
+  campaignScriptReader = read_script;
+  campaignSequencePlayer = play_sequence;
   campaignConfirmPurchase = confirm_purchase_with_box;
 }
 
