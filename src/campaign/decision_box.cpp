@@ -22,8 +22,8 @@ constexpr plat::RECT kQuestion{300, 250, 724, 400};
 constexpr DialogButton kFirst{300, 400, 724, 460};
 constexpr DialogButton kSecond{300, 460, 724, 518};
 
-int32_t selected = 0;       // 0 the first answer, 1 the second
-int32_t leftBefore = 0;     // the left button at the previous event
+int32_t selected = 0;    // 0 the first answer, 1 the second
+int32_t leftBefore = 0;  // the left button at the previous event
 
 const char* text_at(const uint8_t* record, int32_t offset) {
   return offset ? reinterpret_cast<const char*>(record + offset) : nullptr;

@@ -43,7 +43,9 @@ std::string type_name(int32_t type) {
   return name;
 }
 
-const char* realm_name(int32_t code) { return code >= 0 && code < kRealmNames && realmNames[code] ? realmNames[code] : ""; }
+const char* realm_name(int32_t code) {
+  return code >= 0 && code < kRealmNames && realmNames[code] ? realmNames[code] : "";
+}
 
 // A jump's line: by number, decision, result or name.
 void add_jump(Listing& out, const CodeCommand& cmd, const char* keyword) {
@@ -108,9 +110,10 @@ void add_command(Listing& out, const CodeCommand& cmd, const CCampaign& c) {
     case OP_REMOVE_REALM: cmd.Byte(2, &a); return out.Add("Reich_von_Reich:%s\n", realm_name(a));
     case OP_REST_TO_ARMY:
       cmd.Byte(2, &a);
-      return out.Add("\xdc"
-                     "bernehmenRest_zu_Armee:%s\n",
-                     army_name(c, a).c_str());
+      return out.Add(
+          "\xdc"
+          "bernehmenRest_zu_Armee:%s\n",
+          army_name(c, a).c_str());
     case OP_GAME_OVER: return out.Add("GameOver\n");
     case OP_SHOP_GROUP: return out.Add("Neue Einheiten zu Kaufen\n");
     case OP_DELETE_GROUP: return out.Add("Gruppe %s l\xf6schen\n", text_or_empty(cmd.Text(2)));

@@ -68,6 +68,7 @@
 #include "battle/troops/troop_tick.h"
 #include "battle/troops/unit_actions.h"
 #include "campaign/campaign.h"
+#include "campaign/hooks.h"
 #include "core/ambient_sounds.h"
 #include "core/battle_loop.h"
 #include "core/control_thread.h"
@@ -1103,4 +1104,8 @@ void wire_game_hooks() {
   gfx3dHooks.appendMapMark = append_map_mark;
   gfx3dHooks.insertMapMark = insert_map_mark;
   gfx3dHooks.campaignMapPicture = campaign_map_picture;
+  // The campaign's game over goes back down the menu stack to the entry menu.
+  campaignHooks.menuDepth = menu_depth;
+  campaignHooks.setMenuDepth = set_menu_depth;
+  campaignHooks.entryMenuName = entry_menu_name;
 }
