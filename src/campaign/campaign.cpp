@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "base/globals.h"
-#include "campaign/script_loader.h"
 #include "gfx3d/anim_item.h"
 
 CCampaign campaign;
@@ -12,23 +11,11 @@ char selectedLevelPath[kLevelPathSize] = {};
 
 namespace {
 
-bool read_script(const char* scriptFile) { return load_campaign_script(campaign, scriptFile); }
-void play_sequence(CampaignPosition& position, int codeOffset) { position.PlaySequence(codeOffset); }
-
 // Gold a new campaign's active army gains by difficulty (Novize, Veteran, Held, Fardashi).
 constexpr int32_t kDifficultyGold[4] = {200, 0, -150, -200};
 constexpr uint32_t kDifficultyShift = 7;
 
 }  // namespace
-
-bool (*campaignScriptReader)(const char*) = read_script;
-void (*campaignSequencePlayer)(CampaignPosition&, int) = play_sequence;
-
-void reset_campaign_steps() {
-  campaignScriptReader = read_script;
-  campaignSequencePlayer = play_sequence;
-  campaignConfirmPurchase = confirm_purchase_with_box;
-}
 
 CCampaign::CCampaign() {
   heapSlot.raw = 0;
