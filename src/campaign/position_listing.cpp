@@ -127,7 +127,7 @@ void add_command(Listing& out, const CodeCommand& cmd, const CCampaign& c) {
 
 const char* print_campaign_position(const CampaignPosition& position, const CCampaign& campaign) {
   Listing out;
-  out.Add("%d  %s\n\n", position.id, position.title);
+  out.Add("%d  %.*s\n\n", position.id, kPositionTitleSize - 1, position.title);
   int32_t count = 0;
   CodeCommand cmd;
   bool broken = false;
