@@ -11,23 +11,11 @@ char selectedLevelPath[kLevelPathSize] = {};
 
 namespace {
 
-bool no_script(const char*) { return false; }
-void no_sequence(CampaignPosition&, int) {}
-
 // Gold a new campaign's active army gains by difficulty (Novize, Veteran, Held, Fardashi).
 constexpr int32_t kDifficultyGold[4] = {200, 0, -150, -200};
 constexpr uint32_t kDifficultyShift = 7;
 
 }  // namespace
-
-bool (*campaignScriptReader)(const char*) = no_script;
-void (*campaignSequencePlayer)(CampaignPosition&, int) = no_sequence;
-
-void reset_campaign_steps() {
-  campaignScriptReader = no_script;
-  campaignSequencePlayer = no_sequence;
-  campaignConfirmPurchase = confirm_purchase_with_box;
-}
 
 CCampaign::CCampaign() {
   heapSlot.raw = 0;

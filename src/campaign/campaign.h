@@ -120,6 +120,13 @@ class CCampaign : public CampaignHead {
   void DeleteUnit(int unitType);
   void DeleteArmyUnit(int unitType);
 
+  // Runs positions while `running`, following their jumps: 0 on game over, else 1 (the turn
+  // stopped; a jump to an unknown id moves to the next position and stops).
+  int RunPositions(bool fast);
+  // One turn; after a replayed sequence only that flag is cleared. Game over resets the campaign
+  // and goes back to the menu script's entry menu.
+  void NextTurn(bool fast);
+
   void RecordSequence(int positionIndex, int codeOffset, int chapter);
   // restart: the cursor to the start, entry 0's chapter out, null back. Else the next entry's
   // position title (chapter out), null at the end.
@@ -154,11 +161,11 @@ extern CCampaign campaign;
 // The level file of the battle that the campaign starts next.
 extern char selectedLevelPath[kLevelPathSize];
 
-// Reads a campaign script into the campaign (the script loader installs itself here); false when
-// the script cannot be read. Until then no script is read.
+// Reads a campaign script into the campaign (load_campaign_script by default); false when the
+// script cannot be read.
 extern bool (*campaignScriptReader)(const char* scriptFile);
-// Plays the "Spiele_Sequenz:" command at the offset of the position's code again (the position
-// interpreter installs itself here).
+// Plays the "Spiele_Sequenz:" command at the offset of the position's code again
+// (CampaignPosition::PlaySequence by default).
 extern void (*campaignSequencePlayer)(CampaignPosition& position, int codeOffset);
 // Asks whether to buy: true for "OK". The confirmation box by default; tests script the answer.
 extern bool (*campaignConfirmPurchase)(const char* question);

@@ -39,6 +39,9 @@ class CampaignPosition : public CampaignPositionHeader {
   int32_t GetId() const { return id; }
   bool IsDefined() const { return defined != 0; }
   void Rewind() { codeOffset = 0; }
+  // Plays the "Spiele_Sequenz:" command that starts at the offset again, whatever the fast mode;
+  // records nothing. Any other offset plays nothing.
+  void PlaySequence(int32_t offset);
   // Back to a fresh record: zeros, no code, not defined.
   void Clear();
 

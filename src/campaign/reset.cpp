@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "campaign/campaign.h"
+#include "campaign/decision_box.h"
+#include "campaign/hooks.h"
+#include "campaign/position_interpreter.h"
 
 void reset_campaign_state() {
   campaign.Reset();
@@ -12,4 +15,7 @@ void reset_campaign_state() {
   campaign.replayingSequence = campaign.sequenceCursor = 0;
   std::memset(selectedLevelPath, 0, sizeof selectedLevelPath);
   reset_campaign_steps();
+  reset_interpreter_steps();
+  reset_decision_box();
+  reset_campaign_hooks();
 }

@@ -300,6 +300,29 @@ Bytes effect_save_seed() {
   return parts({table, block});
 }
 
+// A campaign script with armies, a shop group, a 2 x 2 map picture and three positions that
+// battle, decide, jump by result and label, and end; the picture as the second part.
+Bytes campaign_script_seed() {
+  const std::string script =
+      "SetKarte:\"karte.tga\"\r\nSetKampaScreen:KampaScreen\r\nBilde_Armee:1,Haupt\r\n"
+      "Einheit_zu_Armee:2,3,Haupt,Garde\r\nGegenstand_zu_Armee:1,DING4,1\r\nGold_zu_Armee:500,1\r\n"
+      "AktiveArmee:1\r\nEntrypoint:1\r\nGruppe:Reiter\r\nE:3,200,Lanzen\r\nE:4\r\nEndeGruppe\r\n"
+      "Position:1,Anfang\r\nSpiele_Sequenz:intro.txt\r\nInfoAnfang:\r\n Es beginnt.\r\nInfoEnde:\r\n"
+      "Schlacht:1_1\r\nGehezu:M:ERGEBNIS\r\nMarke:0\r\nGold_von_Armee:100,1\r\nMarke:1\r\n"
+      "Spielentscheidung:\r\n\"Weiter?\"\r\nJ:\"Ja\"\r\nN:\"Nein\"\r\nJaNein:2,3\r\n"
+      "EntscheidungEnde:\r\nTurnEnde\r\nGehezu:P:ENT\r\nPositionsende\r\n"
+      "Position:2,Weiter\r\nGruppe:Fuss\r\nE:5,0\r\nEndeGruppe\r\nDelGruppe:Reiter\r\n"
+      "Reich_von_Reich:Orks\r\nAlleDingeWeg\r\nGehezu:P:3\r\nPositionsende\r\n"
+      "Position:3,Ende\r\nGameOver\r\nPositionsende\r\n";
+  Bytes tga(18, 0);
+  tga[2] = 2;
+  tga[12] = 2;
+  tga[14] = 2;
+  tga[16] = 24;
+  for (int i = 0; i < 12; ++i) tga.push_back(static_cast<uint8_t>(i * 20));
+  return parts({text(script), tga});
+}
+
 // A campaign block: one position of 256 bytes of code, an army in slot 0 with one unit and one
 // pooled item, a screen menu, one shop group of one offer, one map path point and a next level.
 Bytes campaign_block_seed() {
@@ -716,6 +739,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_effect_save"] = {effect_save_seed()};
   seeds["fuzz_save_blocks"] = save_blocks_seeds();
   seeds["fuzz_campaign_block"] = {campaign_block_seed()};
+  seeds["fuzz_campaign_script"] = {campaign_script_seed()};
   seeds["fuzz_level"] = level_seeds();
   seeds["fuzz_menu_script"] = {parts(menu_script_seed_parts(false)), parts(menu_script_seed_parts(true))};
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};

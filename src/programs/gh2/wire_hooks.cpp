@@ -68,6 +68,7 @@
 #include "battle/troops/troop_tick.h"
 #include "battle/troops/unit_actions.h"
 #include "campaign/campaign.h"
+#include "campaign/hooks.h"
 #include "core/ambient_sounds.h"
 #include "core/battle_loop.h"
 #include "core/control_thread.h"
@@ -1166,5 +1167,9 @@ void wire_game_hooks() {
   battleUiHooks.shopGroupName = shop_group_name;
   battleUiHooks.shopEntryCount = shop_entry_count;
   battleUiHooks.shopEntry = shop_entry;
+  // The campaign's game over goes back down the menu stack to the entry menu.
+  campaignHooks.menuDepth = menu_depth;
+  campaignHooks.setMenuDepth = set_menu_depth;
+  campaignHooks.entryMenuName = entry_menu_name;
   wire_net_hooks();
 }
