@@ -69,6 +69,7 @@
 #include "battle/troops/unit_actions.h"
 #include "campaign/campaign.h"
 #include "campaign/hooks.h"
+#include "campaign/position_compiler.h"
 #include "core/ambient_sounds.h"
 #include "core/battle_loop.h"
 #include "core/control_thread.h"
@@ -120,11 +121,13 @@
 #include "render/primitives/view_map_decay.h"
 #include "ui/battle/command_bar.h"
 #include "ui/battle/hooks.h"
+#include "ui/menu/hooks.h"
 #include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_draw.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_runtime.h"
 #include "ui/menu/menu_stack.h"
+#include "ui/menu/menu_state.h"
 #include "ui/menu/menu_table.h"
 #include "ui/screen/file_chooser.h"
 #include "ui/screen/frame_box.h"
@@ -761,6 +764,14 @@ void insert_map_mark(int32_t before, const MapMark& mark) {
   campaign.mapPath.insert(campaign.mapPath.begin() + at, mark);
 }
 const uint16_t* campaign_map_picture(int32_t* width, int32_t* height) { return campaign.GetMapPicture(width, height); }
+const char* current_position_listing() {
+  const CampaignPosition* position = campaign.CurrentPosition();
+  return position ? print_campaign_position(*position, campaign) : "";
+}
+const char* current_position_title() {
+  const CampaignPosition* position = campaign.CurrentPosition();
+  return position ? position->GetTitle() : "";
+}
 
 // The campaign's shop groups as the command bar's shop pages list them.
 bool valid_shop_group(int32_t g) { return g >= 0 && g < campaign.groupCount && g < kShopGroups; }
@@ -1171,5 +1182,13 @@ void wire_game_hooks() {
   campaignHooks.menuDepth = menu_depth;
   campaignHooks.setMenuDepth = set_menu_depth;
   campaignHooks.entryMenuName = entry_menu_name;
+  campaignHooks.enterMenu = [](int index, const char* name) { enter_menu(index, name); };
+  campaignHooks.drawMenu = draw_top_menu;
+  // A battle of the campaign leaves its briefing menu for the dispatcher's return path.
+  campaignHooks.setNextMenu = set_next_menu_name;
+  // The campaign screen: the turn after a battle, the current position's listing and title.
+  menuHooks.nextCampaignTurn = [] { campaign.NextTurn(false); };
+  menuHooks.campaignListing = current_position_listing;
+  menuHooks.campaignPositionText = current_position_title;
   wire_net_hooks();
 }
