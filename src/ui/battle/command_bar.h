@@ -95,6 +95,13 @@ class CCommandBar {
   // Builds one popup page for the troop (pages -1, 0, 1, 2, 15..18, 100..110, 112).
   void BuildButtons(int32_t troop, int32_t page);
 
+  // Clicks. Carries out button `index`'s action when `how` is 2 (a completed left click): 1 when
+  // it gave the active troop an order and ended it (the list changed), else 0.
+  int Click(int index, int how);
+  // Every button under the pointer that is not pressed yet becomes pressed (state 4); the frame
+  // fires it once the left button is up over it.
+  void PressAtMouse();
+
   std::atomic<uint8_t> chatEntry{0};
   std::atomic<int32_t> buttonCount{0};
   CommandButton buttons[kMaxButtons] = {};
