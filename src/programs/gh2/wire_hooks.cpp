@@ -118,6 +118,8 @@
 #include "render/primitives/view_map_decay.h"
 #include "ui/battle/command_bar.h"
 #include "ui/battle/hooks.h"
+#include "ui/battle/keyed_copy.h"
+#include "ui/battle/song.h"
 #include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_stack.h"
@@ -1064,6 +1066,8 @@ void wire_game_hooks() {
   // camp's catalogue wait: docs/pending-hooks.md.
   viewHooks.testSelection = [](int32_t troop) { return commandBar.TestSelection(troop); };
   viewHooks.nextGroupMoveTarget = [](int32_t* col, int32_t* row) { return commandBar.NextGroupMoveTarget(col, row); };
+  controlHooks.provokeTroopsInRange = provoke_troops_in_range;
+  viewHooks.blitKeyedSprite16 = blit_keyed_sprite16;
   troopsHooks.commandBarReset = [] { commandBar.Reset(); };
   troopsHooks.selectedCount = [] { return static_cast<int>(commandBar.selCount.load()); };
   troopsHooks.selectedTroop = selected_troop;
@@ -1142,5 +1146,8 @@ void wire_game_hooks() {
   battleUiHooks.shopGroupName = shop_group_name;
   battleUiHooks.shopEntryCount = shop_entry_count;
   battleUiHooks.shopEntry = shop_entry;
+  battleUiHooks.campaignBuyUnit = [](int32_t unitKind, int32_t price, const char* name, int32_t group, int32_t entry) {
+    campaign.BuyUnit(unitKind, price, name, group, entry);
+  };
   wire_net_hooks();
 }

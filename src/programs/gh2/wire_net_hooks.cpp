@@ -15,6 +15,7 @@
 #include "net/session_control.h"
 #include "net/traffic.h"
 #include "programs/gh2/wire_hooks.h"
+#include "ui/battle/hooks.h"
 #include "view/hooks.h"
 
 namespace {
@@ -74,4 +75,8 @@ void wire_net_hooks() {
   coreHooks.sessionState = session_state;
 
   netHooks.addChatLine = add_chat_line;
+
+  battleUiHooks.sendChatLine = send_chat_line;
+  battleUiHooks.sendDropItem = send_drop_item;
+  battleUiHooks.sendBinWeg = send_bin_weg;
 }
