@@ -120,6 +120,7 @@
 #include "ui/battle/hooks.h"
 #include "ui/battle/keyed_copy.h"
 #include "ui/battle/song.h"
+#include "ui/battle/unit_card.h"
 #include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_stack.h"
@@ -1068,6 +1069,7 @@ void wire_game_hooks() {
   viewHooks.nextGroupMoveTarget = [](int32_t* col, int32_t* row) { return commandBar.NextGroupMoveTarget(col, row); };
   controlHooks.provokeTroopsInRange = provoke_troops_in_range;
   viewHooks.blitKeyedSprite16 = blit_keyed_sprite16;
+  viewHooks.drawUnitCard = draw_unit_card;
   troopsHooks.commandBarReset = [] { commandBar.Reset(); };
   troopsHooks.selectedCount = [] { return static_cast<int>(commandBar.selCount.load()); };
   troopsHooks.selectedTroop = selected_troop;
