@@ -1070,6 +1070,7 @@ void wire_game_hooks() {
   controlHooks.provokeTroopsInRange = provoke_troops_in_range;
   viewHooks.blitKeyedSprite16 = blit_keyed_sprite16;
   viewHooks.drawUnitCard = draw_unit_card;
+  viewHooks.drawCommandBar = [] { commandBar.Draw(); };
   troopsHooks.commandBarReset = [] { commandBar.Reset(); };
   troopsHooks.selectedCount = [] { return static_cast<int>(commandBar.selCount.load()); };
   troopsHooks.selectedTroop = selected_troop;

@@ -102,6 +102,16 @@ class CCommandBar {
   // fires it once the left button is up over it.
   void PressAtMouse();
 
+  // Drawing, once a frame on the timer thread: the drag selection, the buttons' pointer states and
+  // clicks, the popup with its rows, and the bottom panel when it changed or the pointer is near.
+  void Draw();
+  // The bottom panel's troop titles and hit points (the own troop and the target).
+  void DrawPanelTexts();
+  // The target troop's frame, portrait and items in the bottom panel (which = 2).
+  void DrawPanelPortraits(int which);
+  // The selected troop as the last one picked, of any kind and of its own kind.
+  void RecordLastPick();
+
   std::atomic<uint8_t> chatEntry{0};
   std::atomic<int32_t> buttonCount{0};
   CommandButton buttons[kMaxButtons] = {};
