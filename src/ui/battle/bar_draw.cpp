@@ -149,7 +149,8 @@ bool button_pass(CCommandBar& bar, bool& over) {
   for (int i = 0; i < bar.buttonCount.load(); ++i) {
     CommandButton& b = bar.buttons[i];
     if (!inside(b, x, y)) {
-      if (b.state != kPressed) set_state(b, selectedTroop.load() >= 0 && activeTroop.load() < 0 ? kHighlighted : kNormal);
+      if (b.state != kPressed)
+        set_state(b, selectedTroop.load() >= 0 && activeTroop.load() < 0 ? kHighlighted : kNormal);
     } else {
       over = true;
       if (b.state == kPressed && !held) {
