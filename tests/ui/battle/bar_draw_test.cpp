@@ -6,14 +6,19 @@
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "battle/troops/hooks.h"
+#include "battle/troops/troop_tables.h"
 #include "core/sound_system.h"
 #include "display/cdisplay.h"
+#include "display/display_fonts.h"
+#include "gfx3d/model_list.h"
 #include "platform/ddraw/ddraw.h"
+#include "platform/testing/text_recorder.h"
 #include "platform/window/window_backend.h"
 #include "render/blit/sprite_draw_table.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
 #include "ui/battle/bar_fixture.h"
+#include "view/level_inputs.h"
 #include "view/view_inputs.h"
 
 namespace {
@@ -125,6 +130,48 @@ TEST_F(BarDrawTest, KeptPanelIsCopiedOnlyAfterAChangeOrWhileThePointerIsNear) {
   commandBar.Draw();
   EXPECT_EQ(frame_at(500, 700), kPanelColour);
   EXPECT_EQ(frame_at(500, 639), kFrameColour);
+}
+
+// The text rows are composed in the picture surface with the label's colour by pointer state.
+TEST_F(BarDrawTest, RowsAreWrittenWhiteUnderThePointerAndBlackOtherwiseThenThePanelTexts) {
+  plat::dd::SurfaceDesc d;
+  d.width = 310;
+  d.height = 700;
+  plat::dd::Surface* picture = nullptr;
+  ASSERT_EQ(plat::dd::create_surface(d, &picture), plat::dd::DD_OK);
+  panelSurface = picture;
+  fonts[0] = plat::gdi::create_font("Arial", 14);
+  plat::gdi::clear_text_calls();
+  plat::gdi::text_record(true);
+
+  const int t = add({.slot = 1, .col = 2, .row = 2, .figures = 1});
+  member_figure(*troops[t], 0)->actionTimer = 12;
+  activeTroop = t;
+  commandBar.AddButton(100, 100, 100, 100, 150, 18, 58, kTextRow, "Weiter", nullptr, 0, 0);
+  commandBar.AddButton(100, 118, 100, 118, 150, 18, 0, kTextRow, nullptr, nullptr, 0, 0);
+  mouseX = 120;
+  mouseY = 105;
+  commandBar.Draw();
+  const auto calls = plat::gdi::recorded_text_calls();
+  ASSERT_EQ(calls.size(), 4u);  // the two rows, then the panel's title and hit points
+  EXPECT_EQ(calls[0].text, "Weiter");
+  EXPECT_EQ(calls[0].colour, 0xffffffu);
+  EXPECT_EQ(calls[1].text, "Regenerationszeit 2.40");
+  EXPECT_EQ(calls[1].colour, 0u);
+  EXPECT_EQ(calls[1].rect.left, 5);
+  EXPECT_EQ(calls[1].rect.top, 2);
+  EXPECT_EQ(calls[3].text, "10/10");
+  EXPECT_EQ(calls[3].rect.left, 70);
+  EXPECT_EQ(calls[3].rect.top, 16);
+  EXPECT_EQ(frame_at(100, 100), kFrameColour);  // key pixels of the row leave the frame alone
+  EXPECT_EQ(frame_at(110, 117), 0);             // the black line under the first row
+
+  plat::gdi::text_record(false);
+  plat::gdi::clear_text_calls();
+  plat::gdi::DeleteObject(fonts[0]);
+  fonts[0] = nullptr;
+  panelSurface = nullptr;
+  plat::dd::release_surface(picture);
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "base/shared_flags.h"
+#include "battle/troops/effect_slot.h"
 #include "battle/troops/hex_cell.h"
+#include "battle/troops/map_objects.h"
+#include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
 #include "core/sound_system.h"
 #include "ui/battle/bar_fixture.h"
@@ -301,6 +304,59 @@ TEST_F(CommandBarTest, SongTestsEveryCellWithinEightStepsAndSpareSideFour) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+int slots_of_kind(int kind) {
+  int n = 0;
+  for (const EffectSlot& s : effectSlots) n += s.kind.get() == kind;
+  return n;
+}
+
+TEST_F(CommandBarTest, LightningAndFireWaveRowsPutAnEffectOnTheLeadersCell) {
+  struct Case {
+    int action, kind, objectType, step, length;
+  };
+  for (const Case& c : {Case{30, 9, 8, 1, 400}, Case{31, 12, 12, 20000, 14}}) {
+    SCOPED_TRACE(c.action);
+    std::fill(std::begin(effectSlots), std::end(effectSlots), EffectSlot{});
+    const int t = add({.slot = 1, .col = 3, .row = 2, .figures = 1});
+    activeTroop = t;
+    EXPECT_EQ(commandBar.Click(add_row(c.action), 2), 1);
+    ASSERT_EQ(slots_of_kind(c.kind), 1);
+    const EffectSlot& s = effectSlots[0];
+    EXPECT_EQ(s.step.get(), static_cast<int16_t>(c.step));
+    EXPECT_EQ(s.length.get(), c.length);
+    EXPECT_EQ(s.distX.get(), 3);
+    EXPECT_EQ(s.distY.get(), 2);
+    EXPECT_EQ(find_map_object(c.objectType, 3, 2), s.accumulator.get());
+    EXPECT_EQ(commandBar.buttonCount.load(), 0);
+  }
+}
+
+TEST_F(CommandBarTest, LightningWithoutAFreeEffectSlotStillEndsTheOrder) {
+  for (EffectSlot& s : effectSlots) s.kind = 3;
+  const int t = add({.slot = 1, .col = 3, .row = 2, .figures = 1});
+  activeTroop = t;
+  EXPECT_EQ(commandBar.Click(add_row(30), 2), 1);
+  EXPECT_EQ(slots_of_kind(3), kEffectSlots);
+  EXPECT_LT(find_map_object(8, 3, 2), 1);
+  EXPECT_EQ(commandBar.buttonCount.load(), 0);
+  std::fill(std::begin(effectSlots), std::end(effectSlots), EffectSlot{});
+}
+
+TEST_F(CommandBarTest, DroppedItemLiesOnTheLeadersCell) {
+  const int t = add({.slot = 1, .col = 3, .row = 2, .figures = 1});
+  troops[t]->items[0] = 5;
+  activeTroop = t;
+  add_row(3, 5);
+  commandBar.Click(add_row(3, -1), 2);
+  const int object = find_map_object(19, 3, 2);
+  ASSERT_GT(object, 0);
+  EXPECT_EQ(mapObjects[object].graphicId.get(), 4);
 }
 
 }  // namespace
