@@ -5,7 +5,7 @@
 #include <string>
 
 #include "net/game_session.h"
-#include "net/session_links.h"
+#include "net/hooks.h"
 
 namespace {
 
@@ -121,5 +121,5 @@ void draw_mp_chat_history(plat::gdi::HDC hdc, const plat::RECT& rect) {
   }
 }
 
-void refresh_mp_chat() { sessionLinks.setEditText(kChatHistoryField, ""); }
-void refresh_mp_player_list() { sessionLinks.setEditText(kPlayerListField, ""); }
+void refresh_mp_chat() { netHooks.setEditText(kChatHistoryField, ""); }
+void refresh_mp_player_list() { netHooks.setEditText(kPlayerListField, ""); }

@@ -6,7 +6,7 @@
 
 #include "core/init_globals.h"
 #include "net/game_session.h"
-#include "net/session_links.h"
+#include "net/hooks.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void draw_mp_player_list(gdi::HDC hdc, const plat::RECT& rect) {
 }
 
 void fill_mp_ally_buttons() {
-  for (int b = 0; b < kAllyButtons; ++b) sessionLinks.setButtonValue(kFirstAllyButton + b, 1);
+  for (int b = 0; b < kAllyButtons; ++b) netHooks.setButtonValue(kFirstAllyButton + b, 1);
   const GameSettings& g = gameSession.settings;
   const int seat = gameSession.ownPlayer.load();
   if (!g.custom || seat < 0 || seat >= kSeats) return;
@@ -96,8 +96,8 @@ void fill_mp_ally_buttons() {
     const int ally = g.allyRealms[slot][entry];
     if (ally == -1) continue;
     const char* name = realm_name(ally);
-    sessionLinks.setButtonValue(button, 0);
-    sessionLinks.setButtonText(button, name ? name : "");
+    netHooks.setButtonValue(button, 0);
+    netHooks.setButtonText(button, name ? name : "");
     ++button;
   }
 }

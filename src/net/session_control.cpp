@@ -7,8 +7,8 @@
 #include "net/chat_log.h"
 #include "net/game_session.h"
 #include "net/gamecom_send.h"
+#include "net/hooks.h"
 #include "net/message_payloads.h"
-#include "net/session_links.h"
 #include "net/socketcomm.h"
 #include "platform/sys/thread.h"
 #include "platform/window/window.h"
@@ -28,7 +28,7 @@ constexpr int kNetworkBrokenStatus = 13;
 constexpr uint8_t kJoinPending = 255;
 
 void report_aborted() {
-  if (gameSession.lobbyGame.load()) sessionLinks.reportGameResult(0);
+  if (gameSession.lobbyGame.load()) netHooks.reportGameResult(0);
 }
 
 void send_toggle_pause(T type, int on) {
@@ -93,7 +93,7 @@ void send_spiel_beendet(const void* block, int size) {
   gameSession.leavingPlayer.store(-1);
   gamecom_send(kSendToAll, result, kGameResultBytes, message_type_value(T::SPIEL_BEENDET));
   if (gameSession.lobbyGame.load() && gameSession.multiplayerOn.load() && gameSession.isHost.load())
-    sessionLinks.reportGameResult(1);
+    netHooks.reportGameResult(1);
 }
 
 void toggle_pause_networked() {
@@ -134,7 +134,7 @@ int QuitSetupMenu() {
   int result = 0;
   if (own_player_state() < PS_BUYING_DONE) {
     const bool lobby = gameSession.lobbyGame.load() != 0;
-    sessionLinks.setNextMenu(lobby ? "I_SPIELE" : "MULTI");
+    netHooks.setNextMenu(lobby ? "I_SPIELE" : "MULTI");
     post_input_event(kLeaveSetupEvent);
     result = lobby ? 0 : 1;
   } else {
@@ -168,7 +168,7 @@ void on_gamecom_error(int32_t peer, int32_t code, const char* text, const char* 
                   "Netzwerk unterbrochen!\nSpiel wird abgebrochen");
   }
   gameSession.joinReply.store(0);
-  sessionLinks.showStatus(kNetworkBrokenStatus);
+  netHooks.showStatus(kNetworkBrokenStatus);
 }
 
 int session_state() {

@@ -1,8 +1,10 @@
 // The chat log's limits, ageing and drawing; the traffic record; the level trailer copy of
 // generated level files; the player list.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,46 @@ void write_level(const std::string& name, size_t bytes, std::array<uint8_t, 3> r
   const std::filesystem::path path = plat::host_path(join_path(saveDir, name.c_str()));
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+}
+
+using AllyButtons = SessionTest;
+
+TEST_F(AllyButtons, OwnSettingsShowOneButtonPerAllyRealmOfTheOwnSlotAndHideTheRest) {
+  const auto names = std::to_array(realmNames);
+  realmNames[3] = "Zwerge";
+  realmNames[5] = "Orks";
+  struct Case {
+    const char* what;
+    uint8_t custom;
+    int ownPlayer;
+    std::map<int, std::string> shown;  // button -> realm name
+  };
+  const Case cases[] = {
+      {"without own settings", 0, 1, {}},
+      {"without an own seat", 1, -1, {}},
+      {"the own slot's allies in order", 1, 1, {{4, "Zwerge"}, {5, "Orks"}}},
+  };
+  for (const Case& c : cases) {
+    links = {};
+    GameSettings& g = gameSession.settings;
+    g.custom = c.custom;
+    for (auto& slot : g.allyRealms)
+      for (auto& realm : slot) realm = -1;
+    g.allyRealms[2][0] = 3;
+    g.allyRealms[2][2] = 5;
+    g.allyRealms[0][0] = 7;  // another slot's ally
+    gameSession.ownPlayer.store(c.ownPlayer);
+    gameSession.seatRealm[1].store(2);
+    fill_mp_ally_buttons();
+    for (int button = 4; button <= 9; ++button) {
+      const auto shown = c.shown.find(button);
+      EXPECT_EQ(links.buttonValues[button], shown == c.shown.end() ? 1 : 0) << c.what << ", button " << button;
+      if (shown != c.shown.end()) {
+        EXPECT_EQ(links.buttonTexts[button], shown->second) << c.what;
+      }
+    }
+  }
+  std::copy(names.begin(), names.end(), realmNames);
 }
 
 TEST_F(MpLevelTrailer, GeneratedLevelsGiveTheirSlotsOrZeroWhenTheyAreNoLevel) {

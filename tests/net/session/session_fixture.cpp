@@ -8,10 +8,12 @@ LinkLog links;
 
 SessionTest::SessionTest() {
   links = {};
-  sessionLinks.reportGameResult = [](int finished) { links.results.push_back(finished); };
-  sessionLinks.showStatus = [](int code) { links.statuses.push_back(code); };
-  sessionLinks.setEditText = [](int field, const char*) { links.editFields.push_back(field); };
-  sessionLinks.setNextMenu = [](const char* name) { links.nextMenus.emplace_back(name); };
+  netHooks.reportGameResult = [](int finished) { links.results.push_back(finished); };
+  netHooks.showStatus = [](int code) { links.statuses.push_back(code); };
+  netHooks.setEditText = [](int field, const char*) { links.editFields.push_back(field); };
+  netHooks.setNextMenu = [](const char* name) { links.nextMenus.emplace_back(name); };
+  netHooks.setButtonValue = [](int button, int32_t value) { links.buttonValues[button] = value; };
+  netHooks.setButtonText = [](int button, const char* text) { links.buttonTexts[button] = text; };
 }
 
 SessionTest::~SessionTest() {

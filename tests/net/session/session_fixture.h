@@ -3,6 +3,7 @@
 // menu links.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "../comm_fixture.h"
 #include "base/reset.h"
 #include "net/game_session.h"
-#include "net/session_links.h"
+#include "net/hooks.h"
 #include "support/scripted_peer.h"
 
 namespace sessiontest {
@@ -24,6 +25,8 @@ constexpr uint32_t kWaitMs = 20000;
 struct LinkLog {
   std::vector<int> results, statuses, editFields;
   std::vector<std::string> nextMenus;
+  std::map<int, int32_t> buttonValues;
+  std::map<int, std::string> buttonTexts;
 };
 extern LinkLog links;
 
