@@ -121,6 +121,9 @@
 #include "render/primitives/view_map_decay.h"
 #include "ui/battle/command_bar.h"
 #include "ui/battle/hooks.h"
+#include "ui/battle/keyed_copy.h"
+#include "ui/battle/song.h"
+#include "ui/battle/unit_card.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_draw.h"
@@ -1090,6 +1093,10 @@ void wire_game_hooks() {
   // camp's catalogue wait: docs/pending-hooks.md.
   viewHooks.testSelection = [](int32_t troop) { return commandBar.TestSelection(troop); };
   viewHooks.nextGroupMoveTarget = [](int32_t* col, int32_t* row) { return commandBar.NextGroupMoveTarget(col, row); };
+  controlHooks.provokeTroopsInRange = provoke_troops_in_range;
+  viewHooks.blitKeyedSprite16 = blit_keyed_sprite16;
+  viewHooks.drawUnitCard = draw_unit_card;
+  viewHooks.drawCommandBar = [] { commandBar.Draw(); };
   troopsHooks.commandBarReset = [] { commandBar.Reset(); };
   troopsHooks.selectedCount = [] { return static_cast<int>(commandBar.selCount.load()); };
   troopsHooks.selectedTroop = selected_troop;
@@ -1190,5 +1197,8 @@ void wire_game_hooks() {
   menuHooks.nextCampaignTurn = [] { campaign.NextTurn(false); };
   menuHooks.campaignListing = current_position_listing;
   menuHooks.campaignPositionText = current_position_title;
+  battleUiHooks.campaignBuyUnit = [](int32_t unitKind, int32_t price, const char* name, int32_t group, int32_t entry) {
+    campaign.BuyUnit(unitKind, price, name, group, entry);
+  };
   wire_net_hooks();
 }

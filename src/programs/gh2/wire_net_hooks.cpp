@@ -15,6 +15,7 @@
 #include "net/session_control.h"
 #include "net/traffic.h"
 #include "programs/gh2/wire_hooks.h"
+#include "ui/battle/hooks.h"
 #include "ui/menu/menu_state.h"
 #include "view/hooks.h"
 
@@ -77,4 +78,8 @@ void wire_net_hooks() {
   netHooks.addChatLine = add_chat_line;
   // The session names the menu that the dispatcher opens after it ends.
   netHooks.setNextMenu = set_next_menu_name;
+
+  battleUiHooks.sendChatLine = send_chat_line;
+  battleUiHooks.sendDropItem = send_drop_item;
+  battleUiHooks.sendBinWeg = send_bin_weg;
 }

@@ -95,6 +95,23 @@ class CCommandBar {
   // Builds one popup page for the troop (pages -1, 0, 1, 2, 15..18, 100..110, 112).
   void BuildButtons(int32_t troop, int32_t page);
 
+  // Clicks. Carries out button `index`'s action when `how` is 2 (a completed left click): 1 when
+  // it gave the active troop an order and ended it (the list changed), else 0.
+  int Click(int index, int how);
+  // Every button under the pointer that is not pressed yet becomes pressed (state 4); the frame
+  // fires it once the left button is up over it.
+  void PressAtMouse();
+
+  // Drawing, once a frame on the timer thread: the drag selection, the buttons' pointer states and
+  // clicks, the popup with its rows, and the bottom panel when it changed or the pointer is near.
+  void Draw();
+  // The bottom panel's troop titles and hit points (the own troop and the target).
+  void DrawPanelTexts();
+  // The target troop's frame, portrait and items in the bottom panel (which = 2).
+  void DrawPanelPortraits(int which);
+  // The selected troop as the last one picked, of any kind and of its own kind.
+  void RecordLastPick();
+
   std::atomic<uint8_t> chatEntry{0};
   std::atomic<int32_t> buttonCount{0};
   CommandButton buttons[kMaxButtons] = {};

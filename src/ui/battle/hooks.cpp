@@ -9,9 +9,16 @@ const char* no_name(int32_t) { return nullptr; }
 const char* no_entry_name(int32_t, int32_t) { return nullptr; }
 bool no_shop_entry(int32_t, int32_t, int32_t*, int32_t*, const char**) { return false; }
 int32_t no_troop() { return -1; }
+void no_campaign_buy(int32_t, int32_t, const char*, int32_t, int32_t) {}
+void no_camp_buy(int32_t, int32_t) {}
+void no_call() {}
+void no_raise(int32_t) {}
+void no_chat(const char*) {}
+void no_drop(int32_t, int32_t) {}
 
-constexpr BattleUiHooks kDefaults{no_campaign, no_count, no_name,    no_entries,    no_entry_name,
-                                  no_count,    no_name,  no_entries, no_shop_entry, no_troop};
+constexpr BattleUiHooks kDefaults{no_campaign, no_count,   no_name,       no_entries, no_entry_name,   no_count,
+                                  no_name,     no_entries, no_shop_entry, no_troop,   no_campaign_buy, no_camp_buy,
+                                  no_campaign, no_call,    no_raise,      no_chat,    no_drop,         no_call};
 
 }  // namespace
 

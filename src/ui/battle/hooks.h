@@ -1,6 +1,7 @@
-// What the command bar calls in the libraries above it: the army camp's catalogue outside a
-// campaign, the campaign's shop groups inside one, and the troop chosen on the troop management
-// screen. The game program wires every hook at start-up; until then each answers "nothing".
+// What the command bar calls in the libraries above it: the army camp's catalogue and purchase
+// outside a campaign, the campaign's shop groups and purchase inside one, the troop management
+// screen, and the network game's messages. The game program wires every hook at start-up; until then each answers
+// "nothing".
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,19 @@ struct BattleUiHooks {
   bool (*shopEntry)(int32_t group, int32_t entry, int32_t* price, int32_t* unitKind, const char** name);
   // The troop management screen's selected troop (`CTroopManagement::GetSelectedTroop`), -1 none.
   int32_t (*managedTroop)();
+  // Purchases: a campaign's shop offer (`CCampaign::BuyUnit`) and an army camp entry
+  // (`CArmyCamp::Buy`).
+  void (*campaignBuyUnit)(int32_t unitKind, int32_t price, const char* name, int32_t group, int32_t entry);
+  void (*campBuy)(int32_t category, int32_t entry);
+  // The troop management screen: whether it is open, and its refill and value raises
+  // (`CTroopManagement::Replenish`, `RaiseValue` with the button's action 74..76).
+  bool (*troopManagementOpen)();
+  void (*replenishTroop)();
+  void (*raiseTroopValue)(int32_t action);
+  // The network game's messages: a chat line, an item dropped by a troop, this machine leaving.
+  void (*sendChatLine)(const char* text);
+  void (*sendDropItem)(int32_t troop, int32_t item);
+  void (*sendBinWeg)();
 };
 extern BattleUiHooks battleUiHooks;
 

@@ -3,6 +3,7 @@
 #include "ui/battle/command_bar.h"
 #include "ui/battle/hooks.h"
 #include "ui/battle/interface_words.h"
+#include "ui/battle/order_calls.h"
 
 void reset_battle_ui_state() {
   commandBar.buttonCount = 0;
@@ -15,4 +16,5 @@ void reset_battle_ui_state() {
   for (const char*& text : commandBar.itemTexts) text = nullptr;
   reset_interface_words();
   reset_battle_ui_hooks();
+  reset_bar_order_calls();
 }
