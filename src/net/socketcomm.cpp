@@ -267,28 +267,36 @@ bool CSocketComm::take_record(int32_t index, plat::SOCKET s, const plat::sockadd
 unsigned CSocketComm::ThreadProc(void* self) { return static_cast<CSocketComm*>(self)->receive_loop(); }
 unsigned CSocketComm::ThreadProcWrite(void* self) { return static_cast<CSocketComm*>(self)->write_loop(); }
 
+// Waits for one of a thread's four events (copied into `events`) and returns its index; an I/O
+// completion wake-up is logged and answered with an index past the set, so the caller waits again.
+// A failed wait marks the transport failed, reports it and returns kWaitFailed.
+uint32_t CSocketComm::wait_for_event(const std::atomic<plat::Event*> (&set)[4], plat::Event* (&events)[4],
+                                     const char* location) {
+  for (int i = 0; i < 4; ++i) events[i] = set[i].load();
+  const uint32_t result = plat::WSAWaitForMultipleEvents(4, events, false, plat::WSA_INFINITE, false);
+  if (result != plat::WSA_WAIT_FAILED) return result - plat::WSA_WAIT_EVENT_0;
+  const int code = plat::WSAGetLastError();
+  if (code == static_cast<int>(kIoCompletion) || code == plat::WSA_IO_PENDING) {
+    netHooks.addChatLine(-1, 255,
+                         "WSAWaitForMultipleEvents brachte WAIT_IO_COMPLETION zur\xFC"
+                         "ck");
+    return 4;
+  }
+  status_ &= ~kCommThreadBits;
+  status_ |= kCommFailed;
+  lastError_ = code;
+  ReportError(-2, code, location);
+  return kWaitFailed;
+}
+
 unsigned CSocketComm::receive_loop() {
   receiveThreadId_ = plat::current_thread_id();
   for (;;) {
     if (!threadsRunning_) return 1;
     plat::Event* events[4];
-    for (int i = 0; i < 4; ++i) events[i] = receiveWaitSet_[i].load();
-    const uint32_t result = plat::WSAWaitForMultipleEvents(4, events, false, plat::WSA_INFINITE, false);
-    if (result == plat::WSA_WAIT_FAILED) {
-      const int code = plat::WSAGetLastError();
-      if (code == static_cast<int>(kIoCompletion) || code == plat::WSA_IO_PENDING) {
-        netHooks.addChatLine(-1, 255,
-                             "WSAWaitForMultipleEvents brachte WAIT_IO_COMPLETION zur\xFC"
-                             "ck");
-        continue;
-      }
-      status_ &= ~kCommThreadBits;
-      status_ |= kCommFailed;
-      lastError_ = code;
-      ReportError(-2, code, "CSocketComm::ThreadProc() WSAWaitForMultiplEvents(..)");
-      return 0;
-    }
-    const uint32_t index = result - plat::WSA_WAIT_EVENT_0;
+    const uint32_t index =
+        wait_for_event(receiveWaitSet_, events, "CSocketComm::ThreadProc() WSAWaitForMultiplEvents(..)");
+    if (index == kWaitFailed) return 0;
     if (index >= 4) continue;
     if (index == 3) {
       if (shuttingDown_) return 1;
@@ -310,24 +318,10 @@ unsigned CSocketComm::write_loop() {
   for (;;) {
     if (!threadsRunning_) return 1;
     plat::Event* events[4];
-    for (int i = 0; i < 4; ++i) events[i] = writeWaitSet_[i].load();
-    const uint32_t result = plat::WSAWaitForMultipleEvents(4, events, false, plat::WSA_INFINITE, false);
-    if (result == plat::WSA_WAIT_FAILED) {
-      const int code = plat::WSAGetLastError();
-      if (code == static_cast<int>(kIoCompletion) || code == plat::WSA_IO_PENDING) {
-        netHooks.addChatLine(-1, 255,
-                             "WSAWaitForMultipleEvents brachte WAIT_IO_COMPLETION zur\xFC"
-                             "ck");
-        continue;
-      }
-      status_ &= ~kCommThreadBits;
-      status_ |= kCommFailed;
-      lastError_ = code;
-      ReportError(-2, code, "CSocketComm::ThreadProcWrite() WSAWaitForMultiplEvents(..)");
-      return 0;
-    }
+    const uint32_t index =
+        wait_for_event(writeWaitSet_, events, "CSocketComm::ThreadProcWrite() WSAWaitForMultiplEvents(..)");
+    if (index == kWaitFailed) return 0;
     if (!threadsRunning_) return 1;
-    const uint32_t index = result - plat::WSA_WAIT_EVENT_0;
     if (index >= 4 || events[index] != writeWaitSet_[index].load()) continue;
     if (index % 2 == 0)
       OnTCPSendDone(static_cast<int32_t>(index / 2));

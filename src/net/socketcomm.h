@@ -128,6 +128,8 @@ class CSocketComm {
   static unsigned ThreadProcWrite(void* self);
   unsigned receive_loop();
   unsigned write_loop();
+  static constexpr uint32_t kWaitFailed = 0xFFFFFFFFu;
+  uint32_t wait_for_event(const std::atomic<plat::Event*> (&set)[4], plat::Event* (&events)[4], const char* location);
 
   int InitServer(int n);
   int AcceptClient();

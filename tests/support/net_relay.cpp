@@ -13,7 +13,6 @@
 #include <random>
 
 namespace gh2test {
-namespace {
 
 sockaddr_in host_address(const std::string& address, uint16_t port) {
   sockaddr_in a{};
@@ -22,6 +21,8 @@ sockaddr_in host_address(const std::string& address, uint16_t port) {
   inet_pton(AF_INET, address.c_str(), &a.sin_addr);
   return a;
 }
+
+namespace {
 
 void pause_ms(uint32_t ms) {
   if (ms) std::this_thread::sleep_for(std::chrono::milliseconds(ms));

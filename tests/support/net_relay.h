@@ -16,7 +16,12 @@
 #include <thread>
 #include <vector>
 
+struct sockaddr_in;
+
 namespace gh2test {
+
+// The IPv4 address and port as the socket calls take them.
+sockaddr_in host_address(const std::string& address, uint16_t port);
 
 constexpr size_t kNever = std::numeric_limits<size_t>::max();
 

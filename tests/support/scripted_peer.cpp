@@ -10,18 +10,9 @@
 #include <cerrno>
 #include <chrono>
 
+#include "support/net_relay.h"
+
 namespace gh2test {
-namespace {
-
-sockaddr_in host_address(const std::string& address, uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  inet_pton(AF_INET, address.c_str(), &a.sin_addr);
-  return a;
-}
-
-}  // namespace
 
 ScriptedPeer::ScriptedPeer(netframe::FrameLimits limits) : limits_(limits) {}
 

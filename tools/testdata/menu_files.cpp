@@ -1,5 +1,7 @@
 #include "testdata/menu_files.h"
 
+#include "platform/sys/byte_order.h"
+
 namespace testdata {
 
 namespace {
@@ -9,12 +11,9 @@ void put32(std::vector<uint8_t>& out, int32_t v) {
 }  // namespace
 
 std::vector<uint8_t> picture_payload(int16_t width, int16_t height, size_t extra) {
-  std::vector<uint8_t> out;
-  for (int16_t v : {width, height}) {
-    out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) & 0xFF));
-    out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
-  }
-  out.insert(out.end(), extra, 0);
+  std::vector<uint8_t> out(4 + extra, 0);
+  store_le(out.data(), width);
+  store_le(out.data() + 2, height);
   return out;
 }
 

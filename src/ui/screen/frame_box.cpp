@@ -8,7 +8,7 @@
 #include "render/blit/sprite_draw_table.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/render_target.h"
-#include "ui/screen/frame_box_pieces.h"
+#include "ui/screen/frame_sprites.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/screen/reset.h"
 
 #include "ui/screen/file_chooser.h"
-#include "ui/screen/frame_box_pieces.h"
+#include "ui/screen/frame_sprites.h"
 #include "ui/screen/message_boxes.h"
 #include "ui/screen/modal_dialog.h"
 #include "ui/screen/wrapped_text.h"

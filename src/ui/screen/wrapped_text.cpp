@@ -1,5 +1,6 @@
 #include "ui/screen/wrapped_text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,9 @@ const char* skip_position_mark(const char* p, Layout& l) {
   if (!is_mark(p, 'Y')) return p;
   p += 2;
   const long value = std::strtol(p, nullptr, 10);
-  const int32_t n = value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+  // Far beyond any screen, and far from overflowing when row heights are added to it.
+  constexpr long kFarthestRow = 1000000;
+  const int32_t n = static_cast<int32_t>(std::clamp(value, -kFarthestRow, kFarthestRow));
   l.y = n;
   l.x = l.left;
   for (int digits = n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1; digits > 0 && *p; --digits) ++p;

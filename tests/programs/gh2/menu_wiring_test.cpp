@@ -25,9 +25,9 @@ class MenuWiring : public gh2test::PlatformTest {
   void SetUp() override {
     wire_game_hooks();
     std::filesystem::create_directories(home.drive_c());
-    ASSERT_TRUE(testdata::write_script(
-        (home.drive_c() / "gh2_1024.srp").string(),
-        {"ENTRYPOINT:HAUPT", "DEF_MENU:START", "MENU_END", "DEF_MENU:HAUPT", "DEF_CUT:KARTE", "CUT_END", "MENU_END"}));
+    ASSERT_TRUE(testdata::write_script((home.drive_c() / "gh2_1024.srp").string(),
+                                       {"ENTRYPOINT:HAUPT", "DEF_MENU:START", "MENU_END", "DEF_MENU:HAUPT",
+                                        "DEF_CUT:KARTE", "POS:10,20,300,200", "CUT_END", "MENU_END"}));
     ASSERT_EQ(coreHooks.loadMenuScript("c:\\gh2_1024.srp"), 1);
   }
 };
@@ -47,6 +47,19 @@ TEST_F(MenuWiring, TheStartUpLoadsTheTableThatTheOtherLibrariesRead) {
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(reinterpret_cast<const MenuElement*>(block)->type, MENU_CUT);
+
+  // The animation player finds the cut-out's place through the same block and scrolls it.
+  auto* cut = const_cast<MenuElement*>(reinterpret_cast<const MenuElement*>(block));
+  gfx3dHooks.setMapViewScroll(cut, 64, 32);
+  MapViewGeometry view{};
+  ASSERT_TRUE(gfx3dHooks.mapViewGeometry(cut, &view));
+  EXPECT_EQ(view.screenX, 10);
+  EXPECT_EQ(view.screenY, 20);
+  EXPECT_EQ(view.width, 300);
+  EXPECT_EQ(view.height, 200);
+  EXPECT_EQ(view.scrollX, 64);
+  EXPECT_EQ(view.scrollY, 32);
+  EXPECT_FALSE(gfx3dHooks.mapViewGeometry(nullptr, &view));
 
   // The shutdown drops the menu heap; a missing script is reported and fails the start.
   coreHooks.destroyMenuHeap();

@@ -12,7 +12,7 @@
 #include "testdata/sprite_encoder.h"
 #include "testdata/testdata.h"
 #include "ui/screen/frame_box.h"
-#include "ui/screen/frame_box_pieces.h"
+#include "ui/screen/frame_sprites.h"
 #include "ui/screen/reset.h"
 
 namespace screentest {

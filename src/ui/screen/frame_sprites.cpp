@@ -1,4 +1,4 @@
-#include "ui/screen/frame_box_pieces.h"
+#include "ui/screen/frame_sprites.h"
 
 #include <algorithm>
 #include <cstring>
