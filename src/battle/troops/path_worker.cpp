@@ -1,6 +1,7 @@
 #include "battle/troops/path_worker.h"
 
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/path_queue.h"
 #include "battle/troops/path_search.h"
@@ -80,6 +81,9 @@ void run_path_worker() {
   int handled = 0;
   for (;;) {
     wait_for_orders();
+    // A request is served with the world held; the wait for orders runs without it at the pass's
+    // level (within a troop step the step holds it already).
+    WorldLockGuard world(worldLock);
     if (serve(request, retries) && troopsHooks.multiplayerOn()) {
       const Troop* t = troops[request.troop];
       if (t && t->controller < 5) troopsHooks.sendForceUnitTo(request.troop);
