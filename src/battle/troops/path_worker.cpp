@@ -21,6 +21,8 @@ void set_control_priority(int priority) {
 }
 
 // A move order being issued on another thread sets CF_BUSY; wait for it, then take the bit down.
+// Within a troop step this waits with the world held: the bit is set and cleared within one hold of the
+// world lock, so it is never seen set there.
 void wait_for_orders() {
   for (int i = 0; i < kBusyWaitRounds && plat::flags_test(controlFlags, CF_BUSY); ++i) plat::Sleep(kBusyWaitMs);
   plat::flags_clear(controlFlags, CF_BUSY);
