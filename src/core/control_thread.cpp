@@ -4,6 +4,7 @@
 
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/path_worker.h"
 #include "battle/troops/sight.h"
@@ -57,6 +58,7 @@ bool control_battle_work_allowed() {
 }
 
 void control_ai_step() {
+  WorldLockGuard world(worldLock);  // the computer players read and order the troops
   const int ticks = coreHooks.passTicks();
   if (aiToggle && !coreHooks.aiStep(2, ticks)) aiToggle = 0;
   if (!aiToggle) coreHooks.aiStep(3, ticks);
@@ -71,17 +73,22 @@ int control_troop_steps() {
   while (lookedInVain < 4 * kControlTroopSlots && control_battle_work_allowed()) {
     bool passDone = false;
     ++lookedInVain;
-    if (steppable(s.scanIndex, s.currentClass)) {
-      lookedInVain = 0;
-      s.lastStepped[s.currentClass] = s.scanIndex;
-      coreHooks.controlTroopStep(s.scanIndex);
-      passDone = ++stepped == kTroopStepsPerPass;
-      s.currentClass ^= 1;
-      s.scanIndex = s.lastStepped[s.currentClass];
-      // The twelfth troop ends the pass; the next pass goes on after it, with the other class.
-      if (!passDone) run_sight_pass();
+    {
+      // One step holds the world: the timer thread's tick and frame read and change the same troops.
+      // The wait for orders below runs without it.
+      WorldLockGuard world(worldLock);
+      if (steppable(s.scanIndex, s.currentClass)) {
+        lookedInVain = 0;
+        s.lastStepped[s.currentClass] = s.scanIndex;
+        coreHooks.controlTroopStep(s.scanIndex);
+        passDone = ++stepped == kTroopStepsPerPass;
+        s.currentClass ^= 1;
+        s.scanIndex = s.lastStepped[s.currentClass];
+        // The twelfth troop ends the pass; the next pass goes on after it, with the other class.
+        if (!passDone) run_sight_pass();
+      }
+      advance_scan(s);
     }
-    advance_scan(s);
     if (passDone || plat::flags_test(controlFlags, CF_PAUSE_REQUEST)) break;
     wait_while_busy();
   }

@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "core/game_clock.h"
 #include "display/cdisplay.h"
 #include "display/display_fonts.h"
@@ -142,10 +143,16 @@ void render_view(int32_t pitch, int32_t width, int32_t height, uint8_t* pixels) 
   set_render_target(pixels, pitch, width, height);
   const int32_t* scroll = displayHooks.viewScroll;
   const int32_t* mouse = displayHooks.gameMouse;
-  if (*displayHooks.viewModeWord & VIEW_ZOOMED_OUT)
-    displayHooks.drawBattleViewStub(scroll[0], scroll[1], mouse[0], mouse[1]);
-  else
-    displayHooks.drawBattleView(scroll[0], scroll[1], mouse[0], mouse[1]);
+  {
+    // The view reads troops, figures, cells and sight maps that the control thread changes. Taken
+    // here, after render_frame's wait for a save or a display change (a save takes the lock while
+    // the frame waits for it), and given back before the flip.
+    WorldLockGuard world(worldLock);
+    if (*displayHooks.viewModeWord & VIEW_ZOOMED_OUT)
+      displayHooks.drawBattleViewStub(scroll[0], scroll[1], mouse[0], mouse[1]);
+    else
+      displayHooks.drawBattleView(scroll[0], scroll[1], mouse[0], mouse[1]);
+  }
   if (plat::flags_test(uiFlags, UF_SCREENSHOT)) {
     capture_frame(pixels, pitch);
     if (!plat::flags_test(runFlags, RF_MOVIE_CAPTURE)) plat::flags_clear(uiFlags, UF_SCREENSHOT);

@@ -33,7 +33,8 @@ enum : uint32_t {
 constexpr int32_t kViewMouseTopOffset = 42;
 
 void render_frame();
-// Points renderTarget at the pixels and draws the battle view; writes a requested screenshot.
+// Points renderTarget at the pixels and draws the battle view under the world lock; writes a requested
+// screenshot.
 void render_view(int32_t pitch, int32_t width, int32_t height, uint8_t* pixels);
 void present_frame();
 // True when a Direct3D pass is open (the back buffer is unlocked); false when the caller draws in

@@ -1,6 +1,8 @@
 #include "core/control_thread.h"
 
+#include <atomic>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "core/reset.h"
 #include "platform/sys/byte_order.h"
 #include "support/testsupport.h"
+#include "support/world_lock_probe.h"
 
 namespace {
 
@@ -136,6 +139,37 @@ TEST_F(ControlPass, APauseRequestEndsTheStepsAfterTheCurrentTroop) {
   pauseOnFirstStep = true;
   EXPECT_EQ(control_troop_steps(), 1);
   EXPECT_EQ(steppedTroops, std::vector<int>{0});
+}
+
+TEST_F(ControlPass, StepsHoldTheWorldAndTheWaitForOrdersBetweenThemLeavesItFree) {
+  troop(0, 0);
+  troop(1, 0);
+  aiPlayers = {2};
+  static bool heldInStep, heldInAi;
+  static std::atomic<int> steps;
+  heldInStep = true;  // in every step
+  heldInAi = false;
+  steps = 0;
+  // The first step finds orders being given: the pass waits for them after the step.
+  coreHooks.controlTroopStep = [](int) {
+    heldInStep = heldInStep && gh2test::world_lock_taken();
+    if (steps++ == 0) plat::flags_set(controlFlags, CF_BUSY);
+  };
+  coreHooks.aiStep = [](int, int) {
+    heldInAi = gh2test::world_lock_taken();
+    return true;
+  };
+  std::thread pass([] { control_pass(); });
+  while (steps == 0) std::this_thread::yield();
+  // The thread giving the orders gets the world well before the pass would give up waiting.
+  const bool ordersGotTheWorld = gh2test::take_world_lock_within(1.0);
+  EXPECT_TRUE(ordersGotTheWorld);
+  plat::flags_clear(controlFlags, CF_BUSY);
+  if (ordersGotTheWorld) worldLock.unlock();
+  pass.join();
+  EXPECT_GT(steps, 1);
+  EXPECT_TRUE(heldInStep);
+  EXPECT_TRUE(heldInAi);
 }
 
 TEST_F(ControlPass, ABattleWithoutTroopsStillEndsItsPass) { EXPECT_EQ(control_pass(), 0); }

@@ -1,11 +1,14 @@
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "display_fixture.h"
 #include "platform/testing/text_recorder.h"
 #include "platform/window/input.h"
+#include "support/world_lock_probe.h"
 
 using namespace dxtest;
 
@@ -70,6 +73,28 @@ TEST_F(FrameTest, BusyDisplaySkipsTheFrame) {
   plat::flags_clear(controlFlags, CF_DISPLAY_CREATE);
   render_frame();
   EXPECT_EQ(views, 1);
+}
+
+TEST_F(FrameTest, TheViewIsDrawnUnderTheWorldLockButTheWaitForASaveLeavesItFree) {
+  open();
+  static bool heldWhileDrawing;
+  static std::atomic<bool> waiting;
+  heldWhileDrawing = false;
+  waiting = false;
+  displayHooks.drawBattleView = [](int32_t, int32_t, int32_t, int32_t) {
+    heldWhileDrawing = gh2test::world_lock_taken();
+  };
+  displayHooks.showLoadProgress = [](const char*, int) { waiting = true; };
+  // A save is running: the frame waits for it, and the save takes the world meanwhile.
+  plat::flags_set(controlFlags, CF_SAVE_LOAD);
+  std::thread frame(render_frame);
+  while (!waiting) std::this_thread::yield();
+  const bool saveGotTheWorld = gh2test::take_world_lock_within(1.0);
+  EXPECT_TRUE(saveGotTheWorld);
+  plat::flags_clear(controlFlags, CF_SAVE_LOAD);
+  if (saveGotTheWorld) worldLock.unlock();
+  frame.join();
+  EXPECT_TRUE(heldWhileDrawing);
 }
 
 TEST_F(FrameTest, CursorOffsetMovesTheGameMouseAndReturnsToTheCentre) {

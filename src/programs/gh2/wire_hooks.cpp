@@ -11,6 +11,7 @@
 #include "base/hooks.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/control/ai_module.h"
 #include "battle/control/ai_pass.h"
 #include "battle/control/attack_orders.h"
@@ -176,7 +177,11 @@ void unlock_back_surface() {
 
 // ---- The world clock as the ambient sounds and the game clock see it ----
 
-void world_clock_advance(int ticks) { worldClock.Advance(ticks); }
+// The timer thread advances the clock while the control thread's map tick reads its wind and weather.
+void world_clock_advance(int ticks) {
+  WorldLockGuard guard(worldLock);
+  worldClock.Advance(ticks);
+}
 int world_clock_wind_strength() { return worldClock.GetWindStrength(); }
 int world_clock_hour() { return worldClock.GetHour(); }
 
