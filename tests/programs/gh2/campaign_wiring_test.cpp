@@ -1,6 +1,7 @@
 // The campaign as the level loader, the save game, the referee and the animation scripts reach it
 // through the game's wiring.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "battle/control/hooks.h"
 #include "battle/control/reset.h"
 #include "campaign/campaign.h"
+#include "campaign/hooks.h"
 #include "campaign/reset.h"
 #include "data/army_unit.h"
 #include "data/hooks.h"
@@ -17,15 +19,34 @@
 #include "programs/gh2/wire_hooks.h"
 #include "support/testsupport.h"
 #include "ui/battle/hooks.h"
+#include "ui/menu/hooks.h"
+#include "ui/menu/menu_state.h"
+#include "ui/menu/reset.h"
 
 namespace {
 
 class CampaignWiring : public gh2test::PlatformTest {
  protected:
-  gh2test::ResetState state{reset_campaign_state, reset_control_state, reset_gfx3d_state, reset_data_state};
+  gh2test::ResetState state{reset_campaign_state, reset_control_state, reset_gfx3d_state, reset_data_state,
+                            reset_menu_state};
 
   void SetUp() override { wire_game_hooks(); }
 };
+
+TEST_F(CampaignWiring, TheCampaignAndTheMenusReachEachOther) {
+  // A battle of the campaign leaves its briefing for the dispatcher's return path.
+  campaignHooks.setNextMenu("MissionBriefing");
+  EXPECT_STREQ(nextMenuName, "MissionBriefing");
+
+  // The campaign screen's texts: the current position's title and listing, nothing without one.
+  campaign.positionCount = 1;
+  campaign.positions[0].Init(7, "Am Fluss");
+  EXPECT_STREQ(menuHooks.campaignPositionText(), "Am Fluss");
+  EXPECT_NE(std::string(menuHooks.campaignListing()).find("Am Fluss"), std::string::npos);
+  campaign.currentIndex = -1;
+  EXPECT_STREQ(menuHooks.campaignPositionText(), "");
+  EXPECT_STREQ(menuHooks.campaignListing(), "");
+}
 
 TEST_F(CampaignWiring, TheCommandBarsShopPagesListTheCampaignsGroups) {
   EXPECT_FALSE(battleUiHooks.campaignActive());
