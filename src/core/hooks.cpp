@@ -38,6 +38,7 @@ int no_d3d() { return 0; }
 void no_hostility(int, int, int) {}
 void no_players(int, int, uint32_t) {}
 int no_selection() { return -1; }
+int no_menu_script(const char*) { return 0; }
 int no_ai(int, int, int) { return 0; }
 
 constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
@@ -53,7 +54,7 @@ constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .createDisplay = display_created,
                               .markDisplayClosing = nothing,
                               .shutdownDisplay = nothing,
-                              .loadMenuScript = find_menu_script,
+                              .loadMenuScript = no_menu_script,
                               .startMenus = no_menus,
                               .menuTick = no_menu_tick,
                               .menuKey = no_menu_key,

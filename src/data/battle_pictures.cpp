@@ -11,6 +11,7 @@
 #include "battle/troops/troop_tables.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
+#include "data/lib_sprite.h"
 
 uint8_t* interfacePictures[kInterfacePictures];
 uint8_t* cellWorkMap = nullptr;
@@ -72,6 +73,11 @@ uint8_t* read_grf_picture(int entry) {
   if (lib->dataView) {
     std::memcpy(copy, lib->dataView + at, static_cast<size_t>(key.length));
   } else if (lib->read_data(at, copy, static_cast<uint64_t>(key.length)) != key.length) {
+    plat::heap_free(levelHeap, copy);
+    return nullptr;
+  }
+  // Every picture is a sprite that the battle interface walks: one reaching past its entry gives none.
+  if (!checked_lib_sprite(lib, entry, copy, key.length)) {
     plat::heap_free(levelHeap, copy);
     return nullptr;
   }

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "battle/troops/troop_records.h"
+#include "net/frames/netframe.h"
 #include "platform/sys/paths.h"
 #include "testdata/editor_formats.h"
 #include "testdata/level_files.h"
 #include "testdata/map_document.h"
 #include "testdata/media.h"
+#include "testdata/menu_files.h"
 #include "testdata/mesh_files.h"
 #include "testdata/testdata.h"
 #include "testdata/texture_files.h"
@@ -50,6 +52,31 @@ Bytes parts(const std::vector<Bytes>& list) {
     out.insert(out.end(), list[i].begin(), list[i].end());
   }
   return out;
+}
+
+// Streams of frames as the game writes them (one compressed, one plain), a broken one, and a
+// datagram; each behind the piece sizes the fuzz target cuts the stream into.
+std::vector<Bytes> net_frame_seeds() {
+  auto frame = [](uint16_t type, const Bytes& payload) {
+    Bytes out(netframe::MAX_TCP_SIZE);
+    uint32_t length = static_cast<uint32_t>(payload.size());
+    netframe::BuildTCPFrame(payload.data(), out.data(), &length, type);
+    out.resize(length);
+    return out;
+  };
+  Bytes long_text;
+  while (long_text.size() < 600) long_text.insert(long_text.end(), {'R', 'i', 't', 't', 'e', 'r', ' '});
+  Bytes stream = frame(7, long_text);
+  const Bytes plain = frame(8, {1, 2, 3});
+  stream.insert(stream.end(), plain.begin(), plain.end());
+  Bytes broken = frame(9, {4, 5});
+  broken[7] = netframe::transform_byte('X');
+  Bytes datagram(netframe::kMaxDatagramSize);
+  uint32_t length = 3;
+  const uint8_t body[3] = {6, 7, 8};
+  netframe::BuildUDPDatagram(body, datagram.data(), &length, 10);
+  datagram.resize(length);
+  return {parts({{1, 3, 200}, stream}), parts({{}, broken}), parts({{7}, datagram})};
 }
 
 // A sprite of type 0: a fill, a literal, a skip and a block run in each row; `appended` adds a
@@ -236,6 +263,16 @@ Bytes level_seed() {
 std::vector<Bytes> level_seeds() {
   constexpr size_t kLargestSeed = 16384;
   std::vector<Bytes> seeds = {level_seed(), level_seed_of(level_bytes(full_level_recipe()))};
+  // The full level without its trailer, cut where its event and its object section begin.
+  LevelLayout layout;
+  const Bytes whole = level_bytes(full_level_recipe(), &layout);
+  for (const LevelPart& part : layout) {
+    if (!part.mayEndHere) continue;
+    Bytes seed;
+    put32(seed, static_cast<uint32_t>(part.offset));
+    seed.insert(seed.end(), whole.begin(), whole.begin() + static_cast<long>(part.offset));
+    seeds.push_back(std::move(seed));
+  }
   for (const HostileLevel& level : hostile_levels()) {
     Bytes seed = level_seed_of(level.bytes);
     if (seed.size() <= kLargestSeed) seeds.push_back(std::move(seed));
@@ -261,6 +298,58 @@ Bytes effect_save_seed() {
   for (int i = 0; i < 6; ++i) block.push_back(static_cast<uint8_t>(i + 1));
   for (int i = 0; i < 42; ++i) block.push_back(static_cast<uint8_t>(100 + i));
   return parts({table, block});
+}
+
+// A campaign block: one position of 256 bytes of code, an army in slot 0 with one unit and one
+// pooled item, a screen menu, one shop group of one offer, one map path point and a next level.
+Bytes campaign_block_seed() {
+  Bytes block = {'K', 'a', 'm', 'p', 'a', 'g', 'n', 'e'};
+  Bytes head(1304, 0);
+  head[16] = 1;   // positionCount
+  head[696] = 1;  // active
+  block.insert(block.end(), head.begin(), head.end());
+  put32(block, 1);
+  for (int slot = 1; slot < 5; ++slot) put32(block, 0);
+  Bytes position(288, 0);
+  std::memcpy(position.data(), "Anfang", 6);
+  position[261] = 1;  // codeSize 256
+  block.insert(block.end(), position.begin(), position.end());
+  Bytes code(256, 0);
+  code[0] = 10;  // the end of a turn
+  code[1] = 2;
+  block.insert(block.end(), code.begin(), code.end());
+  Bytes army(256, 0);
+  std::memcpy(army.data(), "Haupt", 5);
+  block.insert(block.end(), army.begin(), army.end());
+  put32(block, 0);    // id
+  put32(block, 500);  // gold
+  put32(block, 0);
+  put32(block, 1);
+  Bytes unit(108, 0);
+  std::memcpy(unit.data(), "Garde", 5);
+  block.insert(block.end(), unit.begin(), unit.end());
+  put32(block, 1);
+  block.push_back(12);
+  block.push_back(0);
+  Bytes menu(256, 0);
+  std::memcpy(menu.data(), "Karte", 5);
+  block.insert(block.end(), menu.begin(), menu.end());
+  put32(block, 1);
+  Bytes group(80, 0);
+  std::memcpy(group.data(), "Ritter", 6);
+  block.insert(block.end(), group.begin(), group.end());
+  put32(block, 1);
+  Bytes offer(80, 0);
+  std::memcpy(offer.data(), "Ritter", 6);
+  block.insert(block.end(), offer.begin(), offer.end());
+  put32(block, 0);
+  put32(block, 3);
+  put32(block, 1);
+  put32(block, 5);
+  put32(block, (700u << 16) | 900u);
+  Bytes level(100, 0);
+  block.insert(block.end(), level.begin(), level.end());
+  return block;
 }
 
 // The blocks of battle control, each behind the byte that picks its owner: a world clock of an
@@ -354,7 +443,9 @@ Bytes damage_frames_seed() {
   frame(38, {1, 3 * 16 + 3, 20});
   frame(26, {40, 8, 8, 8 * 16 + 8});
   frame(27, {0, 1});
-  frame(5, {1, 0x30, 8, 8});  // a casting of troop 1, ability 2, at cell (8, 8)
+  frame(5, {1, 0x30, 8, 8});                                         // a casting of troop 1, ability 2, at cell (8, 8)
+  frame(37, {5, 5, 120, 5 * 16 + 6, 6 * 16 + 6, 0xffffffff, 2, 0});  // a bridge step
+  frame(39, {3, 3, 240, 3 * 16 + 4, 2 * 16 + 3, 2 * 16 + 4, 0, 1});  // a tower done
   b.insert(b.end(), {9, 12, 1, 0});
   return b;
 }
@@ -377,6 +468,10 @@ Bytes summon_frames_seed() {
   const uint32_t placed[3][2] = {{8, 9}, {8, 9}, {900, 901}};  // rows, columns, figures
   for (const auto& list : placed)
     for (int i = 0; i < 10; ++i) put32(b, i < 2 ? list[i] : 0);
+  // The least count a word holds.
+  b.insert(b.end(), {54, 1, 4 * 33});
+  for (uint32_t w : {10u, 0u, 0x80000000u}) put32(b, w);
+  for (int i = 0; i < 30; ++i) put32(b, 0);
   return b;
 }
 
@@ -499,7 +594,10 @@ Bytes editor_tables_seed() {
   }
   Bytes objectInfo(2 * sizeof(fmt::ObjectTypeRecord), 0);
   objectInfo[sizeof(fmt::ObjectTypeRecord) + 1912] = 1;
-  return parts({tables, tileInfo, objectInfo});
+  std::vector<Bytes> files(12, tables);  // every text table gets the lines of all
+  files.push_back(tileInfo);
+  files.push_back(objectInfo);
+  return parts(files);
 }
 
 }  // namespace
@@ -565,9 +663,36 @@ bool write_fuzz_seeds(const std::string& dir) {
   const Bytes cutAt = {2, 0, 0xFE, 0xFF, 8, 0, 4, 0, 40, 0, 60, 0, 1, 9, 5};
   seeds["fuzz_sprite"] = {parts({drawAt, sprite(8, 5, true)}), parts({cutAt, sprite(12, 9, false)})};
 
+  // A standing animation of 6 directions over six entries: two sound sprites, one whose 3000 rows
+  // reach past its entry, an empty one, then the sound ones again; 12 directions of 2 frames next.
+  Bytes overlong;
+  for (uint16_t w : {4, 3000, 0, 0, 0, 0, 0, 0, 0xfff0}) put16(overlong, w);
+  const std::vector<Bytes> frameEntries = {sprite(8, 5, true),  sprite(12, 9, false), overlong, {},
+                                           sprite(6, 3, false), sprite(8, 5, true)};
+  Bytes standing = {0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 10, 20, 0, 1, 2, 3, 4, 5};
+  Bytes twelve = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 250, 5};
+  for (int k = 0; k < 24; ++k) twelve.push_back(static_cast<uint8_t>(k));
+  std::vector<Bytes> standingParts = {standing}, twelveParts = {twelve};
+  standingParts.insert(standingParts.end(), frameEntries.begin(), frameEntries.end());
+  twelveParts.insert(twelveParts.end(), frameEntries.begin(), frameEntries.end());
+  seeds["fuzz_frame_table"] = {parts(standingParts), parts(twelveParts)};
+
+  seeds["fuzz_event_language"] = {
+      parts({text("GOTO:3,4\nLABEL:1\nP:1,2-3,4\nFORMATION:KEIL\nFEUER\nIJ:1\nSCHUSS:1,2-3,4\nMUNITION:NORMAL\n"
+                  "ZEIT_LIMIT:1,30\nTEST:NC:3\nINFO_TEXT:1,2,0,1,0\nSieg\nINFO_TEXT_ENDE\nJUMP:1\nTEXT_START:\nab\n\n"),
+             {1, 3, 0, 4, 0, 254, 1, 18, 6, 4, 0, 253, 5, 0, 50, 4, 0, 'a', '\n', 0, 0}})};
+  seeds["fuzz_editor_ini"] = {text("c:\\maps\r\nc:\\bib\r\nc:\\level\r\nc:\\bilder\r\n1\r\n1\r\n0\r\n1\r\n1\r\n"
+                                   "0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n1\r\n0x0a\r\n010\r\n2\r\n"),
+                              text("d:\\karten\nnur eine Zeile")};
+  seeds["fuzz_registry"] = {parts({text("[SOFTWARE\\Velmora Software GmbH\\Grimhold 2]\nGH2_VOL_MUS=dword:00000050\n"
+                                        "GH2_GRF=sz:\"c:\\\\Grimhold\\\\grf\"\nKGR4=hex:01,00,ff\nOther=hex(7):41,00\n"
+                                        "[SOFTWARE\\Andere%5d]\nA%3dB=sz:\"x\\ty\\xe4\"\n"),
+                                   text("SOFTWARE\\Velmora Software GmbH\\Grimhold 2"), text("Other")})};
+
   seeds["fuzz_jpeg"] = {jpeg(16, 8, 3), jpeg(9, 5, 1)};
   seeds["fuzz_net_names"] = {parts({text("127.0.0.1"), {127, 0, 0, 9}}), parts({text("0x7f.1 rest"), {10, 1, 2, 3}}),
                              parts({text("game.server"), {1, 2, 3, 4}}), parts({text("auth"), {}})};
+  seeds["fuzz_net_frames"] = net_frame_seeds();
   seeds["fuzz_bmp"] = {bmp(4, 3, 24, 0, 0), bmp(5, 2, 8, 4, 0), bmp(3, 3, 16, 0, 3), bmp(9, 2, 1, 2, 0)};
 
   const std::string zipScratch = (fs::path(scratch) / "seed.zip").string();
@@ -589,7 +714,9 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_microcode"] = {microcode_seed()};
   seeds["fuzz_effect_save"] = {effect_save_seed()};
   seeds["fuzz_save_blocks"] = save_blocks_seeds();
+  seeds["fuzz_campaign_block"] = {campaign_block_seed()};
   seeds["fuzz_level"] = level_seeds();
+  seeds["fuzz_menu_script"] = {parts(menu_script_seed_parts(false)), parts(menu_script_seed_parts(true))};
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_summon_messages"] = {summon_frames_seed()};
   seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};
@@ -602,7 +729,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};
   seeds["fuzz_map_document"] = map_document_seeds();
   // A library of two one-cell items: tile 1 at the centre, tile 2 one row down with overlay 2 and
-  // object 500; two entries, then the cells.
+  // object 500; a count, two entries, then the cells.
   Bytes library{2, 0, 0, 0, 0, 128, 0, 0, 0, 128, 0, 0, 0, 128, 0, 0, 0};
   library.resize(library.size() + 256, 0);
   for (size_t c = 0; c < 2; ++c) {
@@ -617,7 +744,13 @@ bool write_fuzz_seeds(const std::string& dir) {
   library[17 + 128 + 54] = 500 & 0xFF;  // object 500
   library[17 + 128 + 55] = 500 >> 8;
   library[17 + 128 + 114] = 1;
-  seeds["fuzz_user_library"] = {library};
+  // The ".PAT" file: the window rectangle, then the two entries; its companion: the cells.
+  Bytes pat;
+  for (uint32_t v : {10u, 20u, 210u, 320u}) put32(pat, v);
+  pat.insert(pat.end(), library.begin() + 1, library.begin() + 17);
+  seeds["fuzz_user_library"] = {parts({pat, Bytes(library.begin() + 17, library.end())})};
+  seeds["fuzz_book_page"] = {text("~ZDas_Buch~L Ein Satz.ohne Leerzeichen; <Karte,buch.txt,Seite2> und ~Y120~Rrechts"),
+                             text("~Y7<a,b>~z~L~y")};
 
   TestTga tga;
   tga.width = 5;

@@ -43,8 +43,10 @@ bool read_spirit_message(const uint8_t* p, SpiritMessage* m) {
   m->troop = word(p, 0);
   m->caster = word(p, 1);
   m->count = word(p, 2);
+  // -10..10 (negative for the variant); checked before the sign is taken off.
+  if (m->count < -kSpiritFigures || m->count > kSpiritFigures) return false;
   const int n = m->count < 0 ? -m->count : m->count;
-  if (!regiment(m->troop) || !troop_slot(m->caster) || n > kSpiritFigures) return false;
+  if (!regiment(m->troop) || !troop_slot(m->caster)) return false;
   for (int i = 0; i < kSpiritFigures; ++i) {
     m->rows[i] = word(p, 3 + i);
     m->cols[i] = word(p, 3 + kSpiritFigures + i);

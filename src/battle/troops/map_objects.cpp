@@ -59,12 +59,6 @@ void append_object(MapCell& cell, int index, uint8_t type) {
 
 }  // namespace
 
-MapCell* map_cell_at(int col, int row) {
-  if (!mapCells || col < 0 || row < 0 || col >= mapWidth || row >= mapHeight) return nullptr;
-  const long index = static_cast<long>(row) * mapWidth + col;
-  return index < mapCellCount ? &mapCells[index] : nullptr;
-}
-
 int map_object_slots() {
   if (!mapObjects) return 0;
   return mapObjectCapacity > 0 && mapObjectCapacity < mapObjectCount ? mapObjectCapacity : mapObjectCount;

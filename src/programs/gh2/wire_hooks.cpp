@@ -1,5 +1,6 @@
 #include "programs/gh2/wire_hooks.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,7 @@
 #include "battle/troops/troop_tables.h"
 #include "battle/troops/troop_tick.h"
 #include "battle/troops/unit_actions.h"
+#include "campaign/campaign.h"
 #include "core/ambient_sounds.h"
 #include "core/battle_loop.h"
 #include "core/control_thread.h"
@@ -114,6 +116,14 @@
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/view_map_decay.h"
+#include "ui/menu/menu_cut.h"
+#include "ui/menu/menu_loader.h"
+#include "ui/menu/menu_stack.h"
+#include "ui/menu/menu_table.h"
+#include "ui/screen/file_chooser.h"
+#include "ui/screen/frame_box.h"
+#include "ui/screen/message_boxes.h"
+#include "ui/screen/modal_dialog.h"
 #include "view/battle_frame.h"
 #include "view/figure_sprite.h"
 #include "view/frame_state.h"
@@ -208,6 +218,7 @@ void get_save_part(int part, uint8_t* bytes, int size) {
     std::memcpy(bytes, block.bytes, sizeof block.bytes);
   }
   if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) save_control_scan(bytes);
+  if (part == SAVE_PART_MENU_POSITION && size == kMenuPositionSize) save_menu_position(bytes);
 }
 void set_save_part(int part, const uint8_t* bytes, int size) {
   if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility)) {
@@ -222,6 +233,7 @@ void set_save_part(int part, const uint8_t* bytes, int size) {
     gameClock.LoadBlock(block);
   }
   if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) load_control_scan(bytes);
+  if (part == SAVE_PART_MENU_POSITION && size == kMenuPositionSize) load_menu_position(bytes);
 }
 const uint8_t* saved_event_script(int index, int32_t* length) {
   const EventScript* e = event_script(index);
@@ -558,6 +570,10 @@ int set_ai_type(int controllerId, int mode, int status) {
 }
 int selected_troop() { return selectedTroop.load(); }
 
+// ---- The menu system's loader as the start-up sees it ----
+
+int load_menus(const char* name) { return load_menu_script(name) ? 1 : 0; }
+
 // ---- The animation player as the menu poll and the shutdown see it ----
 
 int anim_items_running() { return animItemCount > 0 ? 1 : 0; }
@@ -619,10 +635,11 @@ uint8_t* colour_map(int32_t* pitch) {
 
 // ---- The save game's blocks: battle control's world clock, player table and referee ----
 
-// The command bar's "BALKMENU" and the campaign's "Kampagne" wait for their owners: until then a
-// save holds neither and a load finds neither.
+// The command bar's "BALKMENU" waits for its owner: until then a save holds none and a load finds
+// none.
 void write_save_block(int block, std::vector<uint8_t>* out) {
   switch (block) {
+    case SAVE_BLOCK_CAMPAIGN: campaign.Save(out); break;
     case SAVE_BLOCK_WORLD_CLOCK: append_block(out, [](std::FILE* f) { return worldClock.Save(f); }); break;
     case SAVE_BLOCK_PLAYER_TABLE: append_block(out, [](std::FILE* f) { return playerTable.Save(f); }); break;
     case SAVE_BLOCK_REFEREE: append_block(out, [](std::FILE* f) { return referee.Save(f); }); break;
@@ -631,6 +648,7 @@ void write_save_block(int block, std::vector<uint8_t>* out) {
 }
 int64_t read_save_block(int block, const uint8_t* bytes, int64_t size, bool apply) {
   switch (block) {
+    case SAVE_BLOCK_CAMPAIGN: return campaign.Load(bytes, size, apply);
     case SAVE_BLOCK_WORLD_CLOCK:
       return read_block(bytes, size, [apply](std::FILE* f, bool* bad) { return worldClock.Load(f, bad, apply); });
     case SAVE_BLOCK_PLAYER_TABLE:
@@ -678,6 +696,48 @@ void draw_progress_text(int x, int y, const char* text) {
   plat::gdi::TextOut(dc, x, y, text, static_cast<int>(std::strlen(text)));
   dxDispDev->releaseSurfaceDC(front, dc);
 }
+
+// ---- The campaign as the level loader, the referee and the animation scripts see it ----
+
+bool campaign_active() { return campaign.IsActive(); }
+bool has_active_army() { return campaign.GetActiveArmy() != nullptr; }
+ArmyUnit* active_army_unit(int k) {
+  CArmy* army = campaign.GetActiveArmy();
+  return army && k >= 0 && static_cast<size_t>(k) < army->GetUnits().size() ? &army->GetUnit(k) : nullptr;
+}
+void remove_active_army_unit(int k) {
+  if (CArmy* army = campaign.GetActiveArmy()) army->RemoveUnit(k);
+}
+void append_active_army_unit(const ArmyUnit* unit) {
+  CArmy* army = campaign.GetActiveArmy();
+  if (army && unit) army->GetUnits().push_back(*unit);
+}
+int32_t active_army_gold() {
+  const CArmy* army = campaign.GetActiveArmy();
+  return army ? army->GetGold() : 0;
+}
+void set_active_army_gold(int32_t gold) {
+  if (CArmy* army = campaign.GetActiveArmy()) army->SetGold(gold);
+}
+void add_active_army_pool_item(int item) {
+  if (CArmy* army = campaign.GetActiveArmy()) army->AddItems(item, 1);
+}
+void set_campaign_battle_result(bool won) { campaign.SetBattleResult(won ? 1 : 0); }
+void count_campaign_troop(int killer, int troop, int figure, int loss, int category) {
+  campaign.CountTroop(killer, troop, figure, loss, category);
+}
+int32_t map_mark_count() { return static_cast<int32_t>(campaign.mapPath.size()); }
+MapMark* map_mark(int32_t index) {
+  return index >= 0 && static_cast<size_t>(index) < campaign.mapPath.size()
+             ? &campaign.mapPath[static_cast<size_t>(index)]
+             : nullptr;
+}
+void append_map_mark(const MapMark& mark) { campaign.mapPath.push_back(mark); }
+void insert_map_mark(int32_t before, const MapMark& mark) {
+  const auto at = std::clamp<int32_t>(before, 0, map_mark_count());
+  campaign.mapPath.insert(campaign.mapPath.begin() + at, mark);
+}
+const uint16_t* campaign_map_picture(int32_t* width, int32_t* height) { return campaign.GetMapPicture(width, height); }
 
 }  // namespace
 
@@ -966,6 +1026,14 @@ void wire_game_hooks() {
   // Battle view: the debug overlay's sound line reads the sound library's sample position. The
   // battle interface and the network wait: docs/pending-hooks.md.
   viewHooks.samplePosition = sample_position;
+  // Screen services: the frame end's boxes; the system commands' file chooser (non-zero when a
+  // file was chosen) and message box run as modal dialogs.
+  viewHooks.drawFrameBox = draw_frame_box;
+  dataHooks.runFileChooser = [](FileChooserRequest* request) {
+    run_modal_dialog(file_chooser_proc, request);
+    return static_cast<int>(dialogResult);
+  };
+  dataHooks.showMessage = [](const char* text) { run_modal_dialog(message_box_proc, const_cast<char*>(text)); };
 
   // 2D primitives: the colour banks come from the graphics archives.
   primitivesHooks.mappedArchiveData = mapped_archive_data;
@@ -1003,4 +1071,36 @@ void wire_game_hooks() {
   displayHooks.minimapRect = minimapRect;
   // Waiting (docs/pending-hooks.md): the network's game word and chat, the battle window's mouse
   // words.
+
+  // The menu system: the start-up loads the script and the shutdown drops the menu heap; the
+  // options command and the save game read and set the menu stack; the animation scripts find the
+  // current menu's cut view in its element block.
+  coreHooks.loadMenuScript = load_menus;
+  coreHooks.destroyMenuHeap = destroy_menu_heap;
+  dataHooks.menuDepth = menu_depth;
+  dataHooks.setMenuDepth = set_menu_depth;
+  dataHooks.menuTop = menu_top;
+  dataHooks.entryMenuName = entry_menu_name;
+  gfx3dHooks.menuElementBlock = current_menu_block;
+  gfx3dHooks.mapViewGeometry = menu_cut_geometry;
+  gfx3dHooks.setMapViewScroll = set_menu_cut_scroll;
+
+  // The campaign: the level loader takes and returns the active army, the save game its block; the
+  // referee books results and losses; the animation scripts keep its map path and show its map.
+  dataHooks.campaignActive = campaign_active;
+  dataHooks.hasActiveArmy = has_active_army;
+  dataHooks.armyUnit = active_army_unit;
+  dataHooks.removeArmyUnit = remove_active_army_unit;
+  dataHooks.appendArmyUnit = append_active_army_unit;
+  dataHooks.armyGold = active_army_gold;
+  dataHooks.setArmyGold = set_active_army_gold;
+  dataHooks.addPoolItem = add_active_army_pool_item;
+  controlHooks.campaignActive = campaign_active;
+  controlHooks.campaignSetBattleResult = set_campaign_battle_result;
+  controlHooks.campaignCountTroop = count_campaign_troop;
+  gfx3dHooks.mapMarkCount = map_mark_count;
+  gfx3dHooks.mapMark = map_mark;
+  gfx3dHooks.appendMapMark = append_map_mark;
+  gfx3dHooks.insertMapMark = insert_map_mark;
+  gfx3dHooks.campaignMapPicture = campaign_map_picture;
 }

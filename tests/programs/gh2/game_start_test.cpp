@@ -18,7 +18,6 @@
 #include "core/reset.h"
 #include "core/shutdown.h"
 #include "core/startup.h"
-#include "core/startup_defaults.h"
 #include "data/reset.h"
 #include "display/dxdriver.h"
 #include "display/reset.h"
@@ -35,12 +34,15 @@
 #include "programs/gh2/wire_hooks.h"
 #include "render/primitives/reset.h"
 #include "support/testsupport.h"
+#include "ui/menu/menu_loader.h"
+#include "ui/menu/reset.h"
 #include "view/reset.h"
 
 namespace {
 
 // Every library the wiring joins, and the platform below them, back to the start.
 void reset_game() {
+  reset_menu_state();
   reset_core_state();
   reset_display_state();
   reset_view_state();
@@ -73,7 +75,7 @@ int probe_menu_script(const char* name) {
   plat::GetClientRect(gameWindow, &atScript.client);
   atScript.origin = {};
   plat::ClientToScreen(gameWindow, &atScript.origin);
-  return find_menu_script(name);
+  return load_menu_script(name) ? 1 : 0;
 }
 
 // Waits in real time until `done` holds; false after ten seconds.
@@ -165,7 +167,7 @@ TEST_F(GameStart, ATerminationEndsTheGameWhileTheMissingScriptWaitsForAClick) {
   // Without game data the display reports its missing models; only the script's box waits.
   coreHooks.loadMenuScript = [](const char* name) {
     plat::dialog_hold_boxes(true);
-    return find_menu_script(name);
+    return load_menu_script(name) ? 1 : 0;
   };
   std::thread killer(terminate_at_open_box);
   EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
