@@ -2,10 +2,13 @@
 // (zeros); an empty LevelInfo part leaves the file without its trailer. The file is loaded as a
 // battle start loads it, with the game's wiring (the event scripts go to battle control, the map
 // surfaces to the display, the structures' tile properties to the troops), unloaded again, and its
-// trailer read as the menus read it. Shift is held, as a player may hold it, so the load skips
+// trailer read as the menus read it and as the network game's setup reads it (with its own settings
+// over the file's, when the file's first byte is odd). Shift is held, as a player may hold it, so the load skips
 // preloading the battle's 339 textures, which no file changes and which would take most of a run.
+#include <cstdio>
 #include <vector>
 
+#include "base/globals.h"
 #include "base/shared_flags.h"
 #include "battle/control/reset.h"
 #include "battle/troops/reset.h"
@@ -15,6 +18,9 @@
 #include "data/reset.h"
 #include "fuzz_battle.h"
 #include "fuzz_support.h"
+#include "net/game_session.h"
+#include "net/mp_level.h"
+#include "net/reset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::init();
@@ -33,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (load_level(path.c_str())) unload_level();
   read_level_info(nullptr, path.c_str(), true);
   fuzz::touch(&levelTrailer, sizeof levelTrailer);
+  std::snprintf(saveDir, sizeof saveDir, "%s", fuzz::scratch().c_str());
+  gameSession.settings.custom = !file.empty() && (file[0] & 1);
+  LevelTrailer trailer{};
+  if (read_mp_level_trailer("fuzz.gh2", &trailer) > 3) __builtin_trap();
+  reset_net_state();
   reset_data_state();
   reset_control_state();
   reset_troops_state();

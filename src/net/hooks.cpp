@@ -4,7 +4,13 @@ namespace {
 
 void no_chat_line(int32_t, int32_t, const char*) {}
 
-constexpr NetHooks kDefaults{no_chat_line};
+constexpr NetHooks kDefaults{.addChatLine = no_chat_line,
+                             .reportGameResult = [](int) {},
+                             .showStatus = [](int) {},
+                             .setEditText = [](int, const char*) {},
+                             .setButtonValue = [](int, int32_t) {},
+                             .setButtonText = [](int, const char*) {},
+                             .setNextMenu = [](const char*) {}};
 
 }  // namespace
 

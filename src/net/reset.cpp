@@ -1,5 +1,9 @@
 #include "net/reset.h"
 
+#include "net/game_session.h"
 #include "net/hooks.h"
 
-void reset_net_state() { reset_net_hooks(); }
+void reset_net_state() {
+  reset_net_hooks();
+  reset_game_session();
+}

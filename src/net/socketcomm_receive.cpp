@@ -135,8 +135,8 @@ int CSocketComm::UDPReceive(int32_t index, uint32_t bytes) {
   // Only a datagram of a connected peer that holds at least its type reaches the game.
   if (index >= 0 &&
       netframe::take_datagram(reinterpret_cast<uint8_t*>(datagramBuffer_.buf), bytes, &type, &payload, &length)) {
+    ++peers_[index]->udpReceived;  // counted first: whoever the message wakes sees it counted
     onMessage_(type, index, payload, length);
-    ++peers_[index]->udpReceived;
   }
   if (post_datagram_receive() >= 0) return 1;
   if (index >= 0) ReportError(index, lastError_, "CSocketComm::UDPReceive() WSARecvFrom()");

@@ -199,8 +199,8 @@ void referee_line(Lines& lines) {
   font.SetBackColour(kWhite);
 }
 
-void traffic_column(int32_t x, const char* heading, int32_t bytes, const MessageTypeRing& ring) {
-  const int32_t seconds = gameClock.GetSeconds() - trafficStats.startSecond + 1;
+void traffic_column(int32_t x, const char* heading, int32_t bytes, int32_t startSecond, const MessageTypeRing& ring) {
+  const int32_t seconds = gameClock.GetSeconds() - startSecond + 1;
   char text[kLineBytes];
   std::snprintf(text, sizeof text, heading, bytes / 1000, bytes / (seconds > 0 ? seconds : 1));
   call_draw_text(x, 0, text);
@@ -214,8 +214,10 @@ void traffic_column(int32_t x, const char* heading, int32_t bytes, const Message
 void network_lines() {
   textFonts[0].SetBlendMode(0);
   viewHooks.drawTrafficGraph();
-  traffic_column(600, "Incoming:%ikb,%ib/s", trafficStats.bytesReceived, trafficStats.received);
-  traffic_column(800, "Outgoing:%ikb,%ib/s", trafficStats.bytesSent, trafficStats.sent);
+  TrafficStats stats = empty_traffic_stats();
+  viewHooks.trafficStats(&stats);
+  traffic_column(600, "Incoming:%ikb,%ib/s", stats.bytesReceived, stats.startSecond, stats.received);
+  traffic_column(800, "Outgoing:%ikb,%ib/s", stats.bytesSent, stats.startSecond, stats.sent);
 }
 
 }  // namespace

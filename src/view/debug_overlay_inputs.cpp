@@ -3,12 +3,15 @@
 std::atomic<int32_t> cpuSpeed{0};
 std::atomic<int32_t> soundWord{0};
 std::atomic<int32_t> pathStatFormationSteps{0};
-TrafficStats trafficStats;
 
 void reset_debug_overlay_inputs() {
   cpuSpeed = 0;
   soundWord = 0;
   pathStatFormationSteps = 0;
-  trafficStats = {};
-  for (int i = 0; i < kTrafficRing; ++i) trafficStats.received.type[i] = trafficStats.sent.type[i] = -1;
+}
+
+TrafficStats empty_traffic_stats() {
+  TrafficStats t{};
+  for (int i = 0; i < kTrafficRing; ++i) t.received.type[i] = t.sent.type[i] = -1;
+  return t;
 }

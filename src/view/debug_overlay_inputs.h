@@ -1,7 +1,7 @@
 // What the debug overlay prints that no landed library keeps yet, with stand-in storage until the
-// owners take it over: the processor speed word, the sound set-up word, the formation step
-// counter of the path statistics, and the network game's traffic statistics. Whether a network
-// game runs, its traffic graphs and a sample's played position come through viewHooks.
+// owners take it over: the processor speed word, the sound set-up word and the formation step
+// counter of the path statistics. Whether a network game runs, its traffic statistics and graphs
+// and a sample's played position come through viewHooks.
 #pragma once
 
 #include <atomic>
@@ -24,7 +24,8 @@ struct TrafficStats {
   int32_t startSecond;  // game second at which counting started
   MessageTypeRing received, sent;
 };
-extern TrafficStats trafficStats;
+// Zero counters, every ring place empty.
+TrafficStats empty_traffic_stats();
 
-// Zero words, empty rings.
+// Zero words.
 void reset_debug_overlay_inputs();

@@ -59,7 +59,15 @@ const char* const messageTypeNames[kMessageTypeNames] = {"WILL_MITSPIELEN",
                                                          "SPIEL_BEENDET",
                                                          "LAUNCH_BATS",
                                                          "DO_TOGGLE_PAUSE",
-                                                         "WILL_TOGGLE_PAUSE"};
+                                                         "WILL_TOGGLE_PAUSE",
+                                                         "SWITCH_FIGURE_SET",
+                                                         "SUMMON_GHOST",
+                                                         "ITEM_FOUND",
+                                                         "DROP_ITEM",
+                                                         "UPDATE_WALL",
+                                                         "UPDATE_BUILDING",
+                                                         "JOIN_BUSY",
+                                                         "GHOST_TAKEOVER"};
 
 const char* troop_state_name(int32_t state) {
   return state >= 0 && state < kTroopStateNames ? troopStateNames[state] : "??";

@@ -7,6 +7,8 @@
 #include "platform/ddraw/ddraw.h"
 #include "platform/sound/sound.h"
 
+struct TrafficStats;
+
 struct ViewHooks {
   // Tool tip
   // Draws the troop's info card (`draw_unit_card`) into the top-left width x height pixels of the
@@ -25,6 +27,8 @@ struct ViewHooks {
   int32_t (*multiplayerOn)();
   // Draws the incoming and outgoing traffic graphs (`draw_traffic_graph`).
   void (*drawTrafficGraph)();
+  // The network game's traffic counters and last message types (the session's record).
+  void (*trafficStats)(TrafficStats* out);
   // The played position of a sample handle in bytes (`AIL_sample_position`).
   int32_t (*samplePosition)(plat::HSAMPLE sample);
   // Frame end

@@ -34,8 +34,9 @@ int32_t local_side();
 
 // The unit graphics windows `unitmem` come from data/unit_graphics.h.
 
-// The battle window's troop and figure words (-1 none). The window writes the active ones; the
-// frame writes the rest in find_troop_under_mouse.
+// The battle window's troop and figure words (-1 none). The battle interface (ui/battle) writes
+// the active ones, which live here for the view below it; the frame writes the rest in
+// find_troop_under_mouse.
 extern std::atomic<int32_t> activeTroop, activeFigure, selectedFigure, targetTroop;
 extern std::atomic<int32_t> hoverTroop, hoverFigure, selectedGroupLeader;
 

@@ -19,7 +19,8 @@ enum : uint32_t {
 };
 extern std::atomic<uint32_t> fogOfWar;
 
-// The battle window's words, written on the main thread and read by the frame without locks.
+// The battle window's words, read by the frame without locks. The battle interface
+// (ui/battle) writes selectedTroop and pendingOrderKind; they live here, below it, for the view.
 extern std::atomic<int32_t> selectedTroop;     // -1 none
 extern std::atomic<int32_t> pendingOrderKind;  // the kind of order the next click gives; the frame may rewrite it
 extern std::atomic<int32_t> leftButtonHeld;    // non-zero while the left button is held in the battle window

@@ -354,7 +354,7 @@ Bytes campaign_block_seed() {
 
 // The blocks of battle control, each behind the byte that picks its owner: a world clock of an
 // empty weather queue, a player table of a human and a computer player with an empty module, and a
-// referee of no goals.
+// referee of no goals; the command bar's tag.
 std::vector<Bytes> save_blocks_seeds() {
   Bytes clock{0, 'H', 'e', 'x', 'G', 'l', 'o', 'b', 's', 0};
   clock.resize(clock.size() + 20300, 0);
@@ -370,7 +370,8 @@ std::vector<Bytes> save_blocks_seeds() {
   for (int i = 0; i < 9 + 3; ++i) put32(players, 0);  // the module's state, then three empty lists
   Bytes referee{2, 'S', 'C', 'H', 'I', 'R', 'I'};
   referee.resize(referee.size() + 30626, 0);
-  return {clock, players, referee};
+  const Bytes commandBar{3, 'B', 'A', 'L', 'K', 'M', 'E', 'N', 'U'};
+  return {clock, players, referee, commandBar};
 }
 
 // Event code: a time test with its jump, a move, a label, and mission instructions (goals, an

@@ -116,6 +116,8 @@
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/view_map_decay.h"
+#include "ui/battle/command_bar.h"
+#include "ui/battle/hooks.h"
 #include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_stack.h"
@@ -635,11 +637,16 @@ uint8_t* colour_map(int32_t* pitch) {
 
 // ---- The save game's blocks: battle control's world clock, player table and referee ----
 
-// The command bar's "BALKMENU" waits for its owner: until then a save holds none and a load finds
-// none.
+// A file without the command bar's block resets the bar all the same.
+int64_t read_command_bar_block(const uint8_t* bytes, int64_t size, bool apply) {
+  const int64_t n = read_block(bytes, size, [apply](std::FILE* f, bool*) { return commandBar.Load(f, apply); });
+  if (n == 0 && apply) commandBar.Reset();
+  return n;
+}
 void write_save_block(int block, std::vector<uint8_t>* out) {
   switch (block) {
     case SAVE_BLOCK_CAMPAIGN: campaign.Save(out); break;
+    case SAVE_BLOCK_COMMAND_BAR: append_block(out, [](std::FILE* f) { return commandBar.Save(f); }); break;
     case SAVE_BLOCK_WORLD_CLOCK: append_block(out, [](std::FILE* f) { return worldClock.Save(f); }); break;
     case SAVE_BLOCK_PLAYER_TABLE: append_block(out, [](std::FILE* f) { return playerTable.Save(f); }); break;
     case SAVE_BLOCK_REFEREE: append_block(out, [](std::FILE* f) { return referee.Save(f); }); break;
@@ -655,6 +662,7 @@ int64_t read_save_block(int block, const uint8_t* bytes, int64_t size, bool appl
       return read_block(bytes, size, [apply](std::FILE* f, bool* bad) { return playerTable.Load(f, bad, apply); });
     case SAVE_BLOCK_REFEREE:
       return read_block(bytes, size, [apply](std::FILE* f, bool* bad) { return referee.Load(f, bad, apply); });
+    case SAVE_BLOCK_COMMAND_BAR: return read_command_bar_block(bytes, size, apply);
     default: return 0;
   }
 }
@@ -738,6 +746,22 @@ void insert_map_mark(int32_t before, const MapMark& mark) {
   campaign.mapPath.insert(campaign.mapPath.begin() + at, mark);
 }
 const uint16_t* campaign_map_picture(int32_t* width, int32_t* height) { return campaign.GetMapPicture(width, height); }
+
+// The campaign's shop groups as the command bar's shop pages list them.
+bool valid_shop_group(int32_t g) { return g >= 0 && g < campaign.groupCount && g < kShopGroups; }
+int32_t shop_group_count() { return std::clamp(campaign.groupCount, 0, kShopGroups); }
+const char* shop_group_name(int32_t g) { return valid_shop_group(g) ? campaign.groupNames[g] : nullptr; }
+int32_t shop_entry_count(int32_t g) {
+  return valid_shop_group(g) ? static_cast<int32_t>(campaign.groups[g].size()) : 0;
+}
+bool shop_entry(int32_t g, int32_t k, int32_t* price, int32_t* unitKind, const char** name) {
+  if (k < 0 || k >= shop_entry_count(g)) return false;
+  const ShopEntry& entry = campaign.groups[g][static_cast<size_t>(k)];
+  *price = entry.price;
+  *unitKind = entry.id;
+  *name = entry.text;
+  return true;
+}
 
 }  // namespace
 
@@ -1035,6 +1059,16 @@ void wire_game_hooks() {
   };
   dataHooks.showMessage = [](const char* text) { run_modal_dialog(message_box_proc, const_cast<char*>(text)); };
 
+  // Battle interface: the command bar's selection as the view, the troops and the level loader see
+  // it; its save block is wired with the others (write_save_block). The campaign's shops and the
+  // camp's catalogue wait: docs/pending-hooks.md.
+  viewHooks.testSelection = [](int32_t troop) { return commandBar.TestSelection(troop); };
+  viewHooks.nextGroupMoveTarget = [](int32_t* col, int32_t* row) { return commandBar.NextGroupMoveTarget(col, row); };
+  troopsHooks.commandBarReset = [] { commandBar.Reset(); };
+  troopsHooks.selectedCount = [] { return static_cast<int>(commandBar.selCount.load()); };
+  troopsHooks.selectedTroop = selected_troop;
+  dataHooks.clearCommandBarGroups = [] { commandBar.ClearGroups(); };
+
   // 2D primitives: the colour banks come from the graphics archives.
   primitivesHooks.mappedArchiveData = mapped_archive_data;
   primitivesHooks.readArchiveData = read_archive_data;
@@ -1103,4 +1137,10 @@ void wire_game_hooks() {
   gfx3dHooks.appendMapMark = append_map_mark;
   gfx3dHooks.insertMapMark = insert_map_mark;
   gfx3dHooks.campaignMapPicture = campaign_map_picture;
+  battleUiHooks.campaignActive = campaign_active;
+  battleUiHooks.shopGroupCount = shop_group_count;
+  battleUiHooks.shopGroupName = shop_group_name;
+  battleUiHooks.shopEntryCount = shop_entry_count;
+  battleUiHooks.shopEntry = shop_entry;
+  wire_net_hooks();
 }

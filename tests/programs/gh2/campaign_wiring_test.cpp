@@ -16,6 +16,7 @@
 #include "gfx3d/reset.h"
 #include "programs/gh2/wire_hooks.h"
 #include "support/testsupport.h"
+#include "ui/battle/hooks.h"
 
 namespace {
 
@@ -25,6 +26,32 @@ class CampaignWiring : public gh2test::PlatformTest {
 
   void SetUp() override { wire_game_hooks(); }
 };
+
+TEST_F(CampaignWiring, TheCommandBarsShopPagesListTheCampaignsGroups) {
+  EXPECT_FALSE(battleUiHooks.campaignActive());
+  EXPECT_EQ(battleUiHooks.shopGroupCount(), 0);
+  campaign.active = 1;
+  campaign.AddShopGroup("Kaserne", ShopEntry{"Schwertkaempfer", 300, 12});
+  campaign.AddShopGroup("Kaserne", ShopEntry{"Bogenschuetze", -150, 14});
+  campaign.AddShopGroup("Tempel", ShopEntry{"Priester", 500, 20});
+  EXPECT_TRUE(battleUiHooks.campaignActive());
+  ASSERT_EQ(battleUiHooks.shopGroupCount(), 2);
+  EXPECT_STREQ(battleUiHooks.shopGroupName(1), "Tempel");
+  EXPECT_EQ(battleUiHooks.shopEntryCount(0), 2);
+
+  int32_t price = 0, kind = 0;
+  const char* name = nullptr;
+  ASSERT_TRUE(battleUiHooks.shopEntry(0, 1, &price, &kind, &name));
+  EXPECT_EQ(price, -150);
+  EXPECT_EQ(kind, 14);
+  EXPECT_STREQ(name, "Bogenschuetze");
+  // Past either end there is nothing to list.
+  EXPECT_FALSE(battleUiHooks.shopEntry(0, 2, &price, &kind, &name));
+  EXPECT_FALSE(battleUiHooks.shopEntry(2, 0, &price, &kind, &name));
+  EXPECT_FALSE(battleUiHooks.shopEntry(-1, 0, &price, &kind, &name));
+  EXPECT_EQ(battleUiHooks.shopGroupName(2), nullptr);
+  EXPECT_EQ(battleUiHooks.shopEntryCount(-1), 0);
+}
 
 TEST_F(CampaignWiring, TheLevelLoaderWorksOnTheActiveArmy) {
   EXPECT_FALSE(dataHooks.campaignActive());

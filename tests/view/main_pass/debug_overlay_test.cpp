@@ -168,12 +168,15 @@ TEST_F(DebugOverlayTest, NetworkTrafficListsTheLastMessageTypes) {
   graphs = 0;
   viewHooks.multiplayerOn = [] { return 1; };
   viewHooks.drawTrafficGraph = [] { ++graphs; };
-  trafficStats.bytesReceived = 5000;
-  trafficStats.bytesSent = 12000;
-  trafficStats.startSecond = gameClock.GetSeconds() + 50;  // a start past the clock counts as one second
-  trafficStats.received.type[0] = 60, trafficStats.received.repeats[0] = 3;
-  trafficStats.received.type[2] = 15, trafficStats.received.repeats[2] = 1;
-  trafficStats.sent.type[9] = 52, trafficStats.sent.repeats[9] = 2;
+  viewHooks.trafficStats = [](TrafficStats* out) {
+    *out = empty_traffic_stats();
+    out->bytesReceived = 5000;
+    out->bytesSent = 12000;
+    out->startSecond = gameClock.GetSeconds() + 50;  // a start past the clock counts as one second
+    out->received.type[0] = 60, out->received.repeats[0] = 3;
+    out->received.type[2] = 15, out->received.repeats[2] = 1;
+    out->sent.type[9] = 52, out->sent.repeats[9] = 2;
+  };
   draw();
   EXPECT_EQ(graphs, 1);
   std::vector<LateCall> columns;
@@ -184,9 +187,8 @@ TEST_F(DebugOverlayTest, NetworkTrafficListsTheLastMessageTypes) {
     int x, y;
     const char* text;
   } expected[] = {
-      {600, 0, "Incoming:5kb,5000b/s"},  {600, 16, "3 ??"},
-      {600, 44, "1 UNIT_BEFEHL"},        {800, 0, "Outgoing:12kb,12000b/s"},
-      {800, 142, "2 WILL_TOGGLE_PAUSE"},
+      {600, 0, "Incoming:5kb,5000b/s"},   {600, 16, "3 GHOST_TAKEOVER"},     {600, 44, "1 UNIT_BEFEHL"},
+      {800, 0, "Outgoing:12kb,12000b/s"}, {800, 142, "2 WILL_TOGGLE_PAUSE"},
   };
   for (size_t i = 0; i < columns.size(); ++i) {
     EXPECT_EQ(columns[i].x, expected[i].x);

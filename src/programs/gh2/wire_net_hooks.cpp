@@ -1,0 +1,77 @@
+// The network game's joints: the game functions send through the session, the world clock ages
+// its chat, the frame draws its chat and traffic graph, the timer thread ends it and reads its
+// join answer.
+#include "battle/control/hooks.h"
+#include "battle/troops/hooks.h"
+#include "battle/troops/troop_tables.h"
+#include "core/hooks.h"
+#include "data/hooks.h"
+#include "display/hooks.h"
+#include "net/battle_senders.h"
+#include "net/chat_log.h"
+#include "net/game_session.h"
+#include "net/gamecom_send.h"
+#include "net/hooks.h"
+#include "net/session_control.h"
+#include "net/traffic.h"
+#include "programs/gh2/wire_hooks.h"
+#include "view/hooks.h"
+
+namespace {
+
+int multiplayer_on() { return gameSession.multiplayerOn.load(); }
+int is_host() { return gameSession.isHost.load(); }
+bool network_game() { return gameSession.multiplayerOn.load() != 0; }
+bool network_game_runs_or_ran() { return gameSession.multiplayerOn.load() || gameSession.wasMultiplayer.load(); }
+bool network_host() { return gameSession.isHost.load() != 0; }
+int seat_realm(int seat) { return seat >= 0 && seat < kSeats ? gameSession.seatRealm[seat].load() : -1; }
+
+// The battle control's UNIT_GOTO names the leader figure; the message takes the troop's own
+// formation and facing.
+void send_unit_goto_of_troop(int troop, int) {
+  const Troop* t = troop_at(troop);
+  if (t) send_unit_goto(troop, t->formation, t->facing, t->state, t->groupFormation);
+}
+
+}  // namespace
+
+void wire_net_hooks() {
+  troopsHooks.multiplayerOn = multiplayer_on;
+  troopsHooks.isHost = is_host;
+  troopsHooks.gamecomSend = gamecom_send;
+  troopsHooks.sendForceUnitTo = send_force_unitto;
+  troopsHooks.sendFindNachrueck = send_find_nachrueck;
+  troopsHooks.sendInitSchuss = send_init_schuss;
+  troopsHooks.sendStartFight = send_start_fight;
+  troopsHooks.sendUnitPlaceUnitTo = send_unit_placeunitto;
+  troopsHooks.sendUnitGoto = send_unit_goto;
+  troopsHooks.sendItemFound = send_item_found;
+
+  controlHooks.networkGame = network_game;
+  controlHooks.networkHost = network_host;
+  controlHooks.ageChatLog = age_chat_log;
+  controlHooks.sendClockMessage = send_sync_uhrzeit;
+  controlHooks.sendSpielBeendet = send_spiel_beendet;
+  controlHooks.sendRunterNehmen = send_runter_nehmen;
+  controlHooks.seatRealm = seat_realm;
+  controlHooks.sendClearEvent = send_clear_event;
+  controlHooks.sendUnitGoto = send_unit_goto_of_troop;
+  controlHooks.sendMultibasMove = send_multibas_move;
+  controlHooks.sendUpdateWall = send_update_wall;
+  controlHooks.sendUpdateBuilding = send_update_building;
+  controlHooks.sendLaunchBirds = send_launch_birds;
+  controlHooks.sendLaunchBats = send_launch_bats;
+
+  dataHooks.networkGame = network_game_runs_or_ran;
+  displayHooks.networkGame = network_game;
+  displayHooks.drawBattleChat = draw_battle_chat;
+  viewHooks.multiplayerOn = multiplayer_on;
+  viewHooks.drawTrafficGraph = draw_traffic_graph;
+  viewHooks.trafficStats = fill_traffic_stats;
+
+  coreHooks.endGamecomSession = end_gamecom_session;
+  coreHooks.showSessionMessage = show_session_message;
+  coreHooks.sessionState = session_state;
+
+  netHooks.addChatLine = add_chat_line;
+}

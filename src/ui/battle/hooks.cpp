@@ -1,0 +1,20 @@
+#include "ui/battle/hooks.h"
+
+namespace {
+
+bool no_campaign() { return false; }
+int32_t no_count() { return 0; }
+int32_t no_entries(int32_t) { return 0; }
+const char* no_name(int32_t) { return nullptr; }
+const char* no_entry_name(int32_t, int32_t) { return nullptr; }
+bool no_shop_entry(int32_t, int32_t, int32_t*, int32_t*, const char**) { return false; }
+int32_t no_troop() { return -1; }
+
+constexpr BattleUiHooks kDefaults{no_campaign, no_count, no_name,    no_entries,    no_entry_name,
+                                  no_count,    no_name,  no_entries, no_shop_entry, no_troop};
+
+}  // namespace
+
+BattleUiHooks battleUiHooks = kDefaults;
+
+void reset_battle_ui_hooks() { battleUiHooks = kDefaults; }

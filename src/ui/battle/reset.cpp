@@ -1,0 +1,18 @@
+#include "ui/battle/reset.h"
+
+#include "ui/battle/command_bar.h"
+#include "ui/battle/hooks.h"
+#include "ui/battle/interface_words.h"
+
+void reset_battle_ui_state() {
+  commandBar.buttonCount = 0;
+  commandBar.chatEntry = 0;
+  commandBar.popupFade = 0;
+  commandBar.barRedraws = 0;
+  commandBar.g = CommandBarGroups{};
+  commandBar.selCount = 0;
+  for (const char*& text : commandBar.texts) text = nullptr;
+  for (const char*& text : commandBar.itemTexts) text = nullptr;
+  reset_interface_words();
+  reset_battle_ui_hooks();
+}
