@@ -27,6 +27,7 @@ set(GH2_SUITE_TIMEOUT 900 CACHE STRING "Seconds one test suite may run")
 # compile time of the sanitized build and buys little run time: the code under test lives in the
 # libraries, which keep the build's flags. scripts/test sets -O0 and line tables only (-g1) here.
 set(GH2_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of the test programs' own sources")
+option(GH2_TEST_PRECOMPILED_HEADER "Precompile GoogleTest's headers for each test program" ON)
 function(gh2_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;ONE_PROCESS_A_TEST" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -39,6 +40,12 @@ function(gh2_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} gh2_testsupport GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${GH2_TEST_COMPILE_OPTIONS})
+  # GoogleTest's headers are half of a test source's compile time: a program of several sources
+  # parses them once, into a precompiled header of its own flags.
+  list(LENGTH srcs count)
+  if(count GREATER 5 AND GH2_TEST_PRECOMPILED_HEADER)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <filesystem> <functional> <memory> <string> <vector>)
+  endif()
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   add_custom_command(
