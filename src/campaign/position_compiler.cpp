@@ -30,8 +30,11 @@ void put_text(Bytes& b, const std::string& text) {
 // A short command: the opcode, its length, the operands and an optional text, cut so that the
 // whole command stays within the signed length byte.
 Bytes short_command(uint8_t opcode, std::initializer_list<uint8_t> operands, const std::string* text = nullptr) {
-  Bytes b{opcode, 0};
-  b.insert(b.end(), operands.begin(), operands.end());
+  Bytes b;
+  b.reserve(kMaxShortCommand);
+  b.push_back(opcode);
+  b.push_back(0);  // the length, set below
+  for (uint8_t operand : operands) b.push_back(operand);
   if (text) {
     const size_t room = kMaxShortCommand - b.size() - 1;
     put_text(b, text->substr(0, std::min(room, text->size())));
