@@ -12,6 +12,12 @@ void no_page(int32_t) {}
 int32_t page_zero() { return 0; }
 const char* no_file_name() { return ""; }
 void no_draw(plat::gdi::HDC) {}
+int no_battle(char*) { return 0; }
+bool no_screen() { return false; }
+void no_event(int32_t) {}
+int zero() { return 0; }
+int32_t no_reply() { return 0; }
+void no_status(int) {}
 
 constexpr MenuHooks kDefaultHooks{
     .namedAction = no_named_action,
@@ -27,6 +33,19 @@ constexpr MenuHooks kDefaultHooks{
     .bookPage = page_zero,
     .bookFileName = no_file_name,
     .bookDraw = no_draw,
+    .bookPageBack = no_op,
+    .bookPageForward = no_op,
+    .startBattle = no_battle,
+    .openTroopManagement = no_screen,
+    .troopManagementEvent = no_event,
+    .closeTroopManagement = no_op,
+    .applySoundSettings = no_op,
+    .multiplayerOn = zero,
+    .sessionLevelName = no_file_name,
+    .clearGameSession = no_op,
+    .joinAnswer = zero,
+    .lobbyReply = no_reply,
+    .showLobbyStatus = no_status,
 };
 
 }  // namespace

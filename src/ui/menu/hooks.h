@@ -29,6 +29,31 @@ struct MenuHooks {
   int32_t (*bookPage)();
   const char* (*bookFileName)();
   void (*bookDraw)(plat::gdi::HDC dc);
+  // The book viewer's page turns (nothing on the first or last page).
+  void (*bookPageBack)();
+  void (*bookPageForward)();
+
+  // The action executor's partners. The battle start from the menus (`start_battle`) with a level
+  // or battle save path in a writable buffer of 100 characters (it may be rewritten when the file
+  // is found elsewhere): 0 when the battle did not start or broke off (default: 0).
+  int (*startBattle)(char* path);
+  // The troop management screen of TRUVER: made and kept as the running screen (false when it
+  // could not be made), handed one input event, deleted (defaults: false, nothing).
+  bool (*openTroopManagement)();
+  void (*troopManagementEvent)(int32_t event);
+  void (*closeTroopManagement)();
+  // Puts the sound classes into the state that soundFlags asks for (`apply_sound_settings`).
+  void (*applySoundSettings)();
+  // The network session: a network game is set up or runs (`multiplayerOn`), its level name ("" by
+  // default), the session cleared to zeros, and the join answer (-1 while awaited; default 0).
+  int (*multiplayerOn)();
+  const char* (*sessionLevelName)();
+  void (*clearGameSession)();
+  int (*joinAnswer)();
+  // The lobby client: its reply word (-1 while a request waits, 0 failure; default 0) and its
+  // status display (`show_net_forum_status`).
+  int32_t (*lobbyReply)();
+  void (*showLobbyStatus)(int code);
 };
 extern MenuHooks menuHooks;
 

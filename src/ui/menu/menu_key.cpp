@@ -9,6 +9,7 @@
 #include "gfx3d/anim_item.h"
 #include "gfx3d/anim_player.h"
 #include "platform/window/input.h"
+#include "ui/menu/menu_access.h"
 #include "ui/menu/menu_draw.h"
 #include "ui/menu/menu_input.h"
 #include "ui/menu/menu_runtime.h"
@@ -54,12 +55,15 @@ bool key_edit(MenuEdit* e, int key) {
   const int32_t length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(e->capacity - 1)));
   const bool output = (e->editMode & EDIT_OUTPUT) != 0;
   const bool room = length + 2 < e->capacity && !output;
+  // The receive thread copies edit texts under menuEditLock; the actions run without it.
   auto append = [&](char c) {
+    std::lock_guard<std::recursive_mutex> hold(menuEditLock);
     text[length] = c;
     text[length + 1] = '\0';
   };
   if (key == kBackspace) {
     if (output || length == 0) return false;
+    std::lock_guard<std::recursive_mutex> hold(menuEditLock);
     text[length - 1] = '\0';
     return true;
   }

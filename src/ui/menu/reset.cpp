@@ -1,5 +1,6 @@
 #include "ui/menu/reset.h"
 
+#include "ui/menu/action_executor.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_callbacks.h"
 #include "ui/menu/menu_level_info.h"
@@ -11,5 +12,6 @@ void reset_menu_state() {
   reset_menu_callbacks();
   reset_menu_run_state();
   reset_level_box();
+  reset_action_executor();
   reset_menu_hooks();
 }
