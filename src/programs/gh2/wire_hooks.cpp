@@ -125,9 +125,11 @@
 #include "ui/battle/keyed_copy.h"
 #include "ui/battle/song.h"
 #include "ui/battle/unit_card.h"
+#include "ui/menu/action_executor.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_draw.h"
+#include "ui/menu/menu_file_dialog.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_runtime.h"
 #include "ui/menu/menu_stack.h"
@@ -1166,6 +1168,10 @@ void wire_game_hooks() {
   dataHooks.enterMenu = enter_and_draw_menu;
   dataHooks.drawMenu = draw_top_menu;
   dataHooks.runMenuPass = run_menu_pass;
+  // The action executor runs the elements' action lists; the model viewer's open dialog is the
+  // game's own file chooser.
+  menuHooks.runMenuAction = run_menu_action;
+  dataHooks.runFileDialog = run_file_dialog;
 
   // The campaign: the level loader takes and returns the active army, the save game its block; the
   // referee books results and losses; the animation scripts keep its map path and show its map.

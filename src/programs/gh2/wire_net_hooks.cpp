@@ -1,6 +1,9 @@
 // The network game's joints: the game functions send through the session, the world clock ages
 // its chat, the frame draws its chat and traffic graph, the timer thread ends it and reads its
 // join answer.
+#include <cstring>
+#include <mutex>
+
 #include "battle/control/hooks.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/troop_tables.h"
@@ -16,6 +19,8 @@
 #include "net/traffic.h"
 #include "programs/gh2/wire_hooks.h"
 #include "ui/battle/hooks.h"
+#include "ui/menu/hooks.h"
+#include "ui/menu/menu_access.h"
 #include "ui/menu/menu_state.h"
 #include "view/hooks.h"
 
@@ -26,6 +31,14 @@ int is_host() { return gameSession.isHost.load(); }
 bool network_game() { return gameSession.multiplayerOn.load() != 0; }
 bool network_game_runs_or_ran() { return gameSession.multiplayerOn.load() || gameSession.wasMultiplayer.load(); }
 bool network_host() { return gameSession.isHost.load() != 0; }
+// The session's level name, copied under the session lock.
+const char* session_level_name() {
+  static char name[kLevelNameSize];
+  std::lock_guard<std::mutex> hold(sessionLock);
+  std::memcpy(name, gameSession.mpLevelName, sizeof name);
+  name[sizeof name - 1] = '\0';
+  return name;
+}
 int seat_realm(int seat) { return seat >= 0 && seat < kSeats ? gameSession.seatRealm[seat].load() : -1; }
 
 // The battle control's UNIT_GOTO names the leader figure; the message takes the troop's own
@@ -76,6 +89,15 @@ void wire_net_hooks() {
   coreHooks.sessionState = session_state;
 
   netHooks.addChatLine = add_chat_line;
+  // The lobby and the session write the current menu's edit fields and buttons.
+  netHooks.setEditText = menu_set_edit_text;
+  netHooks.setButtonValue = menu_set_button_value;
+  netHooks.setButtonText = menu_set_button_text;
+  // The menu actions read and clear the session and wait for its join answer.
+  menuHooks.multiplayerOn = multiplayer_on;
+  menuHooks.sessionLevelName = session_level_name;
+  menuHooks.clearGameSession = reset_game_session;
+  menuHooks.joinAnswer = session_state;
   // The session names the menu that the dispatcher opens after it ends.
   netHooks.setNextMenu = set_next_menu_name;
 

@@ -2,6 +2,8 @@
 // and the game takes both back when it ends. The menu script names the program, and a script file in
 // the search folders overrides the built-in one, so only a program inside the game's program folder
 // is started, directly and without a shell.
+#include <strings.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -57,18 +59,38 @@ bool stays_inside(const fs::path& folder, const fs::path& path) {
   return t != target.end();
 }
 
+// The entry of `folder` named `name` without regard to case (the script's lines come in capitals);
+// empty when there is none.
+fs::path entry_ignoring_case(const fs::path& folder, const std::string& name) {
+  std::error_code error;
+  if (fs::exists(folder / name, error)) return folder / name;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, error))
+    if (strcasecmp(e.path().filename().c_str(), name.c_str()) == 0) return e.path();
+  return {};
+}
+
 // The host path of the program in the program folder ("x.exe" also finds "x"); empty when the name
 // leaves the folder or no such file is there.
 std::string resolve_program(const char* name) {
   if (!relative_inside(name)) return {};
-  std::string relative(name);
-  for (char& c : relative)
-    if (c == '\\') c = '/';
   const fs::path folder = call_program_folder();
-  fs::path candidate = folder / relative;
-  if (!plat::file_exists(candidate.string()) && candidate.extension() == ".exe") candidate.replace_extension();
-  if (!plat::file_exists(candidate.string()) || !stays_inside(folder, candidate)) return {};
-  return candidate.string();
+  fs::path at = folder;
+  std::string_view rest(name);
+  while (!at.empty()) {
+    const size_t cut = std::min(rest.find_first_of("\\/"), rest.size());
+    std::string part(rest.substr(0, cut));
+    const bool last = cut == rest.size();
+    if (!part.empty()) {
+      fs::path found = entry_ignoring_case(at, part);
+      if (found.empty() && last && part.size() > 4 && strcasecmp(part.c_str() + part.size() - 4, ".exe") == 0)
+        found = entry_ignoring_case(at, part.substr(0, part.size() - 4));
+      at = found;
+    }
+    if (last) break;
+    rest.remove_prefix(cut + 1);
+  }
+  if (at.empty() || !plat::file_exists(at.string()) || !stays_inside(folder, at)) return {};
+  return at.string();
 }
 
 void give_up_display() {
