@@ -1,10 +1,15 @@
 // Menu scripts: a script with the menu archive (key and data) loaded into the menu table; then every
 // element of every menu walked and its texts, buffers and tile arrays read whole; then every menu
-// entered and handed a few mouse and key events.
+// entered and handed a few mouse and key events, its action lists run by the executor (CALL finds
+// no programs in its empty folder; the timer thread's stop bit ends any modal dialog at once).
 #include <cstring>
 
+#include "base/shared_flags.h"
+#include "campaign/reset.h"
 #include "data/ghlib.h"
 #include "fuzz_support.h"
+#include "ui/menu/action_executor.h"
+#include "ui/menu/hooks.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_runtime.h"
 #include "ui/menu/menu_table.h"
@@ -48,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string key = fuzz::write_scratch("menu.key", parts[1]);
   const std::string dat = fuzz::write_scratch("menu.dat", parts[2]);
   open_lib(&menuLib, dat.c_str(), key.c_str(), 1);
+  menuHooks.runMenuAction = run_menu_action;
+  set_call_program_folder(fuzz::scratch() + "/no_programs");
+  plat::flags_set(threadStop, 1u << SLOT_TIMER);
   if (load_menu_script(script.c_str())) {
     if (menuCount < 0 || menuCount > kMenuTableLimit) __builtin_trap();
     for (int i = 0; i < menuCount; ++i) {
@@ -59,5 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   close_lib(&menuLib);
   reset_menu_state();
+  reset_campaign_state();  // KAMPA_NEW and KAMPA_LOAD start it
+  plat::flags_clear(threadStop, 1u << SLOT_TIMER);
   return 0;
 }

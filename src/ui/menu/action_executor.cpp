@@ -32,6 +32,11 @@ namespace {
 constexpr char kCampaignMenuPrefix[] = "ASK_KAMPAGNE";
 constexpr size_t kCampaignMenuPrefixLength = sizeof kCampaignMenuPrefix - 1;
 constexpr int32_t kGosubRecordSize = 4 + kGosubFields;  // without its name
+// Lists run inside lists: a menu entered by an action runs its OnInit list, which may enter
+// another. A script whose menus enter each other without end is cut off here instead of running
+// the thread's stack out.
+constexpr int kMaxNesting = 32;
+int nesting = 0;
 
 // Where the run stands: the list being run (the element's, or the tail behind a resumed
 // GOSUBMENU record), its bytes and the offset of the next record.
@@ -212,6 +217,11 @@ Step run_record(ActionRun& run, uint8_t* record) {
 }  // namespace
 
 int run_menu_action(const uint8_t* actions, int32_t length) {
+  if (nesting >= kMaxNesting) return 0;
+  struct Nested {
+    Nested() { ++nesting; }
+    ~Nested() { --nesting; }
+  } nested;
   // GOSUBMENU writes its run-time fields into its own record, which lies in the menu pool.
   ActionRun run{const_cast<uint8_t*>(actions), length, 0};
   while (run.list && run.at < run.length) {

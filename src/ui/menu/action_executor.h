@@ -10,7 +10,8 @@
 #include <string>
 
 // Runs the records from the start while the next one begins below `length`; always 0. A record
-// that leaves the menu (GOSUBMENU), an unknown opcode or a failed step ends the run early.
+// that leaves the menu (GOSUBMENU), an unknown opcode or a failed step ends the run early; a list
+// run 32 lists deep (menus whose entry lists enter each other) runs nothing.
 int run_menu_action(const uint8_t* actions, int32_t length);
 
 // The game's program folder (a host path): the only place CALL starts programs from. Empty: the

@@ -210,6 +210,19 @@ TEST_F(ActionExecutorTest, BreakAndGotoMenuReplaceTheTopOfTheStack) {
   EXPECT_EQ(runFlags.load(), 1u) << "BREAK goes on";
 }
 
+TEST_F(ActionExecutorTest, MenusWhoseEntryListsEnterEachOtherEndInsteadOfRunningTheStackOut) {
+  const auto menu = [](const std::string& name, const std::string& next) {
+    return std::vector<std::string>{"DEF_MENU:" + name, "DEF_FUNK:f", "MODE:OnInit", "DEF_ACTION:", "GOTOMENU:" + next,
+                                    "SETBITS:1,RunFlags", "ACTION_END", "FUNK_END", "MENU_END"};
+  };
+  std::vector<std::string> lines = menu("A", "B");
+  for (const std::string& l : menu("B", "A")) lines.push_back(l);
+  ASSERT_TRUE(load(lines));
+  ASSERT_EQ(enter_menu(-1, "A"), 1);
+  EXPECT_EQ(runFlags.load(), 1u) << "the lists unwind and finish";
+  EXPECT_EQ(menuStackTop, 0) << "each GOTOMENU replaced the top";
+}
+
 TEST_F(ActionExecutorTest, SmallActionsChangeTheirWordsAndUnknownOpcodesStop) {
   menuMeshRotation = 1;
   run_list({"MESH_ROT", "MESH_ROT", "MESH_ROT", "SETVAL:7,VOL_MUS", "UNSETBITS:2,RunFlags", "SETBITS:9,RunFlags",
