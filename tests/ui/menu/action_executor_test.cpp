@@ -153,11 +153,11 @@ TEST_F(ActionExecutorTest, ALevelButtonEntersItsSubMenuAfterTheBattleAndLeavesOn
 }
 
 TEST_F(ActionExecutorTest, NestedSubMenuCallsChainThroughTheirLinks) {
-  ASSERT_TRUE(load({"DEF_MENU:ROOT", "DEF_BUTTON:a", "DEF_ACTION:", "GOSUBMENU:A", "SETBITS:1,RunFlags", "ACTION_END",
-                    "BUTTON_END", "DEF_BUTTON:b", "DEF_ACTION:", "GOSUBMENU:B", "SETBITS:2,RunFlags", "ACTION_END",
-                    "BUTTON_END", "MENU_END", "DEF_MENU:A", "DEF_BUTTON:r", "DEF_ACTION:", "RETURN", "ACTION_END",
-                    "BUTTON_END", "MENU_END", "DEF_MENU:B", "DEF_BUTTON:r", "DEF_ACTION:", "RETURN", "ACTION_END",
-                    "BUTTON_END", "MENU_END"}));
+  ASSERT_TRUE(load({"DEF_MENU:ROOT", "DEF_BUTTON:a", "DEF_ACTION:", "GOSUBMENU:A",  "SETBITS:1,RunFlags", "ACTION_END",
+                    "BUTTON_END",    "DEF_BUTTON:b", "DEF_ACTION:", "GOSUBMENU:B",  "SETBITS:2,RunFlags", "ACTION_END",
+                    "BUTTON_END",    "MENU_END",     "DEF_MENU:A",  "DEF_BUTTON:r", "DEF_ACTION:",        "RETURN",
+                    "ACTION_END",    "BUTTON_END",   "MENU_END",    "DEF_MENU:B",   "DEF_BUTTON:r",       "DEF_ACTION:",
+                    "RETURN",        "ACTION_END",   "BUTTON_END",  "MENU_END"}));
   const auto button = [](int n) { return element<MenuButton>(MENU_BUTTON, n, index_of("ROOT")); };
   stack({"ROOT"});
   run_menu_action(button(0)->actions.get<const uint8_t>(), button(0)->actionBytes);
@@ -212,8 +212,9 @@ TEST_F(ActionExecutorTest, BreakAndGotoMenuReplaceTheTopOfTheStack) {
 
 TEST_F(ActionExecutorTest, MenusWhoseEntryListsEnterEachOtherEndInsteadOfRunningTheStackOut) {
   const auto menu = [](const std::string& name, const std::string& next) {
-    return std::vector<std::string>{"DEF_MENU:" + name, "DEF_FUNK:f", "MODE:OnInit", "DEF_ACTION:", "GOTOMENU:" + next,
-                                    "SETBITS:1,RunFlags", "ACTION_END", "FUNK_END", "MENU_END"};
+    return std::vector<std::string>{"DEF_MENU:" + name, "DEF_FUNK:f",       "MODE:OnInit",
+                                    "DEF_ACTION:",      "GOTOMENU:" + next, "SETBITS:1,RunFlags",
+                                    "ACTION_END",       "FUNK_END",         "MENU_END"};
   };
   std::vector<std::string> lines = menu("A", "B");
   for (const std::string& l : menu("B", "A")) lines.push_back(l);
@@ -387,12 +388,11 @@ TEST_F(ActionExecutorTest, NamedActionsStopOnAFalseResultOrAZeroReplyFromTheRece
     int32_t answer;  // the receive thread's answer after the wait began
     bool goesOn;
   };
-  for (const Case& c : {Case{"CALLBACK:OnSpieleNeu", false, 1, false}, Case{"CALLBACK:OnSpieleNeu", true, 1, true},
-                        Case{"CALLBACK:LoginToAuthServer", true, 0, false},
-                        Case{"CALLBACK:LoginToAuthServer", true, 1, true},
-                        Case{"CALLBACK:OnProfil2erTurnier", true, 0, true},
-                        Case{"CALLBACK:Eigen_V_Join", false, 1, false}, Case{"CALLBACK:Eigen_V_Join", true, 0, false},
-                        Case{"CALLBACK:Eigen_V_Join", true, 1, true}}) {
+  for (const Case& c :
+       {Case{"CALLBACK:OnSpieleNeu", false, 1, false}, Case{"CALLBACK:OnSpieleNeu", true, 1, true},
+        Case{"CALLBACK:LoginToAuthServer", true, 0, false}, Case{"CALLBACK:LoginToAuthServer", true, 1, true},
+        Case{"CALLBACK:OnProfil2erTurnier", true, 0, true}, Case{"CALLBACK:Eigen_V_Join", false, 1, false},
+        Case{"CALLBACK:Eigen_V_Join", true, 0, false}, Case{"CALLBACK:Eigen_V_Join", true, 1, true}}) {
     seen.namedResult = c.result;
     reply = -1;
     runFlags.store(0);

@@ -65,8 +65,15 @@ TEST_F(MenuAccessTest, ACutEditTextDropsTheCodesSixToNineteenAndAFittingOneKeeps
     std::string text;
     std::string stored;
   };
-  const std::string fits = "a\x06" "b\x13" "c";
-  const std::string tooLong = "a\x06" "b\x13" "\x05\x14\xE4" + std::string(static_cast<size_t>(capacity), 'z');
+  const std::string fits =
+      "a\x06"
+      "b\x13"
+      "c";
+  const std::string tooLong =
+      "a\x06"
+      "b\x13"
+      "\x05\x14\xE4" +
+      std::string(static_cast<size_t>(capacity), 'z');
   std::string cut = tooLong.substr(0, static_cast<size_t>(capacity) - 1);
   std::string kept;
   for (char c : cut)
