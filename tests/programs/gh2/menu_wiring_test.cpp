@@ -10,9 +10,14 @@
 #include "data/reset.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/reset.h"
+#include "net/game_session.h"
+#include "net/hooks.h"
 #include "programs/gh2/wire_hooks.h"
 #include "support/testsupport.h"
 #include "testdata/testdata.h"
+#include "ui/menu/hooks.h"
+#include "ui/menu/menu_access.h"
+#include "ui/menu/menu_state.h"
 #include "ui/menu/menu_table.h"
 #include "ui/menu/reset.h"
 
@@ -84,6 +89,30 @@ TEST_F(MenuWiring, ACampaignSaveKeepsTheMenuPosition) {
   dataHooks.setMenuDepth(-1);
   dataHooks.setSavePart(SAVE_PART_MENU_POSITION, saved, sizeof saved);
   EXPECT_EQ(dataHooks.menuDepth(), -1);
+}
+
+TEST_F(MenuWiring, TheSessionWritesTheCurrentMenuAndTheActionListsRunThroughTheExecutor) {
+  ASSERT_TRUE(testdata::write_script((home.drive_c() / "lobby.srp").string(),
+                                     {"DEF_MENU:LOBBY", "DEF_EDIT:", "CHARS:20", "EDIT_END", "DEF_BUTTON:b",
+                                      "DEF_ACTION:", "SET_EINZELPLAYER", "ACTION_END", "BUTTON_END", "MENU_END"}));
+  ASSERT_EQ(coreHooks.loadMenuScript("c:\\lobby.srp"), 1);
+  dataHooks.enterMenu(-1, "LOBBY");
+  netHooks.setEditText(0, "Hallo");
+  netHooks.setButtonText(0, "Spielen");
+  char text[32];
+  ASSERT_TRUE(menu_copy_edit_text(0, text, sizeof text));
+  EXPECT_STREQ(text, "Hallo");
+
+  MenuWalk walk(current_menu());
+  walk.next();
+  const MenuButton* button = menu_record<MenuButton>(walk.next(), MENU_BUTTON);
+  ASSERT_NE(button, nullptr);
+  EXPECT_STREQ(button->text, "Spielen");
+  gameSession.multiplayerOn = 1;
+  menuHooks.runMenuAction(button->actions.get<const uint8_t>(), button->actionBytes);
+  EXPECT_EQ(playMode, PLAY_SINGLE);
+  EXPECT_EQ(gameSession.multiplayerOn.load(), 0) << "the single-player mode clears the session";
+  reset_game_session();
 }
 
 }  // namespace
