@@ -1,6 +1,7 @@
 // The executor's play modes, battle starts and campaign starts: SET_EINZELPLAYER, SET_TUTORIAL,
 // SET_MULTI, STARTLEVEL, LOAD_GAME, KAMPA_NEW, KAMPA_LOAD and STARTGHHEROS.
 #include <cstdio>
+#include <cstring>
 
 #include "base/globals.h"
 #include "base/registry.h"
@@ -25,7 +26,8 @@ constexpr uint32_t kSettingNetworkPlay = 0x100;
 constexpr char kFirstCampaignScript[] = "imperium1.kmp";
 
 // The game's file chooser over the saved-game folder (made the current folder) for the pattern;
-// true with the chosen path when it was confirmed with a path that does not begin with '0'.
+// true with the chosen path when it was confirmed with a path that does not begin with '0'. A path
+// that does not fit the buffer counts as cancelled rather than naming another file.
 bool choose_save(const char* pattern, char* path, size_t size) {
   FileChooserRequest request{};
   std::snprintf(request.title, sizeof request.title, "%s", "Laden");
@@ -34,7 +36,9 @@ bool choose_save(const char* pattern, char* path, size_t size) {
   plat::set_current_dir(request.path);
   request.mode = 0;
   if (!dataHooks.runFileChooser(&request) || request.path[0] == '0' || request.path[0] == '\0') return false;
-  std::snprintf(path, size, "%s", request.path);
+  const size_t length = strnlen(request.path, sizeof request.path);
+  if (length >= size) return false;
+  std::memcpy(path, request.path, length + 1);
   return true;
 }
 

@@ -320,12 +320,13 @@ TEST_F(ActionExecutorTest, LoadGameStartsTheChosenSaveAndStopsWhenCancelled) {
     return answer[0] ? 1 : 0;
   };
   playMode = PLAY_SINGLE;
-  for (const char* chosen : {"", "0", "c:\\saves\\eins.ghs"}) {
+  const std::string tooLong = "c:\\" + std::string(100, 's') + ".ghs";  // beyond selectedLevelPath
+  for (const char* chosen : {"", "0", tooLong.c_str(), "c:\\saves\\eins.ghs"}) {
     answer = chosen;
     runFlags.store(0);
     seen.battles = 0;
     run_list({"LOAD_GAME", "SETBITS:1,RunFlags"});
-    const bool starts = std::strlen(chosen) > 1;
+    const bool starts = std::strlen(chosen) > 1 && chosen != tooLong.c_str();
     EXPECT_EQ(seen.battles, starts ? 1 : 0) << chosen;
     EXPECT_EQ(runFlags.load(), starts ? 1u : 0u) << chosen;
     if (starts) {
