@@ -12,6 +12,10 @@ void no_page(int32_t) {}
 int32_t page_zero() { return 0; }
 const char* no_file_name() { return ""; }
 void no_draw(plat::gdi::HDC) {}
+bool no_camp(int, int) { return false; }
+void no_event(int) {}
+bool no() { return false; }
+int no_seats(NetBattleSeat*, int) { return 0; }
 
 constexpr MenuHooks kDefaultHooks{
     .namedAction = no_named_action,
@@ -27,6 +31,17 @@ constexpr MenuHooks kDefaultHooks{
     .bookPage = page_zero,
     .bookFileName = no_file_name,
     .bookDraw = no_draw,
+    .armyCampReset = no_op,
+    .armyCampOpen = no_camp,
+    .armyCampEvent = no_event,
+    .armyCampClose = no_op,
+    .netGameOn = no,
+    .netLobbyGame = no,
+    .netSessionAborted = no,
+    .netCustomSettings = no,
+    .netBattleSeats = no_seats,
+    .endNetSession = no_op,
+    .setupNetworkAlliances = no_op,
 };
 
 }  // namespace

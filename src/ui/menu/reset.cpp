@@ -1,5 +1,6 @@
 #include "ui/menu/reset.h"
 
+#include "ui/menu/battle_start.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_callbacks.h"
 #include "ui/menu/menu_level_info.h"
@@ -12,4 +13,5 @@ void reset_menu_state() {
   reset_menu_run_state();
   reset_level_box();
   reset_menu_hooks();
+  reset_battle_start();
 }
