@@ -125,6 +125,7 @@
 #include "ui/battle/keyed_copy.h"
 #include "ui/battle/song.h"
 #include "ui/battle/unit_card.h"
+#include "ui/menu/battle_map_tables.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_draw.h"
@@ -236,6 +237,8 @@ void get_save_part(int part, uint8_t* bytes, int size) {
   }
   if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) save_control_scan(bytes);
   if (part == SAVE_PART_MENU_POSITION && size == kMenuPositionSize) save_menu_position(bytes);
+  if (part == SAVE_PART_VIEW_RECT) save_view_rect(bytes, size);
+  if (part == SAVE_PART_NEIGHBOUR_STEPS) save_neighbour_steps(bytes, size);
 }
 void set_save_part(int part, const uint8_t* bytes, int size) {
   if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility)) {
@@ -251,6 +254,8 @@ void set_save_part(int part, const uint8_t* bytes, int size) {
   }
   if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) load_control_scan(bytes);
   if (part == SAVE_PART_MENU_POSITION && size == kMenuPositionSize) load_menu_position(bytes);
+  if (part == SAVE_PART_VIEW_RECT) load_view_rect(bytes, size);
+  if (part == SAVE_PART_NEIGHBOUR_STEPS) load_neighbour_steps(bytes, size);
 }
 const uint8_t* saved_event_script(int index, int32_t* length) {
   const EventScript* e = event_script(index);
