@@ -103,8 +103,10 @@ void add_network_players(const NetBattleSeat* seats, int count, bool customSetti
     const NetBattleSeat& seat = seats[s];
     if (!is_realm(seat.realm)) continue;
     playerTable.AddPlayer(seat.realm, seat.controllerId);
-    playerTable.AssignSideById(seat.controllerId, seat.realm);
+    // Releasing a side frees its troops whoever holds them: the mission's computer player gives the
+    // realm up first, so that the seat keeps the troops it is then given.
     playerTable.ReleaseSideById(kMissionComputerId, seat.realm);
+    playerTable.AssignSideById(seat.controllerId, seat.realm);
     if (!customSettings) continue;
     for (int b = 0; b < 8; ++b)
       if (seat.allies & (1u << b)) playerTable.AssignSideById(seat.controllerId, allyRealmByBit[b]);

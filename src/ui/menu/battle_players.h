@@ -19,8 +19,8 @@ void set_start_realms();
 // players 0..3 (controller ids 1..4) are added with their realms and every free realm their realm
 // is not hostile to.
 void add_single_battle_players();
-// Network game: each seat's player with its realm; the mission program's computer player (id 2)
-// gives that realm up; with the custom settings each ally realm of the seat joins it.
+// Network game: each seat's player with its realm, which the mission program's computer player
+// (id 2) gives up; with the custom settings each ally realm of the seat joins it.
 void add_network_players(const NetBattleSeat* seats, int count, bool customSettings);
 // Every two players of the table with distinct realms: hostile (1) or allied (2) by realmHostility.
 void set_player_relations();

@@ -4,8 +4,8 @@
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "core/game_mode16.h"
-#include "core/timer_thread.h"
 #include "data/ghlib.h"
+#include "data/hooks.h"
 #include "data/level_unload.h"
 #include "data/system_command.h"
 #include "display/cdisplay.h"
@@ -53,10 +53,9 @@ bool run_sync_stage(const char* menu) {
   // The network code clears the modal bit when the host moves on or the game ends; a shutdown ends
   // the wait as well.
   plat::flags_set(uiFlags, UF_MODAL_DIALOG);
-  while (plat::flags_test(uiFlags, UF_MODAL_DIALOG) && !plat::flags_test(threadStop, kTimerStop)) {
-    poll_menu_input(kTimerStop);
-    dispatch_menu_event();
-  }
+  // One pass is the timer thread's menu poll (stop mask 4) and dispatch, as the program wires it.
+  while (plat::flags_test(uiFlags, UF_MODAL_DIALOG) && !plat::flags_test(threadStop, kTimerStop))
+    dataHooks.runMenuPass();
   menuStackTop = depth;
   if (menuHooks.netSessionAborted()) {
     unload_level();
