@@ -7,6 +7,7 @@
 #include "data/level_file.h"
 #include "display/display_fonts.h"
 #include "display/dxdriver.h"
+#include "platform/sys/byte_order.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
 #include "ui/battle/choice_dialogs.h"
@@ -14,7 +15,6 @@
 #include "ui/screen/dialog_canvas.h"
 #include "ui/screen/frame_box.h"
 #include "ui/screen/modal_dialog.h"
-#include "platform/sys/byte_order.h"
 
 namespace {
 

@@ -17,7 +17,8 @@ constexpr int kRows = 8;
 constexpr int kNone = -1;
 constexpr int kLabelFont = 12;
 constexpr int kNetPlayers = 3;
-constexpr const char* kRowNames[kRows] = {"Imperium", "Orks", "Zwerge", "Räuber", "Amazonen", "Monster", "Dämonen", "Untote"};
+constexpr const char* kRowNames[kRows] = {"Imperium", "Orks",    "Zwerge",  "Räuber",
+                                          "Amazonen", "Monster", "Dämonen", "Untote"};
 // "OK" and "Abbrechen" take a press on their whole height.
 constexpr int32_t kButtonTop = 451, kButtonBottom = 479;
 constexpr int32_t kOkLeft = 391, kOkRight = 491, kCancelLeft = 533, kCancelRight = 633;

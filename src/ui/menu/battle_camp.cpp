@@ -69,4 +69,3 @@ void run_army_camp(const char* path) {
   menuHooks.armyCampClose();
   gameMode = mode;
 }
-

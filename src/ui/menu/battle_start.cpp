@@ -35,8 +35,8 @@
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/render_target.h"
 #include "ui/battle/command_bar.h"
-#include "ui/menu/battle_duel.h"
 #include "ui/menu/battle_camp.h"
+#include "ui/menu/battle_duel.h"
 #include "ui/menu/battle_map_tables.h"
 #include "ui/menu/battle_music.h"
 #include "ui/menu/battle_players.h"
@@ -216,8 +216,7 @@ int start_battle(char* path) {
   load_palette_banks();
   stop_music(true);
 
-  if (!campaign.IsActive())
-    settingsFlags = (settingsFlags.load() & ~kDifficultyBits) | kSingleBattleDifficulty;
+  if (!campaign.IsActive()) settingsFlags = (settingsFlags.load() & ~kDifficultyBits) | kSingleBattleDifficulty;
   plat::flags_set(controlFlags, CF_LOADING_SCREEN);
   plat::flags_clear(controlFlags, CF_STOP_BATTLE);
   loadProgress = 0;

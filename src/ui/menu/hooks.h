@@ -38,8 +38,8 @@ struct MenuHooks {
   void (*bookDraw)(plat::gdi::HDC dc);
 
   // The army camp before a single battle (`CArmyCamp`): the roster words and the camp emptied
-  // (rosterCount, rosterPresent, Reset), opened for a realm with gold (false when no camp could be shown), one input event (it sets
-  // gameMode 0 when the player leaves) and the hand-over of the bought army (Close).
+  // (rosterCount, rosterPresent, Reset), opened for a realm with gold (false when no camp could be shown), one input
+  // event (it sets gameMode 0 when the player leaves) and the hand-over of the bought army (Close).
   void (*armyCampReset)();
   bool (*armyCampOpen)(int realm, int gold);
   void (*armyCampEvent)(int event);

@@ -152,7 +152,8 @@ TEST_F(RealmDialog, LockedRowsStayOutAndCancelGivesMinusOne) {
   EXPECT_EQ(dialogResult, -1);
   // A third player counts only when the hook names one: Untote (row 7) played by player 2.
   netRealms[2] = 8;
-  const std::vector<std::string> texts = texts_at_poll(realm_allies_proc, &arg, {timer(), click(633, kRealmButtonY)}, 2);
+  const std::vector<std::string> texts =
+      texts_at_poll(realm_allies_proc, &arg, {timer(), click(633, kRealmButtonY)}, 2);
   EXPECT_FALSE(has(texts, "Untote"));
   EXPECT_TRUE(has(texts, "Dämonen"));
 }
@@ -161,8 +162,17 @@ TEST_F(RealmDialog, AHeldButtonTogglesABoxOnlyOnce) {
   int32_t arg = packed(0, 0, 0);
   netRealms[0] = 10;
   netRealms[1] = 11;
-  run(realm_allies_proc, &arg, {box(0), box(0), {IE_MOUSE, 0, 0, 0}, box(2), {IE_MOUSE, 0, 0, 0}, box(5), box(5),
-                                click(391, kRealmButtonY), {IE_MOUSE, 0, 0, 0}, click(391, kRealmButtonY)});
+  run(realm_allies_proc, &arg,
+      {box(0),
+       box(0),
+       {IE_MOUSE, 0, 0, 0},
+       box(2),
+       {IE_MOUSE, 0, 0, 0},
+       box(5),
+       box(5),
+       click(391, kRealmButtonY),
+       {IE_MOUSE, 0, 0, 0},
+       click(391, kRealmButtonY)});
   EXPECT_EQ(dialogResult, 0x25);
 }
 
@@ -213,8 +223,8 @@ class DuelDialog : public ChoiceDialog {
     ChoiceDialog::TearDown();
   }
   int hero(int slot, int owner, int side, int value, int hp) {
-    const int t = world->add_troop({.slot = slot, .col = slot % 10, .row = owner ? 1 : 0, .owner = owner, .hp = hp,
-                                    .melee = 8, .hero = true});
+    const int t = world->add_troop(
+        {.slot = slot, .col = slot % 10, .row = owner ? 1 : 0, .owner = owner, .hp = hp, .melee = 8, .hero = true});
     troops[t]->side = static_cast<uint8_t>(side);
     troops[t]->value = static_cast<uint16_t>(value);
     return t;

@@ -24,10 +24,10 @@
 #include "campaign/campaign.h"
 #include "campaign/reset.h"
 #include "core/game_mode16.h"
+#include "core/sound_fixture.h"
 #include "core/text_table.h"
 #include "platform/sys/crt_rand.h"
 #include "screen_fixture.h"
-#include "core/sound_fixture.h"
 #include "testdata/level_files.h"
 #include "testdata/media.h"
 #include "ui/battle/reset.h"
@@ -125,7 +125,6 @@ class BattleStart : public screentest::ScreenTest {
     ScreenTest::TearDown();
   }
 
-
   std::string write_level(const char* name, bool info, int32_t gold) {
     testdata::LevelRecipe recipe;
     recipe.info = info;
@@ -173,8 +172,8 @@ TEST_F(BattleStart, TheCampOpensWithTheLevelsGoldOrItsDefaultAndShiftGivesTenTho
     int openedWith;  // -1: no camp
   };
   const Case cases[] = {
-      {"a.gh2", true, 1200, false, 1200},  {"b.gh2", true, 1200, true, 10000}, {"c.gh2", false, 1200, false, 3500},
-      {"d.GH2", true, 0, false, -1},       {"e.gh2", true, 0, true, 10000},
+      {"a.gh2", true, 1200, false, 1200}, {"b.gh2", true, 1200, true, 10000}, {"c.gh2", false, 1200, false, 3500},
+      {"d.GH2", true, 0, false, -1},      {"e.gh2", true, 0, true, 10000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -235,10 +234,10 @@ TEST_F(BattleStart, PlayersAreDistinctKnownRealmsAndTheirRelationsFollowTheHosti
     std::vector<int> tableRealms;  // the realms of the table's players, in index order
   };
   const Case cases[] = {
-      {{1, 4, 1, -1}, {1, 4}},        // player 2 repeats player 0's realm
-      {{1, 4, 3, 4}, {1, 4, 3}},      // player 3 repeats player 1's
-      {{1, 4, 20, -1}, {1, 4}},       // a code beyond the 14 realms is no player
-      {{1, -1, 3, -7}, {1, 3}},       // the table numbers the players it gets
+      {{1, 4, 1, -1}, {1, 4}},    // player 2 repeats player 0's realm
+      {{1, 4, 3, 4}, {1, 4, 3}},  // player 3 repeats player 1's
+      {{1, 4, 20, -1}, {1, 4}},   // a code beyond the 14 realms is no player
+      {{1, -1, 3, -7}, {1, 3}},   // the table numbers the players it gets
       {{2, 4, 3, 8}, {2, 4, 3, 8}},
   };
   for (const Case& c : cases) {
@@ -253,7 +252,8 @@ TEST_F(BattleStart, PlayersAreDistinctKnownRealmsAndTheirRelationsFollowTheHosti
       EXPECT_EQ(playerTable.players[i].value, c.tableRealms[i]);
       for (int j = 0; j < playerTable.count; ++j) {
         if (i == j) continue;
-        const bool allied = (c.tableRealms[i] == 2 && c.tableRealms[j] == 3) || (c.tableRealms[i] == 3 && c.tableRealms[j] == 2);
+        const bool allied =
+            (c.tableRealms[i] == 2 && c.tableRealms[j] == 3) || (c.tableRealms[i] == 3 && c.tableRealms[j] == 2);
         EXPECT_EQ(playerTable.GetRelation(i, j), allied ? kRelationAllied : kRelationHostile) << i << "," << j;
       }
     }
@@ -328,8 +328,10 @@ TEST_F(BattleStart, TheDuelsOutcomeLiftsTheLosersMoraleOrCostsTheDeclinerExperie
     int experienceB;
   };
   const Case cases[] = {
-      {0, 1, false, true, "Sieg im Duell", 1, 201},  {0, 1, true, false, "Held gefallen", 0, 201},
-      {0, 1, false, false, "Duell abgelehnt", -1, 170}, {1, 0, false, false, nullptr, -1, 170},
+      {0, 1, false, true, "Sieg im Duell", 1, 201},
+      {0, 1, true, false, "Held gefallen", 0, 201},
+      {0, 1, false, false, "Duell abgelehnt", -1, 170},
+      {1, 0, false, false, nullptr, -1, 170},
       {0, 1, true, true, nullptr, -1, 201},
   };
   lngTable2.CacheShort("YOUWIN", "Sieg im Duell");
