@@ -128,7 +128,7 @@ bool load_level_battle(const char* path) {
   playerTable.Clear();
   run_microcode(-1, 0);
   if (network_game()) {
-    settingsFlags = settingsFlags.load() & ~0xFFu;
+    settingsFlags2 = settingsFlags2.load() & ~0xFFu;  // normal game speed
     if (menuHooks.netCustomSettings()) menuHooks.setupNetworkAlliances();
   }
   worldClock.Advance(kWorldClockStartTicks);

@@ -3,6 +3,7 @@
 // and this thread in the main thread's part (it installs the window procedures asked for). The
 // deployment screen's and the referee's parts are played by this thread too: it ends the deployment
 // to fight (or to go back to the menus) and, once the battle loop has drawn frames, stops it.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "base/registry.h"
 #include "base/shared_flags.h"
 #include "battle/control/mission_opcodes.h"
+#include "battle/control/player_table.h"
 #include "battle/troops/troop_tables.h"
 #include "battle_fixture.h"
 #include "campaign/campaign.h"
@@ -23,12 +25,14 @@
 #include "core/battle_loop.h"
 #include "core/startup.h"
 #include "core/startup_globals.h"
+#include "data/hooks.h"
 #include "data/level_tables.h"
 #include "data/save_game.h"
 #include "testdata/testdata.h"
 #include "ui/battle/reset.h"
 #include "ui/menu/battle_start.h"
 #include "ui/menu/battle_start_calls.h"
+#include "ui/menu/hooks.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_runtime.h"
 #include "ui/menu/menu_table.h"
@@ -53,8 +57,10 @@ class BattleFromTheMenus : public battletest::GameBattle {
 
   void SetUp() override {
     GameBattle::SetUp();
-    ASSERT_TRUE(testdata::write_script((home.path() / "menu.srp").string(),
-                                       {"DEF_MENU:HAUPT", "MENU_END", "DEF_MENU:LEVELWAHL", "MENU_END"}));
+    ASSERT_TRUE(testdata::write_script(
+        (home.path() / "menu.srp").string(),
+        {"DEF_MENU:HAUPT", "MENU_END", "DEF_MENU:LEVELWAHL", "MENU_END", "DEF_MENU:EIGEN_V_PRESYNC", "MENU_END",
+         "DEF_MENU:EIGEN_V_SYNC", "MENU_END", "DEF_MENU:MULTI", "MENU_END", "DEF_MENU:I_SPIELE", "MENU_END"}));
     ASSERT_TRUE(load_menu_script((home.path() / "menu.srp").string().c_str()));
     enter_menu(-1, "HAUPT");
     enter_menu(-1, "LEVELWAHL");
@@ -140,6 +146,7 @@ struct Seen {
   int deployments = 0, battles = 0;
   std::vector<int> hp;  // hit points per figure of every troop when the deployment began
   bool weakenedSome = false;
+  std::vector<int> playerIds;  // the player table's controller ids when the battle began
 };
 Seen seen;
 
@@ -192,6 +199,81 @@ TEST_F(BattleFromTheMenus, ASavedBattleSkipsThePlayersAndTheDeploymentAndGoesToT
   EXPECT_EQ(seen.battles, 1);
   EXPECT_EQ(dialogResult, -1) << "the duel dialog found no heroes";
   EXPECT_FALSE(plat::flags_test(runFlags, RF_TIMER_EVENTS));
+}
+
+// A network game as the session would show it: two seats, and the synchronisation menus that the
+// host's next message ends (here at once, or with the game broken off).
+struct Net {
+  std::vector<std::string> syncMenus;
+  bool aborted = false;
+  int sessionEnds = 0;
+};
+Net net;
+
+class NetworkBattle : public BattleFromTheMenus {
+ protected:
+  void SetUp() override {
+    BattleFromTheMenus::SetUp();
+    net = {};
+    seen = {};
+    menuHooks.netGameOn = [] { return true; };
+    menuHooks.netSessionAborted = [] { return net.aborted; };
+    menuHooks.netBattleSeats = [](NetBattleSeat* seats, int room) {
+      const NetBattleSeat own{1, 1, 0}, peer{5, 4, 0};
+      if (room >= 2) {
+        seats[0] = own;
+        seats[1] = peer;
+      }
+      return 2;
+    };
+    menuHooks.endNetSession = [] { ++net.sessionEnds; };
+    menuHooks.armyCampOpen = [](int, int) {
+      ADD_FAILURE() << "no camp in a network game";
+      return false;
+    };
+    dataHooks.runMenuPass = [] {
+      net.syncMenus.push_back(menus[menuStack[menuStackTop]].name.get<const char>());
+      plat::flags_clear(uiFlags, UF_MODAL_DIALOG);
+    };
+    // The control thread's acknowledgements of the pause stand ready.
+    plat::flags_set(controlFlags, CF_CONTROL_PAUSED | CF_CONTROL_PAUSED2);
+    battleStartCalls.runDeploymentLoop = [](int) {
+      ++seen.deployments;
+      snapshot_hit_points();
+    };
+    battleStartCalls.runBattleLoop = [](int) {
+      ++seen.battles;
+      for (int p = 0; p < playerTable.count; ++p) seen.playerIds.push_back(playerTable.players[p].controllerId);
+      for (int t = 0; t < kRegimentSlots; ++t)
+        if (troops[t] && seen.hp[t] >= 0 && troops[t]->hitPoints.get() != seen.hp[t]) seen.weakenedSome = true;
+    };
+  }
+};
+
+TEST_F(NetworkBattle, SynchronisesBeforeAndAfterTheDeploymentWithTheSeatsAsPlayersAndNoHandicap) {
+  settingsFlags = settingsFlags.load() & ~kDifficultyBits;
+  settingsFlags2 = 0x0203;
+  EXPECT_EQ(run_start(level_path(), [] {}), 1);
+  EXPECT_EQ(net.syncMenus, (std::vector<std::string>{"EIGEN_V_PRESYNC", "EIGEN_V_SYNC"}));
+  EXPECT_EQ(seen.deployments, 1);
+  EXPECT_EQ(seen.battles, 1);
+  EXPECT_FALSE(seen.weakenedSome) << "no handicap in a network game";
+  EXPECT_NE(std::find(seen.playerIds.begin(), seen.playerIds.end(), 1), seen.playerIds.end());
+  EXPECT_NE(std::find(seen.playerIds.begin(), seen.playerIds.end(), 5), seen.playerIds.end());
+  EXPECT_EQ(settingsFlags2.load(), 0x0200u) << "normal game speed";
+  EXPECT_FALSE(plat::flags_test(controlFlags, CF_PAUSE_REQUEST));
+  EXPECT_EQ(net.sessionEnds, 0);
+}
+
+TEST_F(NetworkBattle, ABreakOffInTheSynchronisationLeadsBackToTheMultiplayerMenu) {
+  net.aborted = true;
+  EXPECT_EQ(run_start(level_path(), [] {}), 0);
+  EXPECT_EQ(net.syncMenus, std::vector<std::string>{"EIGEN_V_PRESYNC"});
+  EXPECT_EQ(seen.deployments, 0);
+  EXPECT_EQ(net.sessionEnds, 1);
+  EXPECT_EQ(gameMode.load(), GM_MENUS);
+  EXPECT_STREQ(menus[menuStack[menuStackTop]].name.get<const char>(), "MULTI");
+  EXPECT_FALSE(plat::flags_test(controlFlags, CF_PAUSE_REQUEST));
 }
 
 }  // namespace
