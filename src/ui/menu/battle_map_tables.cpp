@@ -44,9 +44,11 @@ void save_neighbour_steps(uint8_t* bytes, int size) {
   if (size != kNeighbourStepBytes) return;
   constexpr int kCellBytes = static_cast<int>(sizeof(MapCell));
   for (int d = 0; d < kHexDirections; ++d) {
-    const int32_t steps[4] = {hexNeighbourDelta[0][d], hexNeighbourDelta[1][d], hexNeighbourDelta[0][d] * kCellBytes,
-                              hexNeighbourDelta[1][d] * kCellBytes};
-    for (int k = 0; k < 4; ++k) store_le<int32_t>(bytes + 16 * d + 4 * k, steps[k]);
+    for (int parity = 0; parity < 2; ++parity) {
+      const int32_t cells = hexNeighbours[parity][d].dy * mapWidth + hexNeighbours[parity][d].dx;
+      store_le<int32_t>(bytes + 16 * d + 4 * parity, cells);
+      store_le<int32_t>(bytes + 16 * d + 8 + 4 * parity, cells * kCellBytes);
+    }
   }
 }
 

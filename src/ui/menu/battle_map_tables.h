@@ -16,9 +16,9 @@ constexpr int kNeighbourStepBytes = 12 * 4 * 4;
 // Sets the play area, the view rectangle and the neighbour steps for the loaded map.
 void set_battle_map_tables();
 
-// The save game's parts. A part of another size is left alone. The neighbour steps of a loaded
-// save are computed again from the loaded map's width, so a file cannot give steps that walk off
-// the cell table.
+// The save game's parts. A part of another size is left alone. The neighbour steps are a function of
+// the map's width: they are saved as computed from it, and a loaded save computes them again from the
+// loaded map's width, so a file cannot give steps that walk off the cell table.
 void save_view_rect(uint8_t* bytes, int size);
 void load_view_rect(const uint8_t* bytes, int size);
 void save_neighbour_steps(uint8_t* bytes, int size);
