@@ -126,6 +126,8 @@
 #include "ui/battle/song.h"
 #include "ui/battle/unit_card.h"
 #include "ui/menu/action_executor.h"
+#include "ui/menu/battle_map_tables.h"
+#include "ui/menu/battle_start.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_draw.h"
@@ -238,6 +240,8 @@ void get_save_part(int part, uint8_t* bytes, int size) {
   }
   if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) save_control_scan(bytes);
   if (part == SAVE_PART_MENU_POSITION && size == kMenuPositionSize) save_menu_position(bytes);
+  if (part == SAVE_PART_VIEW_RECT) save_view_rect(bytes, size);
+  if (part == SAVE_PART_NEIGHBOUR_STEPS) save_neighbour_steps(bytes, size);
 }
 void set_save_part(int part, const uint8_t* bytes, int size) {
   if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility)) {
@@ -253,6 +257,8 @@ void set_save_part(int part, const uint8_t* bytes, int size) {
   }
   if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) load_control_scan(bytes);
   if (part == SAVE_PART_MENU_POSITION && size == kMenuPositionSize) load_menu_position(bytes);
+  if (part == SAVE_PART_VIEW_RECT) load_view_rect(bytes, size);
+  if (part == SAVE_PART_NEIGHBOUR_STEPS) load_neighbour_steps(bytes, size);
 }
 const uint8_t* saved_event_script(int index, int32_t* length) {
   const EventScript* e = event_script(index);
@@ -1171,6 +1177,7 @@ void wire_game_hooks() {
   // The action executor runs the elements' action lists; the model viewer's open dialog is the
   // game's own file chooser.
   menuHooks.runMenuAction = run_menu_action;
+  menuHooks.startBattle = start_battle;
   dataHooks.runFileDialog = run_file_dialog;
 
   // The campaign: the level loader takes and returns the active army, the save game its block; the

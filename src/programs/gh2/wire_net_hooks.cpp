@@ -1,6 +1,7 @@
 // The network game's joints: the game functions send through the session, the world clock ages
 // its chat, the frame draws its chat and traffic graph, the timer thread ends it and reads its
 // join answer.
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -15,6 +16,7 @@
 #include "net/game_session.h"
 #include "net/gamecom_send.h"
 #include "net/hooks.h"
+#include "net/mp_level.h"
 #include "net/session_control.h"
 #include "net/traffic.h"
 #include "programs/gh2/wire_hooks.h"
@@ -46,6 +48,39 @@ int seat_realm(int seat) { return seat >= 0 && seat < kSeats ? gameSession.seatR
 void send_unit_goto_of_troop(int troop, int) {
   const Troop* t = troop_at(troop);
   if (t) send_unit_goto(troop, t->formation, t->facing, t->state, t->groupFormation);
+}
+
+// A seat's realm code: the realm of the level slot it plays, -1 for a slot out of range.
+int seat_realm_code(int seat) {
+  const int slot = seat_realm(seat);
+  return slot >= 0 && slot < kSeats ? gameSession.mpLevelTrailer.info.partySides[slot] : -1;
+}
+int seat_allies(int seat) {
+  const int slot = seat_realm(seat);
+  return slot >= 0 && slot < kSeats ? gameSession.settings.allyMask[slot] : 0;
+}
+int players_in_game() { return gameSession.playersExpected.load() >= 3 ? 3 : 2; }
+
+// The network battle's seats: this machine (controller 1), the peer on connection 0 (5) and, in a
+// game of three, the one on connection 1 (6).
+int net_battle_seats(NetBattleSeat* seats, int room) {
+  const int own = gameSession.ownPlayer.load();
+  const int seatOf[3] = {own, gameSession.connectionSeat[0], gameSession.connectionSeat[1]};
+  const int ids[3] = {1, 5, 6};
+  const int count = std::min(players_in_game(), room);
+  for (int k = 0; k < count; ++k)
+    seats[k] = NetBattleSeat{ids[k], seat_realm_code(seatOf[k]), static_cast<uint8_t>(seat_allies(seatOf[k]))};
+  return count;
+}
+
+// The realm dialog's players: the first two always, the third in a game of three.
+int net_player_realm(int player) { return player >= 0 && player < players_in_game() ? seat_realm_code(player) : -1; }
+
+// The deployment conditions' level and this machine's party.
+int read_net_level_trailer(LevelTrailer* out) {
+  if (read_mp_level_trailer(gameSession.mpLevelName, out) == 0) return -1;
+  const int slot = seat_realm(gameSession.ownPlayer.load());
+  return slot >= 0 && slot < kSeats ? slot : 0;
 }
 
 }  // namespace
@@ -104,4 +139,13 @@ void wire_net_hooks() {
   battleUiHooks.sendChatLine = send_chat_line;
   battleUiHooks.sendDropItem = send_drop_item;
   battleUiHooks.sendBinWeg = send_bin_weg;
+
+  // The battle start and the choice dialogs read the session's seats and level.
+  menuHooks.netLobbyGame = [] { return gameSession.lobbyGame.load() != 0; };
+  menuHooks.netSessionAborted = [] { return gameSession.setupAborted.load() != 0; };
+  menuHooks.netCustomSettings = [] { return gameSession.settings.custom != 0; };
+  menuHooks.netBattleSeats = net_battle_seats;
+  menuHooks.endNetSession = end_gamecom_session;
+  battleUiHooks.netPlayerRealm = net_player_realm;
+  battleUiHooks.readNetLevelTrailer = read_net_level_trailer;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct LevelTrailer;
+
 struct BattleUiHooks {
   // Whether the battle or screen belongs to a campaign (`CCampaign::IsActive`).
   bool (*campaignActive)();
@@ -35,6 +37,11 @@ struct BattleUiHooks {
   void (*sendChatLine)(const char* text);
   void (*sendDropItem)(int32_t troop, int32_t item);
   void (*sendBinWeg)();
+  // The choice dialogs' view of the network game: the realm code of player 0..2 (-1 when the
+  // player is not in the game: the third plays only in a game of three), and the trailer of the
+  // game's level with the party of this machine's seat (-1 when the level cannot be read).
+  int (*netPlayerRealm)(int player);
+  int (*readNetLevelTrailer)(LevelTrailer* out);
 };
 extern BattleUiHooks battleUiHooks;
 

@@ -1,5 +1,6 @@
 #include "ui/battle/reset.h"
 
+#include "ui/battle/choice_dialogs.h"
 #include "ui/battle/command_bar.h"
 #include "ui/battle/hooks.h"
 #include "ui/battle/interface_words.h"
@@ -17,4 +18,8 @@ void reset_battle_ui_state() {
   reset_interface_words();
   reset_battle_ui_hooks();
   reset_bar_order_calls();
+  reset_edit_text_dialog();
+  reset_realm_allies_dialog();
+  reset_deploy_conditions_dialog();
+  reset_duel_dialog();
 }

@@ -50,6 +50,18 @@ void start_campaign(bool newCampaign) {
   mapScrollTargetX = mapScrollTargetY = -1;
 }
 
+// The battle start may rewrite the path with the folder it found the file in, up to 256 characters,
+// more than the level path holds: it works on a copy of that size, and the level path takes the
+// found path only when it fits.
+int start_battle_from(char* levelPath, size_t size) {
+  char path[256];
+  std::snprintf(path, sizeof path, "%s", levelPath);
+  const int started = menuHooks.startBattle(path);
+  const size_t length = strnlen(path, sizeof path);
+  if (length < size) std::memcpy(levelPath, path, length + 1);
+  return started;
+}
+
 }  // namespace
 
 void set_play_mode(int32_t mode) {
@@ -64,12 +76,12 @@ Step start_level() {
   const int32_t depth = menuStackTop;
   if (menuHooks.multiplayerOn()) {
     std::snprintf(selectedLevelPath, sizeof selectedLevelPath, "%s", join_path(saveDir, menuHooks.sessionLevelName()));
-    if (!menuHooks.startBattle(selectedLevelPath)) return Step::STOP;
+    if (!start_battle_from(selectedLevelPath, sizeof selectedLevelPath)) return Step::STOP;
     menuStackTop = depth;
     return Step::NEXT;
   }
   // A battle that did not start leaves the stack as the battle start left it.
-  if (!menuHooks.startBattle(selectedLevelPath)) return Step::NEXT;
+  if (!start_battle_from(selectedLevelPath, sizeof selectedLevelPath)) return Step::NEXT;
   if (playMode == PLAY_TUTORIAL && !campaign.IsActive()) return Step::STOP;
   menuStackTop = depth;
   return Step::NEXT;

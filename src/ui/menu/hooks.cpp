@@ -18,6 +18,9 @@ void no_event(int32_t) {}
 int zero() { return 0; }
 int32_t no_reply() { return 0; }
 void no_status(int) {}
+bool no_camp(int, int) { return false; }
+bool no() { return false; }
+int no_seats(NetBattleSeat*, int) { return 0; }
 
 constexpr MenuHooks kDefaultHooks{
     .namedAction = no_named_action,
@@ -46,6 +49,16 @@ constexpr MenuHooks kDefaultHooks{
     .joinAnswer = zero,
     .lobbyReply = no_reply,
     .showLobbyStatus = no_status,
+    .armyCampReset = no_op,
+    .armyCampOpen = no_camp,
+    .armyCampEvent = no_event,
+    .armyCampClose = no_op,
+    .netLobbyGame = no,
+    .netSessionAborted = no,
+    .netCustomSettings = no,
+    .netBattleSeats = no_seats,
+    .endNetSession = no_op,
+    .setupNetworkAlliances = no_op,
 };
 
 }  // namespace

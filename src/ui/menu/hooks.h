@@ -6,6 +6,13 @@
 
 #include "platform/gdi/gdi.h"
 
+// A seat of a network battle as the battle start adds its player.
+struct NetBattleSeat {
+  int controllerId;  // 1 this machine, 5 and 6 the peers on connection 0 and 1
+  int realm;         // the realm code of the seat's realm choice
+  uint8_t allies;    // bit b: the realm of alliance row b (allyRealmByBit)
+};
+
 struct MenuHooks {
   // Named actions of "CALLBACK:": runs the function behind namedActions[index] (the lobby client's
   // and the multiplayer setup's operations) and gives its truth value (default: false).
@@ -34,7 +41,7 @@ struct MenuHooks {
   void (*bookPageForward)();
 
   // The action executor's partners. The battle start from the menus (`start_battle`) with a level
-  // or battle save path in a writable buffer of 100 characters (it may be rewritten when the file
+  // or battle save path in a writable buffer of 256 characters (it may be rewritten when the file
   // is found elsewhere): 0 when the battle did not start or broke off (default: 0).
   int (*startBattle)(char* path);
   // The troop management screen of TRUVER: made and kept as the running screen (false when it
@@ -54,6 +61,27 @@ struct MenuHooks {
   // status display (`show_net_forum_status`).
   int32_t (*lobbyReply)();
   void (*showLobbyStatus)(int code);
+
+  // The army camp before a single battle (`CArmyCamp`): the roster words and the camp emptied
+  // (rosterCount, rosterPresent, Reset), opened for a realm with gold (false when no camp could be shown), one input
+  // event (it sets gameMode 0 when the player leaves) and the hand-over of the bought army (Close).
+  void (*armyCampReset)();
+  bool (*armyCampOpen)(int realm, int gold);
+  void (*armyCampEvent)(int event);
+  void (*armyCampClose)();
+
+  // The network game at a battle start (whether one runs is `multiplayerOn` above): started from the
+  // lobby, broke off (`sessionAborted`), uses the custom settings; its seats in the order own seat,
+  // the seat on connection 0, the seat on connection 1 (only when three play), each with its
+  // controller id, realm code and alliance bits (the count filled); the end of the session
+  // (`end_gamecom_session`) and the hostility of the players' realms and alliances
+  // (`setup_network_alliances`).
+  bool (*netLobbyGame)();
+  bool (*netSessionAborted)();
+  bool (*netCustomSettings)();
+  int (*netBattleSeats)(NetBattleSeat* seats, int room);
+  void (*endNetSession)();
+  void (*setupNetworkAlliances)();
 };
 extern MenuHooks menuHooks;
 

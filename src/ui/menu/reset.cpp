@@ -1,6 +1,7 @@
 #include "ui/menu/reset.h"
 
 #include "ui/menu/action_executor.h"
+#include "ui/menu/battle_start.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_callbacks.h"
 #include "ui/menu/menu_level_info.h"
@@ -14,4 +15,5 @@ void reset_menu_state() {
   reset_level_box();
   reset_action_executor();
   reset_menu_hooks();
+  reset_battle_start();
 }
