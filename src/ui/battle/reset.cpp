@@ -1,9 +1,11 @@
 #include "ui/battle/reset.h"
 
+#include "ui/battle/battle_window.h"
 #include "ui/battle/command_bar.h"
 #include "ui/battle/hooks.h"
 #include "ui/battle/interface_words.h"
 #include "ui/battle/order_calls.h"
+#include "ui/battle/order_drawing.h"
 
 void reset_battle_ui_state() {
   commandBar.buttonCount = 0;
@@ -17,4 +19,6 @@ void reset_battle_ui_state() {
   reset_interface_words();
   reset_battle_ui_hooks();
   reset_bar_order_calls();
+  reset_battle_window();
+  reset_order_drawing();
 }
