@@ -47,7 +47,7 @@ struct OrderWalk {
   int used;
   bool draw;
   int col = 0, row = 0;
-  int last = 0;        // opcode of the last instruction walked
+  int last = 0;  // opcode of the last instruction walked
   int lastOffset = -1;
 
   void line_to(int c, int r, uint16_t colour) {
@@ -82,8 +82,8 @@ struct OrderWalk {
       const int points = left >= 3 ? load16(code + at + 1) : -1;
       size = points >= 0 ? microcode_instruction_size(MC_PATROL, points) : 0;
     }
-    const bool drawn = opcode == MC_GO_TO || opcode == MC_PATROL || opcode == MC_ATTACK || opcode == MC_DEFEND ||
-                       opcode == MC_FLAG;
+    const bool drawn =
+        opcode == MC_GO_TO || opcode == MC_PATROL || opcode == MC_ATTACK || opcode == MC_DEFEND || opcode == MC_FLAG;
     if (!drawn || size == 0 || size > left) return 0;
     switch (opcode) {
       case MC_GO_TO: line_to(plain(load16(code + at + 1)), plain(load16(code + at + 3)), green()); break;
@@ -141,8 +141,8 @@ int draw_troop_orders(int troop, int mode, int shownTroop) {
   if (trim && walk.lastOffset >= 0) {
     code[walk.lastOffset] = 0;
     if (walk.lastOffset + 1 < capacity) code[walk.lastOffset + 1] = 0;
-    t->eventCodeSize = static_cast<int32_t>(static_cast<uint32_t>(walk.lastOffset) |
-                                            static_cast<uint32_t>(capacity) << 16);
+    t->eventCodeSize =
+        static_cast<int32_t>(static_cast<uint32_t>(walk.lastOffset) | static_cast<uint32_t>(capacity) << 16);
   }
   if (!trim && troop == shownTroop && deployPendingOrder == kDeployOrderPatrol && patrolPointCount > 0) {
     const int n = patrolPointCount < kPatrolPoints ? patrolPointCount : kPatrolPoints;

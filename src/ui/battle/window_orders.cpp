@@ -61,7 +61,9 @@ Cell leader_cell(int troop) {
 
 bool on_map(int col, int row) { return map_cell_at(col, row) != nullptr; }
 
-int used_bytes(int troop) { return static_cast<int>(static_cast<uint32_t>(troops[troop]->eventCodeSize.get()) & 0xffff); }
+int used_bytes(int troop) {
+  return static_cast<int>(static_cast<uint32_t>(troops[troop]->eventCodeSize.get()) & 0xffff);
+}
 
 void set_control_priority(int priority) {
   if (plat::Thread* control = threadHandles[SLOT_CONTROL].load()) plat::thread_set_priority(control, priority);
@@ -299,16 +301,16 @@ void order_bridge(int troop) {
   }
   if (length < 0) return;
   clear_troop_microcode(troop);
-  start_work(troop, MC_CROSSING, 11,
-             {1, orderPreviewCell.col, orderPreviewCell.row, orderPreviewResult.load(), troop}, true);
+  start_work(troop, MC_CROSSING, 11, {1, orderPreviewCell.col, orderPreviewCell.row, orderPreviewResult.load(), troop},
+             true);
   commandBar.Reset();
 }
 
 void order_ferry_site(int troop) {
   if (orderPreviewResult.load() < 0 || orderPreviewResult.load() > 11) return;
   clear_troop_microcode(troop);
-  start_work(troop, MC_CROSSING, 11,
-             {2, orderPreviewCell.col, orderPreviewCell.row, orderPreviewResult.load(), troop}, true);
+  start_work(troop, MC_CROSSING, 11, {2, orderPreviewCell.col, orderPreviewCell.row, orderPreviewResult.load(), troop},
+             true);
   commandBar.Reset();
 }
 
