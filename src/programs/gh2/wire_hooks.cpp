@@ -126,6 +126,7 @@
 #include "ui/battle/keyed_copy.h"
 #include "ui/battle/song.h"
 #include "ui/battle/unit_card.h"
+#include "ui/battle/window_words.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_draw.h"

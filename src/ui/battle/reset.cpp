@@ -1,11 +1,11 @@
 #include "ui/battle/reset.h"
 
-#include "ui/battle/battle_window.h"
 #include "ui/battle/command_bar.h"
 #include "ui/battle/hooks.h"
 #include "ui/battle/interface_words.h"
 #include "ui/battle/order_calls.h"
 #include "ui/battle/order_drawing.h"
+#include "ui/battle/window_words.h"
 
 void reset_battle_ui_state() {
   commandBar.buttonCount = 0;

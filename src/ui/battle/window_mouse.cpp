@@ -15,11 +15,11 @@
 #include "battle/troops/troop_tables.h"
 #include "core/battle_loop.h"
 #include "core/window_procs.h"
-#include "display/hooks.h"
 #include "render/primitives/render_target.h"
-#include "ui/battle/battle_window.h"
 #include "ui/battle/command_bar.h"
+#include "ui/battle/minimap_pointer.h"
 #include "ui/battle/window_orders.h"
+#include "ui/battle/window_words.h"
 #include "view/cursor_choice.h"
 #include "view/frame_state.h"
 #include "view/level_inputs.h"
@@ -192,16 +192,6 @@ void right_up() {
 }
 
 }  // namespace
-
-bool minimap_cell_at_pointer(int* col, int* row) {
-  if (!(uiFlags.load() & UF_MINIMAP_SHOWN)) return false;
-  const int32_t* r = displayHooks.minimapRect;
-  const int x = mouseX.load(), y = mouseY.load();
-  if (x < r[0] || x >= r[2] || y < r[1] || y >= r[3]) return false;
-  *col = x - r[0] + playArea[PA_FIRST_COL].load();
-  *row = y - r[1] + playArea[PA_FIRST_ROW].load();
-  return true;
-}
 
 plat::LRESULT battle_mouse_message(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam) {
   auto pass_on = [&] { return main_wnd_proc(hwnd, message, wParam, lParam); };

@@ -2,7 +2,7 @@
 
 #include "base/shared_flags.h"
 #include "battle/control/hooks.h"
-#include "ui/battle/battle_window.h"
+#include "ui/battle/window_words.h"
 #include "view/level_inputs.h"
 #include "view/order_preview.h"
 #include "view/view_inputs.h"

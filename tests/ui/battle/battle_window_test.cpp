@@ -29,7 +29,7 @@
 #include "ui/battle/bar_fixture.h"
 #include "ui/battle/battle_window.h"
 #include "ui/battle/order_microcode.h"
-#include "ui/battle/window_mouse.h"
+#include "ui/battle/window_words.h"
 #include "view/frame_state.h"
 #include "view/level_inputs.h"
 #include "view/order_preview.h"
