@@ -13,6 +13,7 @@
 #include "battle/control/microcode_edit.h"
 #include "battle/control/player_table.h"
 #include "battle/control/vessel.h"
+#include "battle/troops/damage_messages.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/move_order.h"
@@ -86,6 +87,7 @@ class BattleWindowTest : public CommandBarTest {
     ctrlDown = 0;
     reset_player_table();
     reset_order_preview();
+    reset_control_hooks();
     CommandBarTest::TearDown();
   }
 
@@ -481,6 +483,53 @@ TEST_F(BattleWindowTest, RightButtonArmsTheTroopUnderThePointerAndCyclesTheOrder
   send(plat::WM_RBUTTONDOWN);
   send(plat::WM_RBUTTONUP);
   EXPECT_EQ(pendingOrderKind.load(), 6);
+}
+
+// The gate's new states told to the peers of a network game (the gate itself can only be seen to
+// open here: closing it swaps in pictures of the level's objects, which the harness has none of).
+std::vector<std::vector<uint8_t>> gateMessages;
+
+TEST_F(BattleWindowTest, LeftPressOnAGateWithNothingSelectedOpensAndClosesIt) {
+  struct Case {
+    const char* name;
+    uint8_t flags;  // 1 a gate, 2 locked
+    bool troopSelected;
+    std::vector<int> sent;  // the states told for two presses
+  };
+  const Case cases[] = {
+      {"open, then shut", 0x1, false, {1, 0}},
+      {"locked", 0x3, false, {}},
+      {"a troop is selected", 0x1, true, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    draw_map({"..........", "....G.....", ".........."});
+    controlHooks.objectDefinitionCount = [] { return 1; };
+    controlHooks.networkGame = [] { return true; };
+    troopsHooks.gamecomSend = [](int, const void* p, int n, int) {
+      gateMessages.emplace_back(static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+      return n;
+    };
+    const int t = add({.slot = 1, .col = 0, .row = 0});
+    complexes[0].complexFlags = k.flags;
+    gateMessages.clear();
+    for (int press = 0; press < 2; ++press) {
+      point_at(4, 1);
+      if (k.troopSelected) selectedTroop = t;
+      send(plat::WM_LBUTTONDOWN);
+      send(plat::WM_LBUTTONUP);
+      if (press == 0) {
+        EXPECT_EQ(complexes[0].complexState, k.sent.empty() ? 0 : 1);
+      }
+    }
+    ASSERT_EQ(gateMessages.size(), k.sent.size());
+    for (size_t m = 0; m < k.sent.size(); ++m) {
+      uint8_t expected[kObjAufzuBytes];
+      write_obj_aufzu(expected, 0, k.sent[m]);
+      EXPECT_EQ(gateMessages[m], std::vector<uint8_t>(expected, expected + kObjAufzuBytes)) << m;
+    }
+    EXPECT_EQ(pendingOrderKind.load(), 0);
+  }
 }
 
 }  // namespace
