@@ -397,6 +397,27 @@ std::vector<Bytes> save_blocks_seeds() {
   return {clock, players, referee, commandBar};
 }
 
+// A troop's orders as the interface writes them: a walk and a run waypoint, a patrol of two points,
+// an attack, a passive defence and a flag, then a crossing the drawing does not know.
+Bytes troop_orders_seed() {
+  Bytes b;
+  const auto op = [&b](uint8_t code, std::initializer_list<int> operands) {
+    b.push_back(code);
+    for (int v : operands) put16(b, static_cast<uint16_t>(v));
+  };
+  op(1, {5, 6});
+  op(1, {~7, ~2});
+  op(2, {2, 1, 1, 9, 1});
+  op(123, {4, 4, -1});
+  b.push_back(124);
+  b.push_back(1);
+  for (int v : {6, 2, 3}) put16(b, static_cast<uint16_t>(v));
+  op(125, {});
+  op(120, {1, 3, 3, 2, 0});
+  b.push_back(0);
+  return b;
+}
+
 // Event code: a time test with its jump, a move, a label, and mission instructions (goals, an
 // info text, alliances, scroll bounds).
 Bytes microcode_seed() {
@@ -736,6 +757,7 @@ bool write_fuzz_seeds(const std::string& dir) {
 
   seeds["fuzz_troops"] = {troop_seed()};
   seeds["fuzz_microcode"] = {microcode_seed()};
+  seeds["fuzz_troop_orders"] = {troop_orders_seed()};
   seeds["fuzz_effect_save"] = {effect_save_seed()};
   seeds["fuzz_save_blocks"] = save_blocks_seeds();
   seeds["fuzz_campaign_block"] = {campaign_block_seed()};

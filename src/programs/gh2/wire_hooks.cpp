@@ -120,11 +120,13 @@
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/view_map_decay.h"
+#include "ui/battle/battle_window.h"
 #include "ui/battle/command_bar.h"
 #include "ui/battle/hooks.h"
 #include "ui/battle/keyed_copy.h"
 #include "ui/battle/song.h"
 #include "ui/battle/unit_card.h"
+#include "ui/battle/window_words.h"
 #include "ui/menu/action_executor.h"
 #include "ui/menu/battle_map_tables.h"
 #include "ui/menu/battle_start.h"
@@ -1114,6 +1116,19 @@ void wire_game_hooks() {
   troopsHooks.selectedCount = [] { return static_cast<int>(commandBar.selCount.load()); };
   troopsHooks.selectedTroop = selected_troop;
   dataHooks.clearCommandBarGroups = [] { commandBar.ClearGroups(); };
+  // The battle window: its procedure, the order words that order_move and the troops read, and the
+  // mouse words that the frame keeps.
+  coreHooks.battleWndProc = battle_wnd_proc;
+  controlHooks.battleOrderInput = battle_order_input;
+  troopsHooks.cursorTroop = cursor_troop;
+  troopsHooks.forgetTransportChoice = forget_transport_choice;
+  troopsHooks.awaitItemTarget = await_item_target;
+  troopsHooks.pendingOrder = pending_order;
+  troopsHooks.setPendingOrder = set_pending_order;
+  gfx3dHooks.setOrderParameter = [](int32_t value) { orderParameter = value; };
+  displayHooks.viewMouse = viewMouse;
+  displayHooks.dragAnchor = dragAnchor;
+  displayHooks.heldButtons = &heldButtons;
 
   // 2D primitives: the colour banks come from the graphics archives.
   primitivesHooks.mappedArchiveData = mapped_archive_data;
@@ -1149,8 +1164,6 @@ void wire_game_hooks() {
   displayHooks.zoomExtent = zoomExtent;
   displayHooks.minimapSize = minimapSize;
   displayHooks.minimapRect = minimapRect;
-  // Waiting (docs/pending-hooks.md): the network's game word and chat, the battle window's mouse
-  // words.
 
   // The menu system: the start-up loads the script and the shutdown drops the menu heap; the
   // options command and the save game read and set the menu stack; the animation scripts find the

@@ -5,6 +5,8 @@
 #include "ui/battle/hooks.h"
 #include "ui/battle/interface_words.h"
 #include "ui/battle/order_calls.h"
+#include "ui/battle/order_drawing.h"
+#include "ui/battle/window_words.h"
 
 void reset_battle_ui_state() {
   commandBar.buttonCount = 0;
@@ -22,4 +24,6 @@ void reset_battle_ui_state() {
   reset_realm_allies_dialog();
   reset_deploy_conditions_dialog();
   reset_duel_dialog();
+  reset_battle_window();
+  reset_order_drawing();
 }
