@@ -87,6 +87,7 @@ void draw_hline(int32_t x0, int32_t x1, int32_t y, uint16_t colour) {
 uint16_t red_colour() { return static_cast<uint16_t>(channelMasks[CM_RED]); }
 uint16_t green_colour() { return static_cast<uint16_t>(channelMasks[CM_GREEN]); }
 uint16_t key_colour() { return green_colour(); }
+uint16_t tile_mark_colour() { return static_cast<uint16_t>(key_colour() & channelMasks[CM_HALF]); }
 
 void fill_with_key(plat::dd::Surface* surface) {
   if (!surface || !surface->pixels()) return;

@@ -60,6 +60,8 @@ void draw_hline(int32_t x0, int32_t x1, int32_t y, uint16_t colour);
 uint16_t red_colour();
 uint16_t green_colour();
 uint16_t key_colour();
+// The marks on the roster tiles: the colour key masked by the half-colour mask.
+uint16_t tile_mark_colour();
 // Fills a surface with its colour key.
 void fill_with_key(plat::dd::Surface* surface);
 // Copies a rectangle of the back buffer into the display's off-screen surface at the same place.

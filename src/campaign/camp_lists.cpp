@@ -45,7 +45,7 @@ gdi::COLORREF tile_colour(const CampScreen& s, int troop, const Troop& t) {
   return t.experience.get() >= needed_experience(troop) ? kExperienceRed : kTileText;
 }
 
-// The marks of the values an item changed, as gaps of the colour key under them.
+// The marks of the values an item changed: lines of the colour key less its lowest bits.
 void tile_marks(int troop, const ArmyUnit& u, int32_t x, int32_t y) {
   struct Mark {
     int (*value)(int, const ArmyUnit&);
@@ -55,7 +55,7 @@ void tile_marks(int troop, const ArmyUnit& u, int32_t x, int32_t y) {
                                     {fear_with_items, 87, 66},       {armour_with_items, 121, 51},
                                     {morale_with_items, 121, 66}};
   for (const Mark& m : kMarks) {
-    if (item_changed(m.value(troop, u))) draw_hline(x + m.x, x + m.x + 13, y + m.y, key_colour());
+    if (item_changed(m.value(troop, u))) draw_hline(x + m.x, x + m.x + 13, y + m.y, tile_mark_colour());
   }
 }
 
