@@ -24,9 +24,10 @@ namespace {
 std::vector<uint8_t> colour_table(uint16_t colour, size_t bytes = 2 * kPaletteBanksBytes) {
   std::vector<uint8_t> table(bytes, 0);
   for (size_t block : {size_t{0}, size_t{kPaletteBanksBytes}}) {
-    if (block + 4 > bytes) continue;
-    table[block + 2] = static_cast<uint8_t>(colour);
-    table[block + 3] = static_cast<uint8_t>(colour >> 8);
+    for (size_t i = 0; i < kPaletteBankBytes && block + i + 1 < bytes; i += 2) {
+      table[block + i] = static_cast<uint8_t>(colour);
+      table[block + i + 1] = static_cast<uint8_t>(colour >> 8);
+    }
   }
   return table;
 }
@@ -57,13 +58,13 @@ std::map<int, testdata::ArchiveEntry> menu_entries() {
 
 testdata::UnitType unit_type(int n) {
   testdata::UnitType u;
-  testdata::put_text(u, 0, "Typ" + std::to_string(n));
+  const std::string name = n == kRegiment ? "Speertr\344ger" : n == kHero ? "Held" : "Typ" + std::to_string(n);
+  testdata::put_text(u, 0, name);
   testdata::put8(u, 160, 1);
   testdata::put16(u, 225, static_cast<uint16_t>(100 + n));
   testdata::put16(u, 227, 20);
   int count = 1;
   if (n == kRegiment) {
-    testdata::put_text(u, 0, "Speertr\344ger");
     testdata::put16(u, 225, 200);
     testdata::put16(u, 227, 40);
     count = 6;
@@ -71,7 +72,6 @@ testdata::UnitType unit_type(int n) {
     testdata::put8(u, 164, 162);
     count = 4;
   } else if (n == kHero) {
-    testdata::put_text(u, 0, "Held");
     testdata::put8(u, 163, 20);
     testdata::put16(u, 225, 300);
     testdata::put16(u, 227, 200);

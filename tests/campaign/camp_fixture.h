@@ -20,7 +20,7 @@
 
 namespace camptest {
 
-// Colour 1 of bank 0 in the menu archive's table and in the unit graphics' table.
+// The colours of bank 0 in the menu archive's table and in the unit graphics' table.
 constexpr uint16_t kMenuColour = 0x1111, kUnitColour = 0x2222;
 // Unit types of the archive (entries 0..40; each other one a single figure "Typ<n>" worth 100 + n).
 constexpr int kRegiment = 17;   // "Speerträger": 6 figures, worth 200, hit points 40
