@@ -53,21 +53,23 @@ void summary_texts(const CampScreen& s, const SurfaceDc& dc) {
     const char* text;
     int32_t count, worth;
   };
-  const Row rows[] = {{60, "Helden", c.heroCount, c.heroWorth},
-                      {81, "Magier", c.mageCount, c.mageWorth},
-                      {102, "Spezial", c.specialCount, c.specialWorth},
-                      {123, "Fernk\344mpfer", c.rangedCount, c.rangedWorth},
-                      {144, "Nahk\344mpfer", c.meleeCount, c.meleeWorth},
-                      {165, "Ger\344t", c.engineCount, c.engineWorth}};
+  const Row rows[] = {
+      {60, "Helden", c.heroCount, c.heroWorth},           {81, "Magier", c.mageCount, c.mageWorth},
+      {102, "Spezial", c.specialCount, c.specialWorth},   {123, "Fernk\344mpfer", c.rangedCount, c.rangedWorth},
+      {144, "Nahk\344mpfer", c.meleeCount, c.meleeWorth}, {165, "Ger\344t", c.engineCount, c.engineWorth}};
   for (const Row& r : rows) {
     const int32_t share = c.totalWorth ? r.worth * 100 / c.totalWorth : 0;
     draw_text_row(dc.get(), r.y,
-                  {{'T', 80, r.text}, {'T', 200, ":"}, {'Z', 210, nullptr, r.count}, {'P', 250, nullptr, share},
+                  {{'T', 80, r.text},
+                   {'T', 200, ":"},
+                   {'Z', 210, nullptr, r.count},
+                   {'P', 250, nullptr, share},
                    {'Z', 300, nullptr, r.worth}});
   }
   const int32_t gold = s.shownGold ? *s.shownGold : 0;
-  draw_text_row(dc.get(), 190,
-                {{'T', 80, "Truppen"}, {'T', 200, ":"}, {'Z', 210, nullptr, c.totalCount}, {'Z', 300, nullptr, c.totalWorth}});
+  draw_text_row(
+      dc.get(), 190,
+      {{'T', 80, "Truppen"}, {'T', 200, ":"}, {'Z', 210, nullptr, c.totalCount}, {'Z', 300, nullptr, c.totalWorth}});
   draw_text_row(dc.get(), 215, {{'T', 80, "Gold"}, {'T', 200, ":"}, {'Z', 300, nullptr, gold}});
   draw_text_row(dc.get(), 245, {{'T', 80, "Gesamt"}, {'T', 200, ":"}, {'Z', 300, nullptr, gold + c.totalWorth}});
 }
@@ -102,7 +104,7 @@ void value_marks(int troop, const ArmyUnit& u) {
     int (*value)(int, const ArmyUnit&);
     int32_t x, y;
   };
-  static constexpr Mark kMarks[] = {{melee_with_items, 223, 91},      {armour_with_items, 223, 117},
+  static constexpr Mark kMarks[] = {{melee_with_items, 223, 91},       {armour_with_items, 223, 117},
                                     {initiative_with_items, 223, 143}, {morale_with_items, 318, 91},
                                     {fear_with_items, 318, 130},       {speed_with_items, 419, 91}};
   for (const Mark& m : kMarks) {

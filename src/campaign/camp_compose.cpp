@@ -196,8 +196,8 @@ void draw_roster_panel(CampScreen& s) {
     back.unclip();
     draw_sort_buttons();
   }
-  copy_keyed(s.panelSurface[kRosterPanel], {scroll, 0, scroll + kRosterWindowWidth, kRosterWindowHeight},
-             kRosterPanelX, kRosterPanelY);
+  copy_keyed(s.panelSurface[kRosterPanel], {scroll, 0, scroll + kRosterWindowWidth, kRosterWindowHeight}, kRosterPanelX,
+             kRosterPanelY);
   keep_in_offscreen(30, 475, screenWidth - 30, screenHeight);
 }
 

@@ -104,7 +104,8 @@ void draw_single(const Troop& t, plat::dd::Surface* card) {
   Figure* f = figure_at(figure);
   if (!f) return;
   const RleSprite* s = sprite_facing(*f, figure, kFacing, 0);
-  if (s && (sprite_width(*s) == kLargeMark || sprite_height(*s) == kLargeMark)) s = sprite_facing(*f, figure, kLargeFacing, 1);
+  if (s && (sprite_width(*s) == kLargeMark || sprite_height(*s) == kLargeMark))
+    s = sprite_facing(*f, figure, kLargeFacing, 1);
   if (!s) return;
   const int32_t w = sprite_width(*s), h = sprite_height(*s);
   if (h >= kTallSprite || w >= kWideSprite) {

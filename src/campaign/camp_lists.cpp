@@ -26,8 +26,8 @@ void count_units(CampScreen& s) {
     const Troop* t = troop_at(u.troopSlot);
     if (!t) continue;
     const int value = t->value.get();
-    int32_t* counts[][2] = {{&c.meleeCount, &c.meleeWorth},   {&c.rangedCount, &c.rangedWorth},
-                            {&c.mageCount, &c.mageWorth},     {&c.heroCount, &c.heroWorth},
+    int32_t* counts[][2] = {{&c.meleeCount, &c.meleeWorth},     {&c.rangedCount, &c.rangedWorth},
+                            {&c.mageCount, &c.mageWorth},       {&c.heroCount, &c.heroWorth},
                             {&c.specialCount, &c.specialWorth}, {&c.engineCount, &c.engineWorth}};
     int32_t** slot = counts[summary_class(u.troopSlot)];
     ++*slot[0];
@@ -51,8 +51,10 @@ void tile_marks(int troop, const ArmyUnit& u, int32_t x, int32_t y) {
     int (*value)(int, const ArmyUnit&);
     int32_t x, y;
   };
-  static constexpr Mark kMarks[] = {{melee_with_items, 53, 51},      {initiative_with_items, 53, 66},
-                                    {fear_with_items, 87, 66},       {armour_with_items, 121, 51},
+  static constexpr Mark kMarks[] = {{melee_with_items, 53, 51},
+                                    {initiative_with_items, 53, 66},
+                                    {fear_with_items, 87, 66},
+                                    {armour_with_items, 121, 51},
                                     {morale_with_items, 121, 66}};
   for (const Mark& m : kMarks) {
     if (item_changed(m.value(troop, u))) draw_hline(x + m.x, x + m.x + 13, y + m.y, tile_mark_colour());

@@ -87,29 +87,33 @@ int unit_item(const ArmyUnit& unit, int slot) {
 
 int armour_with_items(int troop, const ArmyUnit& unit) {
   const Troop* t = troop_at(troop);
-  return t ? with_items(t->armour, unit, [](const ItemType& it) { return -it.melee; },
-                        [](const ItemType& it) { return it.melee < 0; })
+  return t ? with_items(
+                 t->armour, unit, [](const ItemType& it) { return -it.melee; },
+                 [](const ItemType& it) { return it.melee < 0; })
            : 0;
 }
 
 int morale_with_items(int troop, const ArmyUnit& unit) {
   const Troop* t = troop_at(troop);
-  return t ? with_items(t->morale, unit, [](const ItemType& it) { return -it.morale; },
-                        [](const ItemType& it) { return it.morale > 0; })
+  return t ? with_items(
+                 t->morale, unit, [](const ItemType& it) { return -it.morale; },
+                 [](const ItemType& it) { return it.morale > 0; })
            : 0;
 }
 
 int fear_with_items(int troop, const ArmyUnit& unit) {
   const Troop* t = troop_at(troop);
-  return t ? with_items(t->fearFactor, unit, [](const ItemType& it) { return static_cast<int>(it.fear); },
-                        [](const ItemType& it) { return it.fear != 0; })
+  return t ? with_items(
+                 t->fearFactor, unit, [](const ItemType& it) { return static_cast<int>(it.fear); },
+                 [](const ItemType& it) { return it.fear != 0; })
            : 0;
 }
 
 int initiative_with_items(int troop, const ArmyUnit& unit) {
   const Troop* t = troop_at(troop);
-  return t ? with_items(t->initiative, unit, [](const ItemType& it) { return static_cast<int>(it.initiative); },
-                        [](const ItemType& it) { return it.initiative > 0; })
+  return t ? with_items(
+                 t->initiative, unit, [](const ItemType& it) { return static_cast<int>(it.initiative); },
+                 [](const ItemType& it) { return it.initiative > 0; })
            : 0;
 }
 
@@ -194,7 +198,7 @@ int compare_by_mage(const ArmyUnit& a, const ArmyUnit& b) { return compare_with(
 int compare_by_hero(const ArmyUnit& a, const ArmyUnit& b) { return compare_with(a, b, is_hero_troop); }
 
 CampComparator camp_comparator(int kind) {
-  static constexpr CampComparator kComparators[] = {compare_by_ranged, compare_by_engine, compare_by_cavalry,
-                                                    compare_by_infantry, compare_by_mage, compare_by_hero};
+  static constexpr CampComparator kComparators[] = {compare_by_ranged,   compare_by_engine, compare_by_cavalry,
+                                                    compare_by_infantry, compare_by_mage,   compare_by_hero};
   return kind >= 0 && kind < 6 ? kComparators[kind] : nullptr;
 }

@@ -25,19 +25,13 @@ int find_offer(int category, int32_t id) {
 }
 
 TEST_F(CampTest, EachRealmOpensWithItsCategories) {
-  const std::vector<std::string> human = {"Helden",  "Magier",      "Kavallerie",      "Einheiten",
-                                          "Spezial", "Ger\344t",    "Magische Waffen", "Artefakte"};
+  const std::vector<std::string> human = {"Helden",  "Magier",   "Kavallerie",      "Einheiten",
+                                          "Spezial", "Ger\344t", "Magische Waffen", "Artefakte"};
   const struct {
     int realm;
     std::vector<std::string> names;
-  } cases[] = {{1, human},
-               {3, human},
-               {4, human},
-               {2, {"Monster", "D\344monen", "Untote"}},
-               {10, {"R\344uber"}},
-               {11, {"Amazonen"}},
-               {5, {}},
-               {0, {}}};
+  } cases[] = {{1, human},          {3, human},         {4, human}, {2, {"Monster", "D\344monen", "Untote"}},
+               {10, {"R\344uber"}}, {11, {"Amazonen"}}, {5, {}},    {0, {}}};
   for (const auto& c : cases) {
     armyCamp.Reset();
     armyCamp.Open(c.realm, 1000);

@@ -48,9 +48,9 @@ TEST_F(CampDrawTest, MeleeTakesTheStrongerWeaponThenTheBonuses) {
     bool changed;
   } cases[] = {
       {0, 0, base, false},
-      {3, 0, 7 + t.size + t.meleeBonus, true},   // item 3: melee 7
-      {4, 3, 12 + t.size + t.meleeBonus, true},  // the second, weaker one does not replace it
-      {3, 4, 12 + t.size + t.meleeBonus, true},  // the second, stronger one does
+      {3, 0, 7 + t.size + t.meleeBonus, true},      // item 3: melee 7
+      {4, 3, 12 + t.size + t.meleeBonus, true},     // the second, weaker one does not replace it
+      {3, 4, 12 + t.size + t.meleeBonus, true},     // the second, stronger one does
       {1, 0, 7 + t.size + t.meleeBonus + 2, true},  // item 1: melee 7 and bonus 2
       {20, 0, base, false},                         // item 20: armour, no melee
   };
@@ -68,9 +68,7 @@ TEST_F(CampDrawTest, MeleeTakesTheStrongerWeaponThenTheBonuses) {
 }
 
 TEST_F(CampDrawTest, ALevelZeroTroopShowsFewerHitPoints) {
-  const struct {
-    int type, hitPoints, levelZero;
-  } cases[] = {{kHero, 200, 100}, {kRegiment, 40, 30}, {3, 20, 15}};
+  const struct { int type, hitPoints, levelZero; } cases[] = {{kHero, 200, 100}, {kRegiment, 40, 30}, {3, 20, 15}};
   for (const auto& c : cases) {
     const ArmyUnit& u = add_unit(c.type);
     Troop& t = *troops[u.troopSlot];

@@ -100,15 +100,27 @@ void CampTest::SetUp() {
   ASSERT_TRUE(testdata::write_menu_archive(data.string(), menu_entries()));
   std::vector<testdata::ArchiveEntry> units;
   for (int n = 0; n <= 40; ++n) units.push_back({"", testdata::unit_entry_bytes(unit_type(n)), true});
-  ASSERT_TRUE(testdata::write_archive((data / "new_unit.dat").string(), (data / "new_unit.key").string(), units, false));
+  ASSERT_TRUE(
+      testdata::write_archive((data / "new_unit.dat").string(), (data / "new_unit.key").string(), units, false));
   ASSERT_TRUE(plat::set_current_dir("c:\\data"));
   write_unit_graphics(2 * kPaletteBanksBytes);
   open_lib(&unitLib, "new_unit.dat", "new_unit.key", 0);
   use_menu_colours();
-  for (auto [key, text] : {std::pair{"NAH_K", "NK"}, {"FERN_K", "FK"}, {"RUEST_K", "RS"}, {"UEBER_K", "UB"},
-                           {"INI_K", "IN"}, {"MO_K", "MO"}, {"MAGIE_K", "MS"}, {"FUFA_K", "FU"}, {"HP_K", "TP"},
-                           {"WERT_K", "WE"}, {"NAH_L", "Nahkampf"}, {"SPEED_L", "Geschwindigkeit"},
-                           {"HP_L", "Trefferpunkte"}, {"DING5", "Schwert"}, {"DING37", "Stiefel"}}) {
+  for (auto [key, text] : {std::pair{"NAH_K", "NK"},
+                           {"FERN_K", "FK"},
+                           {"RUEST_K", "RS"},
+                           {"UEBER_K", "UB"},
+                           {"INI_K", "IN"},
+                           {"MO_K", "MO"},
+                           {"MAGIE_K", "MS"},
+                           {"FUFA_K", "FU"},
+                           {"HP_K", "TP"},
+                           {"WERT_K", "WE"},
+                           {"NAH_L", "Nahkampf"},
+                           {"SPEED_L", "Geschwindigkeit"},
+                           {"HP_L", "Trefferpunkte"},
+                           {"DING5", "Schwert"},
+                           {"DING37", "Stiefel"}}) {
     lngTable1.CacheShort(key, text);
   }
   lngTable2.CacheShort("HTR01", "Fertig");

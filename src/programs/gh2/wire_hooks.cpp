@@ -799,9 +799,10 @@ bool shop_entry(int32_t g, int32_t k, int32_t* price, int32_t* unitKind, const c
   return true;
 }
 
-
 // The army camp's catalogue as the command bar's shop pages list it.
-bool valid_camp_category(int32_t c) { return c >= 0 && c < std::clamp(armyCamp.categoryCount, 0, kCatalogueCategories); }
+bool valid_camp_category(int32_t c) {
+  return c >= 0 && c < std::clamp(armyCamp.categoryCount, 0, kCatalogueCategories);
+}
 int32_t camp_category_count() { return std::clamp(armyCamp.categoryCount, 0, kCatalogueCategories); }
 const char* camp_category_name(int32_t c) { return valid_camp_category(c) ? armyCamp.categoryNames[c] : nullptr; }
 int32_t camp_entry_count(int32_t c) {
