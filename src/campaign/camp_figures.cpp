@@ -58,7 +58,12 @@ const RleSprite* sprite_facing(Figure& f, int figure, int facing, int anim) {
   f.facing = static_cast<uint8_t>(facing);
   f.animKind = static_cast<uint8_t>(anim);
   f.animFrame = 0;
-  return get_figure_sprite(figure);
+  if (const RleSprite* s = get_figure_sprite(figure)) return s;
+  // A hero's lookup wants the graphics window of a battle troop; a roster picture has none, its
+  // standing sets lie on the heap, so the first frame of the facing is taken from the set itself.
+  if (f.classLetter != kHeroClassLetter) return nullptr;
+  const int frames = figure_animation_frames(figure);
+  return frames > 0 ? animation_set_sprite(figure, anim, facing * frames) : nullptr;
 }
 
 void draw_regiment(const Troop& t) {

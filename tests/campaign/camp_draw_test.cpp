@@ -162,6 +162,18 @@ TEST_F(CampDrawTest, TheCardDrawsFiguresInTheUnitColoursAndPutsTheMenuColoursBac
   EXPECT_EQ(paletteBanks[1], kMenuColour);
 }
 
+TEST_F(CampDrawTest, ASingleFigureStandsLargeOnTheCardAHeroToo) {
+  for (int type : {3, kKnight}) {
+    armyCamp.roster.clear();
+    add_unit(type);
+    select(0);
+    armyCamp.DrawLists(CAMP_CARD);
+    // 20 x 30 pixels, centred on (160, 280).
+    EXPECT_EQ(pixel(card(), 160, 280), kUnitColour) << type;
+    EXPECT_NE(pixel(card(), 160, 300), kUnitColour) << type;
+  }
+}
+
 TEST_F(CampDrawTest, AVeryLargeFigureIsScaledIntoTheCard) {
   add_unit(kBigFigure);
   select(0);

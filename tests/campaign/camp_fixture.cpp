@@ -75,6 +75,10 @@ testdata::UnitType unit_type(int n) {
     testdata::put8(u, 163, 20);
     testdata::put16(u, 225, 300);
     testdata::put16(u, 227, 200);
+  } else if (n == kKnight) {
+    testdata::put8(u, 163, 20);
+    u.figures.resize(1);
+    u.figures[0].classLetter = 'q';
   } else if (n == kBigFigure) {
     u.anim = [](int, int) {
       testdata::UnitAnim a;
@@ -83,7 +87,7 @@ testdata::UnitType unit_type(int n) {
     };
   }
   testdata::put8(u, 171, static_cast<uint8_t>(count));
-  u.figures.resize(static_cast<size_t>(count));
+  if (u.figures.empty()) u.figures.resize(static_cast<size_t>(count));
   return u;
 }
 

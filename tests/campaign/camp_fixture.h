@@ -27,6 +27,7 @@ constexpr int kRegiment = 17;   // "Speerträger": 6 figures, worth 200, hit poi
 constexpr int kCavalry = 16;    // 4 figures of group class 162
 constexpr int kHero = 27;       // "Held": one figure of class 20, worth 300, hit points 200
 constexpr int kBigFigure = 29;  // one figure whose sprite is 200 pixels high
+constexpr int kKnight = 31;     // a hero whose figure has the hero record (class 'q')
 // The card's place: the negated offsets of menu graphic 251.
 constexpr int kCardX = 520, kCardY = 40;
 
