@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "campaign/army_camp.h"
 #include "campaign/campaign.h"
 #include "campaign/decision_box.h"
 #include "campaign/hooks.h"
@@ -18,4 +19,5 @@ void reset_campaign_state() {
   reset_interpreter_steps();
   reset_decision_box();
   reset_campaign_hooks();
+  reset_army_camp();
 }

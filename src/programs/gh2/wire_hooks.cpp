@@ -68,9 +68,11 @@
 #include "battle/troops/troop_tables.h"
 #include "battle/troops/troop_tick.h"
 #include "battle/troops/unit_actions.h"
+#include "campaign/army_camp.h"
 #include "campaign/campaign.h"
 #include "campaign/hooks.h"
 #include "campaign/position_compiler.h"
+#include "campaign/roster_handover.h"
 #include "core/ambient_sounds.h"
 #include "core/battle_loop.h"
 #include "core/control_thread.h"
@@ -807,6 +809,19 @@ bool shop_entry(int32_t g, int32_t k, int32_t* price, int32_t* unitKind, const c
   return true;
 }
 
+// The army camp's catalogue as the command bar's shop pages list it.
+bool valid_camp_category(int32_t c) {
+  return c >= 0 && c < std::clamp(armyCamp.categoryCount, 0, kCatalogueCategories);
+}
+int32_t camp_category_count() { return std::clamp(armyCamp.categoryCount, 0, kCatalogueCategories); }
+const char* camp_category_name(int32_t c) { return valid_camp_category(c) ? armyCamp.categoryNames[c] : nullptr; }
+int32_t camp_entry_count(int32_t c) {
+  return valid_camp_category(c) ? static_cast<int32_t>(armyCamp.catalogue[c].size()) : 0;
+}
+const char* camp_entry_name(int32_t c, int32_t k) {
+  return k >= 0 && k < camp_entry_count(c) ? armyCamp.catalogue[c][static_cast<size_t>(k)].text : nullptr;
+}
+
 }  // namespace
 
 void wire_game_hooks() {
@@ -1228,6 +1243,18 @@ void wire_game_hooks() {
   menuHooks.nextCampaignTurn = [] { campaign.NextTurn(false); };
   menuHooks.campaignListing = current_position_listing;
   menuHooks.campaignPositionText = current_position_title;
+  // The army camp: its catalogue and purchase on the command bar's shop pages; the level loader
+  // takes the bought army and the roster's names.
+  battleUiHooks.campCategoryCount = camp_category_count;
+  battleUiHooks.campCategoryName = camp_category_name;
+  battleUiHooks.campEntryCount = camp_entry_count;
+  battleUiHooks.campEntryName = camp_entry_name;
+  battleUiHooks.campBuy = [](int32_t category, int32_t entry) { armyCamp.Buy(category, entry); };
+  dataHooks.rosterUnit = [](int k) { return armyCamp.GetRosterUnit(k); };
+  menuHooks.armyCampReset = [] { armyCamp.Reset(); };
+  dataHooks.ownArmyCount = own_army_count;
+  dataHooks.ownArmyEntry = own_army_entry;
+  dataHooks.clearOwnArmy = clear_own_army;
   battleUiHooks.campaignBuyUnit = [](int32_t unitKind, int32_t price, const char* name, int32_t group, int32_t entry) {
     campaign.BuyUnit(unitKind, price, name, group, entry);
   };
