@@ -153,6 +153,10 @@ void on_gamecom_error(int32_t peer, int32_t code, const char* text, const char* 
   std::snprintf(line, sizeof line, "CN:%i Err:%i Msg:%s Loc:%s", peer, code, text ? text : "(null)",
                 location ? location : "(null)");
   add_chat_line(-1, kSystemColour, line);
+  if (peer >= 0 && peer == gameSession.busyConnection.load()) {  // the joiner in the handshake is gone
+    gameSession.joinBusy.store(0);
+    gameSession.busyConnection.store(-1);
+  }
   if (own_player_state() == PS_PLAYING) {
     gameSession.battleMessagesOff.store(1);
     gameSession.leavingPlayer.store(-1);
