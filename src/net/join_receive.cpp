@@ -187,7 +187,7 @@ bool on_akt_level(const msg::TextBlock& m) {
   char path[kLevelPathSize];
   if (!is_plain_level_name(m.text, sizeof m.text) || !level_path(path, sizeof path, m.text)) {
     fail_join();
-    return false;
+    return true;
   }
   msg::LevelCheck check{};
   if (read_mp_level_trailer(m.text, &s.mpLevelTrailer) > 0) {
@@ -221,7 +221,7 @@ bool on_game_info(const msg::GameInfo& m) {
   char path[kLevelPathSize];
   if (!fits || !level_path(path, sizeof path, m.levelName)) {
     fail_join();
-    return false;
+    return true;
   }
   s.playersPresent.store(m.playersPresent);
   s.playersExpected.store(m.playersExpected);
@@ -255,7 +255,7 @@ bool on_add_player(int32_t c, const msg::AddPlayer& m) {
   GameSession& s = gameSession;
   if (m.playersPresent > s.playersExpected.load() || m.playersPresent > kSeats || !realm_slots_fit(m.seats.seatRealm)) {
     fail_join();
-    return false;
+    return true;
   }
   s.playersPresent.store(m.playersPresent);
   take_seats(m.seats, m.playersPresent);
