@@ -21,7 +21,6 @@ namespace {
 
 using T = GameComMessageType;
 
-constexpr int32_t kChatColour = 255;
 constexpr int kNetworkBrokenStatus = 13;
 constexpr int kPlayerNameField = 1;
 constexpr uint16_t kJoinerPort = 2112;
@@ -181,13 +180,12 @@ bool on_level_check(int32_t c, const msg::LevelCheck& m) {
 
 // Joiner: AKT_LEVEL names the level; the answer is LEVEL_CHECK with the size of the own copy. A
 // name that is no plain file name, or whose path does not fit, fails the join.
-bool on_akt_level(const msg::TextBlock& m) {
+void on_akt_level(const msg::TextBlock& m) {
   GameSession& s = gameSession;
   s.joinBusyAnswers.store(0);
   char path[kLevelPathSize];
   if (!is_plain_level_name(m.text, sizeof m.text) || !level_path(path, sizeof path, m.text)) {
-    fail_join();
-    return true;
+    return fail_join();
   }
   msg::LevelCheck check{};
   if (read_mp_level_trailer(m.text, &s.mpLevelTrailer) > 0) {
@@ -209,19 +207,17 @@ bool on_akt_level(const msg::TextBlock& m) {
   s.isHost.store(0);
   s.battleMessagesOff.store(1);
   send_handshake(0, message_type_value(T::LEVEL_CHECK), &check, sizeof check);
-  return true;
 }
 
 // Joiner: GAME_INFO seats this machine. Values that do not fit the seat tables fail the join.
-bool on_game_info(const msg::GameInfo& m) {
+void on_game_info(const msg::GameInfo& m) {
   GameSession& s = gameSession;
   const bool fits = m.playersExpected >= 2 && m.playersExpected <= kSeats && m.playersPresent <= m.playersExpected &&
                     m.connection <= 1 && realm_slots_fit(m.seats.seatRealm) && settings_fit(m.settings) &&
                     is_plain_level_name(m.levelName, sizeof m.levelName);
   char path[kLevelPathSize];
   if (!fits || !level_path(path, sizeof path, m.levelName)) {
-    fail_join();
-    return true;
+    return fail_join();
   }
   s.playersPresent.store(m.playersPresent);
   s.playersExpected.store(m.playersExpected);
@@ -247,15 +243,13 @@ bool on_game_info(const msg::GameInfo& m) {
   s.joinBusyAnswers.store(0);
   if (s.lobbyGame.load()) netHooks.enterMultiplayerMenu();
   s.joinReply.store(1);
-  return true;
 }
 
 // The first joiner: ADD_PLAYER names the second, which it connects to.
-bool on_add_player(int32_t c, const msg::AddPlayer& m) {
+void on_add_player(int32_t c, const msg::AddPlayer& m) {
   GameSession& s = gameSession;
   if (m.playersPresent > s.playersExpected.load() || m.playersPresent > kSeats || !realm_slots_fit(m.seats.seatRealm)) {
-    fail_join();
-    return true;
+    return fail_join();
   }
   s.playersPresent.store(m.playersPresent);
   take_seats(m.seats, m.playersPresent);
@@ -266,13 +260,11 @@ bool on_add_player(int32_t c, const msg::AddPlayer& m) {
   }
   CSocketComm* comm = gameComm.load();
   if (!comm || !comm->Connect(address, kJoinerPort)) {
-    fail_join();
-    return true;
+    return fail_join();
   }
   refresh_seats();
   msg::OneByte ask{};
   gamecom_send(c == 0 ? kSendConnection1 : kSendConnection0, &ask, sizeof ask, message_type_value(T::BRAUCHE_STATUS));
-  return true;
 }
 
 void on_join_busy() {
@@ -332,15 +324,15 @@ bool receive_host_setup(int type, int32_t connection, const uint8_t* p) {
 bool receive_joiner_setup(int type, int32_t connection, const uint8_t* p) {
   switch (static_cast<T>(type)) {
     case T::REJECTED: on_rejected(read_record<msg::TextBlock>(p)); return true;
-    case T::GAME_INFO: return on_game_info(read_record<msg::GameInfo>(p));
+    case T::GAME_INFO: on_game_info(read_record<msg::GameInfo>(p)); return true;
     case T::NEW_REICH: return on_new_reich(read_record<msg::SeatByte>(p));
-    case T::ADD_PLAYER: return on_add_player(connection, read_record<msg::AddPlayer>(p));
+    case T::ADD_PLAYER: on_add_player(connection, read_record<msg::AddPlayer>(p)); return true;
     case T::BRAUCHE_STATUS: send_own_status(); return true;
     case T::BRAUCHE_EINHEITEN:
       if (own_player_state() == PS_BUYING_DONE) send_unit_list();
       return true;
     case T::GEKAUFTE_EINHEITEN: return receive_unit_list(false, read_record<msg::BoughtUnits>(p));
-    case T::AKT_LEVEL: return on_akt_level(read_record<msg::TextBlock>(p));
+    case T::AKT_LEVEL: on_akt_level(read_record<msg::TextBlock>(p)); return true;
     case T::SPIEL_BEENDET: receive_game_end(p); return true;
     case T::JOIN_BUSY: on_join_busy(); return true;
     default: return true;

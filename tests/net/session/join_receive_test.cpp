@@ -9,6 +9,7 @@
 #include "net/gamecom_receive.h"
 #include "net/message_payloads.h"
 #include "net/session_control.h"
+#include "net/socketcomm.h"
 #include "platform/net/bind_address.h"
 #include "platform/sys/clock.h"
 #include "session_fixture.h"
@@ -160,6 +161,23 @@ TEST_F(HostJoin, TheThirdPlayerIsAnnouncedToTheFirstJoiner) {
   EXPECT_EQ(added.playersPresent, 3);
   EXPECT_STREQ(added.seats.seatAddress[2], address(6).c_str());
   EXPECT_EQ(as<msg::GameInfo>(received(1, 2)[1]).connection, 1);
+}
+
+TEST_F(HostJoin, ATransportWithTheReceiverAnswersAJoinerOnItsOwn) {
+  {
+    plat::ScopedBindAddress at(address(1));
+    gameComm.store(new CSocketComm(0, gamecom_receive, on_gamecom_connect, on_gamecom_error));
+  }
+  gameSession.isHost.store(1);
+  gameSession.playersPresent.store(1);
+  gameSession.playersExpected.store(2);
+  std::snprintf(gameSession.mpLevelName, sizeof gameSession.mpLevelName, "%s", "wiese.gh2");
+  ScriptedPeer asker;
+  ASSERT_TRUE(asker.connect(address(5), address(1), kBasePort));
+  ASSERT_TRUE(asker.send_frame(message_type_value(T::WILL_MITSPIELEN), {0}));
+  ASSERT_TRUE(asker.wait_messages(1, kWaitMs));
+  EXPECT_EQ(asker.messages()[0].type, message_type_value(T::AKT_LEVEL));
+  EXPECT_EQ(text_of(asker.messages()[0]), "wiese.gh2");
 }
 
 // This machine joins: its transport listens on 2112 of address 1 and reaches a scripted host on
