@@ -12,6 +12,7 @@
 #include "base/shared_flags.h"
 #include "battle/control/player_loot.h"
 #include "battle/control/reset.h"
+#include "battle/troops/battle_group.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
@@ -297,6 +298,68 @@ TEST_F(BattleReceive, BattleMessagesAreIgnoredWhileOffAndHostDecisionsComeOnlyFr
   const int time = 1000;
   receive(T::SYNC_UHRZEIT, words({time, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 1);  // from the other joiner
   EXPECT_EQ(refused_message_count(1), 1);
+}
+
+// What two machines must agree on after a battle: each troop's figures with their hit points, its
+// group link, and the map objects of every cell (figure steps are not mirrored in this harness).
+std::vector<std::string> battle_state(BattleWorld& w) {
+  w.activate();
+  std::vector<std::string> out;
+  for (int i = 0; i < kRegimentSlots; ++i) {
+    const Troop* t = troops[i];
+    if (!t) continue;
+    std::string line = "troop " + std::to_string(i) + " count " + std::to_string(t->figureCount) + " group " +
+                       std::to_string(static_cast<int32_t>(t->groupLink));
+    for (int m = 0; m < t->fullStrength && m < kMaxTroopFigures; ++m) {
+      const int f = t->figureList[m];
+      line += " " + std::to_string(f);
+      if (f > 0 && f < kFigureSlots && figures[f]) line += ":" + std::to_string(figures[f]->hp);
+    }
+    out.push_back(line);
+  }
+  for (int c = 0; c < mapCellCount; ++c) {
+    std::string line;
+    for (int i = mapCells[c].firstObject, n = 0; i != 0 && n < mapObjectCapacity; i = mapObjects[i].next, ++n)
+      line += " " + std::to_string(mapObjects[i].type) + "/" + std::to_string(mapObjects[i].params[0]);
+    if (!line.empty()) out.push_back("cell " + std::to_string(c) + line);
+  }
+  return out;
+}
+
+TEST(BattleMirror, TwoMachinesAgreeAfterAMeleeWhoseMessagesPassThroughTheReceiver) {
+  gh2test::ResetState words{reset_base_state}, troopState{reset_troops_state}, control{reset_control_state},
+      net{reset_net_state};
+  BattleWorld::receiver = [](int type, const uint8_t* payload, int size) {
+    gamecom_receive(static_cast<uint16_t>(type), 0, payload, static_cast<uint32_t>(size));
+  };
+  struct Unset {
+    ~Unset() { BattleWorld::receiver = nullptr; }
+  } unset;
+  gameSession.ownPlayer.store(1);
+  gameSession.seatState[1].store(PS_PLAYING);
+  const std::vector<std::string> rows(20, std::string(30, '.'));
+  BattleWorld a(rows), b(rows);
+  a.join(b);
+  const TroopSetup setups[] = {
+      {.slot = 1, .col = 12, .row = 10, .figures = 4, .controller = 1, .owner = 0, .hp = 6, .steadfast = true},
+      {.slot = 2, .col = 12, .row = 11, .figures = 4, .controller = 2, .owner = 1, .hp = 4, .steadfast = true},
+      {.slot = 3, .col = 18, .row = 10, .figures = 1, .controller = 1, .owner = 0, .hp = 6, .hero = true},
+  };
+  for (const TroopSetup& s : setups) {
+    a.add_troop(s);
+    TroopSetup remote = s;
+    remote.controller = s.controller + 4;  // the same troops belong to the other machine there
+    b.add_troop(remote);
+  }
+  a.activate();
+  ASSERT_EQ(join_battle_group(1, 3), 3);
+  a.start_fight(1, 2);
+  a.seed(7);
+  const int passes = a.run(3000, [&] { return a.living(1) == 0 || a.living(0) == 0; });
+  ASSERT_LT(passes, 3000);
+  EXPECT_GT(a.deliver(), 0);
+  EXPECT_EQ(battle_state(b), battle_state(a));
+  EXPECT_EQ(refused_message_count(0), 0);
 }
 
 // A digest of what a message may change: the records of the battle and the session's words.
