@@ -55,7 +55,7 @@ bool message_length_fits(int type, const uint8_t* payload, uint32_t length) {
   const MessageInfo* info = message_info(type);
   if (!info || (length > 0 && !payload)) return false;
   if (!info->counted) return length == info->bytes;
-  if (length < kChatHeadBytes + 1 || length > info->bytes) return false;
+  if (length < kChatHeadBytes || length > info->bytes) return false;
   return std::memchr(payload + 4, 0, length - 4) != nullptr;
 }
 

@@ -183,6 +183,7 @@ TEST_F(JoinerSession, SeatMessagesOutsideTheSeatsAreRefusedAndALeavingSeatOutsid
       {"CHAT_LINE from seat 5", T::CHAT_LINE, {5, 0, 0, 0, 'a', 0}, true},
       {"NEW_STATUS of 3 bytes", T::NEW_STATUS, {2, 4, 0}, true},
       {"NEW_REICH for seat 2", T::NEW_REICH, {2, 1}, false},
+      {"CHAT_LINE of an empty text", T::CHAT_LINE, {2, 0, 0, 0, 0}, false},
       {"BIN_WEG for seat 7", T::BIN_WEG, {7, 0, 0, 0}, false},
   };
   for (const Case& c : cases) {
@@ -192,7 +193,7 @@ TEST_F(JoinerSession, SeatMessagesOutsideTheSeatsAreRefusedAndALeavingSeatOutsid
   }
   EXPECT_EQ(gameSession.seatRealm[2].load(), 1);
   EXPECT_EQ(gameSession.seatState[2].load(), PS_EMPTY);
-  EXPECT_EQ(gameSession.chat.count, 0);
+  EXPECT_EQ(gameSession.chat.count, 1);
   EXPECT_EQ(gameSession.leavingPlayer.load(), -1);
   EXPECT_EQ(gameSession.battleMessagesOff.load(), 1);
 }
