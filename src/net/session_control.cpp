@@ -123,6 +123,7 @@ void end_gamecom_session() {
   s.playersPresent.store(0);
   s.wasMultiplayer.store(s.multiplayerOn.exchange(0));
   s.joinBusy.store(0);
+  s.busyConnection.store(-1);
   delete gameComm.exchange(nullptr);
 }
 
