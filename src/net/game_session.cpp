@@ -3,6 +3,7 @@
 #include <cstring>
 
 GameSession gameSession;
+int32_t playerRealm[kNetPlayers];
 std::atomic<CSocketComm*> gameComm{nullptr};
 std::mutex sessionLock;
 
@@ -27,6 +28,10 @@ void reset_game_session() {
                      &s.networkPaused, &s.joinBusy, &s.ownPlayer, &s.unitListsPending, &s.setupAborted})
     word->store(0);
   s.leavingPlayer.store(-1);
+  s.busyConnection.store(-1);
+  s.joinBusyAnswers.store(0);
+  for (auto& refused : s.refusedMessages) refused.store(0);
+  for (int32_t& realm : playerRealm) realm = 0;
   for (auto* byte : {&s.pausingPlayer, &s.playersPresent, &s.playersExpected, &s.ownConnectionIndex, &s.joinReply})
     byte->store(0);
   for (int seat = 0; seat < kSeats; ++seat) {

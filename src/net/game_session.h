@@ -121,9 +121,17 @@ struct GameSession {
   MessageRecord received{}, sent{};
   TrafficCounters traffic{};
   char netMessage[kNetMessageSize]{};
+  // The receiver's own bookkeeping: on the host the connection whose handshake holds `joinBusy`
+  // (-1 none); on a joiner the JOIN_BUSY answers in a row; per connection the messages refused.
+  std::atomic<int32_t> busyConnection{-1};
+  std::atomic<int32_t> joinBusyAnswers{0};
+  std::atomic<int32_t> refusedMessages[2]{};
 };
 
 extern GameSession gameSession;
+// The realm each player-table index plays in a network battle (set by START_GAME on a joiner).
+constexpr int kNetPlayers = 4;
+extern int32_t playerRealm[kNetPlayers];
 // The transport of the running network game, or null. Owned by the session.
 extern std::atomic<CSocketComm*> gameComm;
 // Guards the chat log and the session's texts; never held while sending.

@@ -10,7 +10,18 @@ constexpr NetHooks kDefaults{.addChatLine = no_chat_line,
                              .setEditText = [](int, const char*) {},
                              .setButtonValue = [](int, int32_t) {},
                              .setButtonText = [](int, const char*) {},
-                             .setNextMenu = [](const char*) {}};
+                             .setNextMenu = [](const char*) {},
+                             .getEditText =
+                                 [](int, char* out, int size) {
+                                   if (out && size > 0) out[0] = 0;
+                                 },
+                             .lobbyUserName =
+                                 [](char* out, int size) {
+                                   if (out && size > 0) out[0] = 0;
+                                 },
+                             .lobbyRealmSlot = [] { return int32_t{-1}; },
+                             .enterMultiplayerMenu = [] {},
+                             .setOwnArmy = [](int32_t, int32_t, const uint32_t*) {}};
 
 }  // namespace
 

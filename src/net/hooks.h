@@ -20,6 +20,15 @@ struct NetHooks {
   void (*setButtonText)(int button, const char* text);
   // The menu that the menu dispatcher opens next (the next-menu buffer).
   void (*setNextMenu)(const char* name);
+  // The text of the current menu's edit field `field` into `out` (`size` bytes, always ended).
+  void (*getEditText)(int field, char* out, int size);
+  // The lobby client's user name and the realm slot it chose for a lobby game.
+  void (*lobbyUserName)(char* out, int size);
+  int32_t (*lobbyRealmSlot)();
+  // A lobby game's joiner enters the multiplayer menu (`EnterIMitOhne`).
+  void (*enterMultiplayerMenu)();
+  // The army camp's roster table for the next level becomes this list (flag, count, troop numbers).
+  void (*setOwnArmy)(int32_t flag, int32_t count, const uint32_t* entries);
 };
 extern NetHooks netHooks;
 

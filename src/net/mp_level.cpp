@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/globals.h"
-#include "data/join_path.h"
+#include "base/text_search.h"
 #include "net/game_session.h"
 #include "net/socketcomm.h"
 #include "platform/sys/byte_order.h"
@@ -58,8 +58,24 @@ void apply_own_settings(LevelInfo& info, const GameSettings& g, int slots) {
 
 }  // namespace
 
+bool is_plain_level_name(const char* name, size_t size) {
+  if (!name) return false;
+  const size_t length = strnlen(name, size);
+  if (length == 0 || length >= size) return false;
+  if (std::strpbrk(name, "\\/:")) return false;
+  return std::strstr(name, "..") == nullptr;
+}
+
+bool level_path(char* out, size_t size, const char* name) {
+  if (!out || size == 0) return false;
+  if (name && join_path_into(out, size, saveDir, name)) return true;
+  out[0] = 0;
+  return false;
+}
+
 int read_mp_level_trailer(const char* name, LevelTrailer* out) {
-  if (!name || !out || !read_tail(join_path(saveDir, name), out)) return 0;
+  char path[kLevelPathSize];
+  if (!name || !out || !level_path(path, sizeof path, name) || !read_tail(path, out)) return 0;
   if (std::memcmp(out->info.tag, kInfoTag, sizeof kInfoTag) != 0) return 0;
   int slots = 0;
   for (uint8_t realm : out->info.partySides) slots += realm != 0;

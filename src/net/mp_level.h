@@ -2,6 +2,8 @@
 // settings laid over it, and the own address text.
 #pragma once
 
+#include <cstddef>
+
 #include "data/level_file.h"
 
 // Reads the last 194,300 bytes of the level `name` in the data folder into `out`: the number of
@@ -11,3 +13,10 @@
 int read_mp_level_trailer(const char* name, LevelTrailer* out);
 // The own dotted address; nothing without a transport.
 void get_local_ip_text(char* out);
+
+// Whether `name` is a plain file name from a peer: ended within `size` bytes, not empty, without a
+// folder, a drive or "..", so that it names a file in the data folder and nothing else.
+bool is_plain_level_name(const char* name, size_t size);
+// The level `name` in the data folder (`saveDir`) into `out`; false, with `out` empty, when the
+// path does not fit. Thread-safe (the receive thread runs beside the timer thread).
+bool level_path(char* out, size_t size, const char* name);

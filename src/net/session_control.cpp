@@ -123,6 +123,7 @@ void end_gamecom_session() {
   s.playersPresent.store(0);
   s.wasMultiplayer.store(s.multiplayerOn.exchange(0));
   s.joinBusy.store(0);
+  s.busyConnection.store(-1);
   delete gameComm.exchange(nullptr);
 }
 
@@ -153,6 +154,10 @@ void on_gamecom_error(int32_t peer, int32_t code, const char* text, const char* 
   std::snprintf(line, sizeof line, "CN:%i Err:%i Msg:%s Loc:%s", peer, code, text ? text : "(null)",
                 location ? location : "(null)");
   add_chat_line(-1, kSystemColour, line);
+  if (peer >= 0 && peer == gameSession.busyConnection.load()) {  // the joiner in the handshake is gone
+    gameSession.joinBusy.store(0);
+    gameSession.busyConnection.store(-1);
+  }
   if (own_player_state() == PS_PLAYING) {
     gameSession.battleMessagesOff.store(1);
     gameSession.leavingPlayer.store(-1);

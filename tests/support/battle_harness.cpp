@@ -418,6 +418,8 @@ void BattleWorld::join(BattleWorld& peer) {
   peer.host_ = false;
 }
 
+BattleWorld::Receiver BattleWorld::receiver = nullptr;
+
 int BattleWorld::deliver() {
   if (!peer_) return 0;
   std::vector<SentPacket> packets;
@@ -426,6 +428,10 @@ int BattleWorld::deliver() {
   for (const SentPacket& p : packets) {
     const auto& b = p.bytes;
     const int size = static_cast<int>(b.size());
+    if (receiver) {
+      receiver(p.type, b.data(), size);
+      continue;
+    }
     if (receive_damage_message(p.type, b.data(), size) || receive_ability_message(p.type, b.data(), size) ||
         receive_building_message(p.type, b.data(), size))
       continue;

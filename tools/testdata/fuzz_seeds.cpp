@@ -495,6 +495,46 @@ Bytes damage_frames_seed() {
   return b;
 }
 
+// Messages of the in-game protocol: type, flags (bit 0 connection, bit 1 host), 16-bit length,
+// little-endian words; a join on the host, seat messages, battle messages of troops 0..2 and a few
+// out of range.
+Bytes gamecom_frames_seed() {
+  Bytes b;
+  const auto frame = [&b](uint8_t type, uint8_t flags, const Bytes& payload) {
+    b.insert(b.end(), {type, flags, static_cast<uint8_t>(payload.size()), static_cast<uint8_t>(payload.size() >> 8)});
+    b.insert(b.end(), payload.begin(), payload.end());
+  };
+  const auto words = [](std::initializer_list<uint32_t> list) {
+    Bytes w;
+    for (uint32_t v : list) put32(w, v);
+    return w;
+  };
+  frame(0, 2, {0});          // WILL_MITSPIELEN on the host
+  Bytes check = words({0});  // LEVEL_CHECK of size 0
+  check.resize(124, 'a');
+  check[123] = 0;
+  for (uint32_t v : {0xffffffffu}) put32(check, v);
+  frame(34, 2, check);
+  frame(3, 0, {1, 4});                                                // NEW_STATUS
+  frame(16, 0, {1, 0, 0, 0, 'h', 'i', 0});                            // CHAT_LINE
+  frame(15, 0, words({1, 1, 0xffffffff}));                            // UNIT_BEFEHL walk, troop 1
+  frame(12, 0, words({0, 1, 2, 0xffffffff, 0, 0}));                   // SET_FORM
+  frame(11, 0, words({1, 4, 4, 2, 3, 1}));                            // MAKE_FIRE
+  frame(55, 0, words({2, 46}));                                       // ITEM_FOUND of gold
+  frame(56, 0, words({2, 5}));                                        // DROP_ITEM
+  frame(18, 0, words({4, 4, 70000, 0}));                              // DEL_HASCH of an object out of range
+  frame(24, 0, words({3000, 10, 1, 5, 90, 90, 5, 20, 20, 0, 0, 0}));  // SYNC_UHRZEIT
+  Bytes force = words({1});                                           // FORCE_UNITTO of 21 figures
+  force.resize(212, 0);
+  force[4] = 1;
+  force[10] = 21;
+  frame(23, 0, force);
+  frame(4, 0, {0});                        // START_GAME
+  frame(51, 0, {1, 0, 0, 0, 1, 0, 0, 0});  // DO_TOGGLE_PAUSE on
+  frame(33, 0, words({9}));                // BIN_WEG of seat 9
+  return b;
+}
+
 // Frames of summoned troops and burning cells: type, host bit, length, little-endian words.
 Bytes summon_frames_seed() {
   Bytes b;
@@ -766,6 +806,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_menu_script"] = {parts(menu_script_seed_parts(false)), parts(menu_script_seed_parts(true))};
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_summon_messages"] = {summon_frames_seed()};
+  seeds["fuzz_gamecom_receive"] = {gamecom_frames_seed()};
   seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};
   // The troop scan at slot 12 of class 1, the classes last at 11 and at the table's end, AI toggle 0.
   Bytes scan;

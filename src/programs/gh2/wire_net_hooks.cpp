@@ -8,6 +8,7 @@
 #include "battle/control/hooks.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/troop_tables.h"
+#include "campaign/roster_handover.h"
 #include "core/hooks.h"
 #include "data/hooks.h"
 #include "display/hooks.h"
@@ -128,6 +129,16 @@ void wire_net_hooks() {
   netHooks.setEditText = menu_set_edit_text;
   netHooks.setButtonValue = menu_set_button_value;
   netHooks.setButtonText = menu_set_button_text;
+  netHooks.getEditText = [](int field, char* out, int size) {
+    if (out && size > 0) menu_copy_edit_text(field, out, static_cast<size_t>(size));
+  };
+  // The exchanged unit lists become the roster that the next level load places.
+  netHooks.setOwnArmy = [](int32_t flag, int32_t count, const uint32_t* entries) {
+    const int n = entries ? std::clamp(count, 0, kRosterEntries) : 0;
+    std::copy_n(entries, n, rosterTable);
+    rosterCount = n;
+    rosterPresent = flag;
+  };
   // The menu actions read and clear the session and wait for its join answer.
   menuHooks.multiplayerOn = multiplayer_on;
   menuHooks.sessionLevelName = session_level_name;

@@ -171,25 +171,6 @@ TEST_F(DrawingTest, ThePlayerListNamesRealmsOnlyForKnownValuesAndMarksSharedOnes
 
 using MpLevelTrailer = SessionTest;
 
-// A level file of `bytes` bytes whose tail is the trailer with the given realms and tag.
-void write_level(const std::string& name, size_t bytes, std::array<uint8_t, 3> realms, bool tagged) {
-  std::vector<uint8_t> file(bytes, 0x11);
-  if (bytes >= kLevelTrailerBytes) {
-    LevelTrailer t{};
-    std::snprintf(t.info.name, sizeof t.info.name, "%s", "Generiert");
-    for (int i = 0; i < 3; ++i) {
-      t.info.partySides[i] = realms[i];
-      t.info.partyGold[i] = 100 * (i + 1);
-      t.info.settings[9 + i] = static_cast<uint8_t>(0x10 + i);  // unit classes
-    }
-    if (tagged) std::memcpy(t.info.tag, "INFO", 5);
-    std::memcpy(file.data() + bytes - sizeof t, &t, sizeof t);
-  }
-  const std::filesystem::path path = plat::host_path(join_path(saveDir, name.c_str()));
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-}
-
 using AllyButtons = SessionTest;
 
 TEST_F(AllyButtons, OwnSettingsShowOneButtonPerAllyRealmOfTheOwnSlotAndHideTheRest) {

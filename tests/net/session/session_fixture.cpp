@@ -1,6 +1,13 @@
 #include "session_fixture.h"
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "base/globals.h"
+#include "data/join_path.h"
 #include "net/session_control.h"
+#include "platform/sys/paths.h"
 
 namespace sessiontest {
 
@@ -41,6 +48,24 @@ void SessionTest::host_with_joiners(int joiners) {
 std::vector<ScriptedPeer::Message> SessionTest::received(int j, size_t count) {
   EXPECT_TRUE(joiner[j]->wait_messages(count, kWaitMs));
   return joiner[j]->messages();
+}
+
+void write_level(const std::string& name, size_t bytes, std::array<uint8_t, 3> realms, bool tagged) {
+  std::vector<uint8_t> file(bytes, 0x11);
+  if (bytes >= kLevelTrailerBytes) {
+    LevelTrailer t{};
+    std::snprintf(t.info.name, sizeof t.info.name, "%s", "Generiert");
+    for (int i = 0; i < 3; ++i) {
+      t.info.partySides[i] = realms[i];
+      t.info.partyGold[i] = 100 * (i + 1);
+      t.info.settings[9 + i] = static_cast<uint8_t>(0x10 + i);  // unit classes
+    }
+    if (tagged) std::memcpy(t.info.tag, "INFO", 5);
+    std::memcpy(file.data() + bytes - sizeof t, &t, sizeof t);
+  }
+  const std::filesystem::path path = plat::host_path(join_path(saveDir, name.c_str()));
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
 }
 
 }  // namespace sessiontest

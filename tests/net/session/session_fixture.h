@@ -3,6 +3,7 @@
 // menu links.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ class SessionTest : public commtest::CommTest {
   gh2test::ResetState words{reset_base_state};
   std::unique_ptr<ScriptedPeer> joiner[2];
 };
+
+// A level file in the data folder of `bytes` bytes whose tail is the trailer with the given realms
+// and, when `tagged`, its "INFO" tag.
+void write_level(const std::string& name, size_t bytes, std::array<uint8_t, 3> realms, bool tagged);
 
 template <class Record>
 Record as(const ScriptedPeer::Message& m) {
