@@ -5,6 +5,7 @@
 
 #include "battle/troops/item_table.h"
 #include "battle/troops/troop_tables.h"
+#include "campaign/camp_input.h"
 #include "campaign/roster_handover.h"
 #include "data/anim_cache.h"
 #include "data/create_troop.h"
@@ -138,6 +139,7 @@ void reset_army_camp() {
   armyCamp.selectedIndex = armyCamp.selectedTroop = armyCamp.dragPoolIndex = armyCamp.dragItem = -1;
   reset_roster_handover();
   reset_camp_screen_words();
+  reset_camp_input();
 }
 
 ArmyUnit* CArmyCamp::GetRosterUnit(int k) {

@@ -41,6 +41,33 @@ class CArmyCamp : public CampScreen {
   int32_t GetGold() const { return gold; }
   void SetGold(int32_t g) { gold = g; }
 
+  // One step of the camp screen for an input event (the event code is not examined); game mode 0
+  // when the player leaves through "Fertig".
+  void HandleEvent(int32_t event);
+  // Sorts the roster by kind 0..5 (ranged, war machines, cavalry, infantry, mages, heroes first);
+  // the selected unit stays selected. Another kind is only recorded.
+  void Sort(int kind);
+  // Starts carrying pool item `poolIndex`.
+  void PickPoolItem(int poolIndex);
+  // 4 x the hundredths of a second since the previous call; 0 on a restart, the first call or
+  // after a pause of more than a second.
+  int32_t ScrollStep(bool restart);
+  // Raises the selected hero or mage of one figure by a level for value / level gold; true when done.
+  bool RaiseLevel();
+  // Dismisses the selected unit: its items back to the pool, its value refunded.
+  bool Dismiss();
+  // Gives the carried item to roster unit `index` when its troop may use it and one of its first
+  // two slots is empty; true when given.
+  bool GiveCarried(int index);
+  // Sells the carried item back for its full price.
+  void SellCarried();
+  // The selected unit's first item back to the pool, the slots moved down, and picked up at once.
+  bool TakeFirstItem();
+  // The selected unit's new name, into its troop and its roster unit (the level loader's source).
+  void RenameSelected(const char* name);
+  // The selected roster unit with a troop, or null.
+  ArmyUnit* SelectedUnit();
+
   void DrawLists(uint32_t flags) { draw_camp_lists(*this, flags); }
   void Draw(uint32_t flags) { draw_camp_screen(*this, flags); }
   void DrawRosterPanel() { draw_roster_panel(*this); }

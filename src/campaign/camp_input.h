@@ -1,0 +1,12 @@
+// The input side of the camp screens: the naming dialog and the words kept between events.
+#pragma once
+
+#include <cstdint>
+
+// The naming dialog, a modal dialog procedure (ui/screen/modal_dialog.h) whose text argument
+// points at the troop slot (int32_t) of the unit to name. Enter writes the name into the troop's
+// individual name and sets dialogResult 1; Esc leaves it unchanged. At most 79 characters.
+void naming_dialog_proc(int type, int reserved, int32_t event, void* troopSlot);
+
+// The scroll clock, the last selected index and the naming dialog's buffer back to their start.
+void reset_camp_input();
