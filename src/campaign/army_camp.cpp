@@ -140,6 +140,7 @@ void reset_army_camp() {
   reset_roster_handover();
   reset_camp_screen_words();
   reset_camp_input();
+  reset_camp_event_words();
 }
 
 ArmyUnit* CArmyCamp::GetRosterUnit(int k) {

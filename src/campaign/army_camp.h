@@ -86,6 +86,28 @@ class CArmyCamp : public CampScreen {
   // A new troop for each roster unit of an earlier opening, with its stored values and name.
   void RestoreRoster();
   void EmptyCatalogue();
+
+  // The input step's parts (camp_input.cpp); each returns the redraw flags it asks for.
+  int32_t RosterScroll() const;
+  void SetRosterScroll(int32_t scroll);
+  void ThumbTo(int32_t thumb);
+  // The roster index under a screen point, or -1.
+  int UnitAt(int32_t x, int32_t y) const;
+  // The pool row under screen row y of the item column, or -1.
+  int PoolRowAt(int32_t y) const;
+  bool OnUpArrow(int32_t x, int32_t y) const;
+  bool OnDownArrow(int32_t x, int32_t y) const;
+  bool InItemWindow(int32_t x, int32_t y) const;
+  bool InCard(int32_t x, int32_t y, int32_t inset) const;
+  uint32_t Glide(bool left, bool right);
+  uint32_t Help(int32_t x, int32_t y);
+  uint32_t Carry(int32_t x, int32_t y, bool left);
+  int32_t Click(int32_t x, int32_t y);
+  uint32_t RightDrag(int32_t x, int32_t y);
+  uint32_t SelectAt(int32_t x, int32_t y);
+  uint32_t Redrawn(uint32_t flags);
+  void NameSelected();
+  void Present(uint32_t redraw);
 };
 
 extern CArmyCamp armyCamp;

@@ -8,5 +8,7 @@
 // individual name and sets dialogResult 1; Esc leaves it unchanged. At most 79 characters.
 void naming_dialog_proc(int type, int reserved, int32_t event, void* troopSlot);
 
-// The scroll clock, the last selected index and the naming dialog's buffer back to their start.
+// The scroll clock back to its start.
 void reset_camp_input();
+// The glide directions and the last selected index back to their start.
+void reset_camp_event_words();
