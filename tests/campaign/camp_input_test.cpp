@@ -233,3 +233,121 @@ TEST_F(NamingDialogTest, ShiftTypesUpperCase) {
 
 }  // namespace
 }  // namespace camptest
+
+namespace camptest {
+namespace {
+
+// The camp's input step driven with set pointer words.
+class CampEventTest : public CampInputTest {
+ protected:
+  void SetUp() override {
+    CampInputTest::SetUp();
+    plat::set_clock(&clock);
+    reset_camp_input();
+  }
+  void TearDown() override {
+    plat::set_clock(nullptr);
+    mouseDeltaX = mouseDeltaY = 0;
+    leftButton = rightButton = 0;
+    CampInputTest::TearDown();
+  }
+  void units(int n) {
+    for (int i = 0; i < n; ++i) add_unit(kRegiment);
+  }
+  void event(int32_t x, int32_t y, int left, int right, int32_t dx = 0) {
+    mouseX = x;
+    mouseY = y;
+    mouseDeltaX = dx;
+    leftButton = left;
+    rightButton = right;
+    inputEvent = 0;
+    armyCamp.HandleEvent(IE_MOUSE);
+    clock.AdvanceMs(100);
+  }
+  int32_t scroll() const { return armyCamp.panelScrollX[kRosterPanel]; }
+  plat::FakeClock clock;
+};
+
+TEST_F(CampEventTest, DraggingTheThumbStopsAtEitherEnd) {
+  units(20);  // seven columns
+  event(45, 490, 1, 0, 5000);
+  EXPECT_EQ(rosterThumb, kThumbRange);
+  EXPECT_EQ(scroll(), 7 * kTileWidth - 952);  // the roster band keeps its last column inside the window
+  event(45, 490, 1, 0, -9000);  // still dragging, wherever the pointer is
+  EXPECT_EQ(rosterThumb, 0);
+  EXPECT_EQ(scroll(), 0);
+}
+
+TEST_F(CampEventTest, NineUnitsNeverScroll) {
+  units(9);
+  event(45, 490, 1, 0, 300);
+  EXPECT_EQ(scroll(), 0);
+  event(45, 490, 0, 0);
+  event(500, 600, 0, 1, -200);
+  EXPECT_EQ(scroll(), 0);
+}
+
+TEST_F(CampEventTest, ReleasingTheRightButtonGlidesToTheNextColumnInTheDragsDirection) {
+  units(20);
+  const struct { int32_t start, drag, rest; } cases[] = {{0, -119, 238}, {476, 119, 238}, {238, -1, 476}};
+  for (const auto& c : cases) {
+    armyCamp.panelScrollX[kRosterPanel] = c.start;
+    event(500, 600, 0, 1, c.drag);
+    ASSERT_EQ(scroll(), c.start - c.drag);
+    for (int i = 0; i < 30 && scroll() % kTileWidth != 0; ++i) event(500, 600, 0, 0);
+    EXPECT_EQ(scroll(), c.rest) << "from " << c.start << " by " << c.drag;
+    EXPECT_EQ(scrollMomentum, 0);
+  }
+}
+
+TEST_F(CampEventTest, DropsGiveToAUnitWithRoomSellAtTheShopButtonOrFallBack) {
+  ArmyUnit& full = add_unit(kHero, 12, 5);
+  const int id = usable_item(full);
+  ASSERT_NE(id, 0);
+  // On a unit with both slots full: the item stays in the pool.
+  armyCamp.itemPool = {static_cast<uint16_t>(id)};
+  armyCamp.PickPoolItem(0);
+  event(100, 540, 0, 0);
+  EXPECT_EQ(armyCamp.itemPool.size(), 1u);
+  EXPECT_EQ(dragMode, 0);
+  EXPECT_EQ(armyCamp.dragItem, -1);
+  EXPECT_EQ(armyCamp.selectedIndex, 0);
+  // On the shop button: sold for the full price.
+  armyCamp.gold = 0;
+  armyCamp.PickPoolItem(0);
+  event(200, 450, 0, 0);
+  EXPECT_TRUE(armyCamp.itemPool.empty());
+  EXPECT_EQ(armyCamp.gold, itemTypes[id].price);
+  // On a unit with room.
+  ArmyUnit& free = add_unit(kHero);
+  armyCamp.itemPool = {static_cast<uint16_t>(id)};
+  armyCamp.PickPoolItem(0);
+  event(100, 540 + kTileHeight, 0, 0);
+  EXPECT_TRUE(armyCamp.itemPool.empty());
+  EXPECT_EQ(free.items[0], id + 1);
+}
+
+TEST_F(CampEventTest, ClicksSelectUnitsAndFertigLeaves) {
+  units(2);
+  gameMode = GM_SIDE_SCREENS;
+  event(100, 540 + kTileHeight, 1, 0);
+  EXPECT_EQ(armyCamp.selectedIndex, 1);
+  event(100, 540 + kTileHeight, 0, 0);
+  event(100, 540 + 2 * kTileHeight, 1, 0);  // no unit there
+  EXPECT_EQ(armyCamp.selectedIndex, -1);
+  event(100, 540, 0, 0);
+  EXPECT_EQ(gameMode.load(), GM_SIDE_SCREENS);
+  event(850, 460, 1, 0);
+  EXPECT_EQ(gameMode.load(), GM_NONE);
+}
+
+TEST_F(CampEventTest, ANewNameGoesIntoTheRosterUnitTheLevelLoaderReads) {
+  add_unit(kHero);
+  select(0);
+  armyCamp.RenameSelected("Siegfried");
+  EXPECT_STREQ(armyCamp.GetRosterUnit(0)->name, "Siegfried");
+  EXPECT_STREQ(troop_of(*armyCamp.GetRosterUnit(0)).text, "Siegfried");
+}
+
+}  // namespace
+}  // namespace camptest
