@@ -78,9 +78,11 @@ void CArmy::GiveItem(int unitIndex, int poolIndex) {
   if (unitIndex < 0 || static_cast<size_t>(unitIndex) >= units.size()) return;
   if (poolIndex < 0 || static_cast<size_t>(poolIndex) >= items.size()) return;
   ArmyUnit& unit = units[static_cast<size_t>(unitIndex)];
+  const uint16_t id = items[static_cast<size_t>(poolIndex)];
+  if (id < kFirstItemId || id > kLastItemId) return;
   for (uint8_t& slot : unit.items) {
     if (slot != 0) continue;
-    slot = static_cast<uint8_t>(items[static_cast<size_t>(poolIndex)]);
+    slot = static_cast<uint8_t>(id + 1);
     items.erase(items.begin() + poolIndex);
     return;
   }
@@ -88,8 +90,10 @@ void CArmy::GiveItem(int unitIndex, int poolIndex) {
 
 void CArmy::RemoveUnit(int i) {
   if (i < 0 || static_cast<size_t>(i) >= units.size()) return;
-  for (uint8_t slot : units[static_cast<size_t>(i)].items)
-    if (slot != 0) items.push_back(slot);
+  for (uint8_t slot : units[static_cast<size_t>(i)].items) {
+    const int id = (slot & kItemSlotIdMask) - 1;
+    if (id >= kFirstItemId && id <= kLastItemId) items.push_back(static_cast<uint16_t>(id));
+  }
   units.erase(units.begin() + i);
 }
 

@@ -10,6 +10,9 @@
 
 constexpr int kFirstItemId = 1;
 constexpr int kLastItemId = 61;
+// A unit's item slot holds the item id + 1 (0 empty), bit 7 marking a used-up item; the pool holds
+// plain ids.
+constexpr uint8_t kItemSlotIdMask = 0x7F;
 constexpr int kArmyNameSize = 256;
 constexpr int kArmyUnitNameSize = 80;
 // An army block without units and items: name, id, gold, reserved word, the two counts.
@@ -38,10 +41,10 @@ class CArmy {
   int AddItems(int id, int count);
   // "DING<n>" in any case names item n; any other name is matched against the items' texts.
   int AddItemsByName(const char* itemName, int count);
-  // Moves pool entry poolIndex into the unit's first empty slot; nothing when either index is out
-  // of range or the unit has no empty slot.
+  // Moves pool entry poolIndex into the unit's first empty slot (as id + 1); nothing when either
+  // index is out of range, the pool entry is no item id or the unit has no empty slot.
   void GiveItem(int unitIndex, int poolIndex);
-  // The unit's items go to the pool in slot order, then the unit is removed.
+  // The unit's items go to the pool in slot order (as plain ids), then the unit is removed.
   void RemoveUnit(int i);
   void RemoveUnitsOfSide(int side);
   void StripItems();

@@ -57,13 +57,13 @@ void CArmyCamp::EmptyCatalogue() {
   for (std::vector<ShopEntry>& list : catalogue) list.clear();
 }
 
-void CArmyCamp::Open(int realm, int32_t newGold) {
+bool CArmyCamp::Open(int realm, int32_t newGold) {
   std::fill(std::begin(panelSurface), std::end(panelSurface), nullptr);
   std::fill(std::begin(dragSurface), std::end(dragSurface), nullptr);
   if (!levelHeap) levelHeap = plat::heap_create();
   if (!levelHeap) {
     unload_level();
-    return;
+    return false;
   }
   reset_troop_tables();
   open_lib(&grfmap, "grf.dat", "grf.key", 0);
@@ -76,6 +76,7 @@ void CArmyCamp::Open(int realm, int32_t newGold) {
   BuildCatalogue(realm);
   if (newGold >= 0) gold = newGold;
   Init();
+  return true;
 }
 
 void CArmyCamp::Init() {

@@ -27,8 +27,9 @@ class CArmyCamp : public CampScreen {
   // Forgets everything of a previous opening: hand-over, roster, pool, gold and catalogue.
   void Reset();
   // Builds the realm's catalogue, brings back a roster that still waits for a level load (with new
-  // troops), lays out and draws the screen. Gold -1 keeps the gold.
-  void Open(int realm, int32_t newGold);
+  // troops), lays out and draws the screen. Gold -1 keeps the gold. False when the level heap for
+  // the camp's troops could not be made (nothing is shown).
+  bool Open(int realm, int32_t newGold);
   // Hands the roster over and releases the screen's resources.
   void Close();
   // Roster unit k, null past the roster.

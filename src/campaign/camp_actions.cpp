@@ -61,21 +61,24 @@ int32_t CArmyCamp::ScrollStep(bool restart) {
   return static_cast<int32_t>(4 * hundredths);
 }
 
-void CArmyCamp::Sort(int kind) {
-  const int kept = selectedTroop;
-  selectedIndex = selectedTroop = -1;
+void sort_camp_units(CampScreen& s, int kind) {
+  const int kept = s.selectedTroop;
+  s.selectedIndex = s.selectedTroop = -1;
   campSortKind = kind;
+  std::vector<ArmyUnit>& list = *s.units;
   if (const CampComparator compare = camp_comparator(kind))
-    std::stable_sort(roster.begin(), roster.end(),
+    std::stable_sort(list.begin(), list.end(),
                      [compare](const ArmyUnit& a, const ArmyUnit& b) { return compare(a, b) < 0; });
   if (kept < 0 || kept >= kTroopSlots || !troops[kept]) return;
-  for (size_t i = 0; i < roster.size(); ++i) {
-    if (roster[i].troopSlot.get() != kept) continue;
-    selectedIndex = static_cast<int32_t>(i);
-    selectedTroop = kept;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].troopSlot.get() != kept) continue;
+    s.selectedIndex = static_cast<int32_t>(i);
+    s.selectedTroop = kept;
     return;
   }
 }
+
+void CArmyCamp::Sort(int kind) { sort_camp_units(*this, kind); }
 
 void CArmyCamp::PickPoolItem(int poolIndex) {
   dragPoolIndex = std::max(poolIndex, 0);

@@ -95,5 +95,9 @@ void draw_roster_panel(CampScreen& s);
 void draw_sort_buttons();
 void draw_camp_help_bar(int32_t gold, const char* text, int32_t font);
 
+// Sorts the shown units by kind 0..5 (camp_values.h) and keeps the selected troop selected; another
+// kind is only recorded.
+void sort_camp_units(CampScreen& s, int kind);
+
 // The screen words back to their start values.
 void reset_camp_screen_words();

@@ -108,6 +108,7 @@ class CCampaign : public CampaignHead {
   const int32_t* GetStatistics() const { return classFigures; }
   void CountMission() { ++missionCount; }
   void ClearMissionCount() { missionCount = 0; }
+  int32_t GetMissionCount() const { return missionCount; }
   void CountTroop(int killer, int troop, int figure, int amount, int category);
   void SumEvaluation();
 

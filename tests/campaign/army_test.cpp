@@ -32,13 +32,14 @@ TEST_F(ArmyTest, AnArmyWithoutAUsableNameIsNamedAfterItsId) {
 
 TEST_F(ArmyTest, ARemovedUnitLeavesItsItemsInThePoolAndGivingTakesThemBack) {
   CArmy army(0, "A");
-  army.units = {unit_with_items({5, 0, 17}), unit_with_items({})};
+  // Slots hold id + 1 (bit 7 a used-up item), the pool plain ids.
+  army.units = {unit_with_items({5, 0, 17 | 0x80}), unit_with_items({})};
   army.RemoveUnit(0);
-  ASSERT_EQ(army.GetItems(), (std::vector<uint16_t>{5, 17}));
+  ASSERT_EQ(army.GetItems(), (std::vector<uint16_t>{4, 16}));
   ASSERT_EQ(army.GetUnits().size(), 1u);
   army.GiveItem(0, 0);
   EXPECT_EQ(army.GetUnit(0).items[0], 5);
-  EXPECT_EQ(army.GetItems(), (std::vector<uint16_t>{17}));
+  EXPECT_EQ(army.GetItems(), (std::vector<uint16_t>{16}));
 }
 
 TEST_F(ArmyTest, GivingToAFullUnitOrOutOfRangeChangesNothing) {
@@ -114,7 +115,7 @@ TEST_F(ArmyTest, RemovingASideKeepsTheOthersInOrderAndPoolsItsItems) {
   ASSERT_EQ(army.GetUnits().size(), 2u);
   EXPECT_EQ(army.GetUnit(0).items[0], 2);
   EXPECT_EQ(army.GetUnit(1).items[0], 4);
-  EXPECT_EQ(army.GetItems().size(), 2u);
+  EXPECT_EQ(army.GetItems(), (std::vector<uint16_t>{2}));  // slot byte 1 is no item (id 0)
   army.StripItems();
   EXPECT_TRUE(army.GetItems().empty());
   EXPECT_EQ(army.GetUnit(0).items[0], 0);

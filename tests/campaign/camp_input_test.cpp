@@ -273,7 +273,7 @@ TEST_F(CampEventTest, DraggingTheThumbStopsAtEitherEnd) {
   event(45, 490, 1, 0, 5000);
   EXPECT_EQ(rosterThumb, kThumbRange);
   EXPECT_EQ(scroll(), 7 * kTileWidth - 952);  // the roster band keeps its last column inside the window
-  event(45, 490, 1, 0, -9000);  // still dragging, wherever the pointer is
+  event(45, 490, 1, 0, -9000);                // still dragging, wherever the pointer is
   EXPECT_EQ(rosterThumb, 0);
   EXPECT_EQ(scroll(), 0);
 }

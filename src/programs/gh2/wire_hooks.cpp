@@ -1252,6 +1252,9 @@ void wire_game_hooks() {
   battleUiHooks.campBuy = [](int32_t category, int32_t entry) { armyCamp.Buy(category, entry); };
   dataHooks.rosterUnit = [](int k) { return armyCamp.GetRosterUnit(k); };
   menuHooks.armyCampReset = [] { armyCamp.Reset(); };
+  menuHooks.armyCampOpen = [](int realm, int gold) { return armyCamp.Open(realm, gold); };
+  menuHooks.armyCampEvent = [](int event) { armyCamp.HandleEvent(event); };
+  menuHooks.armyCampClose = [] { armyCamp.Close(); };
   dataHooks.ownArmyCount = own_army_count;
   dataHooks.ownArmyEntry = own_army_entry;
   dataHooks.clearOwnArmy = clear_own_army;
