@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/globals.h"
 #include "battle/troops/item_table.h"
@@ -42,14 +43,19 @@ const char* shown_name(const Troop& t) {
   return t.text[0] && strncasecmp(t.text, t.name, sizeof t.text) != 0 ? t.text : t.name;
 }
 
-bool ask(const char* key, const Troop& t, const int32_t* price) {
-  char question[512];
-  const char* format = lngTable2.LookupText(key);
-  if (price)
-    std::snprintf(question, sizeof question, format, shown_name(t), *price);
-  else
-    std::snprintf(question, sizeof question, format, shown_name(t));
-  return campaignConfirmPurchase(question);
+// The question of a language text: its first "%s" takes the name and its first "%d" the price; the
+// text comes from a file, so it is never used as a printf format.
+std::string question_text(const char* key, const char* name, int32_t price) {
+  std::string out = lngTable2.LookupText(key);
+  if (const size_t s = out.find("%s"); s != std::string::npos) out.replace(s, 2, name);
+  if (const size_t d = out.find("%d"); d != std::string::npos) out.replace(d, 2, std::to_string(price));
+  return out;
+}
+
+bool ask(const char* key, const Troop& t, int32_t price) {
+  char name[sizeof t.text + 1] = {};
+  std::memcpy(name, shown_name(t), strnlen(shown_name(t), sizeof t.text));
+  return campaignConfirmPurchase(question_text(key, name, price).c_str());
 }
 
 void clear_troop(int slot) {
@@ -199,7 +205,7 @@ void CTroopManagement::Replenish() {
   const int maximum = troop_full_strength(t), now = std::min(troop_figure_count(t), maximum);
   if (now >= maximum) return;
   const int32_t cost = t.value.get() * (maximum - now) / maximum;
-  if (army->GetGold() < cost || !ask("AUFFRISCH", t, &cost)) return;
+  if (army->GetGold() < cost || !ask("AUFFRISCH", t, cost)) return;
   u->experience = static_cast<uint16_t>(u->experience.get() * now / maximum);
   army->SetGold(army->GetGold() - cost);
   u->alive = u->fullStrength;
@@ -252,7 +258,7 @@ bool CTroopManagement::SellSelected() {
   const int slot = u->troopSlot.get();
   if (is_hero_troop(slot) || is_mage_troop(slot)) return false;
   const int32_t price = UnitSalePrice();
-  if (!ask("EINVERK", *troops[slot], &price)) return false;
+  if (!ask("EINVERK", *troops[slot], price)) return false;
   army->SetGold(army->GetGold() + price);
   army->RemoveUnit(selectedIndex);
   clear_troop(slot);
@@ -267,9 +273,7 @@ bool CTroopManagement::SellItem(int poolIndex) {
   const int32_t price = item_sale_price(item, campaign_difficulty());
   char key[16];
   std::snprintf(key, sizeof key, "DING%d", item);
-  char question[512];
-  std::snprintf(question, sizeof question, lngTable2.LookupText("DINGVERK"), lngTable1.LookupText(key), price);
-  if (!campaignConfirmPurchase(question)) return false;
+  if (!campaignConfirmPurchase(question_text("DINGVERK", lngTable1.LookupText(key), price).c_str())) return false;
   army->SetGold(army->GetGold() + price);
   army->GetItems().erase(army->GetItems().begin() + poolIndex);
   SyncGold();
@@ -281,7 +285,7 @@ bool CTroopManagement::AwardOrder() {
   if (!u) return false;
   Troop& t = *troops[u->troopSlot.get()];
   if (troop_figure_count(t) <= 1 || order_flag(t).get() != 0 || campaign.GetMissionCount() == 0) return false;
-  if (!ask("ORDENV", t, nullptr)) return false;
+  if (!ask("ORDENV", t, 0)) return false;
   campaign.ClearMissionCount();
   order_flag(t) = 1;
   u->fearless = 1;
