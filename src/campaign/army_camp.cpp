@@ -5,7 +5,6 @@
 
 #include "battle/troops/item_table.h"
 #include "battle/troops/troop_tables.h"
-#include "campaign/camp_input.h"
 #include "campaign/roster_handover.h"
 #include "data/anim_cache.h"
 #include "data/create_troop.h"
@@ -140,8 +139,6 @@ void reset_army_camp() {
   armyCamp.selectedIndex = armyCamp.selectedTroop = armyCamp.dragPoolIndex = armyCamp.dragItem = -1;
   reset_roster_handover();
   reset_camp_screen_words();
-  reset_camp_input();
-  reset_camp_event_words();
 }
 
 ArmyUnit* CArmyCamp::GetRosterUnit(int k) {

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "campaign/army_camp.h"
+#include "campaign/camp_input.h"
 #include "campaign/campaign.h"
 #include "campaign/decision_box.h"
 #include "campaign/hooks.h"
 #include "campaign/position_interpreter.h"
+#include "campaign/troop_management.h"
 
 void reset_campaign_state() {
   campaign.Reset();
@@ -20,4 +22,8 @@ void reset_campaign_state() {
   reset_decision_box();
   reset_campaign_hooks();
   reset_army_camp();
+  reset_camp_input();
+  reset_camp_event_words();
+  delete troopManagementScreen;
+  troopManagementScreen = nullptr;
 }
