@@ -86,7 +86,7 @@ TEST_F(CampaignWiring, TheLevelLoaderWorksOnTheActiveArmy) {
   campaign.SetActiveArmy(2);
   CArmy& army = *campaign.armies[2];
   army.AddUnits(4, 2, 1, "Garde");
-  army.GetUnit(0).items[0] = 7;
+  army.GetUnit(0).items[0] = 7;  // item 6: slots hold id + 1, the pool plain ids
   EXPECT_TRUE(dataHooks.campaignActive());
   EXPECT_TRUE(controlHooks.campaignActive());
   ASSERT_EQ(dataHooks.armyUnit(1), &army.GetUnit(1));
@@ -101,7 +101,7 @@ TEST_F(CampaignWiring, TheLevelLoaderWorksOnTheActiveArmy) {
   dataHooks.setArmyGold(250);
   ASSERT_EQ(army.GetUnits().size(), 2u);
   EXPECT_EQ(army.GetUnit(1).alive, 3);
-  EXPECT_EQ(army.GetItems(), (std::vector<uint16_t>{7, 12}));
+  EXPECT_EQ(army.GetItems(), (std::vector<uint16_t>{6, 12}));
   EXPECT_EQ(dataHooks.armyGold(), 250);
 }
 
