@@ -16,6 +16,7 @@
 #include "data/anim_cache.h"
 #include "data/create_troop.h"
 #include "data/ghlib.h"
+#include "data/level_army.h"
 #include "data/level_unload.h"
 #include "data/unit_graphics.h"
 #include "data/unit_type.h"
@@ -162,12 +163,7 @@ void CTroopManagement::RestoreTroops() {
       t.meleeBonus = static_cast<uint8_t>(u.meleeTotal - t.melee);
       t.rangedBonus = static_cast<uint8_t>(u.rangedTotal - t.shortRangedValue);
     } else {
-      u.alive = t.figureCount;
-      u.fullStrength = t.fullStrength;
-      u.meleeTotal = static_cast<uint16_t>(t.melee + t.meleeBonus);
-      u.rangedTotal = static_cast<uint16_t>(t.shortRangedValue + t.rangedBonus);
-      u.initiative = t.initiative;
-      u.level = t.level;
+      fill_new_unit(u, t);
     }
     u.side = t.side;
     t.experience = u.experience;

@@ -73,6 +73,7 @@
 #include "campaign/hooks.h"
 #include "campaign/position_compiler.h"
 #include "campaign/roster_handover.h"
+#include "campaign/troop_management.h"
 #include "core/ambient_sounds.h"
 #include "core/battle_loop.h"
 #include "core/control_thread.h"
@@ -1255,6 +1256,14 @@ void wire_game_hooks() {
   menuHooks.armyCampOpen = [](int realm, int gold) { return armyCamp.Open(realm, gold); };
   menuHooks.armyCampEvent = [](int event) { armyCamp.HandleEvent(event); };
   menuHooks.armyCampClose = [] { armyCamp.Close(); };
+  battleUiHooks.managedTroop = [] { return troopManagementScreen ? troopManagementScreen->GetSelectedTroop() : -1; };
+  battleUiHooks.troopManagementOpen = [] { return troopManagementScreen != nullptr; };
+  battleUiHooks.replenishTroop = [] {
+    if (troopManagementScreen) troopManagementScreen->Replenish();
+  };
+  battleUiHooks.raiseTroopValue = [](int32_t action) {
+    if (troopManagementScreen) troopManagementScreen->RaiseValue(action);
+  };
   dataHooks.ownArmyCount = own_army_count;
   dataHooks.ownArmyEntry = own_army_entry;
   dataHooks.clearOwnArmy = clear_own_army;
