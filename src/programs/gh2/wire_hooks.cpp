@@ -1253,9 +1253,6 @@ void wire_game_hooks() {
   battleUiHooks.campBuy = [](int32_t category, int32_t entry) { armyCamp.Buy(category, entry); };
   dataHooks.rosterUnit = [](int k) { return armyCamp.GetRosterUnit(k); };
   menuHooks.armyCampReset = [] { armyCamp.Reset(); };
-  menuHooks.armyCampOpen = [](int realm, int gold) { return armyCamp.Open(realm, gold); };
-  menuHooks.armyCampEvent = [](int event) { armyCamp.HandleEvent(event); };
-  menuHooks.armyCampClose = [] { armyCamp.Close(); };
   battleUiHooks.managedTroop = [] { return troopManagementScreen ? troopManagementScreen->GetSelectedTroop() : -1; };
   battleUiHooks.troopManagementOpen = [] { return troopManagementScreen != nullptr; };
   battleUiHooks.replenishTroop = [] {
