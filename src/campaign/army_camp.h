@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "campaign/camp_screen.h"
+#include "campaign/camp_input.h"
 #include "campaign/campaign.h"
 
 constexpr int kCatalogueCategories = 10;
@@ -17,7 +17,7 @@ constexpr int kCategoryNameSize = 80;
 // The roster holds no more units than the hand-over has entries.
 constexpr int kMaxRosterUnits = 300;
 
-class CArmyCamp : public CampScreen {
+class CArmyCamp : public CampInputScreen {
  public:
   CArmyCamp();
   ~CArmyCamp();
@@ -42,36 +42,15 @@ class CArmyCamp : public CampScreen {
   int32_t GetGold() const { return gold; }
   void SetGold(int32_t g) { gold = g; }
 
-  // One step of the camp screen for an input event (the event code is not examined); game mode 0
-  // when the player leaves through "Fertig".
-  void HandleEvent(int32_t event);
-  // Sorts the roster by kind 0..5 (ranged, war machines, cavalry, infantry, mages, heroes first);
-  // the selected unit stays selected. Another kind is only recorded.
-  void Sort(int kind);
-  // Starts carrying pool item `poolIndex`.
-  void PickPoolItem(int poolIndex);
-  // 4 x the hundredths of a second since the previous call; 0 on a restart, the first call or
-  // after a pause of more than a second.
-  int32_t ScrollStep(bool restart);
   // Raises the selected hero or mage of one figure by a level for value / level gold; true when done.
   bool RaiseLevel();
   // Dismisses the selected unit: its items back to the pool, its value refunded.
   bool Dismiss();
   // Gives the carried item to roster unit `index` when its troop may use it and one of its first
   // two slots is empty; true when given.
-  bool GiveCarried(int index);
+  bool GiveCarried(int index) override;
   // Sells the carried item back for its full price.
-  void SellCarried();
-  // The selected unit's first item back to the pool, the slots moved down, and picked up at once.
-  bool TakeFirstItem();
-  // The selected unit's new name, into its troop and its roster unit (the level loader's source).
-  void RenameSelected(const char* name);
-  // The selected roster unit with a troop, or null.
-  ArmyUnit* SelectedUnit();
-
-  void DrawLists(uint32_t flags) { draw_camp_lists(*this, flags); }
-  void Draw(uint32_t flags) { draw_camp_screen(*this, flags); }
-  void DrawRosterPanel() { draw_roster_panel(*this); }
+  void SellCarried() override;
 
   int32_t gold = 0;
   std::vector<ArmyUnit> roster;
@@ -88,27 +67,11 @@ class CArmyCamp : public CampScreen {
   void RestoreRoster();
   void EmptyCatalogue();
 
-  // The input step's parts (camp_input.cpp); each returns the redraw flags it asks for.
-  int32_t RosterScroll() const;
-  void SetRosterScroll(int32_t scroll);
-  void ThumbTo(int32_t thumb);
-  // The roster index under a screen point, or -1.
-  int UnitAt(int32_t x, int32_t y) const;
-  // The pool row under screen row y of the item column, or -1.
-  int PoolRowAt(int32_t y) const;
-  bool OnUpArrow(int32_t x, int32_t y) const;
-  bool OnDownArrow(int32_t x, int32_t y) const;
-  bool InItemWindow(int32_t x, int32_t y) const;
-  bool InCard(int32_t x, int32_t y, int32_t inset) const;
-  uint32_t Glide(bool left, bool right);
-  uint32_t Help(int32_t x, int32_t y);
-  uint32_t Carry(int32_t x, int32_t y, bool left);
-  int32_t Click(int32_t x, int32_t y);
-  uint32_t RightDrag(int32_t x, int32_t y);
-  uint32_t SelectAt(int32_t x, int32_t y);
-  uint32_t Redrawn(uint32_t flags);
-  void NameSelected();
-  void Present(uint32_t redraw);
+  // The camp's part of the input step (camp_actions.cpp): level raise and dismissal.
+  const char* ExitHelp() const override { return "HTR13"; }
+  std::span<const CampHelpArea> ControlHelp() const override;
+  bool ClickControl(int32_t x, int32_t y, uint32_t& redraw) override;
+  int32_t ShopDropTop() const override { return 411; }
 };
 
 extern CArmyCamp armyCamp;

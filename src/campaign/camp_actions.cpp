@@ -1,6 +1,7 @@
-// The army camp's actions on its roster and item pool: sorting, carrying, giving and selling
-// items, level raises, dismissal and naming. Pool entries hold plain item ids; a unit's item
-// slots hold id + 1 (bit 7 marks a used-up item), as the level loader reads them.
+// The camp screens' actions on their units and item pool: sorting, carrying, taking an item off
+// and naming; the army camp's own giving and selling of items, level raises and dismissal. Pool
+// entries hold plain item ids; a unit's item slots hold id + 1 (bit 7 marks a used-up item), as
+// the level loader reads them.
 #include <algorithm>
 #include <cstring>
 
@@ -20,10 +21,6 @@ constexpr int kFirstItemPicture = 1600;
 constexpr int kRaisableLevel = 3;
 constexpr int kCampSlots = 2;  // the camp fills only the first two item slots
 
-// The scroll clock: counter of the previous step and ticks per hundredth of a second.
-int64_t previousCounter = 0;
-int64_t ticksPerHundredth = 0;
-
 Troop* unit_troop(const ArmyUnit& u) {
   const int slot = u.troopSlot.get();
   return slot < kRegimentSlots ? troop_at(slot) : nullptr;
@@ -42,12 +39,7 @@ void copy_name(char* to, size_t size, const char* from) {
 
 }  // namespace
 
-void reset_camp_input() {
-  previousCounter = 0;
-  ticksPerHundredth = 0;
-}
-
-int32_t CArmyCamp::ScrollStep(bool restart) {
+int32_t CampInputScreen::ScrollStep(bool restart) {
   const int64_t now = plat::QueryPerformanceCounter();
   if (ticksPerHundredth == 0) {
     const int64_t frequency = plat::QueryPerformanceFrequency();
@@ -78,20 +70,43 @@ void sort_camp_units(CampScreen& s, int kind) {
   }
 }
 
-void CArmyCamp::Sort(int kind) { sort_camp_units(*this, kind); }
+void CampInputScreen::Sort(int kind) {
+  if (units) sort_camp_units(*this, kind);
+}
 
-void CArmyCamp::PickPoolItem(int poolIndex) {
+void CampInputScreen::PickPoolItem(int poolIndex) {
   dragPoolIndex = std::max(poolIndex, 0);
-  if (static_cast<size_t>(dragPoolIndex) >= itemPool.size()) return;
+  if (!items || static_cast<size_t>(dragPoolIndex) >= items->size()) return;
   dragMode = 1;
-  dragItem = itemPool[static_cast<size_t>(dragPoolIndex)];
+  dragItem = (*items)[static_cast<size_t>(dragPoolIndex)];
   fill_with_key(dragSurface[0]);
   dragSprite = menu_graphic(kFirstItemPicture + dragItem);
 }
 
-ArmyUnit* CArmyCamp::SelectedUnit() {
-  ArmyUnit* u = GetRosterUnit(selectedIndex);
-  return u && unit_troop(*u) ? u : nullptr;
+ArmyUnit* CampInputScreen::SelectedUnit() const {
+  if (!units || selectedIndex < 0 || static_cast<size_t>(selectedIndex) >= units->size()) return nullptr;
+  ArmyUnit& u = (*units)[static_cast<size_t>(selectedIndex)];
+  return unit_troop(u) ? &u : nullptr;
+}
+
+std::span<const CampHelpArea> CArmyCamp::ControlHelp() const {
+  static constexpr CampHelpArea kControls[] = {{151, 236, 209, 304, "HTR06"}};
+  return kControls;
+}
+
+bool CArmyCamp::ClickControl(int32_t x, int32_t y, uint32_t& redraw) {
+  const auto inside = [x, y](int32_t l, int32_t t, int32_t r, int32_t b) {
+    return x >= l && x <= r && y >= t && y <= b;
+  };
+  if (inside(101, 131, 169, 189)) {
+    redraw = RaiseLevel() ? Redrawn(23) : 0;
+    return true;
+  }
+  if (inside(151, 236, 209, 304)) {
+    redraw = Dismiss() ? Redrawn(23) : 0;
+    return true;
+  }
+  return false;
 }
 
 bool CArmyCamp::GiveCarried(int index) {
@@ -114,15 +129,15 @@ void CArmyCamp::SellCarried() {
   itemPool.erase(itemPool.begin() + dragPoolIndex);
 }
 
-bool CArmyCamp::TakeFirstItem() {
+bool CampInputScreen::TakeFirstItem() {
   ArmyUnit* u = SelectedUnit();
-  if (!u || u->items[0] == 0) return false;
+  if (!u || !items || u->items[0] == 0) return false;
   const int id = slot_item(u->items[0]);
   std::memmove(u->items, u->items + 1, kArmyUnitItems - 1);
   u->items[kArmyUnitItems - 1] = 0;
   if (id == 0) return false;
-  itemPool.push_back(static_cast<uint16_t>(id));
-  PickPoolItem(static_cast<int>(itemPool.size()) - 1);
+  items->push_back(static_cast<uint16_t>(id));
+  PickPoolItem(static_cast<int>(items->size()) - 1);
   return true;
 }
 
@@ -169,7 +184,7 @@ bool CArmyCamp::Dismiss() {
   return true;
 }
 
-void CArmyCamp::RenameSelected(const char* name) {
+void CampInputScreen::RenameSelected(const char* name) {
   ArmyUnit* u = SelectedUnit();
   if (!u) return;
   Troop& t = *troops[u->troopSlot.get()];

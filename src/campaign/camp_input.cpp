@@ -1,5 +1,5 @@
-// One input step of the army camp screen: glides of the roster panel and the item column, the help
-// line, carrying and dropping items, scrolling, sorting, the card's controls and the buttons.
+// One input step of a camp screen: glides of the roster panel and the item column, the help line,
+// carrying and dropping items, scrolling, sorting, the card's controls and the buttons.
 #include "campaign/camp_input.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "base/shared_flags.h"
 #include "battle/troops/troop_tables.h"
 #include "campaign/army_camp.h"
+#include "campaign/camp_values.h"
 #include "core/battle_loop.h"
 #include "core/text_table.h"
 #include "display/dxdriver.h"
@@ -29,32 +30,23 @@ constexpr int32_t kThumbDrag = 1, kRosterDrag = 2, kItemScroll = 4;
 constexpr int32_t kShopPage = 100;
 constexpr int32_t kArrowStep = 5;
 
-int32_t rosterMomentum = 0;  // last horizontal step of the roster panel; below 1 glides forward
-int32_t itemMomentum = 0;    // last vertical step of the item column
-int32_t lastSelected = -1;
-
 bool within(int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return x >= left && x <= right && y >= top && y <= bottom;
 }
 bool on_roster(int32_t x, int32_t y) { return within(x, y, 40, 506, screenWidth - 40, 746); }
 bool on_scroll_bar(int32_t y) { return (y >= 481 && y <= 504) || (y >= 743 && y <= 766); }
 
-// A help area and its key, in the order they are tested.
-struct HelpArea {
-  int32_t left, top, right, bottom;  // right -1: up to the screen's right edge
-  const char* key;
-};
-constexpr HelpArea kSortAreas[] = {
+constexpr CampHelpArea kSortAreas[] = {
     {2, 541, 29, 569, "SORTFERN"},   {2, 586, 29, 614, "SORTGERA"},   {2, 631, 29, 659, "SORTREIT"},
     {987, 541, -1, 569, "SORTINFR"}, {987, 586, -1, 614, "SORTMAGI"}, {987, 631, -1, 659, "SORTHELD"},
 };
-constexpr HelpArea kButtonAreas[] = {
+constexpr CampHelpArea kButtonAreas[] = {
     {181, 441, 249, 479, "HTR02"},
     {291, 441, 789, 479, "HTR03"},
-    {811, 441, 889, 479, "HTR13"},
 };
+constexpr CampHelpArea kExitArea = {811, 441, 889, 479, nullptr};
 
-bool in_area(const HelpArea& a, int32_t x, int32_t y) {
+bool in_area(const CampHelpArea& a, int32_t x, int32_t y) {
   return within(x, y, a.left, a.top, a.right < 0 ? screenWidth - 1 : a.right, a.bottom);
 }
 
@@ -87,39 +79,44 @@ void capture_requested_frame() {
 
 }  // namespace
 
-void reset_camp_event_words() {
+void reset_camp_input() { armyCamp.ResetInputWords(); }
+
+void CampInputScreen::ResetInputWords() {
   rosterMomentum = itemMomentum = 0;
   lastSelected = -1;
+  previousCounter = ticksPerHundredth = 0;
 }
 
-int32_t CArmyCamp::RosterScroll() const { return panelScrollX[kRosterPanel]; }
+int32_t CampInputScreen::PoolSize() const { return items ? static_cast<int32_t>(items->size()) : 0; }
 
-void CArmyCamp::SetRosterScroll(int32_t scroll) {
+int32_t CampInputScreen::RosterScroll() const { return panelScrollX[kRosterPanel]; }
+
+void CampInputScreen::SetRosterScroll(int32_t scroll) {
   panelScrollX[kRosterPanel] = scroll;
   const int32_t range = camp_scroll_range(*this);
   rosterThumb = range < 1 ? 0 : scroll * kThumbRange / range;
 }
 
-void CArmyCamp::ThumbTo(int32_t thumb) {
+void CampInputScreen::ThumbTo(int32_t thumb) {
   rosterThumb = std::clamp(thumb, 0, kThumbRange);
   const int32_t range = camp_scroll_range(*this);
   panelScrollX[kRosterPanel] = range < 1 ? 0 : range * rosterThumb / kThumbRange;
 }
 
-int CArmyCamp::UnitAt(int32_t x, int32_t y) const {
+int CampInputScreen::UnitAt(int32_t x, int32_t y) const {
   const int32_t column = (panelScrollX[kRosterPanel] + x - panelX[kRosterPanel]) / kTileWidth;
   const int32_t row = (y - panelY[kRosterPanel]) / kTileHeight;
   if (column < 0 || row < 0 || row >= kTilesPerColumn) return -1;
   const int32_t index = column * kTilesPerColumn + row;
-  return index < static_cast<int32_t>(roster.size()) ? index : -1;
+  return units && index < static_cast<int32_t>(units->size()) ? index : -1;
 }
 
-int CArmyCamp::PoolRowAt(int32_t y) const {
+int CampInputScreen::PoolRowAt(int32_t y) const {
   const int32_t row = (panelScrollY[kItemPanel] + y - panelY[kItemPanel]) / kItemRowHeight;
-  return row >= 0 && row < static_cast<int32_t>(itemPool.size()) ? row : -1;
+  return row >= 0 && row < PoolSize() ? row : -1;
 }
 
-uint32_t CArmyCamp::Glide(bool left, bool right) {
+uint32_t CampInputScreen::Glide(bool left, bool right) {
   uint32_t redraw = 0;
   int32_t& scroll = panelScrollX[kRosterPanel];
   if (!left && !(scrollMomentum & (kRosterDrag | kItemScroll))) {
@@ -147,41 +144,43 @@ uint32_t CArmyCamp::Glide(bool left, bool right) {
   return redraw;
 }
 
-bool CArmyCamp::OnUpArrow(int32_t x, int32_t y) const {
+bool CampInputScreen::OnUpArrow(int32_t x, int32_t y) const {
   const int32_t centre = panelX[kItemPanel] + panelWidth[kItemPanel] / 2, top = panelY[kItemPanel];
   return std::abs(x - centre) < 15 && y > top - 30 && y < top;
 }
 
-bool CArmyCamp::OnDownArrow(int32_t x, int32_t y) const {
+bool CampInputScreen::OnDownArrow(int32_t x, int32_t y) const {
   const int32_t centre = panelX[kItemPanel] + panelWidth[kItemPanel] / 2;
   const int32_t bottom = panelY[kItemPanel] + kItemWindowHeight;
   return std::abs(x - centre) < 15 && y > bottom && y < bottom + 30;
 }
 
-bool CArmyCamp::InItemWindow(int32_t x, int32_t y) const {
+bool CampInputScreen::InItemWindow(int32_t x, int32_t y) const {
   return x > panelX[kItemPanel] && x < panelX[kItemPanel] + panelWidth[kItemPanel] && y > panelY[kItemPanel] &&
          y < panelY[kItemPanel] + kItemWindowHeight;
 }
 
-bool CArmyCamp::InCard(int32_t x, int32_t y, int32_t inset) const {
+bool CampInputScreen::InCard(int32_t x, int32_t y, int32_t inset) const {
   return x > panelX[kCardPanel] + inset && x < panelX[kCardPanel] + panelWidth[kCardPanel] &&
          y > panelY[kCardPanel] + inset && y < panelY[kCardPanel] + panelHeight[kCardPanel];
 }
 
-uint32_t CArmyCamp::Help(int32_t x, int32_t y) {
-  for (const HelpArea& a : kSortAreas)
+uint32_t CampInputScreen::Help(int32_t x, int32_t y) {
+  for (const CampHelpArea& a : kSortAreas)
     if (in_area(a, x, y)) return set_help(a.key);
-  for (const HelpArea& a : kButtonAreas)
+  for (const CampHelpArea& a : kButtonAreas)
     if (in_area(a, x, y)) return set_help(a.key);
+  if (in_area(kExitArea, x, y)) return set_help(ExitHelp());
   if (within(x, y, 876, 51, 984, 411)) {
     const int row = PoolRowAt(y);
     if (row < 0) return set_help("HTR04");
     char key[16];
-    std::snprintf(key, sizeof key, "DING%d", itemPool[static_cast<size_t>(row)]);
+    std::snprintf(key, sizeof key, "DING%d", (*items)[static_cast<size_t>(row)]);
     std::snprintf(campHelpText, sizeof campHelpText, "%s", lngTable1.LookupText(key));
     return CAMP_HELP;
   }
-  if (within(x, y, 151, 236, 209, 304)) return set_help("HTR06");
+  for (const CampHelpArea& a : ControlHelp())
+    if (in_area(a, x, y)) return set_help(a.key);
   if (within(x, y, 40, 506, 984, 746)) return set_help("HTR08");
   if ((y >= 481 && y <= 504) || (y >= 748 && y <= 766)) return set_help("HTR09");
   if (InCard(x, y, 0)) return set_help("HTR10");
@@ -191,11 +190,11 @@ uint32_t CArmyCamp::Help(int32_t x, int32_t y) {
   return CAMP_HELP;
 }
 
-uint32_t CArmyCamp::Carry(int32_t x, int32_t y, bool left) {
+uint32_t CampInputScreen::Carry(int32_t x, int32_t y, bool left) {
   if (left) {
     const bool nearRight = x >= screenWidth - 150;
     int32_t& items = panelScrollY[kItemPanel];
-    const int32_t height = static_cast<int32_t>(itemPool.size()) * kItemRowHeight;
+    const int32_t height = PoolSize() * kItemRowHeight;
     if (dragItem >= 0 && nearRight && y < 20 && items > 0) {
       items -= ScrollStep(false);
       start_input_loop();
@@ -214,12 +213,12 @@ uint32_t CArmyCamp::Carry(int32_t x, int32_t y, bool left) {
     const int index = UnitAt(x, y);
     if (index >= 0) {
       selectedIndex = index;
-      selectedTroop = roster[static_cast<size_t>(index)].troopSlot.get();
+      selectedTroop = (*units)[static_cast<size_t>(index)].troopSlot.get();
       GiveCarried(index);
     }
   } else if (InCard(x, y, 0) && SelectedUnit()) {
     GiveCarried(selectedIndex);
-  } else if (within(x, y, 181, 411, 259, 499)) {
+  } else if (within(x, y, 181, ShopDropTop(), 259, 499)) {
     SellCarried();
   }
   dragItem = -1;
@@ -230,8 +229,7 @@ uint32_t CArmyCamp::Carry(int32_t x, int32_t y, bool left) {
   return redraw;
 }
 
-// Clicks with the left button. -1 when the player leaves.
-int32_t CArmyCamp::Click(int32_t x, int32_t y) {
+int32_t CampInputScreen::Click(int32_t x, int32_t y) {
   commandBar.buttonCount = 0;
   const int32_t dx = mouseDeltaX.load();
   if ((scrollMomentum & kThumbDrag) || (dx != 0 && on_scroll_bar(y) && x > rosterThumb + 30 && x < rosterThumb + 60)) {
@@ -266,8 +264,7 @@ int32_t CArmyCamp::Click(int32_t x, int32_t y) {
     DrawLists(CAMP_CARRIED | CAMP_ITEMS);
     return CAMP_CARRIED | CAMP_ITEMS;
   }
-  if (within(x, y, 101, 131, 169, 189)) return RaiseLevel() ? Redrawn(23) : 0;
-  if (within(x, y, 151, 236, 209, 304)) return Dismiss() ? Redrawn(23) : 0;
+  if (uint32_t redraw = 0; ClickControl(x, y, redraw)) return static_cast<int32_t>(redraw);
   const int32_t cardRight = panelX[kCardPanel] + panelWidth[kCardPanel];
   const int32_t cardBottom = panelY[kCardPanel] + panelHeight[kCardPanel];
   if (x > panelX[kCardPanel] + 15 && x < cardRight && y > panelY[kCardPanel] + 15 && y < panelY[kCardPanel] + 45 &&
@@ -287,12 +284,12 @@ int32_t CArmyCamp::Click(int32_t x, int32_t y) {
   return 0;
 }
 
-uint32_t CArmyCamp::Redrawn(uint32_t flags) {
+uint32_t CampInputScreen::Redrawn(uint32_t flags) {
   DrawLists(flags);
   return flags;
 }
 
-uint32_t CArmyCamp::SelectAt(int32_t x, int32_t y) {
+uint32_t CampInputScreen::SelectAt(int32_t x, int32_t y) {
   dragItem = -1;
   const int index = UnitAt(x, y);
   if (index < 0) {
@@ -301,20 +298,20 @@ uint32_t CArmyCamp::SelectAt(int32_t x, int32_t y) {
   }
   const int32_t before = selectedTroop;
   selectedIndex = index;
-  selectedTroop = roster[static_cast<size_t>(index)].troopSlot.get();
+  selectedTroop = (*units)[static_cast<size_t>(index)].troopSlot.get();
   if (selectedTroop == before) return 0;
   DrawLists(CAMP_ROSTER);
   return CAMP_ROSTER;
 }
 
-void CArmyCamp::NameSelected() {
+void CampInputScreen::NameSelected() {
   int32_t slot = SelectedUnit()->troopSlot.get();
   run_modal_dialog(naming_dialog_proc, &slot);
   // The level loader takes the roster unit's name: the name goes there as well as into the troop.
   if (dialogResult == 1 && SelectedUnit()) RenameSelected(troops[slot]->text);
 }
 
-uint32_t CArmyCamp::RightDrag(int32_t x, int32_t y) {
+uint32_t CampInputScreen::RightDrag(int32_t x, int32_t y) {
   if (!within(x, y, 0, 506, screenWidth, 746)) {
     const int32_t dy = mouseDeltaY.load();
     if (dy != 0 && InItemWindow(x, y)) {
@@ -337,8 +334,9 @@ uint32_t CArmyCamp::RightDrag(int32_t x, int32_t y) {
   return CAMP_ROSTER;
 }
 
-void CArmyCamp::HandleEvent(int32_t) {
+void CampInputScreen::HandleEvent(int32_t) {
   menuCursorGraphic = 2;
+  Refresh();
   if ((scrollMomentum & 7) == 7) scrollMomentum = 0;
   const int32_t x = mouseX.load(), y = mouseY.load();
   const bool left = leftButton.load() != 0, right = rightButton.load() != 0;
@@ -362,11 +360,12 @@ void CArmyCamp::HandleEvent(int32_t) {
     DrawLists(redraw);
   }
   lastSelected = selectedIndex;
+  Refresh();
   Present(redraw);
   capture_requested_frame();
 }
 
-void CArmyCamp::Present(uint32_t redraw) {
+void CampInputScreen::Present(uint32_t redraw) {
   if (redraw == 0 && commandBar.buttonCount.load() > 0) redraw = CAMP_HELP;
   if (redraw == 0) {
     passTicks = 10;
@@ -374,7 +373,7 @@ void CArmyCamp::Present(uint32_t redraw) {
     draw_cursor(CURSOR_MOVE_MENU);
     return;
   }
-  const int32_t bottom = static_cast<int32_t>(itemPool.size()) * kItemRowHeight - 370;
+  const int32_t bottom = PoolSize() * kItemRowHeight - 370;
   panelScrollY[kItemPanel] = std::clamp(panelScrollY[kItemPanel], 0, std::max(0, bottom));
   const bool hadButtons = commandBar.buttonCount.load() > 0;
   Draw(redraw);

@@ -23,7 +23,6 @@ void reset_campaign_state() {
   reset_campaign_hooks();
   reset_army_camp();
   reset_camp_input();
-  reset_camp_event_words();
   delete troopManagementScreen;
   troopManagementScreen = nullptr;
 }

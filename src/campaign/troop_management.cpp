@@ -35,10 +35,6 @@ constexpr int kItemSalePercent[4] = {95, 90, 80, 75};
 // The order a troop has received (the level loader sets the same word for a decorated unit).
 le16& order_flag(Troop& t) { return t.unitValues377[2]; }
 
-Troop* unit_troop(const ArmyUnit& u) {
-  return u.troopSlot.get() < kRegimentSlots ? troops[u.troopSlot.get()] : nullptr;
-}
-
 // The individual name when it is given and differs from the type name, else the type name.
 const char* shown_name(const Troop& t) {
   return t.text[0] && strncasecmp(t.text, t.name, sizeof t.text) != 0 ? t.text : t.name;
@@ -171,17 +167,7 @@ void CTroopManagement::RestoreTroops() {
   }
 }
 
-void CTroopManagement::Sort(int kind) {
-  if (units) sort_camp_units(*this, kind);
-}
-
 void CTroopManagement::SyncGold() { gold = army ? army->GetGold() : 0; }
-
-ArmyUnit* CTroopManagement::SelectedUnit() const {
-  if (!units || selectedIndex < 0 || static_cast<size_t>(selectedIndex) >= units->size()) return nullptr;
-  ArmyUnit& u = (*units)[static_cast<size_t>(selectedIndex)];
-  return unit_troop(u) ? &u : nullptr;
-}
 
 bool CTroopManagement::CanPromote() const {
   const ArmyUnit* u = SelectedUnit();
@@ -276,11 +262,17 @@ bool CTroopManagement::SellItem(int poolIndex) {
   return true;
 }
 
-bool CTroopManagement::AwardOrder() {
-  ArmyUnit* u = SelectedUnit();
+bool CTroopManagement::CanAwardOrder() const {
+  const ArmyUnit* u = SelectedUnit();
   if (!u) return false;
   Troop& t = *troops[u->troopSlot.get()];
-  if (troop_figure_count(t) <= 1 || order_flag(t).get() != 0 || campaign.GetMissionCount() == 0) return false;
+  return troop_figure_count(t) > 1 && order_flag(t).get() == 0 && campaign.GetMissionCount() != 0;
+}
+
+bool CTroopManagement::AwardOrder() {
+  ArmyUnit* u = SelectedUnit();
+  if (!u || !CanAwardOrder()) return false;
+  Troop& t = *troops[u->troopSlot.get()];
   if (!ask("ORDENV", t, 0)) return false;
   campaign.ClearMissionCount();
   order_flag(t) = 1;
