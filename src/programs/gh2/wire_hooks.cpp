@@ -810,6 +810,17 @@ bool shop_entry(int32_t g, int32_t k, int32_t* price, int32_t* unitKind, const c
   return true;
 }
 
+// The troop management screen made and kept; none (false) when it could not take the level heap or
+// the campaign has no active army, since such a screen would show nothing to manage.
+bool open_troop_management() {
+  delete troopManagementScreen;
+  troopManagementScreen = new CTroopManagement;
+  if (troopManagementScreen->IsOpen() && troopManagementScreen->army) return true;
+  delete troopManagementScreen;
+  troopManagementScreen = nullptr;
+  return false;
+}
+
 // The army camp's catalogue as the command bar's shop pages list it.
 bool valid_camp_category(int32_t c) {
   return c >= 0 && c < std::clamp(armyCamp.categoryCount, 0, kCatalogueCategories);
@@ -1253,6 +1264,18 @@ void wire_game_hooks() {
   battleUiHooks.campBuy = [](int32_t category, int32_t entry) { armyCamp.Buy(category, entry); };
   dataHooks.rosterUnit = [](int k) { return armyCamp.GetRosterUnit(k); };
   menuHooks.armyCampReset = [] { armyCamp.Reset(); };
+  menuHooks.armyCampOpen = [](int realm, int gold) { return armyCamp.Open(realm, gold); };
+  menuHooks.armyCampEvent = [](int event) { armyCamp.HandleEvent(event); };
+  menuHooks.armyCampClose = [] { armyCamp.Close(); };
+  // The troop management screen of TRUVER on the campaign's active army.
+  menuHooks.openTroopManagement = open_troop_management;
+  menuHooks.troopManagementEvent = [](int32_t event) {
+    if (troopManagementScreen) troopManagementScreen->HandleEvent(event);
+  };
+  menuHooks.closeTroopManagement = [] {
+    delete troopManagementScreen;
+    troopManagementScreen = nullptr;
+  };
   battleUiHooks.managedTroop = [] { return troopManagementScreen ? troopManagementScreen->GetSelectedTroop() : -1; };
   battleUiHooks.troopManagementOpen = [] { return troopManagementScreen != nullptr; };
   battleUiHooks.replenishTroop = [] {

@@ -20,6 +20,7 @@
 #include "battle/control/player_table.h"
 #include "battle/troops/troop_tables.h"
 #include "battle_fixture.h"
+#include "campaign/army_camp.h"
 #include "campaign/campaign.h"
 #include "campaign/reset.h"
 #include "core/battle_loop.h"
@@ -69,6 +70,14 @@ class BattleFromTheMenus : public battletest::GameBattle {
     appActive = 1;
   }
 
+  // The army camp that opens before a single battle (the level's gold) is left as its "Fertig"
+  // does, with nothing bought.
+  static void answer_camp() {
+    int32_t camp = GM_SIDE_SCREENS;
+    if (gameMode.compare_exchange_strong(camp, GM_NONE)) ++campsLeft;
+  }
+  static inline int campsLeft = 0;
+
   // Runs start_battle on its own thread while this thread takes the window procedure requests and
   // calls `step` on every round; the start's result.
   template <typename Step>
@@ -84,6 +93,7 @@ class BattleFromTheMenus : public battletest::GameBattle {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!done) {
       install_requested_window_proc(gameWindow);
+      answer_camp();
       step();
       if (std::chrono::steady_clock::now() > limit) {
         ADD_FAILURE() << "the battle start did not come back";
@@ -101,6 +111,7 @@ TEST_F(BattleFromTheMenus, RunsThroughTheDeploymentIntoTheBattleLoopAndBackToThe
   settingsFlags = settingsFlags.load() & ~kDifficultyBits;
   bool deployed = false, fought = false;
   uint32_t difficulty = 0;
+  campsLeft = 0;
   const int result = run_start(level_path(), [&] {
     if (gameMode.load() == GM_DEPLOYMENT && threadRunning[SLOT_COM].load()) {
       deployed = true;
@@ -113,6 +124,7 @@ TEST_F(BattleFromTheMenus, RunsThroughTheDeploymentIntoTheBattleLoopAndBackToThe
     }
   });
   EXPECT_EQ(result, 1);
+  EXPECT_EQ(campsLeft, 1) << "the army camp opens on the level's gold before the deployment";
   EXPECT_TRUE(deployed);
   EXPECT_TRUE(fought);
   EXPECT_EQ(difficulty, 0x80u) << "a single battle outside a campaign plays with difficulty 1";
