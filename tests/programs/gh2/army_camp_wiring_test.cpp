@@ -1,20 +1,28 @@
 // The army camp in the running game: opened on the generated battle data set, its catalogue on the
 // command bar's shop pages, its screen drawn and presented, and the bought army placed by the level
-// load through the game's wiring.
+// load through the game's wiring; the troop management screen that the menu action TRUVER runs on
+// the campaign's active army until its "Fertig" is clicked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "base/shared_flags.h"
 #include "battle/control/reset.h"
 #include "battle/troops/reset.h"
 #include "battle/troops/troop_tables.h"
 #include "campaign/army_camp.h"
+#include "campaign/campaign.h"
 #include "campaign/reset.h"
 #include "campaign/roster_handover.h"
+#include "campaign/troop_management.h"
 #include "core/init_globals.h"
 #include "data/data_location.h"
 #include "data/ghlib.h"
@@ -22,16 +30,21 @@
 #include "data/level_load.h"
 #include "data/level_unload.h"
 #include "data/reset.h"
+#include "data/script_stream.h"
 #include "data/system_command.h"
 #include "display_fixture.h"
 #include "platform/testing/text_recorder.h"
+#include "platform/window/input.h"
 #include "programs/gh2/wire_hooks.h"
 #include "render/primitives/palette_banks.h"
 #include "testdata/battle_dataset.h"
 #include "testdata/menu_files.h"
 #include "testdata/sprite_encoder.h"
+#include "testdata/testdata.h"
 #include "ui/battle/hooks.h"
 #include "ui/battle/reset.h"
+#include "ui/menu/action_compiler.h"
+#include "ui/menu/action_executor.h"
 #include "ui/screen/reset.h"
 
 namespace {
@@ -149,6 +162,56 @@ TEST_F(ArmyCampWiring, TheCampOpensDrawsAndHandsItsArmyToTheLevelLoad) {
   EXPECT_EQ(named, 1);
   EXPECT_EQ(dataHooks.ownArmyCount(), 0);
   EXPECT_EQ(rosterPresent, 0);
+}
+
+TEST_F(ArmyCampWiring, TruverRunsTheTroopManagementScreenOnTheActiveArmyUntilFertig) {
+  campaign.armies[0] = std::make_unique<CArmy>(0, "Haupt");
+  campaign.activeArmy = 0;
+  CArmy& army = *campaign.armies[0];
+  army.SetGold(500);
+  army.AddUnits(testdata::battle_ids::kSpearmen, 1, -1, nullptr);
+  ArmyUnit& stored = army.GetUnit(0);
+  stored.alive = stored.fullStrength = 6;
+  stored.meleeTotal = 34;
+
+  ASSERT_TRUE(testdata::write_script((home.drive_c() / "truver.srp").string(), {"TRUVER", "ACTION_END"}));
+  CScriptStream stream;
+  ASSERT_TRUE(stream.Open("c:\\truver.srp"));
+  std::vector<uint8_t> action(kActionBlockSize, 0);
+  const int32_t length = compile_menu_action(action.data(), stream);
+  ASSERT_GT(length, 0);
+
+  gameMode = GM_MENUS;
+  std::atomic<bool> done{false};
+  std::thread timer([&] {
+    run_menu_action(action.data(), length);
+    done = true;
+  });
+  // Once the screen runs, the left button is pressed and the pointer moved onto "Fertig" (the
+  // screen's poll takes a move as its event).
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool clicked = false;
+  while (!done && std::chrono::steady_clock::now() < limit) {
+    if (gameMode.load() == GM_SIDE_SCREENS && !clicked) {
+      plat::input_button(0, true);
+      plat::input_mouse_to(850, 460);
+      clicked = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!done) {
+    ADD_FAILURE() << "the troop management screen did not end at \"Fertig\"";
+    gameMode = GM_NONE;
+  }
+  timer.join();
+  plat::input_button(0, false);
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(gameMode.load(), GM_MENUS) << "the menus' mode comes back";
+  EXPECT_EQ(troopManagementScreen, nullptr);
+  EXPECT_EQ(levelHeap, nullptr) << "the screen's troops went with it";
+  EXPECT_EQ(stored.meleeTotal.get(), 30) << "the screen took the active army's units, stored values capped";
+  EXPECT_EQ(army.GetGold(), 500);
+  campaign.armies[0].reset();
 }
 
 }  // namespace
