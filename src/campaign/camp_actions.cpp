@@ -32,9 +32,10 @@ int slot_item(uint8_t byte) {
   return id >= 1 && id < kItemTypes ? id : 0;
 }
 
+// At most size - 1 characters, so a troop's full 80-byte text is read only within its buffer.
 void copy_name(char* to, size_t size, const char* from) {
   std::memset(to, 0, size);
-  std::memcpy(to, from, std::min(std::strlen(from), size - 1));
+  std::memcpy(to, from, strnlen(from, size - 1));
 }
 
 }  // namespace
@@ -188,6 +189,9 @@ void CampInputScreen::RenameSelected(const char* name) {
   ArmyUnit* u = SelectedUnit();
   if (!u) return;
   Troop& t = *troops[u->troopSlot.get()];
-  copy_name(t.text, sizeof t.text, name);
-  copy_name(u->name, sizeof u->name, name);
+  // The name may be the troop's own (after the naming dialog): copied before either is cleared.
+  char kept[sizeof u->name] = {};
+  copy_name(kept, sizeof kept, name);
+  copy_name(t.text, sizeof t.text, kept);
+  copy_name(u->name, sizeof u->name, kept);
 }

@@ -1,7 +1,9 @@
 #include "camp_fixture.h"
 
+#include <chrono>
 #include <cstring>
 
+#include "base/shared_flags.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
 #include "core/init_globals.h"
@@ -11,6 +13,7 @@
 #include "data/system_command.h"
 #include "platform/sys/paths.h"
 #include "platform/testing/text_recorder.h"
+#include "platform/window/input.h"
 #include "render/primitives/palette_banks.h"
 #include "testdata/menu_files.h"
 #include "testdata/sprite_encoder.h"
@@ -110,6 +113,8 @@ void CampTest::SetUp() {
   write_unit_graphics(2 * kPaletteBanksBytes);
   open_lib(&unitLib, "new_unit.dat", "new_unit.key", 0);
   use_menu_colours();
+  // Each test's texts in empty caches (a full cache replaces its entries in the same tick one by one).
+  lngTable1.shortCount = lngTable2.shortCount = 0;
   for (auto [key, text] : {std::pair{"NAH_K", "NK"},
                            {"FERN_K", "FK"},
                            {"RUEST_K", "RS"},
@@ -200,6 +205,47 @@ void CampTest::fill(plat::dd::Surface* surface, uint16_t colour) {
     auto* row = reinterpret_cast<uint16_t*>(surface->pixels() + static_cast<size_t>(y) * surface->pitch());
     std::fill(row, row + surface->width(), colour);
   }
+}
+
+DialogTypist::DialogTypist(int32_t x, int32_t y, std::vector<int32_t> k)
+    : keys(std::move(k)), outer(plat::clock()), polls(outer) {
+  plat::input_mouse_to(x, y);
+  plat::input_button(0, true);
+  plat::set_clock(&polls);
+  thread = std::thread([this] {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto wait = [&limit](auto done) {
+      while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::yield();
+      }
+      return true;
+    };
+    const auto open = [] { return plat::flags_test(uiFlags, UF_MODAL_DIALOG); };
+    for (const int32_t key : keys) {
+      const bool handed = wait([&] {
+        if (!open()) return false;
+        lastKey = key;
+        int32_t none = IE_NONE;
+        return inputEvent.compare_exchange_strong(none, IE_KEY);
+      });
+      // Taken by the dialog's runner; the next poll (its Sleep) comes once the dialog has handled
+      // it, unless the key ended the dialog.
+      const bool taken = handed && wait([] { return inputEvent.load() != IE_KEY; });
+      const int sleeps = polls.sleeps.load();
+      if (!taken || !wait([&] { return polls.sleeps.load() > sleeps || !open(); })) {
+        plat::flags_set(threadStop, 1u << SLOT_TIMER);
+        return;
+      }
+    }
+  });
+}
+
+DialogTypist::~DialogTypist() {
+  thread.join();
+  plat::set_clock(&outer);
+  plat::input_button(0, false);
+  plat::flags_clear(threadStop, 1u << SLOT_TIMER);
 }
 
 }  // namespace camptest

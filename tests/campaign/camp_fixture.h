@@ -4,9 +4,11 @@
 // current folder c:\data. Texts are recorded; the value labels are cached short texts.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/control/reset.h"
@@ -15,6 +17,7 @@
 #include "campaign/reset.h"
 #include "data/reset.h"
 #include "display_fixture.h"
+#include "platform/sys/clock.h"
 #include "ui/battle/reset.h"
 #include "ui/screen/reset.h"
 
@@ -30,6 +33,38 @@ constexpr int kBigFigure = 29;  // one figure whose sprite is 200 pixels high
 constexpr int kKnight = 31;     // a hero whose figure has the hero record (class 'q')
 // The card's place: the negated offsets of menu graphic 251.
 constexpr int kCardX = 520, kCardY = 40;
+
+// Types keys into the next modal dialogs from a thread of its own while the test's thread runs
+// them: each key is handed as a key event once the dialog waits for input, the next one after the
+// dialog's poll has come round again (its Sleep, counted on the clock). The platform's pointer
+// stands at (x, y) with the left button held, as the test's click sets the pointer words, so that
+// the dialog's poll finds no mouse event to put in a key's place. Gives up after ten seconds and
+// asks the timer thread's dialogs to stop, so that a dialog that misses a key cannot hang the test.
+class DialogTypist {
+ public:
+  DialogTypist(int32_t x, int32_t y, std::vector<int32_t> keys);
+  ~DialogTypist();
+  DialogTypist(const DialogTypist&) = delete;
+  DialogTypist& operator=(const DialogTypist&) = delete;
+
+ private:
+  // The clock in use, its sleeps counted.
+  struct PollCounter : plat::Clock {
+    explicit PollCounter(plat::Clock& c) : inner(c) {}
+    int64_t Counter() override { return inner.Counter(); }
+    int64_t Frequency() override { return inner.Frequency(); }
+    void Sleep(uint32_t ms) override {
+      ++sleeps;
+      inner.Sleep(ms);
+    }
+    plat::Clock& inner;
+    std::atomic<int> sleeps{0};
+  };
+  std::vector<int32_t> keys;
+  plat::Clock& outer;
+  PollCounter polls;
+  std::thread thread;
+};
 
 class CampTest : public dxtest::DisplayTest {
  protected:

@@ -341,6 +341,23 @@ TEST_F(CampEventTest, ClicksSelectUnitsAndFertigLeaves) {
   EXPECT_EQ(gameMode.load(), GM_NONE);
 }
 
+TEST_F(CampEventTest, ANameTypedAfterAClickOnTheCardIsWhatTheLevelLoaderGets) {
+  ArmyUnit& u = add_unit(kHero);
+  select(0);
+  troop_of(u).text[0] = '\0';
+  {
+    DialogTypist typist(600, 70, {'r', 'o', 'l', 'f', 13});
+    event(600, 70, 1, 0);
+  }
+  EXPECT_STREQ(armyCamp.GetRosterUnit(0)->name, "rolf");
+  EXPECT_STREQ(troop_of(u).text, "rolf");
+  {
+    DialogTypist typist(600, 70, {'x', 27});  // Esc keeps the name
+    event(600, 70, 1, 0);
+  }
+  EXPECT_STREQ(armyCamp.GetRosterUnit(0)->name, "rolf");
+}
+
 TEST_F(CampEventTest, ANewNameGoesIntoTheRosterUnitTheLevelLoaderReads) {
   add_unit(kHero);
   select(0);
