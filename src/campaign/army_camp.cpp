@@ -142,6 +142,8 @@ void reset_army_camp() {
   reset_camp_screen_words();
 }
 
+void reset_camp_input() { armyCamp.ResetInputWords(); }
+
 ArmyUnit* CArmyCamp::GetRosterUnit(int k) {
   return k >= 0 && static_cast<size_t>(k) < roster.size() ? &roster[static_cast<size_t>(k)] : nullptr;
 }

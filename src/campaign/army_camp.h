@@ -78,3 +78,5 @@ extern CArmyCamp armyCamp;
 
 // The camp emptied, its surfaces released, the hand-over and the screen words back to zero.
 void reset_army_camp();
+// The camp's scroll clock, glide directions and last selection back to their start.
+void reset_camp_input();

@@ -11,8 +11,6 @@
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "battle/troops/troop_tables.h"
-#include "campaign/army_camp.h"
-#include "campaign/camp_values.h"
 #include "core/battle_loop.h"
 #include "core/text_table.h"
 #include "display/dxdriver.h"
@@ -78,8 +76,6 @@ void capture_requested_frame() {
 }
 
 }  // namespace
-
-void reset_camp_input() { armyCamp.ResetInputWords(); }
 
 void CampInputScreen::ResetInputWords() {
   rosterMomentum = itemMomentum = 0;

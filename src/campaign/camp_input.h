@@ -12,9 +12,6 @@
 // individual name and sets dialogResult 1; Esc leaves it unchanged. At most 79 characters.
 void naming_dialog_proc(int type, int reserved, int32_t event, void* troopSlot);
 
-// The army camp's scroll clock, glide directions and last selection back to their start.
-void reset_camp_input();
-
 // A help area of the camp screens (inclusive bounds; right -1 reaches the screen's right edge) and
 // the key of its text in lngTable2.
 struct CampHelpArea {

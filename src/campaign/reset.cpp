@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "campaign/army_camp.h"
-#include "campaign/camp_input.h"
 #include "campaign/campaign.h"
 #include "campaign/decision_box.h"
 #include "campaign/hooks.h"
