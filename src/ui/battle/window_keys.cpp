@@ -249,7 +249,10 @@ void key_command(unsigned key) {
 }  // namespace
 
 LRESULT battle_key_down(HWND hwnd, uint32_t message, WPARAM key, LPARAM lParam) {
-  const bool typing = network_game() && commandBar.chatEntry.load() != 0 && key != VK_RETURN && key != VK_ESCAPE;
+  // While a chat line is typed only its editing keys act; Backspace among them, or it could never
+  // shorten the line.
+  const bool typing =
+      network_game() && commandBar.chatEntry.load() != 0 && key != VK_RETURN && key != VK_ESCAPE && key != VK_BACK;
   if (plat::flags_test(controlFlags, CF_STOP_BATTLE) || typing) return main_wnd_proc(hwnd, message, key, lParam);
   if (key == 'T') {
     WorldLockGuard lock(worldLock);
