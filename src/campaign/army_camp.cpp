@@ -9,6 +9,7 @@
 #include "data/anim_cache.h"
 #include "data/create_troop.h"
 #include "data/ghlib.h"
+#include "data/level_army.h"
 #include "data/level_unload.h"
 #include "data/unit_graphics.h"
 #include "data/unit_type.h"
@@ -164,12 +165,7 @@ void CArmyCamp::Buy(int category, int entry) {
   const Troop& t = *troops[slot];
   ArmyUnit u{};
   u.troopSlot = static_cast<uint16_t>(slot);
-  u.alive = t.figureCount;
-  u.fullStrength = t.fullStrength;
-  u.meleeTotal = static_cast<uint16_t>(t.melee + t.meleeBonus);
-  u.rangedTotal = static_cast<uint16_t>(t.shortRangedValue + t.rangedBonus);
-  u.initiative = t.initiative;
-  u.level = t.level;
+  fill_new_unit(u, t);
   u.value = t.value;
   u.unitTypeId = static_cast<uint16_t>(offer.id);
   copy_name(u.name, sizeof u.name, t.text, sizeof t.text);
