@@ -11,8 +11,10 @@
 #include "base/shared_flags.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/troops/hooks.h"
+#include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
+#include "core/battle_loop.h"
 #include "core/hooks.h"
 #include "platform/window/input.h"
 #include "platform/window/window_types.h"
@@ -308,6 +310,60 @@ TEST_F(BattleKeysTest, ModifierKeysFollowDownAndUp) {
   EXPECT_EQ(activeTroop.load(), -1) << "releasing Control ends the armed order";
   key_up(plat::VK_MENU);
   EXPECT_EQ(altDown.load(), 0);
+}
+
+TEST_F(BattleKeysTest, ZPutsTheMarkerObjectOnTheCellAndTakesItAway) {
+  struct Case {
+    int8_t terrain, marked;
+  };
+  hoverRow = 1;
+  for (const Case& c : {Case{0, 28}, Case{20, 29}, Case{24, 29}, Case{25, 29}, Case{21, 28}}) {
+    hoverCol = hoverCol == 2 ? 4 : 2;
+    MapCell& cell = mapCells[hoverRow * mapWidth + hoverCol];
+    cell.terrain = c.terrain;
+    key('Z');
+    EXPECT_GE(find_map_object(46, hoverCol, hoverRow), 1) << int{c.terrain};
+    EXPECT_EQ(cell.terrain, c.marked) << int{c.terrain};
+    key('Z');
+    EXPECT_LT(find_map_object(46, hoverCol, hoverRow), 1) << int{c.terrain};
+  }
+  hoverCol = mapWidth;  // off the map
+  key('Z');
+  EXPECT_LT(find_map_object(46, mapWidth - 1, hoverRow), 1);
+}
+
+TEST_F(BattleKeysTest, ArrowsScrollTheViewAndThePointerTogether) {
+  struct Case {
+    unsigned vk;
+    int dx, dy;
+  };
+  for (const Case& c : {Case{plat::VK_LEFT, -100, 0}, Case{plat::VK_UP, 0, -70}, Case{plat::VK_RIGHT, 100, 0},
+                        Case{plat::VK_DOWN, 0, 70}}) {
+    viewScroll[0] = gameMouse[0] = 1000;
+    viewScroll[1] = gameMouse[1] = 500;
+    key(c.vk);
+    EXPECT_EQ(viewScroll[0], 1000 + c.dx) << c.vk;
+    EXPECT_EQ(gameMouse[0], 1000 + c.dx) << c.vk;
+    EXPECT_EQ(viewScroll[1], 500 + c.dy) << c.vk;
+    EXPECT_EQ(gameMouse[1], 500 + c.dy) << c.vk;
+  }
+}
+
+TEST_F(BattleKeysTest, BackspaceStopsTheSelectionOrTheSelectedTroop) {
+  for (int s : {2, 3, 4}) {
+    add({.slot = s, .col = s, .row = 1});
+    troops[s]->state = B_BEWEGEN;
+  }
+  select({2, 3});
+  selectedTroop = 2;
+  key(plat::VK_BACK);
+  EXPECT_EQ(troops[2]->state, B_NIX);
+  EXPECT_EQ(troops[3]->state, B_NIX);
+  EXPECT_EQ(troops[4]->state, B_BEWEGEN);
+  commandBar.selCount = 0;
+  selectedTroop = 4;
+  key(plat::VK_BACK);
+  EXPECT_EQ(troops[4]->state, B_NIX);
 }
 
 TEST_F(BattleKeysTest, TheEndMessageCountsOnlyInABattleWithAMap) {
