@@ -190,6 +190,55 @@ TEST_F(UnitGroupsTest, EachKindKeyFindsItsOwnTroop) {
   }
 }
 
+TEST_F(UnitGroupsTest, TheLastPickIsRememberedForItsKinds) {
+  struct Case {
+    const char* what;
+    int figures, magic, unitKind, subClass, troopClass, groupClass, range;
+    std::vector<int> kinds;  // besides the any-troop slot 7
+  };
+  const Case cases[] = {
+      {"war machine", 1, 0, 50, 31, 'a', 0, 0, {2}},
+      {"hero class", 1, 0, 50, 0, 'q', 0, 0, {3}},
+      {"single figure", 1, 0, 50, 0, 'a', 0, 0, {0}},
+      {"mage", 1, 3, 50, 0, 'a', 0, 0, {1}},
+      {"mage of kind 34", 1, 3, 34, 0, 'a', 0, 0, {0, 1}},
+      {"regiment", 4, 0, 50, 0, 'a', 0, 0, {4}},
+      {"archers", 4, 0, 50, 0, 'a', 0, 8, {5}},
+      {"workers", 4, 0, 50, 0, 'a', 162, 0, {4, 6}},
+  };
+  int slot = 20;
+  for (const Case& c : cases) {
+    const int t = add({.slot = slot++,
+                       .col = 1 + slot % 6,
+                       .row = 1 + slot / 6 % 3,
+                       .figures = c.figures,
+                       .shots = c.range ? 5 : 0,
+                       .range = c.range});
+    Troop& troop = *troops[t];
+    troop.magic = static_cast<uint8_t>(c.magic);
+    troop.unitKind = static_cast<uint8_t>(c.unitKind);
+    troop.subClass = static_cast<uint8_t>(c.subClass);
+    troop.troopClass = static_cast<uint8_t>(c.troopClass);
+    troop.groupClass = static_cast<uint8_t>(c.groupClass);
+    commandBar.g = {};
+    for (int16_t& k : commandBar.g.lastPicked) k = -1;
+    selectedTroop = t;
+    commandBar.RecordLastPick();
+    std::vector<int> got;
+    for (int k = 0; k < kShownTroopSlot; ++k)
+      if (commandBar.g.lastPicked[k] == t) got.push_back(k);
+    EXPECT_EQ(got, c.kinds) << c.what;
+    EXPECT_EQ(commandBar.g.lastPicked[kShownTroopSlot], t) << c.what;
+  }
+  // The same troop again changes nothing; an empty slot is never recorded.
+  commandBar.g.lastPicked[4] = 3;
+  commandBar.RecordLastPick();
+  EXPECT_EQ(commandBar.g.lastPicked[4], 3);
+  selectedTroop = 700;
+  commandBar.RecordLastPick();
+  EXPECT_NE(commandBar.g.lastPicked[kShownTroopSlot], 700);
+}
+
 TEST_F(UnitGroupsTest, PickingWithoutAnotherCandidateStillDropsFiguresTheMapLost) {
   const int t = add({.slot = 4, .col = 1, .row = 1, .figures = 3, .hero = false});
   select({t});
