@@ -366,6 +366,39 @@ TEST_F(BattleKeysTest, BackspaceStopsTheSelectionOrTheSelectedTroop) {
   EXPECT_EQ(troops[4]->state, B_NIX);
 }
 
+TEST_F(BattleKeysTest, DigitKeysStoreAddAndCallGroupsAndBookmarks) {
+  add({.slot = 2, .col = 1, .row = 1});
+  add({.slot = 3, .col = 2, .row = 1});
+  select({2, 3});
+  selectedTroop = 2;
+  ctrlDown = 1;
+  key('1');  // Ctrl+1 stores group 0
+  key('7');  // Ctrl+7 sets bookmark 0 on the selected troop
+  ctrlDown = 0;
+  EXPECT_EQ(commandBar.g.groupSize[0], 2);
+  EXPECT_EQ(commandBar.g.bookmarks[0].x, ~2);
+
+  shiftDown = 1;
+  selectedTroop = 3;
+  key('6');  // Shift+6 adds the selected troop to group 5 and selects it
+  shiftDown = 0;
+  EXPECT_EQ(commandBar.g.groupSize[5], 1);
+  EXPECT_EQ(commandBar.selCount.load(), 1);
+
+  key('1');
+  EXPECT_EQ(commandBar.selCount.load(), 2);
+  EXPECT_EQ(selectedTroop.load(), 2);
+
+  selectedTroop = -1;
+  ctrlDown = 1;
+  viewScroll[0] = 400;
+  viewScroll[1] = 300;
+  key('0');  // with nothing selected bookmark 3 keeps the view
+  ctrlDown = 0;
+  EXPECT_EQ(commandBar.g.bookmarks[3].x, 400);
+  EXPECT_EQ(commandBar.g.bookmarks[3].y, 300);
+}
+
 TEST_F(BattleKeysTest, TheEndMessageCountsOnlyInABattleWithAMap) {
   gameMode = GM_NONE;
   battle_wnd_proc(nullptr, kBattleEndMessage, 0, 1);
