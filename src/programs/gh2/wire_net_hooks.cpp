@@ -159,4 +159,8 @@ void wire_net_hooks() {
   menuHooks.endNetSession = end_gamecom_session;
   battleUiHooks.netPlayerRealm = net_player_realm;
   battleUiHooks.readNetLevelTrailer = read_net_level_trailer;
+  battleUiHooks.networkPauseAllowed = [] {
+    return gameSession.settings.custom != 0 && gameSession.settings.pause != 0;
+  };
+  battleUiHooks.togglePauseNetworked = toggle_pause_networked;
 }

@@ -112,6 +112,25 @@ class CCommandBar {
   // The selected troop as the last one picked, of any kind and of its own kind.
   void RecordLastPick();
 
+  // Unit groups and bookmarks (keyboard shortcuts); a group or bookmark number out of range does
+  // nothing. Each selection ends with the troop armed to move and the view centred on it.
+  // The selection's living troops become group g (0..5).
+  void StoreGroup(int group);
+  // Adds a living troop on the map (its battle group's leader instead) to group g, at most 50, and
+  // selects the group; a troop already in it changes nothing.
+  void AddToGroup(int group, int troop);
+  // The group's members alive and on the map become the selection; its first member is selected.
+  void SelectGroup(int group);
+  // Selects the leader of the local player's n-th battle group (from 0).
+  void SelectBattleGroup(int n);
+  // Selects the next local troop of a kind after the one remembered for it: 0 hero, 1 mage, 2 war
+  // machine, 3 class 'q', 4 melee, 5 ranged, 6 workers; -1 and -2 any troop forwards and
+  // backwards. The troop the walk stops at loses the figures that its map cells no longer hold.
+  void PickNextOfKind(int kind);
+  // Bookmark b: the selected living troop (followed as it moves), else the view's position.
+  void SetBookmark(int bookmark);
+  void GotoBookmark(int bookmark);
+
   std::atomic<uint8_t> chatEntry{0};
   std::atomic<int32_t> buttonCount{0};
   CommandButton buttons[kMaxButtons] = {};

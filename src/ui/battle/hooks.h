@@ -42,6 +42,10 @@ struct BattleUiHooks {
   // game's level with the party of this machine's seat (-1 when the level cannot be read).
   int (*netPlayerRealm)(int player);
   int (*readNetLevelTrailer)(LevelTrailer* out);
+  // The pause key in a network battle: whether the game's own settings are in use and allow
+  // pausing, and the networked pause or resume (`toggle_pause_networked`).
+  bool (*networkPauseAllowed)();
+  void (*togglePauseNetworked)();
 };
 extern BattleUiHooks battleUiHooks;
 

@@ -1,6 +1,5 @@
 #include "ui/battle/window_mouse.h"
 
-#include "base/play_area.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "base/world_lock.h"
@@ -15,9 +14,9 @@
 #include "battle/troops/troop_tables.h"
 #include "core/battle_loop.h"
 #include "core/window_procs.h"
-#include "render/primitives/render_target.h"
 #include "ui/battle/command_bar.h"
 #include "ui/battle/minimap_pointer.h"
+#include "ui/battle/view_centre.h"
 #include "ui/battle/window_orders.h"
 #include "ui/battle/window_words.h"
 #include "view/cursor_choice.h"
@@ -158,26 +157,12 @@ void left_up() {
   }
 }
 
-// The view centred on the minimap point, kept inside the playable area.
-void centre_view(int col, int row) {
-  int32_t y = (row + 7 - screenHeight / 68) * kRowPixelHeight;
-  int32_t x = (col + 7 - screenWidth / 84) * kCellPixelWidth;
-  x = std::max(x, (playArea[PA_FIRST_COL].load() + 7) * kCellPixelWidth + 21);
-  y = std::max(y, (playArea[PA_FIRST_ROW].load() + 6) * kRowPixelHeight);
-  x = std::min(x, (playArea[PA_LAST_COL].load() + 6) * kCellPixelWidth + 21 - screenWidth);
-  y = std::min(y, (playArea[PA_LAST_ROW].load() + 5) * kRowPixelHeight + 21 - renderTarget.clipBottom);
-  viewScroll[0] = x;
-  viewScroll[1] = y;
-  gameMouse[0] = x + mouseX.load();
-  gameMouse[1] = y + mouseY.load() + 42;
-}
-
 void right_down() {
   int col = 0, row = 0;
   if (leftButton.load() && pendingOrderKind.load() != 0) {
     commandBar.Reset();
   } else if (minimap_cell_at_pointer(&col, &row)) {
-    centre_view(col, row);
+    centre_view_on_cell(col, row);
   } else if (activeTroop.load() >= 0) {
     pendingOrderKind = next_order_kind(pendingOrderKind.load());
   }

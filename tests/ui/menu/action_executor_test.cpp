@@ -52,6 +52,8 @@ struct Seen {
 };
 Seen seen;
 std::atomic<int32_t> reply{0};
+// Events the troop management stand-in was handed, as the test's user thread sees them.
+std::atomic<int> troopEventsHandled{0};
 
 int fake_battle(char* path) {
   ++seen.battles;
@@ -419,15 +421,17 @@ TEST_F(ActionExecutorTest, EscapeDuringAWaitShowsTheActionsStatusAndStops) {
 TEST_F(ActionExecutorTest, TroopManagementRunsOnItsOwnInputPollUntilTheScreenChangesTheMode) {
   menuHooks.openTroopManagement = [] { return true; };
   menuHooks.troopManagementEvent = [](int32_t event) {
-    seen.troopEvents[seen.troopEventCount++] = event;
+    if (seen.troopEventCount < 4) seen.troopEvents[seen.troopEventCount++] = event;
+    troopEventsHandled.fetch_add(1);
     if (event == IE_KEY) gameMode.store(GM_BATTLE);  // the screen ends itself
   };
   menuHooks.closeTroopManagement = [] { seen.troopClosed = true; };
   gameMode.store(GM_MENUS);
+  troopEventsHandled.store(0);
   std::thread user([] {
     while (gameMode.load() != GM_SIDE_SCREENS) std::this_thread::yield();
     plat::input_mouse_to(40, 30);
-    while (seen.troopEventCount == 0) std::this_thread::yield();
+    while (troopEventsHandled.load() == 0) std::this_thread::yield();
     while (!post_input_event(IE_KEY)) std::this_thread::yield();
   });
   run_list({"TRUVER", "SETBITS:1,RunFlags"});
