@@ -129,10 +129,10 @@ uint32_t CampInputScreen::Glide(bool left, bool right) {
     }
     scrollMomentum &= ~kRosterDrag;
   }
-  int32_t& items = panelScrollY[kItemPanel];
+  int32_t& itemScroll = panelScrollY[kItemPanel];
   if (!right && !(scrollMomentum & (kThumbDrag | kRosterDrag))) {
-    if (items % kItemRowHeight != 0) {
-      items = glide(items, kItemRowHeight, itemMomentum, ScrollStep(scrollMomentum & kItemScroll) / 2);
+    if (itemScroll % kItemRowHeight != 0) {
+      itemScroll = glide(itemScroll, kItemRowHeight, itemMomentum, ScrollStep(scrollMomentum & kItemScroll) / 2);
       redraw |= CAMP_ITEMS;
     }
     scrollMomentum &= ~kItemScroll;
@@ -189,15 +189,15 @@ uint32_t CampInputScreen::Help(int32_t x, int32_t y) {
 uint32_t CampInputScreen::Carry(int32_t x, int32_t y, bool left) {
   if (left) {
     const bool nearRight = x >= screenWidth - 150;
-    int32_t& items = panelScrollY[kItemPanel];
+    int32_t& itemScroll = panelScrollY[kItemPanel];
     const int32_t height = PoolSize() * kItemRowHeight;
-    if (dragItem >= 0 && nearRight && y < 20 && items > 0) {
-      items -= ScrollStep(false);
+    if (dragItem >= 0 && nearRight && y < 20 && itemScroll > 0) {
+      itemScroll -= ScrollStep(false);
       start_input_loop();
       return CAMP_CARRIED | CAMP_ROSTER;
     }
-    if (dragItem >= 0 && nearRight && y >= screenHeight - 20 && items + screenHeight - 42 < height) {
-      items += ScrollStep(false);
+    if (dragItem >= 0 && nearRight && y >= screenHeight - 20 && itemScroll + screenHeight - 42 < height) {
+      itemScroll += ScrollStep(false);
       start_input_loop();
       return CAMP_CARRIED | CAMP_ROSTER;
     }
