@@ -8,10 +8,11 @@ const char weatherTexts[kWeatherCodes][21] = {"starker Regen",    "Regen",      
                                               "schw. Schneefall", "Schneefall", "starker Schneefall", ""};
 const char stabilityTexts[kStabilityTexts][20] = {"stabil", "leicht wechselnd", "wechselnd", "ständig wechselnd"};
 const char fogTexts[kFogTexts][20] = {"kein Nebel", "schwacher Nebel", "Nebel", "starker Nebel"};
-const char windDirectionTexts[kWindDirections][20] = {"Wind aus N", "Wind aus NO", "Wind aus O",  "Wind aus SO",
+const char windDirectionTexts[kWindDirections][20] = {"Wind aus N", "Wind aus NO", "Wind aus O", "Wind aus SO",
                                                       "Wind aus S", "Wind aus SW", "Wind aus W", "Wind aus NW"};
-const char realmIdNames[kRealmIds][20] = {"Neutral", "Imperium", "Monster", "Zwerge",  "Orks",    "Imperium (böse)",
-                                          "Elfen",   "Dunkelelfen", "Theiner", "Isthak", "Räuber", "Amazonen", "", ""};
+const char realmIdNames[kRealmIds][20] = {
+    "Neutral", "Imperium", "Monster",  "Zwerge", "Orks", "Imperium (böse)", "Elfen", "Dunkelelfen", "Theiner",
+    "Isthak",  "Räuber",   "Amazonen", "",       ""};
 
 void reset_game_settings() {
   GameSettings& g = gameSession.settings;

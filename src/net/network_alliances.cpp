@@ -51,8 +51,7 @@ void rebuild_hostility(const GameSettings& g) {
 }
 
 void apply_weather(const GameSettings& g) {
-  if (g.fog < std::size(kFogAmounts))
-    worldClock.SetFog(0, kFogAmounts[g.fog], g.fog == 0 ? 0 : g.fogStability, 0, 0);
+  if (g.fog < std::size(kFogAmounts)) worldClock.SetFog(0, kFogAmounts[g.fog], g.fog == 0 ? 0 : g.fogStability, 0, 0);
   worldClock.SetTimeOfDay(g.startTime / 100, g.startTime % 100);
   if (g.weather < kFirstSnowCode) {
     worldClock.SetRain(kWeatherAmounts[g.weather], kWeatherAmounts[g.weather], g.weatherStability, 0, 0);

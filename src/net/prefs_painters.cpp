@@ -62,9 +62,9 @@ void PrefsDrawAufstellen(int32_t type, MenuElement* element, intptr_t a, int32_t
   const gdi::HDC dc = begin_frame(type, element, a, "Aufstellen");
   if (!dc) return;
   static const Label kLabels[] = {
-      {"Gold:", 80, 235, 180, 265},        {"Eht:", 80, 285, 180, 315},          {"Reiter", 130, 335, 250, 365},
-      {"Fussvolk", 130, 385, 250, 415},    {"Arbeiter", 130, 435, 250, 465},     {"Magier", 130, 485, 250, 515},
-      {"Helden", 130, 535, 250, 565},      {"Artillerie", 130, 585, 250, 615},   {"Großgeräte", 130, 635, 250, 665},
+      {"Gold:", 80, 235, 180, 265},     {"Eht:", 80, 285, 180, 315},        {"Reiter", 130, 335, 250, 365},
+      {"Fussvolk", 130, 385, 250, 415}, {"Arbeiter", 130, 435, 250, 465},   {"Magier", 130, 485, 250, 515},
+      {"Helden", 130, 535, 250, 565},   {"Artillerie", 130, 585, 250, 615}, {"Großgeräte", 130, 635, 250, 665},
   };
   for (const Label& l : kLabels) draw_label(dc, l);
 }

@@ -64,7 +64,9 @@ const char* strength_text(int v) {
   return text;
 }
 
-void set_check_box(int button, bool ticked) { netHooks.setButtonText(button, ticked ? "radio_button1" : "radio_button0"); }
+void set_check_box(int button, bool ticked) {
+  netHooks.setButtonText(button, ticked ? "radio_button1" : "radio_button0");
+}
 
 void set_number_edit(int edit, int value) {
   char text[16];
@@ -99,7 +101,6 @@ void show_weather_texts() {
   netHooks.setButtonText(kWindStrengthButton, strength_text(g.windStrength));
 }
 
-
 // A whole decimal number in the field; false for anything else (empty, signs, letters, too long).
 bool read_number(int edit, int* out) {
   char text[32];
@@ -115,7 +116,9 @@ bool read_number(int edit, int* out) {
   return true;
 }
 
-bool read_in_range(int edit, int low, int high, int* out) { return read_number(edit, out) && *out >= low && *out <= high; }
+bool read_in_range(int edit, int low, int high, int* out) {
+  return read_number(edit, out) && *out >= low && *out <= high;
+}
 
 // "h:m" with one or two digits each: the time as hours * 100 + minutes; false when malformed or
 // outside 0..23 and 0..59.

@@ -23,9 +23,7 @@ int seat_slot_of(int seat) {
   return slot < kSeats ? slot : -1;
 }
 
-int slot_realm(int slot) {
-  return slot >= 0 && slot < kSeats ? gameSession.mpLevelTrailer.info.partySides[slot] : 0;
-}
+int slot_realm(int slot) { return slot >= 0 && slot < kSeats ? gameSession.mpLevelTrailer.info.partySides[slot] : 0; }
 
 void clear_seat_texts() {
   std::lock_guard lock(sessionLock);

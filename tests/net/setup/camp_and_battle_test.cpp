@@ -155,8 +155,8 @@ TEST_F(NetworkAlliances, WeatherFogWindAndTimeComeFromTheSettings) {
     uint32_t precipitationFlag;
     int fogDensity;
   };
-  for (const Case& c : {Case{4, 2, 0, 0, 100}, Case{1, 0, 800, WF_RAIN, 0}, Case{6, 3, 600, WF_SNOW, 150},
-                        Case{3, 1, 0, 0, 50}}) {
+  for (const Case& c :
+       {Case{4, 2, 0, 0, 100}, Case{1, 0, 800, WF_RAIN, 0}, Case{6, 3, 600, WF_SNOW, 150}, Case{3, 1, 0, 0, 50}}) {
     SCOPED_TRACE(c.weather);
     g.weather = c.weather;
     g.fog = c.fog;

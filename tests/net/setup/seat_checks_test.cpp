@@ -46,7 +46,15 @@ TEST_F(SeatChecks, EachCheckStopsWithItsExactMessage) {
       {"fertig: one missing", Eigen_V_CheckFertig, 3, 2, true, true, apart, ready, 0, {kNotThere}},
       {"fertig: nothing bought, cancelled", Eigen_V_CheckFertig, 2, 2, true, false, apart, ready, 0, {askBought}},
       {"fertig: same slot", Eigen_V_CheckFertig, 2, 2, true, true, twin, ready, 0, {"Sie müssen Ihr Reich ändern!"}},
-      {"fertig: three, two share", Eigen_V_CheckFertig, 3, 3, true, true, {0, 1, 1}, ready, 0,
+      {"fertig: three, two share",
+       Eigen_V_CheckFertig,
+       3,
+       3,
+       true,
+       true,
+       {0, 1, 1},
+       ready,
+       0,
        {"Sie müssen Ihr Reich ändern!"}},
       {"fertig: two apart, third slot ignored", Eigen_V_CheckFertig, 2, 2, true, true, {0, 1, 0}, ready, 1, {}},
       {"daten: joiner", EnterIDatenLaden, 2, 2, false, true, apart, ready, 0, {"Sie sind nicht der Host!"}},
@@ -98,7 +106,8 @@ TEST_F(SeatChecks, ARealmChangeAfterBuyingAsksFirstAndCancellingKeepsRealmAndArm
   rosterCount = 4;
   setup.answers = {0};
   EXPECT_EQ(Eigen_V_MitOhne_Reich(), 0);
-  EXPECT_EQ(dialog_texts(), std::vector<std::string>{"Durch den Reichwechsel werden Ihre gekauften Einheiten gelöscht!"});
+  EXPECT_EQ(dialog_texts(),
+            std::vector<std::string>{"Durch den Reichwechsel werden Ihre gekauften Einheiten gelöscht!"});
   EXPECT_EQ(setup.dialogs[0].kind, "confirm");
   EXPECT_EQ(gameSession.seatRealm[0].load(), 0);
   EXPECT_EQ(rosterPresent * 10 + rosterCount, 14);

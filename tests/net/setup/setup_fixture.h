@@ -54,8 +54,8 @@ class SetupTest : public sessiontest::SessionTest {
   // A game of `expected` seats with `present` of them taken, this machine on seat `own`.
   void seats(int expected, int present, int own = 0, bool host = true);
 
-  gh2test::ResetState upper{reset_menu_state, reset_campaign_state, reset_view_state, reset_control_state,
-                            reset_core_state, reset_data_state};
+  gh2test::ResetState upper{reset_menu_state,    reset_campaign_state, reset_view_state,
+                            reset_control_state, reset_core_state,     reset_data_state};
 };
 
 }  // namespace setuptest
