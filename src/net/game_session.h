@@ -57,7 +57,9 @@ struct GameSettings {
 static_assert(sizeof(GameSettings) == 134 && alignof(GameSettings) == 1);
 static_assert(offsetof(GameSettings, realm) == 10 && offsetof(GameSettings, gold) == 13);
 static_assert(offsetof(GameSettings, unitClasses) == 25 && offsetof(GameSettings, allyRealms) == 35);
-static_assert(offsetof(GameSettings, allianceGroup) == 131);
+static_assert(offsetof(GameSettings, startTime) == 1 && offsetof(GameSettings, windDirection) == 7);
+static_assert(offsetof(GameSettings, unitLimit) == 19 && offsetof(GameSettings, fogOfWarOn) == 28);
+static_assert(offsetof(GameSettings, allyMask) == 32 && offsetof(GameSettings, allianceGroup) == 131);
 
 // The chat log: line 0 is the oldest.
 constexpr int kChatLines = 20;

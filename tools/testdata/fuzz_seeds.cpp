@@ -807,6 +807,20 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_summon_messages"] = {summon_frames_seed()};
   seeds["fuzz_gamecom_receive"] = {gamecom_frames_seed()};
+  // Own settings of a game of three (the defaults with allies and groups set), and a record of 0xFF.
+  Bytes settings(134, 0);
+  settings[1] = 0xE8;
+  settings[2] = 0x03;
+  for (size_t i : {3u, 28u, 29u}) settings[i] = 1;
+  for (size_t i = 0; i < 3; ++i) {
+    settings[10 + i] = static_cast<uint8_t>(1 + i);
+    settings[13 + 2 * i] = 100;
+    settings[19 + 2 * i] = 20;
+    settings[25 + i] = 0x7F;
+    settings[32 + i] = static_cast<uint8_t>(1u << i);
+    settings[131 + i] = static_cast<uint8_t>(i % 2);
+  }
+  seeds["fuzz_game_settings"] = {parts({settings, {3, 3, 1}}), parts({Bytes(134, 0xFF), {255, 255, 255}})};
   seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};
   // The troop scan at slot 12 of class 1, the classes last at 11 and at the table's end, AI toggle 0.
   Bytes scan;

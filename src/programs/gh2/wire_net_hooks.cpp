@@ -18,7 +18,10 @@
 #include "net/gamecom_send.h"
 #include "net/hooks.h"
 #include "net/mp_level.h"
+#include "net/named_action_table.h"
+#include "net/prefs_screen.h"
 #include "net/session_control.h"
+#include "net/setup_actions.h"
 #include "net/traffic.h"
 #include "programs/gh2/wire_hooks.h"
 #include "ui/battle/hooks.h"
@@ -163,4 +166,10 @@ void wire_net_hooks() {
     return gameSession.settings.custom != 0 && gameSession.settings.pause != 0;
   };
   battleUiHooks.togglePauseNetworked = toggle_pause_networked;
+
+  // The multiplayer setup's screens: their named actions, the settings screen's callbacks and the
+  // own settings at the battle start.
+  menuHooks.namedAction = run_named_action;
+  menuHooks.setupNetworkAlliances = setup_network_alliances;
+  bind_prefs_callbacks();
 }
