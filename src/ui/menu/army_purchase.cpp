@@ -139,9 +139,8 @@ void draw_unit_values(gdi::HDC dc, const PurchaseEntry& e) {
     int32_t y;
     const char* key;
     int32_t value;
-  } rows[] = {{32, "NAH_L", e.melee},      {45, "FERN_L", e.ranged}, {58, "RUEST_L", e.armour},
-              {71, "INI_L", e.initiative}, {84, "MO_L", e.morale},   {97, "MAGIE_L", e.magic},
-              {110, "GROSS_L", e.size},    {123, "HP_L", e.hitPoints}};
+  } rows[] = {{32, "NAH_L", e.melee}, {45, "FERN_L", e.ranged}, {58, "RUEST_L", e.armour}, {71, "INI_L", e.initiative},
+              {84, "MO_L", e.morale}, {97, "MAGIE_L", e.magic}, {110, "GROSS_L", e.size},  {123, "HP_L", e.hitPoints}};
   for (const auto& r : rows) {
     const char* label = lngTable1.GetText(r.key);
     const TextRowItem label_items[] = {{'T', 230, label ? label : ""}, {'T', 320, ":"}};

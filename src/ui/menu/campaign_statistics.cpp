@@ -18,7 +18,7 @@ constexpr int kClasses = 6;
 constexpr std::pair<int, const char*> kClassRows[kClasses] = {{0, "Helden"},    {1, "Magier"}, {4, "Reiter"},
                                                               {2, "Einheiten"}, {3, "Gerät"},  {5, "Spezial"}};
 constexpr const char* kOtherRows[kClasses] = {"Untote", "Dämonen", "Räuber", "Amazonen", "Monster", "Sonstige"};
-constexpr int32_t kLines[][4] = {{80, 170, 570, 170}, {180, 110, 180, 400}, {690, 145, 900, 145},
+constexpr int32_t kLines[][4] = {{80, 170, 570, 170},  {180, 110, 180, 400}, {690, 145, 900, 145},
                                  {760, 100, 760, 280}, {690, 385, 900, 385}, {760, 340, 760, 530},
                                  {690, 605, 900, 605}, {760, 560, 760, 740}};
 
@@ -65,7 +65,8 @@ void draw_statistics(gdi::HDC dc) {
   int32_t ownLoss = 0, enemyLoss = 0;
   for (int i = 0; i < kClasses; ++i) {
     const LossPair p = other_loss(s, i);
-    draw_text_row(dc, 610 + 20 * i, {{'T', 680, kOtherRows[i]}, {'Z', 800, nullptr, p.count}, {'Z', 870, nullptr, p.value}});
+    draw_text_row(dc, 610 + 20 * i,
+                  {{'T', 680, kOtherRows[i]}, {'Z', 800, nullptr, p.count}, {'Z', 870, nullptr, p.value}});
     ownLoss += s.ownLossValue[i];
     enemyLoss += s.orcLossValue[i] + s.dwarfLossValue[i] + p.value;
   }

@@ -142,8 +142,8 @@ void draw_level_row(MenuListBox* l, intptr_t a, int32_t b) {
     if (!item) return;
     const auto dc = reinterpret_cast<gdi::HDC>(a);
     select_font(dc, 1);
-    draw_row_text(dc, shown_level_name(item).c_str(), l->rect.x + 10, y, l->rect.x + l->rowWidth - 5,
-                  y + l->rowHeight, row == l->selectedRow);
+    draw_row_text(dc, shown_level_name(item).c_str(), l->rect.x + 10, y, l->rect.x + l->rowWidth - 5, y + l->rowHeight,
+                  row == l->selectedRow);
     return;
   }
   if (row >= static_cast<int32_t>(levelListInfo.size())) return;

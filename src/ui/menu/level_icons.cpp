@@ -94,7 +94,8 @@ int32_t weather_icon(int32_t weather) {
 }
 
 void DrawWappen(int32_t type, MenuElement*, intptr_t a, int32_t b) {
-  if (type == 1 && a == 0) draw_menu_icon(realm_arms_icon(levelTrailer.info.partySides[1]), draw_x(b) + 2, draw_y(b) + 1);
+  if (type == 1 && a == 0)
+    draw_menu_icon(realm_arms_icon(levelTrailer.info.partySides[1]), draw_x(b) + 2, draw_y(b) + 1);
 }
 
 void Missioninfo(int32_t type, MenuElement* element, intptr_t a, int32_t) {

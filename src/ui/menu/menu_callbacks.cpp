@@ -110,11 +110,21 @@ const struct {
   const char* name;
   MenuCallback function;
 } kLanded[] = {
-    {"AlleEinheiten", AlleEinheiten}, {"MeineEinheiten", MeineEinheiten}, {"add_unit", add_unit},
-    {"del_unit", del_unit},           {"clear_unit", clear_unit},         {"InitArmeeKauf", InitArmeeKauf},
-    {"KaufeArmee", KaufeArmee},       {"AuswahlSchlacht", AuswahlSchlacht}, {"SortEinzel", SortEinzel},
-    {"DrawWappen", DrawWappen},       {"Missioninfo", Missioninfo},       {"Mission", Mission},
-    {"MissionAus", MissionAus},       {"Statistic", Statistic},           {"SetSieg", SetSieg},
+    {"AlleEinheiten", AlleEinheiten},
+    {"MeineEinheiten", MeineEinheiten},
+    {"add_unit", add_unit},
+    {"del_unit", del_unit},
+    {"clear_unit", clear_unit},
+    {"InitArmeeKauf", InitArmeeKauf},
+    {"KaufeArmee", KaufeArmee},
+    {"AuswahlSchlacht", AuswahlSchlacht},
+    {"SortEinzel", SortEinzel},
+    {"DrawWappen", DrawWappen},
+    {"Missioninfo", Missioninfo},
+    {"Mission", Mission},
+    {"MissionAus", MissionAus},
+    {"Statistic", Statistic},
+    {"SetSieg", SetSieg},
     {"SetMiss", SetMiss},
 };
 

@@ -33,9 +33,9 @@ constexpr int32_t kSpanRight[kColumns] = {405, 615, 825, 935};
 // Screen row y of category row r, in the order the table shows them.
 constexpr std::pair<int32_t, int> kCategoryRows[] = {{180, 0}, {210, 1}, {240, 4}, {270, 5}, {300, 2}, {330, 3}};
 constexpr std::pair<int32_t, const char*> kLabels[] = {
-    {180, "Helden"},    {210, "Magier"},     {240, "Reiter"},         {270, "Spezial"},  {300, "Einheiten"},
-    {330, "Gerät"},     {360, "Artefakte"},  {390, "Gold"},           {420, "Gesamtwert"}, {470, "Erbeutete Art."},
-    {500, "Erb.Gold"}, {550, "Gesamt"},     {635, "Punkte"}};
+    {180, "Helden"},   {210, "Magier"},    {240, "Reiter"}, {270, "Spezial"},    {300, "Einheiten"},
+    {330, "Gerät"},    {360, "Artefakte"}, {390, "Gold"},   {420, "Gesamtwert"}, {470, "Erbeutete Art."},
+    {500, "Erb.Gold"}, {550, "Gesamt"},    {635, "Punkte"}};
 constexpr int32_t kCampaignCounterMin = 10, kCampaignLossMin = 1000;
 constexpr int32_t kEvaluationPicture = 120;
 
@@ -134,14 +134,21 @@ void draw_column(gdi::HDC dc, const Evaluation& ev, int c) {
   const int32_t x = 20 + 210 * c;
   const int32_t tag = evaluationPercent ? 'P' : 'Z';
   for (auto [y, r] : kCategoryRows)
-    draw_text_row(dc, y, {{'Z', x + 175, nullptr, d.presentCount[r][c]}, {tag, x + 225, nullptr, ev.loss[1][r][c]},
-                          {tag, x + 275, nullptr, ev.loss[0][r][c]}, {tag, x + 325, nullptr, ev.loss[2][r][c]}});
+    draw_text_row(dc, y,
+                  {{'Z', x + 175, nullptr, d.presentCount[r][c]},
+                   {tag, x + 225, nullptr, ev.loss[1][r][c]},
+                   {tag, x + 275, nullptr, ev.loss[0][r][c]},
+                   {tag, x + 325, nullptr, ev.loss[2][r][c]}});
   const PlayerLoot& loot = playerLoot[c];
   const int32_t given = item_value(loot.itemCount), taken = item_value(loot.other);
   draw_text_row(dc, 360, {{'Z', x + 175, nullptr, given}, {'Z', x + 275, nullptr, taken}});
-  draw_text_row(dc, 390, {{'Z', x + 175, nullptr, loot_gold(loot, 300)}, {'Z', x + 275, nullptr, loot_gold(loot, 308)}});
-  draw_text_row(dc, 420, {{'Z', x + 175, nullptr, d.presentValueBySide[c]}, {tag, x + 225, nullptr, ev.lossSum[1][c]},
-                          {tag, x + 275, nullptr, ev.lossSum[0][c]}, {tag, x + 325, nullptr, ev.lossSum[2][c]}});
+  draw_text_row(dc, 390,
+                {{'Z', x + 175, nullptr, loot_gold(loot, 300)}, {'Z', x + 275, nullptr, loot_gold(loot, 308)}});
+  draw_text_row(dc, 420,
+                {{'Z', x + 175, nullptr, d.presentValueBySide[c]},
+                 {tag, x + 225, nullptr, ev.lossSum[1][c]},
+                 {tag, x + 275, nullptr, ev.lossSum[0][c]},
+                 {tag, x + 325, nullptr, ev.lossSum[2][c]}});
   draw_text_row(dc, 470, {{'Z', x + 175, nullptr, taken}});
   draw_text_row(dc, 500, {{'Z', x + 175, nullptr, loot_gold(loot, 304)}});
   draw_text_row(dc, 620, {{'Z', x + 175, nullptr, d.valueBalanceBySide[c]}});
