@@ -98,7 +98,7 @@ bool read_cache(const std::string& cache, const std::vector<std::string>& names)
   std::FILE* file = std::fopen(cache.c_str(), "rb");
   if (!file) return false;
   std::vector<uint8_t> raw(names.size() * 4);
-  const bool read = std::fread(raw.data(), 1, raw.size(), file) == raw.size();
+  const bool read = raw.empty() || std::fread(raw.data(), 1, raw.size(), file) == raw.size();
   std::fclose(file);
   if (!read) return false;
   levelListInfo.assign(names.size(), 0);
@@ -111,7 +111,7 @@ void write_cache(const std::string& cache, size_t count) {
   for (size_t i = 0; i < count; ++i) write_le32(raw.data() + 4 * i, static_cast<uint32_t>(levelListInfo[i]));
   std::FILE* file = std::fopen(cache.c_str(), "wb");
   if (!file) return;  // no cache this time
-  std::fwrite(raw.data(), 1, raw.size(), file);
+  if (!raw.empty()) std::fwrite(raw.data(), 1, raw.size(), file);
   std::fclose(file);
 }
 

@@ -117,12 +117,14 @@ class CallbackTest : public screentest::ScreenTest {
       if (c.text == text) return true;
     return false;
   }
-  // The first call that drew the text (at that left edge, when one is given).
+  // The last call that drew the text (at that left edge, when one is given): the text as it shows
+  // over its outline.
   static const plat::gdi::TextCall* find_text(const std::vector<plat::gdi::TextCall>& calls, const std::string& text,
                                               int32_t left = -1) {
+    const plat::gdi::TextCall* found = nullptr;
     for (const auto& c : calls)
-      if (c.text == text && (left < 0 || c.rect.left == left)) return &c;
-    return nullptr;
+      if (c.text == text && (left < 0 || c.rect.left == left)) found = &c;
+    return found;
   }
 
  private:
