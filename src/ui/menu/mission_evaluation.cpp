@@ -202,9 +202,13 @@ void show_mode() {
 
 void MissionAus(int32_t type, MenuElement* element, intptr_t a, int32_t) {
   if (type == 0) {
+    // The screen's buttons share the callback: only the edit field's refresh enters the screen, so
+    // a battle counts as a mission once.
+    MenuEdit* e = menu_record<MenuEdit>(element, MENU_EDIT);
+    if (!e) return;
     evaluationPercent = 0;
     show_mode();
-    if (MenuEdit* e = menu_record<MenuEdit>(element, MENU_EDIT)) e->fontWord = (e->fontWord & 0xFF) | 12;
+    e->fontWord = (e->fontWord & 0xFF) | 12;
     count_campaign_missions();
   } else if (type == 2) {
     evaluationPercent = !evaluationPercent;
