@@ -189,11 +189,6 @@ const char* level_cache_name(int32_t mode) {
   return kNames[std::clamp<int32_t>(mode, PLAY_TUTORIAL, PLAY_MULTI)];
 }
 
-int32_t map_size_class(int32_t width, int32_t height) {
-  const int32_t side = std::max(width, height);
-  return side < 100 ? 0 : side < 175 ? 1 : side < 250 ? 2 : 3;
-}
-
 void AuswahlSchlacht(int32_t type, MenuElement* element, intptr_t a, int32_t b) {
   MenuListBox* l = element ? menu_record<MenuListBox>(element, MENU_LISTBOX) : first_menu_list();
   if (!l) return;

@@ -15,8 +15,6 @@ extern std::vector<int32_t> levelListInfo;
 
 // The cache file of a play mode (clamped to 0..2): "TLIST.LST", "ELIST.LST", "MLIST.LST".
 const char* level_cache_name(int32_t mode);
-// The size class of a map: 0 below 100 cells on its larger side, 1 below 175, 2 below 250, else 3.
-int32_t map_size_class(int32_t width, int32_t height);
 
 void AuswahlSchlacht(int32_t type, MenuElement* element, intptr_t a, int32_t b);
 void SortEinzel(int32_t type, MenuElement* element, intptr_t a, int32_t b);

@@ -1,12 +1,12 @@
 #include "ui/menu/level_icons.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/troops/map_tables.h"
 #include "core/text_table.h"
 #include "data/level_file.h"
 #include "ui/menu/callback_draw.h"
-#include "ui/menu/level_choice.h"
 
 namespace gdi = plat::gdi;
 
@@ -67,6 +67,11 @@ void info_labels(gdi::HDC dc, const MenuEdit* e) {
 }
 
 }  // namespace
+
+int32_t map_size_class(int32_t width, int32_t height) {
+  const int32_t side = std::max(width, height);
+  return side < 100 ? 0 : side < 175 ? 1 : side < 250 ? 2 : 3;
+}
 
 int32_t realm_arms_icon(int32_t realm) {
   switch (realm) {

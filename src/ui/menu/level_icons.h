@@ -6,6 +6,9 @@
 
 #include "ui/menu/menu_records.h"
 
+// The size class of a map: 0 below 100 cells on its larger side, 1 below 175, 2 below 250, else 3.
+int32_t map_size_class(int32_t width, int32_t height);
+
 // 7123 realm 1, 7124 realm 4, 7125 realm 3, 7126 any other realm.
 int32_t realm_arms_icon(int32_t realm);
 // Victory condition 0..5: 7116, 7117, 7113, 7114, 7115, 7118; any other: 7113.
