@@ -590,6 +590,36 @@ Bytes editor_unit() {
 // The editor's archives: "art_grf" with a chained and a plain sprite, one tile of two pieces, one
 // object, one unit type, an extra unit with its own graphics block.
 // A unit archive of a plain type, a hero and a 21-figure type, and a unit file with one sprite.
+// The level list's cache of two words, a level without its information block and one with it, and
+// a unit archive of one realm-1 regiment.
+Bytes level_list_seed() {
+  Bytes cache;
+  put32(cache, 0x01000001);
+  put32(cache, 0x00010104);
+  Bytes bare;
+  put16(bare, 120);
+  put16(bare, 80);
+  Bytes withInfo = bare;
+  withInfo.resize(withInfo.size() + 2100, 0);
+  uint8_t* info = withInfo.data() + 4;
+  std::memcpy(info, "Wald", 4);
+  info[2000] = 4;
+  info[2003] = 2;
+  info[2070] = 1;
+  std::memcpy(info + 2095, "INFO", 5);
+  Bytes unit(509, 0);
+  std::memcpy(unit.data(), "Speertraeger", 12);
+  unit[160] = 1;
+  unit[171] = 6;
+  unit[225] = 10;
+  Bytes key;
+  put32(key, 0);
+  put32(key, 509);
+  put32(key, 400);  // a record that runs past the data file's end
+  put32(key, 509);
+  return parts({cache, bare, withInfo, key, unit});
+}
+
 Bytes unit_type_seed() {
   UnitType plain;
   plain.figures.resize(3);
@@ -804,6 +834,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_campaign_script"] = {campaign_script_seed()};
   seeds["fuzz_level"] = level_seeds();
   seeds["fuzz_menu_script"] = {parts(menu_script_seed_parts(false)), parts(menu_script_seed_parts(true))};
+  seeds["fuzz_level_list"] = {level_list_seed()};
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_summon_messages"] = {summon_frames_seed()};
   seeds["fuzz_gamecom_receive"] = {gamecom_frames_seed()};

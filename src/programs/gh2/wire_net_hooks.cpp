@@ -63,6 +63,15 @@ int seat_allies(int seat) {
   const int slot = seat_realm(seat);
   return slot >= 0 && slot < kSeats ? gameSession.settings.allyMask[slot] : 0;
 }
+// A seat's name, copied under the session lock.
+const char* seat_name(int seat) {
+  static char name[kSeatTextSize];
+  if (seat < 0 || seat >= kSeats) return "";
+  std::lock_guard<std::mutex> hold(sessionLock);
+  std::memcpy(name, gameSession.seatName[seat], sizeof name);
+  name[sizeof name - 1] = '\0';
+  return name;
+}
 int players_in_game() { return gameSession.playersExpected.load() >= 3 ? 3 : 2; }
 
 // The network battle's seats: this machine (controller 1), the peer on connection 0 (5) and, in a
@@ -160,6 +169,13 @@ void wire_net_hooks() {
   menuHooks.netCustomSettings = [] { return gameSession.settings.custom != 0; };
   menuHooks.netBattleSeats = net_battle_seats;
   menuHooks.endNetSession = end_gamecom_session;
+  // The mission evaluation and the army purchase read the seats and the game-end result block.
+  menuHooks.netGameRanOrRuns = network_game_runs_or_ran;
+  menuHooks.netGameResult = [] { return static_cast<const uint8_t*>(gameSession.mpGameResult); };
+  menuHooks.netSeatCount = players_in_game;
+  menuHooks.netSeatName = seat_name;
+  menuHooks.netSeatRealmCode = seat_realm_code;
+  menuHooks.netOwnSeat = [] { return static_cast<int>(gameSession.ownPlayer.load()); };
   battleUiHooks.netPlayerRealm = net_player_realm;
   battleUiHooks.readNetLevelTrailer = read_net_level_trailer;
   battleUiHooks.networkPauseAllowed = [] {

@@ -21,6 +21,10 @@ void no_status(int) {}
 bool no_camp(int, int) { return false; }
 bool no() { return false; }
 int no_seats(NetBattleSeat*, int) { return 0; }
+const uint8_t* no_result() { return nullptr; }
+int two() { return 2; }
+const char* no_seat_name(int) { return ""; }
+int no_seat_realm(int) { return -1; }
 
 constexpr MenuHooks kDefaultHooks{
     .namedAction = no_named_action,
@@ -59,6 +63,12 @@ constexpr MenuHooks kDefaultHooks{
     .netBattleSeats = no_seats,
     .endNetSession = no_op,
     .setupNetworkAlliances = no_op,
+    .netGameRanOrRuns = no,
+    .netGameResult = no_result,
+    .netSeatCount = two,
+    .netSeatName = no_seat_name,
+    .netSeatRealmCode = no_seat_realm,
+    .netOwnSeat = zero,
 };
 
 }  // namespace

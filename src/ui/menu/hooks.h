@@ -82,6 +82,17 @@ struct MenuHooks {
   int (*netBattleSeats)(NetBattleSeat* seats, int room);
   void (*endNetSession)();
   void (*setupNetworkAlliances)();
+
+  // The mission evaluation and the army purchase: a network game runs or the last session was one
+  // (`multiplayerOn` or `wasMultiplayer`), the 1869-byte result block of its game-end message
+  // (null none), the seats in play (2 or 3), a seat's name ("" none) and realm code (-1 none), and
+  // this machine's seat (`ownPlayer`).
+  bool (*netGameRanOrRuns)();
+  const uint8_t* (*netGameResult)();
+  int (*netSeatCount)();
+  const char* (*netSeatName)(int seat);
+  int (*netSeatRealmCode)(int seat);
+  int (*netOwnSeat)();
 };
 extern MenuHooks menuHooks;
 

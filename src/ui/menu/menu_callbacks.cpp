@@ -5,6 +5,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "ui/menu/army_purchase.h"
+#include "ui/menu/level_choice.h"
+#include "ui/menu/level_icons.h"
+#include "ui/menu/mission_screens.h"
+
 MenuCallbackRow menuCallbacks[kMenuCallbackRows];
 
 namespace {
@@ -100,6 +105,29 @@ const char* const kRowNames[] = {
 
 static_assert(std::size(kRowNames) == kMenuCallbackNamed);
 
+// The rows whose screens have landed.
+const struct {
+  const char* name;
+  MenuCallback function;
+} kLanded[] = {
+    {"AlleEinheiten", AlleEinheiten},
+    {"MeineEinheiten", MeineEinheiten},
+    {"add_unit", add_unit},
+    {"del_unit", del_unit},
+    {"clear_unit", clear_unit},
+    {"InitArmeeKauf", InitArmeeKauf},
+    {"KaufeArmee", KaufeArmee},
+    {"AuswahlSchlacht", AuswahlSchlacht},
+    {"SortEinzel", SortEinzel},
+    {"DrawWappen", DrawWappen},
+    {"Missioninfo", Missioninfo},
+    {"Mission", Mission},
+    {"MissionAus", MissionAus},
+    {"Statistic", Statistic},
+    {"SetSieg", SetSieg},
+    {"SetMiss", SetMiss},
+};
+
 // The row of the name (equal without regard to case, same length) that has a function; -1 none.
 int callback_row(const char* name) {
   if (!name) return -1;
@@ -127,6 +155,8 @@ void reset_menu_callbacks() {
     if (i < kMenuCallbackNamed) {
       menuCallbacks[i].function = callback_stand_in;
       std::strncpy(menuCallbacks[i].name, kRowNames[i], kMenuCallbackNameSize - 1);
+      for (const auto& landed : kLanded)
+        if (std::strcmp(landed.name, kRowNames[i]) == 0) menuCallbacks[i].function = landed.function;
     }
   }
 }

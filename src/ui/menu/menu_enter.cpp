@@ -8,6 +8,7 @@
 #include "platform/window/input.h"
 #include "ui/menu/action_compiler.h"
 #include "ui/menu/action_records.h"
+#include "ui/menu/army_purchase.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_callbacks.h"
 #include "ui/menu/menu_draw.h"
@@ -100,6 +101,7 @@ int enter_menu(int index, const char* name) {
   if (menuStackTop < -1) menuStackTop = -1;
   if (menuStackTop + 1 >= kMenuStackSize) return 0;
   menuStack[++menuStackTop] = index;
+  clear_purchase_lists();
   buttonQueueCount.store(0);
   leftButton.store(0);
   if (MenuFunctionArea* onInit = reset_elements()) run_element_actions(onInit->actions, onInit->actionBytes);
