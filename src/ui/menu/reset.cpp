@@ -2,6 +2,7 @@
 
 #include "ui/menu/action_executor.h"
 #include "ui/menu/battle_start.h"
+#include "ui/menu/book_viewer.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_callbacks.h"
 #include "ui/menu/menu_level_info.h"
@@ -16,4 +17,5 @@ void reset_menu_state() {
   reset_action_executor();
   reset_menu_hooks();
   reset_battle_start();
+  reset_book_viewer();
 }
