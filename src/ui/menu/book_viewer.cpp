@@ -122,7 +122,11 @@ void CBookViewer::OpenVideo(const char* name) {
 void CBookViewer::BuildPage(int32_t index) { Build(index, nullptr); }
 
 void CBookViewer::BuildNamedPage(const char* title) {
-  if (title) Build(0, title);
+  if (!title) return;
+  // A copy: the title may be the page block's own, which building overwrites.
+  char wanted[kBookTitleSize];
+  copy_cut(wanted, sizeof wanted, title);
+  Build(0, wanted);
 }
 
 // A page that is not found leaves the page shown, its number and the reading position as they
