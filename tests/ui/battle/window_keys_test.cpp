@@ -10,12 +10,14 @@
 #include "base/registry.h"
 #include "base/shared_flags.h"
 #include "battle/control/gh2_schiri.h"
+#include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
 #include "core/battle_loop.h"
 #include "core/hooks.h"
+#include "display/frame_present.h"
 #include "platform/window/input.h"
 #include "platform/window/window_types.h"
 #include "support/testsupport.h"
@@ -257,6 +259,50 @@ TEST_F(BattleKeysTest, ControlF1TogglesTheLockModeInsteadOfTheFirstBattleGroup) 
   ctrlDown = 0;
   key(plat::VK_F1);
   EXPECT_EQ(selectedTroop.load(), 2);
+}
+
+TEST_F(BattleKeysTest, FunctionKeysNineToTwelveSetTheGroupFormationAndShiftTheSecondFour) {
+  add({.slot = 2, .col = 1, .row = 1, .hero = true});
+  add({.slot = 3, .col = 2, .row = 1});
+  group(2, 3);
+  battleGroupSlots[6][4] = 1;  // of the shifted layouts only 6 has places
+  struct Case {
+    unsigned vk;
+    bool shift;
+    uint8_t formation;
+  };
+  selectedTroop = 3;
+  for (const Case& c :
+       {Case{plat::VK_F1 + 9, false, 1}, Case{plat::VK_F12, false, 3}, Case{plat::VK_F1 + 10, true, 6},
+        Case{plat::VK_F1 + 9, true, 6} /* layout 5 is empty: refused */, Case{plat::VK_F1 + 8, false, 0}}) {
+    shiftDown = c.shift ? 1 : 0;
+    key(c.vk);
+    EXPECT_EQ(troops[2]->groupFormation, c.formation) << c.vk << (c.shift ? " with Shift" : "");
+  }
+  reset_battle_group_slots();
+}
+
+TEST_F(BattleKeysTest, ModifiersPressedAsKeysUnlockTheDeveloperKeysUntilOneIsReleased) {
+  add({.slot = 2, .col = 1, .row = 1});
+  renderOptions = 0;
+  for (unsigned vk : {plat::VK_SHIFT, plat::VK_CONTROL, plat::VK_MENU}) key(vk);
+  key('C');
+  EXPECT_NE(renderOptions.load() & 0x1000u, 0u) << "developer mode";
+  key_up(plat::VK_SHIFT);
+  key('C');
+  EXPECT_NE(renderOptions.load() & 0x1000u, 0u) << "Ctrl+Alt alone is not enough";
+  key(plat::VK_SHIFT);
+  key('C');
+  EXPECT_EQ(renderOptions.load() & 0x1000u, 0u);
+}
+
+TEST_F(BattleKeysTest, ControlQAsksWhetherToQuitInsteadOfPickingInfantry) {
+  add({.slot = 2, .col = 1, .row = 1});
+  add({.slot = 3, .col = 2, .row = 1});
+  ctrlDown = 1;
+  key('Q');
+  EXPECT_GT(commandBar.buttonCount.load(), 0) << "the quit question";
+  EXPECT_EQ(selectedTroop.load(), -1);
 }
 
 TEST_F(BattleKeysTest, DeveloperTKillsTheFigureInTheFirstOccupiedSlot) {
