@@ -17,6 +17,7 @@
 #include "battle/troops/troop_records.h"
 #include "net/frames/netframe.h"
 #include "platform/sys/paths.h"
+#include "testdata/book_files.h"
 #include "testdata/editor_formats.h"
 #include "testdata/level_files.h"
 #include "testdata/map_document.h"
@@ -884,6 +885,17 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_user_library"] = {parts({pat, Bytes(library.begin() + 17, library.end())})};
   seeds["fuzz_book_page"] = {text("~ZDas_Buch~L Ein Satz.ohne Leerzeichen; <Karte,buch.txt,Seite2> und ~Y120~Rrechts"),
                              text("~Y7<a,b>~z~L~y")};
+  // A book of three pages (layout, video, positions, a text over two lines with a link, subject
+  // pictures), turned by every kind of step; and one whose text has no closing quote.
+  const TestBook book{
+      {"GRF:10,10,400", "Bink:buch.bik", "GRF:1,2"},
+      {{"0 Erste",
+        {"GPOS:100,100", "NPOS:300,50", "GRF:401", "Name:\"\xD6lm\xFChle\"", "TPOS:100,200,500,400", "BILD:BinkFrame2"},
+        "Zeile eins\r\n~Zzwei <Orks,orks.txt,1 Zwei>"},
+       {"1 Zwei", {"BILD:stein.tga", "Name:<KEY>"}, std::nullopt},
+       {"2 Drei", {"TPOS:1,2"}, std::string(300, 'w')}}};
+  seeds["fuzz_book_file"] = {parts({text(book_text(book)), Bytes{0, 0, 1, 2, 3, 7, 0, 0, 0, 1, 41}}),
+                             parts({text("Layout:\r\nENDE\r\nSeite:1\r\nTEXT:\"offen\r\nENDE\r\n"), Bytes{0, 1}})};
 
   TestTga tga;
   tga.width = 5;

@@ -133,6 +133,7 @@
 #include "ui/menu/action_executor.h"
 #include "ui/menu/battle_map_tables.h"
 #include "ui/menu/battle_start.h"
+#include "ui/menu/book_viewer.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_cut.h"
 #include "ui/menu/menu_draw.h"
@@ -1219,6 +1220,20 @@ void wire_game_hooks() {
   menuHooks.runMenuAction = run_menu_action;
   menuHooks.startBattle = start_battle;
   dataHooks.runFileDialog = run_file_dialog;
+  // The book viewer behind the menus' book elements, page actions and links.
+  menuHooks.bookIsOpen = [] { return bookViewer.IsOpen(); };
+  menuHooks.bookClose = [] { bookViewer.Close(); };
+  menuHooks.bookOpen = [](const char* file) {
+    bookViewer.Open(file);
+    return bookViewer.IsOpen();
+  };
+  menuHooks.bookBuildNamedPage = [](const char* page) { bookViewer.BuildNamedPage(page); };
+  menuHooks.bookBuildPage = [](int32_t page) { bookViewer.BuildPage(page); };
+  menuHooks.bookPage = [] { return bookViewer.currentPage; };
+  menuHooks.bookFileName = [] { return bookViewer.GetFileName(); };
+  menuHooks.bookDraw = [](plat::gdi::HDC dc) { bookViewer.Draw(dc); };
+  menuHooks.bookPageBack = [] { bookViewer.PageBack(); };
+  menuHooks.bookPageForward = [] { bookViewer.PageForward(); };
 
   // The campaign: the level loader takes and returns the active army, the save game its block; the
   // referee books results and losses; the animation scripts keep its map path and show its map.

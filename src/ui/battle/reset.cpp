@@ -4,6 +4,7 @@
 #include "ui/battle/command_bar.h"
 #include "ui/battle/hooks.h"
 #include "ui/battle/interface_words.h"
+#include "ui/battle/lobby_dialogs.h"
 #include "ui/battle/order_calls.h"
 #include "ui/battle/order_drawing.h"
 #include "ui/battle/window_words.h"
@@ -24,6 +25,7 @@ void reset_battle_ui_state() {
   reset_realm_allies_dialog();
   reset_deploy_conditions_dialog();
   reset_duel_dialog();
+  reset_lobby_dialogs();
   reset_battle_window();
   reset_order_drawing();
 }

@@ -3,6 +3,7 @@
 #include "ui/menu/action_executor.h"
 #include "ui/menu/army_purchase.h"
 #include "ui/menu/battle_start.h"
+#include "ui/menu/book_viewer.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/level_choice.h"
 #include "ui/menu/level_icons.h"
@@ -24,4 +25,5 @@ void reset_menu_state() {
   reset_level_choice();
   reset_level_icons();
   reset_mission_screens();
+  reset_book_viewer();
 }
