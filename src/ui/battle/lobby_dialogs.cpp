@@ -6,6 +6,7 @@
 #include "base/shared_flags.h"
 #include "display/display_fonts.h"
 #include "platform/window/input.h"
+#include "ui/battle/letter_case.h"
 #include "ui/screen/dialog_canvas.h"
 #include "ui/screen/frame_box.h"
 #include "ui/screen/modal_dialog.h"
@@ -28,24 +29,6 @@ void end_dialog(int32_t result) {
 bool held(int vk) { return (plat::GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 bool escape(int32_t key) { return key == plat::VK_ESCAPE || held(plat::VK_ESCAPE); }
-
-// Letter case in code page 1252, which the game's texts use: ASCII, the Latin-1 letters (without the
-// multiplication and division signs) and the four pairs at 0x8a..0x9f.
-uint8_t cp1252_upper(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
-  if (c >= 0xe0 && c <= 0xfe && c != 0xf7) return static_cast<uint8_t>(c - 32);
-  if (c == 0x9a || c == 0x9c || c == 0x9e) return static_cast<uint8_t>(c - 16);
-  if (c == 0xff) return 0x9f;
-  return c;
-}
-
-uint8_t cp1252_lower(uint8_t c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c + 32);
-  if (c >= 0xc0 && c <= 0xde && c != 0xd7) return static_cast<uint8_t>(c + 32);
-  if (c == 0x8a || c == 0x8c || c == 0x8e) return static_cast<uint8_t>(c + 16);
-  if (c == 0x9f) return 0xff;
-  return c;
-}
 
 // One key into a field of `size` bytes: a character (32..255, and Enter where the field takes line
 // breaks) is appended while there is room for it and the terminating zero; Backspace, pressed or

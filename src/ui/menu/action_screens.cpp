@@ -13,6 +13,7 @@
 #include "display/dxdriver.h"
 #include "gfx3d/mesh.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/thread.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "ui/menu/action_steps.h"
@@ -82,9 +83,13 @@ void run_troop_management() {
   const int32_t mode = gameMode.load();
   gameMode.store(GM_SIDE_SCREENS);
   inputEvent.store(IE_NONE);
-  // Keys come from the window procedure as inputEvent 2; the screen ends itself by the game mode.
-  while (gameMode.load() == GM_SIDE_SCREENS) {
-    while (inputEvent.load() == IE_NONE && gameMode.load() == GM_SIDE_SCREENS) {
+  // Keys come from the window procedure as inputEvent 2; the screen ends itself by the game mode,
+  // and a shutdown that stops the timer slot ends it too, as it ends the army camp.
+  const auto open = [] {
+    return gameMode.load() == GM_SIDE_SCREENS && !plat::flags_test(threadStop, 1u << SLOT_TIMER);
+  };
+  while (open()) {
+    while (inputEvent.load() == IE_NONE && open()) {
       std::this_thread::yield();
       poll_side_screen_input();
       std::this_thread::yield();

@@ -20,6 +20,7 @@
 #include "data/join_path.h"
 #include "menu_fixture.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/thread.h"
 #include "platform/window/input.h"
 #include "ui/menu/action_compiler.h"
 #include "ui/menu/action_executor.h"
@@ -443,6 +444,22 @@ TEST_F(ActionExecutorTest, TroopManagementRunsOnItsOwnInputPollUntilTheScreenCha
   EXPECT_TRUE(seen.troopClosed);
   EXPECT_EQ(gameMode.load(), GM_MENUS) << "the mode the executor found";
   EXPECT_EQ(runFlags.load(), 1u);
+  gameMode.store(GM_NONE);
+}
+
+TEST_F(ActionExecutorTest, TroopManagementEndsWhenTheGameStopsTheTimerSlot) {
+  menuHooks.openTroopManagement = [] { return true; };
+  menuHooks.troopManagementEvent = [](int32_t) {};
+  menuHooks.closeTroopManagement = [] { seen.troopClosed = true; };
+  gameMode.store(GM_MENUS);
+  std::thread shutdown([] {
+    while (gameMode.load() != GM_SIDE_SCREENS) std::this_thread::yield();
+    plat::flags_set(threadStop, 1u << SLOT_TIMER);
+  });
+  run_list({"TRUVER"});
+  shutdown.join();
+  EXPECT_TRUE(seen.troopClosed);
+  threadStop.store(0);
   gameMode.store(GM_NONE);
 }
 
