@@ -16,6 +16,7 @@
 #include "net/chat_log.h"
 #include "net/game_session.h"
 #include "net/gamecom_send.h"
+#include "net/message_payloads.h"
 #include "net/hooks.h"
 #include "net/mp_level.h"
 #include "net/session_control.h"
@@ -84,6 +85,19 @@ int read_net_level_trailer(LevelTrailer* out) {
   return slot >= 0 && slot < kSeats ? slot : 0;
 }
 
+
+// The deployment screen in a network game: this seat's state "Aufstellung" told to the peers, then
+// every peer asked for the placements of its own troops.
+void enter_net_deployment() {
+  const int own = gameSession.ownPlayer.load();
+  if (own < 0 || own >= kSeats) return;
+  gameSession.seatState[own].store(PS_DEPLOYING);
+  msg::SeatByte status{};
+  status.seat = static_cast<uint8_t>(own);
+  status.value = PS_DEPLOYING;
+  send_to_all(GameComMessageType::NEW_STATUS, status);
+  send_to_all(GameComMessageType::BRAUCHE_AUFSTELLUNG, msg::OneByte{});
+}
 }  // namespace
 
 void wire_net_hooks() {
@@ -163,4 +177,9 @@ void wire_net_hooks() {
     return gameSession.settings.custom != 0 && gameSession.settings.pause != 0;
   };
   battleUiHooks.togglePauseNetworked = toggle_pause_networked;
+  // The deployment screen: the game's own settings may switch the deployment areas off.
+  battleUiHooks.netDeployAreasOff = [] {
+    return gameSession.settings.custom != 0 && gameSession.settings.deploymentArea == 0;
+  };
+  battleUiHooks.netEnterDeployment = enter_net_deployment;
 }
