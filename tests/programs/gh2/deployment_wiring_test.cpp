@@ -17,11 +17,14 @@
 #include "battle/troops/reset.h"
 #include "battle/troops/troop_tables.h"
 #include "core/hooks.h"
+#include "core/init_globals.h"
 #include "data/level_load.h"
+#include "data/ghlib.h"
 #include "data/level_unload.h"
 #include "data/reset.h"
 #include "display_fixture.h"
 #include "programs/gh2/wire_hooks.h"
+#include "render/primitives/palette_banks.h"
 #include "testdata/battle_dataset.h"
 #include "testdata/level_files.h"
 #include "ui/battle/deployment_screen.h"
@@ -61,7 +64,14 @@ TEST_F(DeploymentWiring, TheLoopsOpenHookBuildsTheScreenOnALoadedLevelAndItsClos
     for (int col = 1; col <= 4; ++col) recipe.cellWords[static_cast<size_t>(row * width + col)] |= kDeployArea;
   const std::filesystem::path level = home.drive_c() / "gh2" / "Aufmarsch.gh2";
   ASSERT_TRUE(testdata::write_level(level.string(), recipe));
+  // The battle start's archives, the level and the colour banks; the warm-up ends the load screen.
+  GHLibClass* grf = open_lib(&grfmap, "grf.dat", "grf.key", 0);
+  ASSERT_NE(grf, nullptr);
+  grf->map_key();
+  ASSERT_NE(open_lib(&artLib, "art_grf.dat", "art_grf.key", 1), nullptr);
   ASSERT_EQ(load_level(level.string().c_str()), 1);
+  load_palette_banks();
+  plat::flags_clear(controlFlags, CF_LOADING_SCREEN);
   write_registry_string("LastLevel", "c:\\gh2\\Aufmarsch.gh2");
 
   // The local player deploys the first troop of the level, which waits off the map.
