@@ -16,8 +16,8 @@
 #include "net/chat_log.h"
 #include "net/game_session.h"
 #include "net/gamecom_send.h"
-#include "net/message_payloads.h"
 #include "net/hooks.h"
+#include "net/message_payloads.h"
 #include "net/mp_level.h"
 #include "net/session_control.h"
 #include "net/traffic.h"
@@ -84,7 +84,6 @@ int read_net_level_trailer(LevelTrailer* out) {
   const int slot = seat_realm(gameSession.ownPlayer.load());
   return slot >= 0 && slot < kSeats ? slot : 0;
 }
-
 
 // The deployment screen in a network game: this seat's state "Aufstellung" told to the peers, then
 // every peer asked for the placements of its own troops.

@@ -37,7 +37,8 @@ void draw_piece(int graphic, int32_t x, int32_t y) {
 void build_border_pieces() {
   std::fill(std::begin(borderPieces), std::end(borderPieces), uint16_t{0});
   int piece = 1;
-  for (uint8_t set : kPieceDirections) borderPieces[set] = static_cast<uint16_t>(find_tile_element(kBorderPieceBase + piece++));
+  for (uint8_t set : kPieceDirections)
+    borderPieces[set] = static_cast<uint16_t>(find_tile_element(kBorderPieceBase + piece++));
 }
 
 int draw_area_border(uint32_t mask, int32_t col, int32_t row, int32_t x, int32_t y) {

@@ -25,8 +25,8 @@
 #include "display/map_surfaces.h"
 #include "display/work_surface.h"
 #include "platform/sys/clock.h"
-#include "platform/sys/thread.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/thread.h"
 #include "render/blit/sprite_draw_table.h"
 #include "render/blit/tinted_sprite_drawer.h"
 #include "render/primitives/pixel_format.h"
@@ -198,9 +198,9 @@ void MapRenderer::Render() {
 
   screen.mapHeightPx -= 6;
   deployMapRect = kDeployMapArea;
-  deployView = {0, 0, screen.mapWidthPx < kAreaWidthLimit ? screen.mapWidthPx : kDeployMapArea.right - kDeployMapArea.left,
-                screen.mapHeightPx < kAreaHeightLimit ? screen.mapHeightPx
-                                                       : kDeployMapArea.bottom - kDeployMapArea.top};
+  deployView = {
+      0, 0, screen.mapWidthPx < kAreaWidthLimit ? screen.mapWidthPx : kDeployMapArea.right - kDeployMapArea.left,
+      screen.mapHeightPx < kAreaHeightLimit ? screen.mapHeightPx : kDeployMapArea.bottom - kDeployMapArea.top};
 }
 
 void MapRenderer::DrawBand(int band) {
@@ -354,7 +354,8 @@ void MapRenderer::MarkSight() {
 void MapRenderer::DrawFog() {
   const RleSprite* fog = lib_sprite(artLib, kFogGraphic);
   plat::dd::LockInfo lock;
-  if (fog == nullptr || visible == nullptr || screen.mapSurface == nullptr || screen.mapSurface->Lock(&lock) != plat::dd::DD_OK)
+  if (fog == nullptr || visible == nullptr || screen.mapSurface == nullptr ||
+      screen.mapSurface->Lock(&lock) != plat::dd::DD_OK)
     return;
   const RenderTarget saved = renderTarget;
   set_render_target(lock.pixels, lock.pitch, lock.width, lock.height);

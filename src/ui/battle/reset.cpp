@@ -1,7 +1,7 @@
 #include "ui/battle/reset.h"
 
-#include "ui/battle/choice_dialogs.h"
 #include "ui/battle/area_border.h"
+#include "ui/battle/choice_dialogs.h"
 #include "ui/battle/command_bar.h"
 #include "ui/battle/deployment_screen.h"
 #include "ui/battle/hooks.h"

@@ -104,12 +104,8 @@ class DeploymentTest : public dxtest::DisplayTest {
   }
   // A troop of player `owner` standing on (col, row), or waiting off the map.
   int troop(int slot, int col, int row, bool offMap, int owner = 0, int figures = 3) {
-    const int t = world->add_troop({.slot = slot,
-                                    .col = col,
-                                    .row = row,
-                                    .figures = figures,
-                                    .controller = owner == 0 ? 1 : 2,
-                                    .owner = owner});
+    const int t = world->add_troop(
+        {.slot = slot, .col = col, .row = row, .figures = figures, .controller = owner == 0 ? 1 : 2, .owner = owner});
     if (offMap) troops[t]->mapFlags = 1;
     return t;
   }
@@ -138,8 +134,8 @@ TEST_F(DeploymentTest, ListsHoldTheLocalOffMapTroopsAndEachBattleGroupOnceThroug
   const int leader = troop(1, 3, 1, true);
   const int member = troop(2, 5, 1, true);
   const int last = troop(3, 7, 1, true);
-  troop(4, 1, 5, false);                  // already on the map
-  troop(5, 3, 5, true, 1);                // another player's
+  troop(4, 1, 5, false);                       // already on the map
+  troop(5, 3, 5, true, 1);                     // another player's
   troops[troop(6, 5, 5, true)]->mapFlags = 3;  // the off-map byte is not exactly 1
   group(leader, {member, last});
 
@@ -233,9 +229,7 @@ class CampaignHeroesTest : public DeploymentTest {
     DeploymentTest::TearDown();
   }
   // The army's troops stand in slots from 700 on; created troops take the first free ones.
-  int hero(int i) {
-    return world->add_troop({.slot = 700 + i, .col = i, .row = 8, .figures = 1, .hero = true});
-  }
+  int hero(int i) { return world->add_troop({.slot = 700 + i, .col = i, .row = 8, .figures = 1, .hero = true}); }
   int mage(int i) {
     const int t = troop(700 + i, i, 8, false, 0, 1);
     troops[t]->magic = 1;
@@ -304,9 +298,7 @@ demodata::MaskPicture picture(bool topFirst, std::vector<uint32_t> colours) {
   return p;
 }
 
-std::vector<uint8_t> mask_bytes(const MarkerMask& m) {
-  return {m.pixels, m.pixels + size_t{m.width} * m.height};
-}
+std::vector<uint8_t> mask_bytes(const MarkerMask& m) { return {m.pixels, m.pixels + size_t{m.width} * m.height}; }
 
 TEST(MarkerMask, RowsComeTopFirstAndTheBackgroundByteDecidesTheInversion) {
   struct Case {
@@ -495,7 +487,8 @@ class OverviewFileTest : public DeploymentTest {
     screen.mapWidthPx = 24 * 8 - 4;
     screen.mapHeightPx = 16 * 7 - 3;
     plat::dd::Surface* s = nullptr;
-    create_surface(screen.mapWidthPx, screen.mapHeightPx, plat::dd::DDSCAPS_OFFSCREENPLAIN | plat::dd::DDSCAPS_SYSTEMMEMORY,
+    create_surface(screen.mapWidthPx, screen.mapHeightPx,
+                   plat::dd::DDSCAPS_OFFSCREENPLAIN | plat::dd::DDSCAPS_SYSTEMMEMORY,
                    DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, &s, nullptr);
     screen.mapSurface = s;
     screen.RenderMap();
@@ -535,9 +528,7 @@ TEST_F(OverviewFileTest, OnFiveSixFiveTheRowsAreTheOffscreenPixels) {
   EXPECT_GT(drawn, 0) << "the deployment area shows in the picture";
 }
 
-TEST_F(OverviewFileTest, WithTheRotatingViewRunningNoFileIsWritten) {
-  EXPECT_TRUE(render_file(true).empty());
-}
+TEST_F(OverviewFileTest, WithTheRotatingViewRunningNoFileIsWritten) { EXPECT_TRUE(render_file(true).empty()); }
 
 class OverviewFile555Test : public OverviewFileTest {
  protected:
