@@ -3,6 +3,7 @@
 // was asked to play.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "core/event_sound.h"
 #include "core/hooks.h"
 #include "core/sound_device.h"
+#include "core/sound_fixture.h"
 #include "core/sound_system.h"
 #include "display/hooks.h"
 #include "platform/sound/mixer.h"
@@ -41,19 +43,6 @@ namespace {
 using gh2test::TroopSetup;
 
 constexpr int kSpeechSample = 7;  // the archive entry every troop speaks
-
-// A sound archive of one sample entry.
-std::vector<uint8_t> archiveData, archiveKeys;
-
-bool one_sample_archive(SoundArchiveView* out) {
-  out->data = archiveData.data();
-  out->dataSize = static_cast<int32_t>(archiveData.size());
-  out->keys = archiveKeys.data();
-  out->entryCount = static_cast<int32_t>(archiveKeys.size() / 8);
-  return true;
-}
-
-void put32(std::vector<uint8_t>& v, size_t at, int32_t value) { std::memcpy(&v[at], &value, 4); }
 
 class BattleWindowTest : public CommandBarTest {
  protected:
@@ -77,10 +66,7 @@ class BattleWindowTest : public CommandBarTest {
     start_sound();
   }
   void TearDown() override {
-    plat::sound_record(false);
-    plat::AIL_end_all_samples(digitalDriver);
-    plat::sound_wait_idle();
-    plat::AIL_shutdown();
+    sound.reset();
     reset_sound_system();
     reset_event_sounds();
     coreHooks.soundArchiveView = savedArchiveView;
@@ -94,30 +80,13 @@ class BattleWindowTest : public CommandBarTest {
   // The headless device with its handles, an archive of one speech sample, and unit sound set 0
   // (the set of every troop here) saying it for every event.
   void start_sound() {
-    plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
-    plat::AIL_startup();
-    digitalDriver = open_digital_device();
-    ASSERT_NE(digitalDriver, nullptr);
-    for (int i = 0; i < MAX_SAMPLE_HANDLES; ++i) {
-      sampleHandles[i] = plat::AIL_allocate_sample_handle(digitalDriver);
-      if (!sampleHandles[i]) break;
-      plat::AIL_end_sample(sampleHandles[i]);
-      sampleCount = i + 1;
-    }
-    archiveKeys.assign(8 * (kSpeechSample + 1), 0xff);
-    archiveData.assign(32 + SOUND_ENTRY_HEAD + 512, 0);
-    std::memcpy(&archiveData[32], "SND      ", 9);
-    put32(archiveData, 32 + 10, 22050);
-    put32(archiveData, 32 + 14, 256);
-    put32(archiveKeys, 8 * kSpeechSample, 32);
-    put32(archiveKeys, 8 * kSpeechSample + 4, SOUND_ENTRY_HEAD + 512);
+    sound.emplace();
+    archive.add(kSpeechSample, 512);
     savedArchiveView = coreHooks.soundArchiveView;
-    coreHooks.soundArchiveView = one_sample_archive;
+    archive.install();
     uint8_t set[UNIT_SOUND_SET_BYTES] = {};
     for (int pair = 0; pair < UNIT_SOUND_PAIRS; ++pair) set[4 * pair] = kSpeechSample, set[4 * pair + 2] = 1;
     store_unit_sound_set(0, set);
-    plat::sound_record(true);
-    plat::sound_record_clear();
   }
   static int speech_count() {
     const std::vector<plat::SoundEvent> events = plat::sound_recorded();
@@ -173,6 +142,8 @@ class BattleWindowTest : public CommandBarTest {
   }
 
   bool (*savedArchiveView)(SoundArchiveView*) = nullptr;
+  soundtest::SoundArchive archive{kSpeechSample + 1};
+  std::optional<soundtest::HeadlessSoundDevice> sound;
 };
 
 // Troops and figures the referee booked as lost, over every category and side.
