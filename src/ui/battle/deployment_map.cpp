@@ -187,7 +187,10 @@ void MapRenderer::Render() {
   create_surface(mapWidth * kCellWidth, kBandHeight, kWorkCaps, kWorkFlags, &work, nullptr);
   visible = visibilityMaps[0];
   shared = troopsHooks.multiplayerOn() && battleUiHooks.netDeployAreasOff();
-  if (visible != nullptr) std::memset(visible, shared ? kSeen : 0, static_cast<size_t>(mapCellCount));
+  if (visible != nullptr) {
+    WorldLockGuard hold(worldLock);  // the control thread's sight pass marks the same map
+    std::memset(visible, shared ? kSeen : 0, static_cast<size_t>(mapCellCount));
+  }
   isBorder.assign(static_cast<size_t>(mapCellCount), 0);
   if (work != nullptr)
     for (int band = 0; band < mapHeight; ++band) DrawBand(band);
@@ -214,7 +217,10 @@ void MapRenderer::DrawBand(int band) {
     DrawObjects(band);
     DrawSecondAreas(band);
     SampleMinimap(band);
-    DrawDeployAreas(band);
+    {
+      WorldLockGuard hold(worldLock);  // the area's cells are marked seen in the shared map
+      DrawDeployAreas(band);
+    }
     renderTarget = saved;
     work->Unlock();
     ScaleBand(band);
