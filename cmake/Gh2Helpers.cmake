@@ -107,3 +107,13 @@ function(gh2_embed_light_bitmaps target)
   gh2_embed_resources(${target} TYPE BITMAP FILES ${files})
   add_dependencies(${target} gh2_light_bitmaps)
 endfunction()
+
+# The deployment map's marker masks ("MY" resources by number), drawn by tools/demodata's gh2_maskgen.
+set(GH2_MARKER_MASK_DIR ${CMAKE_BINARY_DIR}/marker_masks)
+function(gh2_marker_mask_files out)
+  set(files "")
+  foreach(n 184 185 186 187 188 189 190 191 193 194 195 197 263 265 267)
+    list(APPEND files ${GH2_MARKER_MASK_DIR}/${n})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()

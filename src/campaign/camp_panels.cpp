@@ -8,7 +8,6 @@
 #include "display/work_surface.h"
 
 int32_t campSortKind = 0;
-int32_t dragMode = 0;
 const RleSprite* dragSprite = nullptr;
 int32_t rosterThumb = 0;
 int32_t scrollMomentum = 0;

@@ -68,7 +68,7 @@ struct CampScreen {
 
 // Screen words of both screens.
 extern int32_t campSortKind;         // 0 ranged .. 5 heroes
-extern int32_t dragMode;             // 1 while an item is carried
+extern int32_t dragMode;             // 1 while an item is carried (the deployment screen's word, ui/battle)
 extern const RleSprite* dragSprite;  // the carried item's picture
 extern int32_t rosterThumb;          // 0..947
 extern int32_t scrollMomentum;       // bits 1, 2, 4: glides asked for

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "battle/troops/troop_records.h"
+#include "demodata/marker_masks.h"
 #include "net/frames/netframe.h"
 #include "platform/sys/paths.h"
 #include "testdata/book_files.h"
@@ -829,6 +830,15 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_troops"] = {troop_seed()};
   seeds["fuzz_microcode"] = {microcode_seed()};
   seeds["fuzz_troop_orders"] = {troop_orders_seed()};
+  // Two marker masks: one of the game's (stored bottom-up) and a top-down one with 16-bit colours.
+  demodata::MaskPicture topDown;
+  topDown.width = 3;
+  topDown.height = 2;
+  topDown.pixels = {0, 1, 2, 2, 1, 0};
+  topDown.colours = {0x7FFF, 0, 0x1F};
+  topDown.entryBits = 16;
+  seeds["fuzz_marker_mask"] = {demodata::mask_tga_bytes(demodata::marker_mask_picture(186)),
+                               demodata::mask_tga_bytes(topDown)};
   seeds["fuzz_effect_save"] = {effect_save_seed()};
   seeds["fuzz_save_blocks"] = save_blocks_seeds();
   seeds["fuzz_campaign_block"] = {campaign_block_seed()};

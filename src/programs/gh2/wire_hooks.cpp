@@ -125,6 +125,7 @@
 #include "render/primitives/view_map_decay.h"
 #include "ui/battle/battle_window.h"
 #include "ui/battle/command_bar.h"
+#include "ui/battle/deployment_screen.h"
 #include "ui/battle/hooks.h"
 #include "ui/battle/keyed_copy.h"
 #include "ui/battle/song.h"
@@ -891,8 +892,8 @@ void wire_game_hooks() {
   coreHooks.animItemsRunning = anim_items_running;
   coreHooks.stopAnimScript = stop_anim_script;
   coreHooks.resetUpperGlobals = reset_upper_globals;
-  // Waiting (docs/pending-hooks.md): the menus, the network and lobby, the deployment screen and the
-  // battle window; seatRealms keeps its stand-in until the network holds the seats.
+  // Waiting (docs/pending-hooks.md): the menus, the network and lobby, the deployment screen's input
+  // and the battle window; seatRealms keeps its stand-in until the network holds the seats.
 
   // Troops: the world clock's light, their own cost tables and the local sight map.
   troopsHooks.daylight = world_clock_daylight;
@@ -1258,6 +1259,20 @@ void wire_game_hooks() {
   battleUiHooks.shopGroupName = shop_group_name;
   battleUiHooks.shopEntryCount = shop_entry_count;
   battleUiHooks.shopEntry = shop_entry;
+  // The deployment screen: made and deleted by the deployment loop (Enter and closing the window
+  // end the loop while its input waits); the campaign's active army for its extra heroes.
+  coreHooks.deploymentOpen = open_deployment_screen;
+  coreHooks.deploymentClose = close_deployment_screen;
+  battleUiHooks.campaignArmySize = [] {
+    CArmy* army = campaign.GetActiveArmy();
+    return army != nullptr ? static_cast<int32_t>(army->GetUnits().size()) : 0;
+  };
+  battleUiHooks.campaignArmyTroop = [](int32_t unit) -> int32_t {
+    CArmy* army = campaign.GetActiveArmy();
+    if (army == nullptr || unit < 0 || unit >= static_cast<int32_t>(army->GetUnits().size())) return -1;
+    const uint16_t slot = army->GetUnit(unit).troopSlot.get();
+    return slot == kArmyUnitAbsent ? -1 : slot;
+  };
   // The campaign's game over goes back down the menu stack to the entry menu.
   campaignHooks.menuDepth = menu_depth;
   campaignHooks.setMenuDepth = set_menu_depth;

@@ -17,6 +17,7 @@
 #include "net/game_session.h"
 #include "net/gamecom_send.h"
 #include "net/hooks.h"
+#include "net/message_payloads.h"
 #include "net/mp_level.h"
 #include "net/named_action_table.h"
 #include "net/prefs_screen.h"
@@ -96,6 +97,14 @@ int read_net_level_trailer(LevelTrailer* out) {
   return slot >= 0 && slot < kSeats ? slot : 0;
 }
 
+// The deployment screen in a network game: this seat's state "Aufstellung" told to the peers, then
+// every peer asked for the placements of its own troops.
+void enter_net_deployment() {
+  const int own = gameSession.ownPlayer.load();
+  if (own < 0 || own >= kSeats) return;
+  enter_deployment_state();
+  send_to_all(GameComMessageType::BRAUCHE_AUFSTELLUNG, msg::OneByte{});
+}
 }  // namespace
 
 void wire_net_hooks() {
@@ -188,4 +197,10 @@ void wire_net_hooks() {
   menuHooks.namedAction = run_named_action;
   menuHooks.setupNetworkAlliances = setup_network_alliances;
   bind_prefs_callbacks();
+
+  // The deployment screen: the game's own settings may switch the deployment areas off.
+  battleUiHooks.netDeployAreasOff = [] {
+    return gameSession.settings.custom != 0 && gameSession.settings.deploymentArea == 0;
+  };
+  battleUiHooks.netEnterDeployment = enter_net_deployment;
 }

@@ -17,11 +17,13 @@ void no_chat(const char*) {}
 void no_drop(int32_t, int32_t) {}
 int no_realm(int) { return -1; }
 int no_trailer(LevelTrailer*) { return -1; }
+int32_t no_unit(int32_t) { return -1; }
 
 constexpr BattleUiHooks kDefaults{no_campaign, no_count,   no_name,       no_entries, no_entry_name,   no_count,
                                   no_name,     no_entries, no_shop_entry, no_troop,   no_campaign_buy, no_camp_buy,
                                   no_campaign, no_call,    no_raise,      no_chat,    no_drop,         no_call,
-                                  no_realm,    no_trailer, no_campaign,   no_call};
+                                  no_realm,    no_trailer, no_campaign,   no_call,    no_count,        no_unit,
+                                  no_campaign, no_call};
 
 }  // namespace
 

@@ -46,6 +46,14 @@ struct BattleUiHooks {
   // pausing, and the networked pause or resume (`toggle_pause_networked`).
   bool (*networkPauseAllowed)();
   void (*togglePauseNetworked)();
+  // The deployment screen: the units of the campaign's active army and the battle slot of each
+  // (-1 for one that does not fight); in a network game whether the game's own settings switch the
+  // deployment areas off (every cell is then seen), and the entry into the deployment state
+  // (this seat's state "Aufstellung" told to the peers, then their placements asked for).
+  int32_t (*campaignArmySize)();
+  int32_t (*campaignArmyTroop)(int32_t unit);
+  bool (*netDeployAreasOff)();
+  void (*netEnterDeployment)();
 };
 extern BattleUiHooks battleUiHooks;
 

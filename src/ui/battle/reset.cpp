@@ -1,7 +1,9 @@
 #include "ui/battle/reset.h"
 
+#include "ui/battle/area_border.h"
 #include "ui/battle/choice_dialogs.h"
 #include "ui/battle/command_bar.h"
+#include "ui/battle/deployment_screen.h"
 #include "ui/battle/hooks.h"
 #include "ui/battle/interface_words.h"
 #include "ui/battle/lobby_dialogs.h"
@@ -28,4 +30,6 @@ void reset_battle_ui_state() {
   reset_lobby_dialogs();
   reset_battle_window();
   reset_order_drawing();
+  reset_deployment_screen();
+  reset_border_pieces();
 }

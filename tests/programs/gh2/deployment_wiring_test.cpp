@@ -1,0 +1,117 @@
+// The deployment screen in the running game: the deployment loop's open hook builds the screen on
+// a level written by the test data writer and loaded by the level loader (lists, the rendered map
+// and its overview picture beside the level), and its close hook deletes it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "base/globals.h"
+#include "base/registry.h"
+#include "base/shared_flags.h"
+#include "battle/control/gh2_schiri.h"
+#include "battle/control/player_table.h"
+#include "battle/control/reset.h"
+#include "battle/troops/map_tables.h"
+#include "battle/troops/reset.h"
+#include "battle/troops/troop_tables.h"
+#include "core/hooks.h"
+#include "core/init_globals.h"
+#include "data/ghlib.h"
+#include "data/level_load.h"
+#include "data/level_unload.h"
+#include "data/reset.h"
+#include "display_fixture.h"
+#include "programs/gh2/wire_hooks.h"
+#include "render/primitives/palette_banks.h"
+#include "testdata/battle_dataset.h"
+#include "testdata/level_files.h"
+#include "ui/battle/deployment_screen.h"
+#include "ui/battle/reset.h"
+
+namespace {
+
+constexpr uint16_t kDeployArea = 1u << 0;
+
+class DeploymentWiring : public dxtest::DisplayTest {
+ protected:
+  gh2test::ResetState state{reset_battle_ui_state, reset_control_state, reset_data_state, reset_troops_state};
+
+  void SetUp() override {
+    DisplayTest::SetUp();
+    wire_game_hooks();
+    ASSERT_EQ(create(1024, 768, 1), 1);
+    generalHeap = plat::heap_create();
+    ASSERT_TRUE(testdata::write_battle_dataset((home.drive_c() / "gh2").string()));
+  }
+  void TearDown() override {
+    coreHooks.deploymentClose();
+    unload_level();
+    gameMode = GM_NONE;
+    reset_data_state();
+    plat::heap_destroy(generalHeap);
+    generalHeap = nullptr;
+    DisplayTest::TearDown();
+  }
+};
+
+TEST_F(DeploymentWiring, TheLoopsOpenHookBuildsTheScreenOnALoadedLevelAndItsCloseHookDeletesIt) {
+  testdata::LevelRecipe recipe = testdata::battle_level_recipe(testdata::BattleLevelOptions{});
+  const int width = recipe.width, height = recipe.height;
+  recipe.cellWords.assign(static_cast<size_t>(width * height), 0xffff0000u);
+  for (int row = 4; row <= 9; ++row)
+    for (int col = 1; col <= 4; ++col) recipe.cellWords[static_cast<size_t>(row * width + col)] |= kDeployArea;
+  const std::filesystem::path level = home.drive_c() / "gh2" / "Aufmarsch.gh2";
+  ASSERT_TRUE(testdata::write_level(level.string(), recipe));
+  // The battle start's archives, the level and the colour banks; the warm-up ends the load screen.
+  GHLibClass* grf = open_lib(&grfmap, "grf.dat", "grf.key", 0);
+  ASSERT_NE(grf, nullptr);
+  grf->map_key();
+  ASSERT_NE(open_lib(&artLib, "art_grf.dat", "art_grf.key", 1), nullptr);
+  ASSERT_EQ(load_level(level.string().c_str()), 1);
+  load_palette_banks();
+  plat::flags_clear(controlFlags, CF_LOADING_SCREEN);
+  write_registry_string("LastLevel", "c:\\gh2\\Aufmarsch.gh2");
+
+  // The local player deploys the first troop of the level, which waits off the map.
+  playerTable.AddPlayer(1, 1);
+  DeploymentRules& rules = referee.GetData()->rules[0];
+  rules.deployAreaMask = kDeployArea;
+  rules.maxUnits = rules.maxHeroes = rules.maxMages = rules.maxCavalry = rules.maxFoot = 800;
+  int waiting = -1;
+  for (int t = 0; t < kRegimentSlots && waiting < 0; ++t)
+    if (troops[t] != nullptr && troops[t]->figureCount > 0) waiting = t;
+  ASSERT_GE(waiting, 0);
+  troops[waiting]->owner = 0;
+  troops[waiting]->mapFlags = 1;
+
+  gameMode = GM_DEPLOYMENT;
+  coreHooks.deploymentOpen();
+  ASSERT_NE(deploymentScreen, nullptr);
+  const CDeploymentScreen& screen = *deploymentScreen;
+  ASSERT_NE(screen.mapSurface, nullptr);
+  EXPECT_EQ(screen.mapSurface->width(), width * 8 - 4);
+  EXPECT_EQ(screen.mapSurface->height(), height * 7 - 3);
+  ASSERT_GE(screen.troopCount, 1);
+  EXPECT_EQ(screen.troopList[0], waiting);
+  EXPECT_EQ(deployAreaBox.minCol, 1);
+  EXPECT_EQ(deployAreaBox.maxCol, 4);
+
+  // The data set's ground tiles are drawn into the map.
+  int drawn = 0;
+  for (int y = 0; y < screen.mapSurface->height(); ++y)
+    for (int x = 0; x < screen.mapSurface->width(); ++x) {
+      uint16_t p;
+      std::memcpy(&p, screen.mapSurface->pixels() + y * screen.mapSurface->pitch() + 2 * x, 2);
+      drawn += p != 0;
+    }
+  EXPECT_GT(drawn, screen.mapSurface->width() * screen.mapSurface->height() / 2);
+  EXPECT_EQ(std::filesystem::file_size(home.drive_c() / "gh2" / "Aufmarsch.ghp"), 192216u);
+  EXPECT_TRUE(std::filesystem::exists(level)) << "the level file itself stays";
+
+  coreHooks.deploymentClose();
+  EXPECT_EQ(deploymentScreen, nullptr);
+}
+
+}  // namespace
