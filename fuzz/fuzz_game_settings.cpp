@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<fuzz::Bytes> parts = fuzz::split(data, size, 2);
   GameSettings& g = gameSession.settings;
   std::memset(&g, 0, sizeof g);
-  std::memcpy(&g, parts[0].data(), std::min(parts[0].size(), sizeof g));
+  if (!parts[0].empty()) std::memcpy(&g, parts[0].data(), std::min(parts[0].size(), sizeof g));
   const uint8_t words[3] = {parts[1].size() > 0 ? parts[1][0] : uint8_t{2},
                             parts[1].size() > 1 ? parts[1][1] : uint8_t{2},
                             parts[1].size() > 2 ? parts[1][2] : uint8_t{0}};

@@ -65,16 +65,6 @@ void start_input_loop() {
   inputEvent.compare_exchange_strong(idle, 1);
 }
 
-void capture_requested_frame() {
-  if (!plat::flags_test(uiFlags, UF_SCREENSHOT) || !dxDispDev) return;
-  plat::dd::LockInfo lock;
-  if (dxDispDev->lockFront(&lock) == 0) {
-    capture_frame(lock.pixels, lock.pitch);
-    dxDispDev->unlockFront();
-  }
-  if (!plat::flags_test(runFlags, RF_MOVIE_CAPTURE)) plat::flags_clear(uiFlags, UF_SCREENSHOT);
-}
-
 }  // namespace
 
 void CampInputScreen::ResetInputWords() {
@@ -358,7 +348,7 @@ void CampInputScreen::HandleEvent(int32_t) {
   lastSelected = selectedIndex;
   Refresh();
   Present(redraw);
-  capture_requested_frame();
+  capture_requested_front();
 }
 
 void CampInputScreen::Present(uint32_t redraw) {

@@ -153,10 +153,7 @@ void render_view(int32_t pitch, int32_t width, int32_t height, uint8_t* pixels) 
     else
       displayHooks.drawBattleView(scroll[0], scroll[1], mouse[0], mouse[1]);
   }
-  if (plat::flags_test(uiFlags, UF_SCREENSHOT)) {
-    capture_frame(pixels, pitch);
-    if (!plat::flags_test(runFlags, RF_MOVIE_CAPTURE)) plat::flags_clear(uiFlags, UF_SCREENSHOT);
-  }
+  capture_requested_frame(pixels, pitch);
 }
 
 void render_frame() {

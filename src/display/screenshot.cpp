@@ -5,6 +5,7 @@
 
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "display/dxdriver.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/thread.h"
 #include "render/primitives/pixel_format.h"
@@ -101,4 +102,20 @@ void capture_frame(const uint8_t* pixels, int32_t pitch) {
 void reset_screenshot() {
   movieNumber = 0;
   movieFrame = 0;
+}
+
+void capture_requested_frame(const uint8_t* pixels, int32_t pitch) {
+  if (!plat::flags_test(uiFlags, UF_SCREENSHOT)) return;
+  capture_frame(pixels, pitch);
+  if (!plat::flags_test(runFlags, RF_MOVIE_CAPTURE)) plat::flags_clear(uiFlags, UF_SCREENSHOT);
+}
+
+void capture_requested_front() {
+  if (!plat::flags_test(uiFlags, UF_SCREENSHOT) || !dxDispDev) return;
+  plat::dd::LockInfo lock;
+  if (dxDispDev->lockFront(&lock) == 0) {
+    capture_frame(lock.pixels, lock.pitch);
+    dxDispDev->unlockFront();
+  }
+  if (!plat::flags_test(runFlags, RF_MOVIE_CAPTURE)) plat::flags_clear(uiFlags, UF_SCREENSHOT);
 }

@@ -25,5 +25,11 @@ bool write_tga16(const char* path, const uint8_t* pixels, int32_t width, int32_t
 // else as the first free "c:\movie\test%4.4d.tga" (number 99 again when all 100 exist).
 void capture_frame(const uint8_t* pixels, int32_t pitch);
 
+// Captures the frame when a screenshot is asked for (uiFlags UF_SCREENSHOT); the request ends with it
+// unless movie capture runs.
+void capture_requested_frame(const uint8_t* pixels, int32_t pitch);
+// The same for the display device's front surface, for the screens drawn outside the battle frame.
+void capture_requested_front();
+
 // Movie number and frame counter back to 0 (tests).
 void reset_screenshot();

@@ -58,6 +58,10 @@ void run_army_camp(const char* path) {
   }
   if (battleStartCalls.shiftHeld()) gold = kShiftGold;
   if (gold == 0 || !menuHooks.armyCampOpen(levelTrailer.info.partySides[0], gold)) return;
+  run_camp_screen();
+}
+
+void run_camp_screen() {
   const int32_t mode = gameMode.load();
   gameMode = GM_SIDE_SCREENS;
   inputEvent = IE_NONE;

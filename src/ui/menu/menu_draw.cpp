@@ -9,6 +9,7 @@
 #include "campaign/campaign.h"
 #include "display/dxdriver.h"
 #include "display/frame_present.h"
+#include "display/screenshot.h"
 #include "gfx3d/anim_item.h"
 #include "gfx3d/anim_player.h"
 #include "platform/sys/crt_rand.h"
@@ -100,7 +101,7 @@ void glass_pass(const Menu* menu) {
 void frame_end() {
   if (animItemCount == 0) draw_cursor(CURSOR_INTO_BACK);
   present_frame();
-  capture_requested_frame();
+  capture_requested_front();
   if (plat::flags_test(runFlags, RF_MENU_ANIMATED))
     plat::flags_set(runFlags, RF_TIMER_EVENTS);
   else

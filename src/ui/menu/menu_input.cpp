@@ -52,16 +52,6 @@ void clamp_cut_scroll(MenuCut* cut, int32_t w, int32_t h) {
   if (cut->scrollY < 0) cut->scrollY = 0;
 }
 
-void capture_requested_frame() {
-  if (!plat::flags_test(uiFlags, UF_SCREENSHOT) || !dxDispDev) return;
-  plat::dd::LockInfo lock;
-  if (dxDispDev->lockFront(&lock) == 0) {
-    capture_frame(lock.pixels, lock.pitch);
-    dxDispDev->unlockFront();
-  }
-  if (!plat::flags_test(runFlags, RF_MOVIE_CAPTURE)) plat::flags_clear(uiFlags, UF_SCREENSHOT);
-}
-
 void draw_cut_debug_overlay(const Menu* menu) {
   if (!campaign.IsActive() || fullScreen || !dxDispDev) return;
   const MenuCut* cut = nullptr;

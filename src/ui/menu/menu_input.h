@@ -27,7 +27,3 @@ void clamp_cut_scroll(MenuCut* cut, int32_t w, int32_t h);
 // While a campaign runs in a window and the menu has a map cut-out: its scroll position and the
 // pointer's map position written on the visible screen (first font, black on white).
 void draw_cut_debug_overlay(const struct Menu* menu);
-
-// Writes the visible frame as a screenshot when one was asked for (uiFlags 0x8), and forgets the
-// request unless a movie is being captured.
-void capture_requested_frame();

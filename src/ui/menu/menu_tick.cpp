@@ -5,6 +5,7 @@
 
 #include "base/shared_flags.h"
 #include "campaign/campaign.h"
+#include "display/screenshot.h"
 #include "gfx3d/anim_item.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_callbacks.h"
@@ -265,7 +266,7 @@ void menu_tick(int x, int y, int button) {
     draw_menu(menu_top());
   } else {
     draw_cursor(3);
-    capture_requested_frame();
+    capture_requested_front();
   }
   draw_cut_debug_overlay(current_menu());
   prevLeftButtonDown = leftButton.load();
