@@ -1,5 +1,8 @@
 // The custom game's host and join screens on generated levels: what the host screen shows, the
 // settings' defaults, hosting with its registry values and start values, joining and its answer.
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "base/globals.h"
@@ -192,7 +195,9 @@ TEST_F(Joining, AnAnswerThatComesAtOnceIsNotOverwrittenByThePendingMark) {
   EXPECT_EQ(host.messages()[0].type, message_type_value(T::WILL_MITSPIELEN));
   EXPECT_EQ(gameSession.joinReply.load(), 255);
   ASSERT_TRUE(host.send_frame(message_type_value(T::REJECTED), std::vector<uint8_t>(100, 0)));
-  for (int i = 0; i < 2000 && gameSession.joinReply.load() == 255; ++i) plat::Sleep(1);
+  // The transport's pauses run on the fake clock: the receive thread is waited for in real time.
+  for (uint32_t ms = 0; ms < sessiontest::kWaitMs && gameSession.joinReply.load() == 255; ++ms)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(gameSession.joinReply.load(), 0);
   EXPECT_EQ(registry_text("GH2_EIGENV_IP"), address(5));
   EXPECT_EQ(registry_text("GH2_EIGENV_USERNAME"), "Gast");
