@@ -57,7 +57,7 @@ void CArmyCamp::EmptyCatalogue() {
   for (std::vector<ShopEntry>& list : catalogue) list.clear();
 }
 
-bool CArmyCamp::Open(int realm, int32_t newGold) {
+bool CampInputScreen::StartScreen() {
   std::fill(std::begin(panelSurface), std::end(panelSurface), nullptr);
   std::fill(std::begin(dragSurface), std::end(dragSurface), nullptr);
   if (!levelHeap) levelHeap = plat::heap_create();
@@ -72,6 +72,11 @@ bool CArmyCamp::Open(int realm, int32_t newGold) {
   dragMode = 0;
   commandBar.buttonCount = 0;
   dragSprite = nullptr;
+  return true;
+}
+
+bool CArmyCamp::Open(int realm, int32_t newGold) {
+  if (!StartScreen()) return false;
   EmptyCatalogue();
   BuildCatalogue(realm);
   if (newGold >= 0) gold = newGold;

@@ -73,6 +73,10 @@ class CampInputScreen : public CampScreen {
   virtual void Refresh() {}
 
   uint32_t Redrawn(uint32_t flags);
+  // What both screens do on opening: no panels or carried picture yet, the level heap (false, with
+  // the level unloaded, when it cannot be had), empty troop tables, the graphics archive, sorting,
+  // dragging and the command bar's buttons back to their start.
+  bool StartScreen();
 
  private:
   int32_t RosterScroll() const;

@@ -89,22 +89,8 @@ int32_t unit_sale_price(int32_t value, int figures, int maxFigures, int difficul
 
 CTroopManagement::CTroopManagement() {
   troopManagement = true;
-  std::fill(std::begin(panelSurface), std::end(panelSurface), nullptr);
-  std::fill(std::begin(dragSurface), std::end(dragSurface), nullptr);
-  if (!levelHeap) levelHeap = plat::heap_create();
-  if (!levelHeap) {
-    unload_level();
-    return;
-  }
-  opened = true;
-  reset_troop_tables();
-  open_lib(&grfmap, "grf.dat", "grf.key", 0);
-  std::fill(std::begin(unitmem), std::end(unitmem), LibWindow{});
-  campSortKind = 0;
-  dragMode = 0;
-  commandBar.buttonCount = 0;
-  dragSprite = nullptr;
-  Init();
+  opened = StartScreen();
+  if (opened) Init();
 }
 
 CTroopManagement::~CTroopManagement() {
