@@ -37,15 +37,7 @@ constexpr int kLayoutPicture = 400, kPagePicture = 401, kInitialA = 194, kInitia
 const int kPictures[] = {kLayoutPicture, kPagePicture, kInitialA, kInitialOe};
 uint16_t colour(int k) { return piece_colour(7, k); }
 
-testdata::ArchiveEntry picture(int k) {
-  testdata::SpriteShape shape;
-  shape.width = shape.height = 8;
-  shape.bank = 16;
-  shape.encoding = 2;
-  shape.slice = 16;
-  shape.selector = 12;
-  return {"GRAPHIC  ", testdata::solid_sprite(shape, static_cast<uint8_t>(2 * (7 * 9 + k))), true};
-}
+testdata::ArchiveEntry picture(int k) { return screentest::solid_menu_picture(static_cast<uint8_t>(2 * (7 * 9 + k))); }
 
 // The book video's frames: red, green, blue, white.
 const std::vector<testdata::Rgba> kFrames = {

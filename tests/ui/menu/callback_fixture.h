@@ -135,15 +135,7 @@ class CallbackTest : public screentest::ScreenTest {
   }
   static int palette_index(int entry) { return 2 * (80 + colour_slot(entry)); }
   static testdata::ArchiveEntry picture(int entry) { return solid(palette_index(entry)); }
-  static testdata::ArchiveEntry solid(int index) {
-    testdata::SpriteShape shape;
-    shape.width = shape.height = 8;
-    shape.bank = 16;
-    shape.encoding = 2;
-    shape.slice = 16;
-    shape.selector = 12;
-    return {"GRAPHIC  ", testdata::solid_sprite(shape, static_cast<uint8_t>(index)), true};
-  }
+  static testdata::ArchiveEntry solid(int index) { return screentest::solid_menu_picture(static_cast<uint8_t>(index)); }
 };
 
 }  // namespace callbacktest

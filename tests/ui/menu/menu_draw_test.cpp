@@ -32,15 +32,7 @@ using screentest::piece_colour;
 constexpr int kPicture = 400;
 constexpr uint16_t kCleared = 0x0841;
 
-testdata::ArchiveEntry picture(int k) {
-  testdata::SpriteShape shape;
-  shape.width = shape.height = 8;
-  shape.bank = 16;
-  shape.encoding = 2;
-  shape.slice = 16;
-  shape.selector = 12;
-  return {"GRAPHIC  ", testdata::solid_sprite(shape, static_cast<uint8_t>(2 * (7 * 9 + k))), true};
-}
+testdata::ArchiveEntry picture(int k) { return screentest::solid_menu_picture(static_cast<uint8_t>(2 * (7 * 9 + k))); }
 uint16_t colour(int k) { return piece_colour(7, k); }
 
 class MenuDrawTest : public screentest::ScreenTest {

@@ -143,6 +143,16 @@ void ScreenTest::lock_target() {
 
 void ScreenTest::unlock_target() { dxDispDev->unlockBack(); }
 
+testdata::ArchiveEntry solid_menu_picture(uint8_t index) {
+  testdata::SpriteShape shape;
+  shape.width = shape.height = 8;
+  shape.bank = 16;
+  shape.encoding = 2;
+  shape.slice = 16;
+  shape.selector = 12;
+  return {"GRAPHIC  ", testdata::solid_sprite(shape, index), true};
+}
+
 }  // namespace screentest
 
 // The timer thread's poll, scripted: one event per call.

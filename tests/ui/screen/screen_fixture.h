@@ -34,6 +34,10 @@ constexpr int kTile = 10;
 void write_menu_archive(const std::filesystem::path& folder, int zeroWidthEntry = -1,
                         const std::map<int, testdata::ArchiveEntry>& extra = {});
 
+// An 8 x 8 picture of one colour, palette entry `index` of the slice the menu pictures draw from
+// (bank 16, slice 16), under the tag the menus fetch pictures with.
+testdata::ArchiveEntry solid_menu_picture(uint8_t index);
+
 // One input event as the poll hands it to a dialog.
 struct ScriptedEvent {
   int32_t code;  // inputEvent
