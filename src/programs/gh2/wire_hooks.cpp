@@ -125,6 +125,7 @@
 #include "render/primitives/view_map_decay.h"
 #include "ui/battle/battle_window.h"
 #include "ui/battle/command_bar.h"
+#include "ui/battle/deployment_input.h"
 #include "ui/battle/deployment_screen.h"
 #include "ui/battle/hooks.h"
 #include "ui/battle/keyed_copy.h"
@@ -1259,9 +1260,10 @@ void wire_game_hooks() {
   battleUiHooks.shopGroupName = shop_group_name;
   battleUiHooks.shopEntryCount = shop_entry_count;
   battleUiHooks.shopEntry = shop_entry;
-  // The deployment screen: made and deleted by the deployment loop (Enter and closing the window
-  // end the loop while its input waits); the campaign's active army for its extra heroes.
+  // The deployment screen: made and deleted by the deployment loop, which hands it every input
+  // event; the campaign's active army for its extra heroes.
   coreHooks.deploymentOpen = open_deployment_screen;
+  coreHooks.deploymentHandleEvent = deployment_handle_event;
   coreHooks.deploymentClose = close_deployment_screen;
   battleUiHooks.campaignArmySize = [] {
     CArmy* army = campaign.GetActiveArmy();

@@ -203,4 +203,5 @@ void wire_net_hooks() {
     return gameSession.settings.custom != 0 && gameSession.settings.deploymentArea == 0;
   };
   battleUiHooks.netEnterDeployment = enter_net_deployment;
+  battleUiHooks.sendSwitchFigureSet = send_switch_figure_set;
 }

@@ -64,6 +64,15 @@ class CDeploymentScreen {
   int32_t groupRow = -1;
   int32_t currentTroop = -1;
 
+  // ---- Input (deployment_input*.cpp, deployment_tool_bar.cpp, deployment_group_editor.cpp) ----
+  // One input event of game mode 3 (1 a button or the pointer, 2 a key, 3 a peer changed the map;
+  // any other value only the common end). Carries troops and groups between the lists and the
+  // map, turns and re-forms them, edits battle groups, gives first orders and starts the battle.
+  // Non-zero asks the loop for events without pointer movement.
+  int HandleEvent(int event);
+  // The redraw flags of the last paint an event asked for; 0 when only the cursor was moved.
+  int32_t lastRedraw = 0;
+
  private:
   void FillLists();
   void CreateSurfaces();

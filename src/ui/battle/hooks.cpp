@@ -23,7 +23,7 @@ constexpr BattleUiHooks kDefaults{no_campaign, no_count,   no_name,       no_ent
                                   no_name,     no_entries, no_shop_entry, no_troop,   no_campaign_buy, no_camp_buy,
                                   no_campaign, no_call,    no_raise,      no_chat,    no_drop,         no_call,
                                   no_realm,    no_trailer, no_campaign,   no_call,    no_count,        no_unit,
-                                  no_campaign, no_call};
+                                  no_campaign, no_call,    no_drop};
 
 }  // namespace
 

@@ -54,6 +54,8 @@ struct BattleUiHooks {
   int32_t (*campaignArmyTroop)(int32_t unit);
   bool (*netDeployAreasOff)();
   void (*netEnterDeployment)();
+  // SWITCH_FIGURE_SET to the peers: the troop's second figure set on (1) or off (0).
+  void (*sendSwitchFigureSet)(int32_t troop, int32_t on);
 };
 extern BattleUiHooks battleUiHooks;
 
