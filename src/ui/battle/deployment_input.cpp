@@ -86,16 +86,16 @@ void limit_scroll(int32_t& scroll, int32_t count, int32_t rowHeight, int32_t sho
   scroll = std::clamp(scroll, 0, std::max(0, count * rowHeight - shown));
 }
 
-void limit_view() {
+void limit_view(const CDeploymentScreen& s) {
   DeployRect& v = deployView;
   v.right = v.left + (kDeployMapArea.right - kDeployMapArea.left);
   v.bottom = v.top + (kDeployMapArea.bottom - kDeployMapArea.top);
   if (deployMapKind == DEPLOY_MAP_BATTLE_VIEW) {
     keep_inside(v.left, v.right, (mapWidth - kBattleViewColumnsLeft) * kBattleCellWidth);
     keep_inside(v.top, v.bottom, (mapHeight - kBattleViewRowsLeft) * kBattleRowHeight);
-  } else if (deploymentScreen != nullptr) {
-    keep_inside(v.left, v.right, deploymentScreen->mapWidthPx);
-    keep_inside(v.top, v.bottom, deploymentScreen->mapHeightPx);
+  } else {
+    keep_inside(v.left, v.right, s.mapWidthPx);
+    keep_inside(v.top, v.bottom, s.mapHeightPx);
   }
 }
 
@@ -108,7 +108,7 @@ int common_end(DeployEvent& e) {
   if (e.redraw != 0) {
     limit_scroll(s.panelScroll[0], s.troopCount, kTroopRowHeight, kTroopListShown);
     limit_scroll(s.panelScroll[1], s.groupCount, kGroupRowHeight, kGroupListShown);
-    limit_view();
+    limit_view(s);
     paint(s, e.redraw);
   } else {
     s.lastRedraw = 0;
