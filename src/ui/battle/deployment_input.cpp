@@ -69,16 +69,16 @@ int slot_troop(uint16_t figure) {
   return f != nullptr ? f->troop.get() : -1;
 }
 
-// Both edges of one axis of the view shifted so that [low, high) lies within [0, limit); the low
-// edge wins on a map smaller than the view.
+// Both edges of one axis of the view shifted so that [low, high) lies within [0, limit); on a map
+// smaller than the view the high edge wins, as when the screen centres its view.
 void keep_inside(int32_t& low, int32_t& high, int32_t limit) {
-  if (high > limit) {
-    low -= high - limit;
-    high = limit;
-  }
   if (low < 0) {
     high -= low;
     low = 0;
+  }
+  if (high > limit) {
+    low -= high - limit;
+    high = limit;
   }
 }
 

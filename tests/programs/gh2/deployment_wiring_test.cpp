@@ -1,6 +1,7 @@
 // The deployment screen in the running game: the deployment loop's open hook builds the screen on
 // a level written by the test data writer and loaded by the level loader (lists, the rendered map
-// and its overview picture beside the level), and its close hook deletes it.
+// and its overview picture beside the level), the loop hands it the player's events (a troop
+// carried from the list onto the deployment area, then Start) and its close hook deletes it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +17,9 @@
 #include "battle/troops/map_tables.h"
 #include "battle/troops/reset.h"
 #include "battle/troops/troop_tables.h"
+#include "core/battle_loop.h"
+#include "core/deploy_loop.h"
+#include "core/game_clock.h"
 #include "core/hooks.h"
 #include "core/init_globals.h"
 #include "data/ghlib.h"
@@ -27,6 +31,7 @@
 #include "render/primitives/palette_banks.h"
 #include "testdata/battle_dataset.h"
 #include "testdata/level_files.h"
+#include "ui/battle/deployment_input.h"
 #include "ui/battle/deployment_screen.h"
 #include "ui/battle/reset.h"
 
@@ -54,37 +59,52 @@ class DeploymentWiring : public dxtest::DisplayTest {
     generalHeap = nullptr;
     DisplayTest::TearDown();
   }
+  // Writes and loads a level whose deployment area covers columns 1..4 of rows 4..9 (columns 1..20
+  // of rows 2..13 when `wide`), with the battle start's archives and colour banks; the local
+  // player deploys the level's first troop, which waits off the map. Its slot.
+  int load_deployment_level(bool wide) {
+    testdata::LevelRecipe recipe = testdata::battle_level_recipe(testdata::BattleLevelOptions{});
+    width = recipe.width;
+    height = recipe.height;
+    recipe.cellWords.assign(static_cast<size_t>(width * height), 0xffff0000u);
+    const int c1 = wide ? 20 : 4, r0 = wide ? 2 : 4, r1 = wide ? 13 : 9;
+    for (int row = r0; row <= r1; ++row)
+      for (int col = 1; col <= c1; ++col) recipe.cellWords[static_cast<size_t>(row * width + col)] |= kDeployArea;
+    level = home.drive_c() / "gh2" / "Aufmarsch.gh2";
+    EXPECT_TRUE(testdata::write_level(level.string(), recipe));
+    // The battle start's archives, the level and the colour banks; the warm-up ends the load screen.
+    GHLibClass* grf = open_lib(&grfmap, "grf.dat", "grf.key", 0);
+    EXPECT_NE(grf, nullptr);
+    if (grf == nullptr) return -1;
+    grf->map_key();
+    EXPECT_NE(open_lib(&artLib, "art_grf.dat", "art_grf.key", 1), nullptr);
+    EXPECT_EQ(load_level(level.string().c_str()), 1);
+    load_palette_banks();
+    plat::flags_clear(controlFlags, CF_LOADING_SCREEN);
+    write_registry_string("LastLevel", "c:\\gh2\\Aufmarsch.gh2");
+
+    playerTable.AddPlayer(1, 1);
+    DeploymentRules& rules = referee.GetData()->rules[0];
+    rules.deployAreaMask = kDeployArea;
+    rules.maxUnits = rules.maxHeroes = rules.maxMages = rules.maxCavalry = rules.maxFoot = 800;
+    int waiting = -1;
+    for (int t = 0; t < kRegimentSlots && waiting < 0; ++t)
+      if (troops[t] != nullptr && troops[t]->figureCount > 0) waiting = t;
+    EXPECT_GE(waiting, 0);
+    if (waiting < 0) return -1;
+    troops[waiting]->owner = 0;
+    troops[waiting]->mapFlags = 1;
+    return waiting;
+  }
+
+  int width = 0, height = 0;
+  std::filesystem::path level;
 };
 
-TEST_F(DeploymentWiring, TheLoopsOpenHookBuildsTheScreenOnALoadedLevelAndItsCloseHookDeletesIt) {
-  testdata::LevelRecipe recipe = testdata::battle_level_recipe(testdata::BattleLevelOptions{});
-  const int width = recipe.width, height = recipe.height;
-  recipe.cellWords.assign(static_cast<size_t>(width * height), 0xffff0000u);
-  for (int row = 4; row <= 9; ++row)
-    for (int col = 1; col <= 4; ++col) recipe.cellWords[static_cast<size_t>(row * width + col)] |= kDeployArea;
-  const std::filesystem::path level = home.drive_c() / "gh2" / "Aufmarsch.gh2";
-  ASSERT_TRUE(testdata::write_level(level.string(), recipe));
-  // The battle start's archives, the level and the colour banks; the warm-up ends the load screen.
-  GHLibClass* grf = open_lib(&grfmap, "grf.dat", "grf.key", 0);
-  ASSERT_NE(grf, nullptr);
-  grf->map_key();
-  ASSERT_NE(open_lib(&artLib, "art_grf.dat", "art_grf.key", 1), nullptr);
-  ASSERT_EQ(load_level(level.string().c_str()), 1);
-  load_palette_banks();
-  plat::flags_clear(controlFlags, CF_LOADING_SCREEN);
-  write_registry_string("LastLevel", "c:\\gh2\\Aufmarsch.gh2");
 
-  // The local player deploys the first troop of the level, which waits off the map.
-  playerTable.AddPlayer(1, 1);
-  DeploymentRules& rules = referee.GetData()->rules[0];
-  rules.deployAreaMask = kDeployArea;
-  rules.maxUnits = rules.maxHeroes = rules.maxMages = rules.maxCavalry = rules.maxFoot = 800;
-  int waiting = -1;
-  for (int t = 0; t < kRegimentSlots && waiting < 0; ++t)
-    if (troops[t] != nullptr && troops[t]->figureCount > 0) waiting = t;
+TEST_F(DeploymentWiring, TheLoopsOpenHookBuildsTheScreenOnALoadedLevelAndItsCloseHookDeletesIt) {
+  const int waiting = load_deployment_level(false);
   ASSERT_GE(waiting, 0);
-  troops[waiting]->owner = 0;
-  troops[waiting]->mapFlags = 1;
 
   gameMode = GM_DEPLOYMENT;
   coreHooks.deploymentOpen();
@@ -112,6 +132,49 @@ TEST_F(DeploymentWiring, TheLoopsOpenHookBuildsTheScreenOnALoadedLevelAndItsClos
 
   coreHooks.deploymentClose();
   EXPECT_EQ(deploymentScreen, nullptr);
+}
+
+TEST_F(DeploymentWiring, TheLoopHandsThePlayersEventsToTheScreenWhichPlacesATroopAndStartsTheBattle) {
+  const int waiting = load_deployment_level(true);
+  ASSERT_GE(waiting, 0);
+  gameMode = GM_DEPLOYMENT;
+  appActive = 1;
+  coreHooks.deploymentOpen();
+  ASSERT_NE(deploymentScreen, nullptr);
+  ASSERT_EQ(deploymentScreen->troopCount, 1);
+  DeploymentLoopState loop = begin_deployment_loop(gameClock, 5);
+  auto pass = [&](int x, int y, bool left) {
+    mouseX = x;
+    mouseY = y;
+    mouseDeltaX = mouseDeltaY = 0;
+    leftButton = left ? 1 : 0;
+    inputEvent = IE_MOUSE;
+    return deployment_loop_pass(loop);
+  };
+  // The list row: pressed it makes the troop current, held it picks it up.
+  ASSERT_TRUE(pass(100, 50, true));
+  ASSERT_TRUE(pass(101, 50, true));
+  ASSERT_EQ(dragMode, DRAG_LIST_ENTRY);
+  // Released over cell (8, 8) of the deployment map, wherever its view lies.
+  const int x = 480 + 8 * 8 + 2 - deployView.left, y = 40 + 7 * 8 - deployView.top;
+  ASSERT_TRUE(pass(x, y, true));
+  ASSERT_TRUE(pass(x, y, false));
+  EXPECT_EQ(deploymentScreen->troopCount, 0);
+  EXPECT_EQ(troops[waiting]->mapFlags & 1, 0);
+  EXPECT_EQ(member_figure(*troops[waiting], 0)->col, 8);
+  EXPECT_EQ(member_figure(*troops[waiting], 0)->row, 8);
+  EXPECT_EQ(referee.GetData()->rules[0].deployedUnits, 1);
+
+  // Start: the battle takes the view over the deployment area and the loop ends.
+  const DeployRect start = toolButtonRects[TOOL_START];
+  EXPECT_TRUE(pass(start.left + 5, start.top + 5, true));
+  EXPECT_EQ(gameMode.load(), GM_NONE);
+  center_deploy_view(DEPLOY_MAP_BATTLE_VIEW);
+  EXPECT_EQ(viewScroll[0], deployView.left + 336);
+  EXPECT_EQ(viewScroll[1], deployView.top + 238);
+  EXPECT_FALSE(pass(start.left + 5, start.top + 5, false));
+  leftButton = 0;
+  appActive = 0;
 }
 
 }  // namespace
