@@ -13,6 +13,7 @@
 #include "battle/troops/battle_group.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/troop_tables.h"
+#include "ui/battle/deployment_input.h"
 #include "ui/battle/deployment_input_steps.h"
 #include "view/cursor.h"
 
@@ -115,7 +116,8 @@ void save_layout(const CDeploymentScreen& s, int k) {
     const Figure* f = member_figure(t, 0);
     const uint32_t col = f != nullptr ? static_cast<uint8_t>(f->col) : 0;
     const uint32_t row = f != nullptr ? static_cast<uint8_t>(f->row) : 0;
-    put_entry(block, m - 1, col | row << 8 | static_cast<uint32_t>(t.formation) << 16 | static_cast<uint32_t>(t.facing % 6) << 24);
+    put_entry(block, m - 1,
+              col | row << 8 | static_cast<uint32_t>(t.formation) << 16 | static_cast<uint32_t>(t.facing % 6) << 24);
   }
   write_layout(k, block);
 }
@@ -172,7 +174,8 @@ void swap_members(int leader, int a, int b) {
   std::swap(*pa, *pb);
   for (int m = 0; m < count; ++m) {
     const int next = m + 1 < count ? members[m + 1] : kGroupEnd;
-    troops[members[m]]->groupLink = static_cast<int32_t>(static_cast<uint32_t>(leader) << 16 | static_cast<uint32_t>(next));
+    troops[members[m]]->groupLink =
+        static_cast<int32_t>(static_cast<uint32_t>(leader) << 16 | static_cast<uint32_t>(next));
   }
 }
 

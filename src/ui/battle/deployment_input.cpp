@@ -17,6 +17,7 @@
 #include "battle/troops/troop_tables.h"
 #include "display/screenshot.h"
 #include "platform/sys/clock.h"
+#include "ui/battle/deployment_input.h"
 #include "ui/battle/deployment_input_steps.h"
 #include "ui/battle/order_microcode.h"
 #include "view/cursor.h"
@@ -62,7 +63,9 @@ void make_tool_button_rects() {
   }
 }
 
-bool on_map(int col, int row) { return mapCells != nullptr && col >= 0 && row >= 0 && col < mapWidth && row < mapHeight; }
+bool on_map(int col, int row) {
+  return mapCells != nullptr && col >= 0 && row >= 0 && col < mapWidth && row < mapHeight;
+}
 
 int slot_troop(uint16_t figure) {
   const Figure* f = figure_at(figure);
@@ -182,9 +185,7 @@ void refresh_last_order_opcode(const CDeploymentScreen& screen) {
   }
 }
 
-void clear_rows(CDeploymentScreen& screen) {
-  screen.troopRow = screen.groupRow = screen.currentTroop = -1;
-}
+void clear_rows(CDeploymentScreen& screen) { screen.troopRow = screen.groupRow = screen.currentTroop = -1; }
 
 bool shift_troop_to(int troop, int col, int row) {
   if (!can_place_troop_at(troop, col, row)) return false;

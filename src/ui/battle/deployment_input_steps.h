@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/battle/deployment_input.h"
+#include "ui/battle/deployment_screen.h"
 
 struct DeployEvent {
   CDeploymentScreen& screen;

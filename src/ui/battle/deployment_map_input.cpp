@@ -20,6 +20,7 @@
 #include "battle/troops/troop_kinds.h"
 #include "battle/troops/troop_placement.h"
 #include "battle/troops/troop_tables.h"
+#include "ui/battle/deployment_input.h"
 #include "ui/battle/deployment_input_steps.h"
 #include "ui/battle/hooks.h"
 

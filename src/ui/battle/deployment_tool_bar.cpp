@@ -13,6 +13,7 @@
 #include "battle/troops/troop_placement.h"
 #include "battle/troops/troop_tables.h"
 #include "core/battle_loop.h"
+#include "ui/battle/deployment_input.h"
 #include "ui/battle/deployment_input_steps.h"
 #include "ui/battle/order_microcode.h"
 
@@ -302,8 +303,10 @@ void lift_airborne_troops() {
 // Listed troops and group leaders that the referee still lets the local player deploy.
 int deployable_left(const CDeploymentScreen& s) {
   int n = 0;
-  for (int r = 0; r < s.troopCount; ++r) n += troop_at(s.troopList[r]) != nullptr && referee.CanDeploy(s.troopList[r], kLocalPlayer);
-  for (int r = 0; r < s.groupCount; ++r) n += troop_at(s.groupList[r]) != nullptr && referee.CanDeploy(s.groupList[r], kLocalPlayer);
+  for (int r = 0; r < s.troopCount; ++r)
+    n += troop_at(s.troopList[r]) != nullptr && referee.CanDeploy(s.troopList[r], kLocalPlayer);
+  for (int r = 0; r < s.groupCount; ++r)
+    n += troop_at(s.groupList[r]) != nullptr && referee.CanDeploy(s.groupList[r], kLocalPlayer);
   return n;
 }
 
@@ -352,7 +355,8 @@ void give_patrol_if_left(DeployEvent& e, int32_t before) {
   CDeploymentScreen& s = e.screen;
   if (before != kDeployOrderPatrol || deployPendingOrder == kDeployOrderPatrol || !has_troop(s)) return;
   const int n = patrolPointCount < kPatrolPoints ? patrolPointCount : kPatrolPoints;
-  if (n > 1 && !orders_locked()) append_troop_microcode(s.currentTroop, MC_PATROL, 4 * n + 3, &patrolPoints[0][0], 2 * n);
+  if (n > 1 && !orders_locked())
+    append_troop_microcode(s.currentTroop, MC_PATROL, 4 * n + 3, &patrolPoints[0][0], 2 * n);
   patrolPointCount = 0;
 }
 

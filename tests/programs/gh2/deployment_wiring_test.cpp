@@ -101,7 +101,6 @@ class DeploymentWiring : public dxtest::DisplayTest {
   std::filesystem::path level;
 };
 
-
 TEST_F(DeploymentWiring, TheLoopsOpenHookBuildsTheScreenOnALoadedLevelAndItsCloseHookDeletesIt) {
   const int waiting = load_deployment_level(false);
   ASSERT_GE(waiting, 0);

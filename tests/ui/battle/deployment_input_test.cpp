@@ -136,8 +136,8 @@ class DeploymentInputTest : public dxtest::DisplayTest {
   // Picks up the current troop's row of the troop list and drops it on a cell.
   void carry_row_to(int row, int col, int cellRow) {
     const int y = 22 + 66 * row + 30;
-    event(100, y, true);   // the row's troop becomes the current troop
-    event(101, y, true);   // and is picked up
+    event(100, y, true);  // the row's troop becomes the current troop
+    event(101, y, true);  // and is picked up
     event(cell_x(col), cell_y(cellRow), true);
     event(cell_x(col), cell_y(cellRow), false);
   }
@@ -567,9 +567,10 @@ TEST_F(DeploymentInputTest, ModeAndMapButtonsDisarmAndForgetTheCurrentTroop) {
     int32_t mapKind;
     int32_t orderMode;
   };
-  for (const Case& c : {Case{TOOL_PICTURE_MAP, DEPLOY_MAP_PICTURE, 0}, Case{TOOL_BATTLE_VIEW_MAP, DEPLOY_MAP_BATTLE_VIEW, 0},
-                        Case{TOOL_DEPLOY_MAP, DEPLOY_MAP_OVERVIEW, 0}, Case{TOOL_ORDER_MODE, DEPLOY_MAP_OVERVIEW, 1},
-                        Case{TOOL_DEPLOY_MODE, DEPLOY_MAP_OVERVIEW, 0}}) {
+  for (const Case& c :
+       {Case{TOOL_PICTURE_MAP, DEPLOY_MAP_PICTURE, 0}, Case{TOOL_BATTLE_VIEW_MAP, DEPLOY_MAP_BATTLE_VIEW, 0},
+        Case{TOOL_DEPLOY_MAP, DEPLOY_MAP_OVERVIEW, 0}, Case{TOOL_ORDER_MODE, DEPLOY_MAP_OVERVIEW, 1},
+        Case{TOOL_DEPLOY_MODE, DEPLOY_MAP_OVERVIEW, 0}}) {
     screen->currentTroop = 3;
     deployPendingOrder = 1;
     tool(c.button);
