@@ -143,6 +143,8 @@ int CDeploymentScreen::HandleEvent(int event) {
     result = group_editor_event(e);
   } else {
     if (event == IE_MOUSE) {
+      // A button lights only while the pointer is over it.
+      toolButtonPressed = toolButtonHover = 0;
       if (dragMode == DRAG_NOTHING && in_tool_bar(e.x, e.y)) {
         tool_bar_event(e);
       } else {

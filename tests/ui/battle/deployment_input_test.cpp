@@ -595,6 +595,22 @@ TEST_F(DeploymentInputTest, TheCommonEndKeepsScrollAndViewInsideTheirLimitsAndAs
   EXPECT_EQ(deployView.right, (kMapWidth - 9) * 42);
   EXPECT_EQ(event(0, 0, false, false, 0, 0, IE_TIMER), 1);
   EXPECT_EQ(screen->lastRedraw, REDRAW_MAP) << "a peer's change redraws the map";
+  plat::flags_set(uiFlags, UF_SCREENSHOT);
+  event(0, 0, false, false, 0, 0, IE_KEY);
+  EXPECT_FALSE(plat::flags_test(uiFlags, UF_SCREENSHOT)) << "the asked-for screenshot is taken";
+}
+
+TEST_F(DeploymentInputTest, AToolButtonLightsWhileThePointerIsOverItAndTheToolBarRedrawsWhenThatChanges) {
+  event(0, 0, false);
+  const DeployRect& info = toolButtonRects[TOOL_INFO];
+  event(info.left + 5, info.top + 5, false);
+  EXPECT_EQ(toolButtonHover, 1 << TOOL_INFO);
+  EXPECT_EQ(screen->lastRedraw, REDRAW_TOOL_BAR);
+  event(info.left + 6, info.top + 5, false);
+  EXPECT_EQ(screen->lastRedraw, 0) << "nothing changed";
+  event(300, 300, false);
+  EXPECT_EQ(toolButtonHover, 0);
+  EXPECT_NE(screen->lastRedraw & REDRAW_TOOL_BAR, 0);
 }
 
 TEST_F(DeploymentInputTest, CellTestsFindTroopsAroundACellAndKeepGroupsInTheArea) {
