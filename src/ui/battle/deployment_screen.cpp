@@ -17,6 +17,7 @@
 #include "display/work_surface.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/thread.h"
+#include "ui/battle/deployment_draw.h"
 #include "ui/battle/hooks.h"
 
 CDeploymentScreen* deploymentScreen = nullptr;
@@ -164,6 +165,8 @@ void CDeploymentScreen::Init() {
   plat::Sleep(kRotatingViewStopMs);
   center_deploy_view(DEPLOY_MAP_OVERVIEW);
   clamp_view(mapWidthPx, mapHeightPx);
+  Draw(0);
+  Draw(-1);
   if (troopsHooks.multiplayerOn()) battleUiHooks.netEnterDeployment();
 }
 
@@ -276,4 +279,5 @@ void reset_deployment_screen() {
   editorPainted = 0;
   prevLeftButton = 0;
   deployStretchFlags = deployCopyFlags = deployKeyedCopyFlags = deployLockFlags = 0;
+  reset_deployment_drawing();
 }
