@@ -17,7 +17,6 @@
 #include "display/work_surface.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/thread.h"
-#include "ui/battle/deployment_draw.h"
 #include "ui/battle/hooks.h"
 
 CDeploymentScreen* deploymentScreen = nullptr;
@@ -279,5 +278,4 @@ void reset_deployment_screen() {
   editorPainted = 0;
   prevLeftButton = 0;
   deployStretchFlags = deployCopyFlags = deployKeyedCopyFlags = deployLockFlags = 0;
-  reset_deployment_drawing();
 }
