@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/registry.h"
@@ -141,6 +142,22 @@ TEST_F(DeploymentWiring, TheLoopsOpenHookBuildsTheScreenOnALoadedLevelAndItsClos
   for (const plat::gdi::TextCall& c : plat::gdi::recorded_text_calls())
     levelName |= c.rect.left == 490 && c.rect.top == 5 && c.text == std::string(levelTrailer.info.name);
   EXPECT_TRUE(levelName);
+
+  // The reduced battle view: drawn full size by the view, stretched into the map area of the
+  // off-screen copy, and the copy shown whole.
+  std::vector<uint16_t> before;
+  for (int y = 47; y < 407; ++y)
+    for (int x = 480; x < 1011; ++x) before.push_back(at(back, x, y));
+  deployMapKind = DEPLOY_MAP_BATTLE_VIEW;
+  center_deploy_view(DEPLOY_MAP_BATTLE_VIEW);
+  deploymentScreen->Draw(0x10);
+  int changed = 0, differing = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) differing += at(back, x, y) != at(off, x, y);
+  for (int y = 47, i = 0; y < 407; ++y)
+    for (int x = 480; x < 1011; ++x, ++i) changed += at(back, x, y) != before[static_cast<size_t>(i)];
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(changed, 0);
 
   coreHooks.deploymentClose();
   EXPECT_EQ(deploymentScreen, nullptr);
