@@ -145,6 +145,7 @@ void draw_group_editor(CDeploymentScreen& s, int flags) {
     if (!back.ok()) return;
     back.full_clip();
     if (!painted) draw_static_part(count);
+    if (painted) memberBoxCount = 0;  // a group gone since the last paint leaves no boxes
     if (painted && count > 0) draw_member_figures(s, members, count);
   }
   if (painted) draw_member_names(s, members, count);
