@@ -40,6 +40,7 @@ void alloc_cell_work_maps() {
   if (pathDistanceMap) std::memset(pathDistanceMap, 0xff, cells * 2);
   pathBackDirs = static_cast<uint8_t*>(fresh(pathBackDirs, cells));
   pathVisitMap = static_cast<uint8_t*>(fresh(pathVisitMap, cells * 2));
+  pathMarks = static_cast<uint8_t*>(fresh(pathMarks, cells));
   cellWorkMap = static_cast<uint8_t*>(fresh(cellWorkMap, cells));
   visibilityMaps[0] = static_cast<uint8_t*>(fresh(visibilityMaps[0], cells));
   visibilityMaps[1] = static_cast<uint8_t*>(fresh(visibilityMaps[1], cells));

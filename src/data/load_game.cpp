@@ -55,6 +55,7 @@ bool clean_up() {
   pathDistanceMap = nullptr;
   pathBackDirs = nullptr;
   pathVisitMap = nullptr;
+  pathMarks = nullptr;
   visibilityMaps[0] = visibilityMaps[1] = nullptr;
   reset_battle_pictures();
   workMapCells = 0;

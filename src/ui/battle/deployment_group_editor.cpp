@@ -13,6 +13,7 @@
 #include "battle/troops/battle_group.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/troop_tables.h"
+#include "ui/battle/deployment_draw.h"
 #include "ui/battle/deployment_input.h"
 #include "ui/battle/deployment_input_steps.h"
 #include "view/cursor.h"

@@ -22,10 +22,6 @@
 #include "ui/battle/order_microcode.h"
 #include "view/cursor.h"
 
-DeployRect memberBoxes[kMemberBoxes] = {};
-int32_t memberBoxTroops[kMemberBoxes] = {};
-int32_t memberBoxCount = 0;
-
 namespace {
 
 constexpr uint32_t kInDeploymentEvent = 0x40000000u;  // runFlags bit while an event is handled
@@ -41,10 +37,6 @@ constexpr int32_t kToolButtonWidth = 45, kToolButtonHeight = 27;
 constexpr int64_t kHundredthsPerSecond = 100;
 constexpr int64_t kMaxScrollPause = 100;  // hundredths
 constexpr int64_t kNoFrequency = 1000;
-
-void no_draw(CDeploymentScreen&, int32_t) {}
-void no_drag_picture(CDeploymentScreen&, int32_t) {}
-constexpr DeployPainter kNoPainter{no_draw, no_drag_picture};
 
 bool toolButtonRectsMade = false;
 int64_t scrollTicksPerHundredth = 0;
@@ -123,8 +115,6 @@ int common_end(DeployEvent& e) {
 
 }  // namespace
 
-DeployPainter deployPainter = kNoPainter;
-
 int CDeploymentScreen::HandleEvent(int event) {
   plat::flags_set(runFlags, kInDeploymentEvent);
   make_tool_button_rects();
@@ -166,7 +156,7 @@ int deployment_handle_event(int event) {
 
 void paint(CDeploymentScreen& screen, int32_t flags) {
   screen.lastRedraw = flags;
-  deployPainter.draw(screen, flags);
+  screen.Draw(flags);
 }
 
 bool orders_locked() { return lastOrderOpcode == MC_ATTACK || lastOrderOpcode == MC_DEFEND; }
@@ -298,10 +288,6 @@ int edge_scroll_step(int reset) {
 }
 
 void reset_deployment_input() {
-  std::fill(std::begin(memberBoxes), std::end(memberBoxes), DeployRect{});
-  std::fill(std::begin(memberBoxTroops), std::end(memberBoxTroops), 0);
-  memberBoxCount = 0;
-  deployPainter = kNoPainter;
   toolButtonRectsMade = false;
   scrollTicksPerHundredth = 0;
   scrollLastTime = 0;

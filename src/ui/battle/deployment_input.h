@@ -1,5 +1,5 @@
-// The deployment screen's input: the cell tests it places troops with, the edge-scroll step, the
-// battle-group editor's member boxes and the paint that each event asks for. The handler itself is
+// The deployment screen's input: the cell tests it places troops with, the edge-scroll step and
+// the redraw flags of an event. The handler itself is
 // CDeploymentScreen::HandleEvent (deployment_screen.h).
 #pragma once
 
@@ -36,22 +36,6 @@ enum : int {
   TOOL_PICTURE_MAP = 14,
   TOOL_START = 15,
 };
-
-// The battle-group editor's member boxes, recorded by the editor's drawing (inclusive on every
-// side), with the troop each shows.
-constexpr int kMemberBoxes = 7;
-extern DeployRect memberBoxes[kMemberBoxes];
-extern int32_t memberBoxTroops[kMemberBoxes];
-extern int32_t memberBoxCount;
-
-// What an event paints: the screen's drawing with its flag word (0 the static background, -1
-// everything) and the picture that follows the pointer while a list entry is carried (the entry
-// as in carriedEntry). Both do nothing until the screen's drawing sets them.
-struct DeployPainter {
-  void (*draw)(CDeploymentScreen& screen, int32_t flags);
-  void (*paintDrag)(CDeploymentScreen& screen, int32_t entry);
-};
-extern DeployPainter deployPainter;
 
 // The troop of the first occupied figure slot of the cell; when all three are empty, the one troop
 // whose figures fill every occupied slot of the six neighbours on the map. -1 for two troops, none,

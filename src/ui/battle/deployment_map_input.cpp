@@ -20,6 +20,7 @@
 #include "battle/troops/troop_kinds.h"
 #include "battle/troops/troop_placement.h"
 #include "battle/troops/troop_tables.h"
+#include "ui/battle/deployment_draw.h"
 #include "ui/battle/deployment_input.h"
 #include "ui/battle/deployment_input_steps.h"
 #include "ui/battle/hooks.h"
@@ -30,6 +31,11 @@ constexpr int kLocalPlayer = 0;
 constexpr int kLocalController = 1;
 constexpr int kLastOwnController = 4;
 constexpr int32_t kGroupEntryBit = INT32_MIN;  // carriedEntry: a row of the group list
+
+// Paints the picture of the carried list entry (as in carriedEntry) into the screen's drag surface.
+void paint_carried_entry(CDeploymentScreen& screen, int32_t entry) {
+  paint_drag_picture(screen.dragSurface, (entry & kGroupEntryBit) != 0, entry & ~kGroupEntryBit);
+}
 constexpr uint8_t kOffMapBit = 1;
 constexpr uint8_t kSecondSetMark = 8;
 constexpr int kListFormation = 1;  // the shape of a listed troop without formation bits
@@ -105,7 +111,7 @@ void pick_up_from_map(DeployEvent& e, int troop, const Cell& c) {
     carriedEntry = s.groupRow | kGroupEntryBit;
   }
   s.currentTroop = -1;
-  deployPainter.paintDrag(s, carriedEntry);
+  paint_carried_entry(s, carriedEntry);
   dragMode = DRAG_LIST_ENTRY;
   e.redraw |= 0x1D;
 }
@@ -224,7 +230,7 @@ void troop_list(DeployEvent& e) {
       referee.CanDeploy(troop, kLocalPlayer)) {
     carriedEntry = s.troopRow = row;
     s.groupRow = -1;
-    deployPainter.paintDrag(s, carriedEntry);
+    paint_carried_entry(s, carriedEntry);
     dragMode = DRAG_LIST_ENTRY;
     WorldLockGuard lock(worldLock);
     Troop& t = *troops[troop];
@@ -284,7 +290,7 @@ void group_list(DeployEvent& e) {
     carriedEntry = row | kGroupEntryBit;
     s.groupRow = row;
     s.troopRow = -1;
-    deployPainter.paintDrag(s, carriedEntry);
+    paint_carried_entry(s, carriedEntry);
     WorldLockGuard lock(worldLock);
     troops[leader]->facing = static_cast<uint8_t>(dropFacing % 6);
     e.redraw |= 0x0F;

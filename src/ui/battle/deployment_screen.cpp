@@ -164,6 +164,8 @@ void CDeploymentScreen::Init() {
   plat::Sleep(kRotatingViewStopMs);
   center_deploy_view(DEPLOY_MAP_OVERVIEW);
   clamp_view(mapWidthPx, mapHeightPx);
+  Draw(0);
+  Draw(-1);
   if (troopsHooks.multiplayerOn()) battleUiHooks.netEnterDeployment();
 }
 

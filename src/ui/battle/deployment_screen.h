@@ -48,6 +48,12 @@ class CDeploymentScreen {
   // sets deployMapRect, deployView and deployAreaBox (deployment_map.cpp).
   void RenderMap();
 
+  // ---- Drawing (deployment_draw*.cpp) ----
+  // Paints the screen: 0 the static background (kept in the off-screen surface), else the parts of
+  // the flags (0x01 troop list, 0x02 drag picture, 0x04 group list, 0x08 unit values and rules,
+  // 0x10 map area, 0x20 tool bar; -1 all) over the off-screen copy; then cursor and presentation.
+  void Draw(int flags);
+
   plat::dd::Surface* mapSurface = nullptr;
   int32_t panelWidth[kDeployPanels] = {};
   int32_t panelHeight[kDeployPanels] = {};

@@ -9,6 +9,7 @@
 #include "battle/troops/battle_group.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/map_tables.h"
+#include "battle/troops/path_work_maps.h"
 #include "battle/troops/shift_figures.h"
 #include "battle/troops/troop_placement.h"
 #include "battle/troops/troop_tables.h"
@@ -215,6 +216,7 @@ void re_form(DeployEvent& e) {
 void toggle_order(DeployEvent& e, const OrderButton& b) {
   if (!may_order(e.screen)) return;
   deployPendingOrder = deployPendingOrder == b.order ? 0 : b.order;
+  if (deployPendingOrder == 0 || b.clearsMarksAlways) clear_path_marks();
   e.redraw |= 0x30;
 }
 
@@ -223,6 +225,7 @@ void patrol_button(DeployEvent& e) {
   if (!may_order(s)) return;
   if (deployPendingOrder == kDeployOrderPatrol) {
     disarm();
+    clear_path_marks();
   } else {
     const Troop& t = *troops[s.currentTroop];
     const Figure* first = member_figure(t, 0);
@@ -241,6 +244,7 @@ void take_back(DeployEvent& e) {
   draw_troop_orders(s.currentTroop, kTrimOrders, s.currentTroop);
   refresh_last_order_opcode(s);
   disarm();
+  clear_path_marks();
   patrolPointCount = 0;
   e.redraw |= 0x30;
 }
@@ -248,6 +252,7 @@ void take_back(DeployEvent& e) {
 void switch_mode(DeployEvent& e, int mode) {
   deployOrderMode = mode;
   disarm();
+  clear_path_marks();
   clear_rows(e.screen);
   deployMapKind = DEPLOY_MAP_OVERVIEW;
   center_deploy_view(DEPLOY_MAP_OVERVIEW);
@@ -257,6 +262,7 @@ void switch_mode(DeployEvent& e, int mode) {
 void switch_map(DeployEvent& e, int button) {
   if (deployOrderMode != 0) return;
   disarm();
+  clear_path_marks();
   clear_rows(e.screen);
   DeployRect& v = deployView;
   const int32_t width = kDeployMapArea.right - kDeployMapArea.left, height = kDeployMapArea.bottom - kDeployMapArea.top;

@@ -3,6 +3,7 @@
 #include "ui/battle/area_border.h"
 #include "ui/battle/choice_dialogs.h"
 #include "ui/battle/command_bar.h"
+#include "ui/battle/deployment_draw.h"
 #include "ui/battle/deployment_input.h"
 #include "ui/battle/deployment_screen.h"
 #include "ui/battle/hooks.h"
@@ -33,5 +34,6 @@ void reset_battle_ui_state() {
   reset_order_drawing();
   reset_deployment_screen();
   reset_deployment_input();
+  reset_deployment_drawing();
   reset_border_pieces();
 }

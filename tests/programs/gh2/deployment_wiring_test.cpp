@@ -1,12 +1,14 @@
 // The deployment screen in the running game: the deployment loop's open hook builds the screen on
 // a level written by the test data writer and loaded by the level loader (lists, the rendered map
-// and its overview picture beside the level), the loop hands it the player's events (a troop
-// carried from the list onto the deployment area, then Start) and its close hook deletes it.
+// and its overview picture beside the level) and paints it, the loop hands it the player's events
+// (a troop carried from the list onto the deployment area, then Start) and its close hook deletes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/registry.h"
@@ -23,10 +25,13 @@
 #include "core/hooks.h"
 #include "core/init_globals.h"
 #include "data/ghlib.h"
+#include "data/level_file.h"
 #include "data/level_load.h"
 #include "data/level_unload.h"
 #include "data/reset.h"
+#include "display/dxdriver.h"
 #include "display_fixture.h"
+#include "platform/testing/text_recorder.h"
 #include "programs/gh2/wire_hooks.h"
 #include "render/primitives/palette_banks.h"
 #include "testdata/battle_dataset.h"
@@ -106,7 +111,9 @@ TEST_F(DeploymentWiring, TheLoopsOpenHookBuildsTheScreenOnALoadedLevelAndItsClos
   ASSERT_GE(waiting, 0);
 
   gameMode = GM_DEPLOYMENT;
+  plat::gdi::text_record(true);
   coreHooks.deploymentOpen();
+  plat::gdi::text_record(false);
   ASSERT_NE(deploymentScreen, nullptr);
   const CDeploymentScreen& screen = *deploymentScreen;
   ASSERT_NE(screen.mapSurface, nullptr);
@@ -128,6 +135,48 @@ TEST_F(DeploymentWiring, TheLoopsOpenHookBuildsTheScreenOnALoadedLevelAndItsClos
   EXPECT_GT(drawn, screen.mapSurface->width() * screen.mapSurface->height() / 2);
   EXPECT_EQ(std::filesystem::file_size(home.drive_c() / "gh2" / "Aufmarsch.ghp"), 192216u);
   EXPECT_TRUE(std::filesystem::exists(level)) << "the level file itself stays";
+
+  // Init painted the screen: the map area shows the deployment map's view window (the troop
+  // markers aside), kept in the off-screen copy with everything else, and the tool-tip line
+  // names the level.
+  plat::dd::Surface* back = dxDispDev->getBackBuffer();
+  plat::dd::Surface* off = dxDispDev->getOffscreen();
+  auto at = [](plat::dd::Surface* s, int x, int y) {
+    uint16_t p;
+    std::memcpy(&p, s->pixels() + y * s->pitch() + 2 * x, 2);
+    return p;
+  };
+  int same = 0, shown = 0, kept = 0;
+  for (int y = std::max(deployView.top, 0); y < std::min(deployView.bottom, screen.mapSurface->height()); ++y)
+    for (int x = std::max(deployView.left, 0); x < std::min(deployView.right, screen.mapSurface->width()); ++x) {
+      const int sx = 480 + x - deployView.left, sy = 47 + y - deployView.top;
+      ++shown;
+      same += at(back, sx, sy) == at(screen.mapSurface, x, y);
+      kept += at(back, sx, sy) == at(off, sx, sy);
+    }
+  ASSERT_GT(shown, 0);
+  EXPECT_GT(same, shown * 9 / 10);
+  EXPECT_EQ(kept, shown);
+  bool levelName = false;
+  for (const plat::gdi::TextCall& c : plat::gdi::recorded_text_calls())
+    levelName |= c.rect.left == 490 && c.rect.top == 5 && c.text == std::string(levelTrailer.info.name);
+  EXPECT_TRUE(levelName);
+
+  // The reduced battle view: drawn full size by the view, stretched into the map area of the
+  // off-screen copy, and the copy shown whole.
+  std::vector<uint16_t> before;
+  for (int y = 47; y < 407; ++y)
+    for (int x = 480; x < 1011; ++x) before.push_back(at(back, x, y));
+  deployMapKind = DEPLOY_MAP_BATTLE_VIEW;
+  center_deploy_view(DEPLOY_MAP_BATTLE_VIEW);
+  deploymentScreen->Draw(0x10);
+  int changed = 0, differing = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) differing += at(back, x, y) != at(off, x, y);
+  for (int y = 47, i = 0; y < 407; ++y)
+    for (int x = 480; x < 1011; ++x, ++i) changed += at(back, x, y) != before[static_cast<size_t>(i)];
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(changed, 0);
 
   coreHooks.deploymentClose();
   EXPECT_EQ(deploymentScreen, nullptr);

@@ -25,6 +25,7 @@
 #include "display_fixture.h"
 #include "platform/sys/settings.h"
 #include "support/battle_harness.h"
+#include "ui/battle/deployment_draw.h"
 #include "ui/battle/deployment_input.h"
 #include "ui/battle/deployment_screen.h"
 #include "ui/battle/order_microcode.h"
@@ -424,19 +425,22 @@ TEST_F(GroupEditorTest, SavingAUserFormationWritesSixLittleEndianEntriesAndDelet
 }
 
 TEST_F(GroupEditorTest, SwapModeExchangesTwoMembersInTheChain) {
-  memberBoxCount = 3;
-  memberBoxTroops[0] = leader;
-  memberBoxTroops[1] = first;
-  memberBoxTroops[2] = second;
-  memberBoxes[1] = {100, 600, 150, 650};
-  memberBoxes[2] = {200, 600, 250, 650};
-  event(120, 620, true);
-  event(120, 620, false);
+  // The editor's drawing records a box for each member; a click picks the member under it.
+  auto click_member = [&](int troop) {
+    for (int i = 0; i < memberBoxCount; ++i) {
+      if (memberBoxTroops[i] != troop) continue;
+      const DeployRect& r = memberBoxes[i];
+      event((r.left + r.right) / 2, (r.top + r.bottom) / 2, true);
+      event((r.left + r.right) / 2, (r.top + r.bottom) / 2, false);
+      return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(click_member(first)) << "the open editor shows a box for every member";
   EXPECT_EQ(screen->currentTroop, first);
   editor_tool(12);
   ASSERT_EQ(editorSwapMode, 1);
-  event(220, 620, true);
-  event(220, 620, false);
+  ASSERT_TRUE(click_member(second));
   EXPECT_EQ(editorSwapMode, 0);
   EXPECT_EQ(troops[leader]->groupLink.get() & 0xffff, second);
   EXPECT_EQ(troops[second]->groupLink.get() & 0xffff, first);
