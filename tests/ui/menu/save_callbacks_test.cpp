@@ -176,6 +176,8 @@ TEST_F(SaveButtonsTest, NothingHappensWithoutAnAnswerOrAFileThatLoads) {
   const Case cases[] = {
       {"a cancelled save", SAVE, ""},
       {"a save path beginning with '0'", SAVE, "0"},
+      // A save that cannot be written is reported by the writer and not announced as saved.
+      {"a save into a folder that is not there", SAVE, "c:\\fehlt\\kampa.gka"},
       {"a cancelled load", LOAD, ""},
       {"a load path beginning with '0'", LOAD, "0kaputt.gka"},
       {"a file that is not there", LOAD, "c:\\saves\\fehlt.gka"},
