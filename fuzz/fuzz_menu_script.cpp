@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   close_lib(&menuLib);
   reset_menu_state();
   reset_campaign_state();  // KAMPA_NEW and KAMPA_LOAD start it
-  plat::flags_clear(threadStop, 1u << SLOT_TIMER);
+  // ExitGame's confirmation asks the battle loop's slot to stop.
+  plat::flags_clear(threadStop, 1u << SLOT_TIMER | 1u << SLOT_COM);
   return 0;
 }

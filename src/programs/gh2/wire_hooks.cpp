@@ -145,6 +145,7 @@
 #include "ui/menu/menu_stack.h"
 #include "ui/menu/menu_state.h"
 #include "ui/menu/menu_table.h"
+#include "ui/menu/options_screens.h"
 #include "ui/screen/file_chooser.h"
 #include "ui/screen/frame_box.h"
 #include "ui/screen/message_boxes.h"
@@ -1299,6 +1300,8 @@ void wire_game_hooks() {
   menuHooks.armyCampOpen = [](int realm, int gold) { return armyCamp.Open(realm, gold); };
   menuHooks.armyCampEvent = [](int event) { armyCamp.HandleEvent(event); };
   menuHooks.armyCampClose = [] { armyCamp.Close(); };
+  // The options menus' sound switches, also the action MUSIKSETUP.
+  menuHooks.applySoundSettings = apply_sound_settings;
   // The troop management screen of TRUVER on the campaign's active army.
   menuHooks.openTroopManagement = open_troop_management;
   menuHooks.troopManagementEvent = [](int32_t event) {

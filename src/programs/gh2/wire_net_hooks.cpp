@@ -20,6 +20,7 @@
 #include "net/message_payloads.h"
 #include "net/mp_level.h"
 #include "net/named_action_table.h"
+#include "net/player_list.h"
 #include "net/prefs_screen.h"
 #include "net/session_control.h"
 #include "net/setup_actions.h"
@@ -185,6 +186,10 @@ void wire_net_hooks() {
   menuHooks.netSeatName = seat_name;
   menuHooks.netSeatRealmCode = seat_realm_code;
   menuHooks.netOwnSeat = [] { return static_cast<int>(gameSession.ownPlayer.load()); };
+  // The evaluation's way back and the setup screens' chat and player fields.
+  menuHooks.netWasMultiplayer = [] { return gameSession.wasMultiplayer.load() != 0; };
+  menuHooks.drawMpChatHistory = draw_mp_chat_history;
+  menuHooks.drawMpPlayerList = draw_mp_player_list;
   battleUiHooks.netPlayerRealm = net_player_realm;
   battleUiHooks.readNetLevelTrailer = read_net_level_trailer;
   battleUiHooks.networkPauseAllowed = [] {

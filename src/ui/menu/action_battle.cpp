@@ -18,6 +18,7 @@
 #include "ui/menu/menu_runtime.h"
 #include "ui/menu/menu_state.h"
 #include "ui/menu/menu_table.h"
+#include "ui/menu/save_chooser.h"
 
 namespace {
 
@@ -25,21 +26,8 @@ constexpr uint32_t kSettingSinglePlay = 0x80;
 constexpr uint32_t kSettingNetworkPlay = 0x100;
 constexpr char kFirstCampaignScript[] = "imperium1.kmp";
 
-// The game's file chooser over the saved-game folder (made the current folder) for the pattern;
-// true with the chosen path when it was confirmed with a path that does not begin with '0'. A path
-// that does not fit the buffer counts as cancelled rather than naming another file.
 bool choose_save(const char* pattern, char* path, size_t size) {
-  FileChooserRequest request{};
-  std::snprintf(request.title, sizeof request.title, "%s", "Laden");
-  std::snprintf(request.filter, sizeof request.filter, "%s", pattern);
-  read_registry_string("GH2_SAVEGAMES", request.path);
-  plat::set_current_dir(request.path);
-  request.mode = 0;
-  if (!dataHooks.runFileChooser(&request) || request.path[0] == '0' || request.path[0] == '\0') return false;
-  const size_t length = strnlen(request.path, sizeof request.path);
-  if (length >= size) return false;
-  std::memcpy(path, request.path, length + 1);
-  return true;
+  return choose_save_file("Laden", pattern, false, path, size);
 }
 
 // A campaign started from its first script: the session cleared, the map scroll targets none.

@@ -25,6 +25,11 @@ const uint8_t* no_result() { return nullptr; }
 int two() { return 2; }
 const char* no_seat_name(int) { return ""; }
 int no_seat_realm(int) { return -1; }
+void no_rect_paint(plat::gdi::HDC, const plat::RECT&) {}
+void no_row_paint(plat::gdi::HDC, int32_t, int32_t, int32_t) {}
+void no_row(int32_t) {}
+bool no_click(int32_t, int32_t) { return false; }
+void no_portrait(plat::gdi::HDC, int32_t, int32_t) {}
 
 constexpr MenuHooks kDefaultHooks{
     .namedAction = no_named_action,
@@ -69,6 +74,19 @@ constexpr MenuHooks kDefaultHooks{
     .netSeatName = no_seat_name,
     .netSeatRealmCode = no_seat_realm,
     .netOwnSeat = zero,
+    .netWasMultiplayer = no,
+    .drawMpChatHistory = no_rect_paint,
+    .drawMpPlayerList = no_rect_paint,
+    .lobbyPaintRoomList = no_row_paint,
+    .lobbySelectPlayerRow = no_row,
+    .lobbyPaintMailRow = no_row,
+    .lobbySelectDownloadRow = no_row,
+    .lobbyPaintGameList = no_row_paint,
+    .lobbyClickGameList = no_click,
+    .lobbyPaintChat = no_rect_paint,
+    .lobbyPaintHistory = no_rect_paint,
+    .lobbyPaintRanking = no_rect_paint,
+    .lobbyPaintPortrait = no_portrait,
 };
 
 }  // namespace

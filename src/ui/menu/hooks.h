@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/gdi/gdi.h"
+#include "platform/window/window_types.h"
 
 // A seat of a network battle as the battle start adds its player.
 struct NetBattleSeat {
@@ -93,6 +94,28 @@ struct MenuHooks {
   const char* (*netSeatName)(int seat);
   int (*netSeatRealmCode)(int seat);
   int (*netOwnSeat)();
+
+  // The campaign screens and lobby lists: the last closed network session was one (`wasMultiplayer`);
+  // the network game's chat log and player list drawn into a rectangle (`draw_mp_chat_history`,
+  // `draw_mp_player_list`).
+  bool (*netWasMultiplayer)();
+  void (*drawMpChatHistory)(plat::gdi::HDC dc, const plat::RECT& rect);
+  void (*drawMpPlayerList)(plat::gdi::HDC dc, const plat::RECT& rect);
+  // The lobby client (`netForumClient`), each doing nothing outside its own screen (defaults:
+  // nothing, false): the room list's row at (x, y), the chosen player (game, room) row, the mail
+  // shown, the chosen download, the games list's row at (x, y) and a click into its column (true
+  // when a request now waits for the server's answer), the room's chat, the viewed player's
+  // history, the ranking, and the portrait at (x, y).
+  void (*lobbyPaintRoomList)(plat::gdi::HDC dc, int32_t x, int32_t y, int32_t row);
+  void (*lobbySelectPlayerRow)(int32_t row);
+  void (*lobbyPaintMailRow)(int32_t row);
+  void (*lobbySelectDownloadRow)(int32_t row);
+  void (*lobbyPaintGameList)(plat::gdi::HDC dc, int32_t x, int32_t y, int32_t row);
+  bool (*lobbyClickGameList)(int32_t row, int32_t column);
+  void (*lobbyPaintChat)(plat::gdi::HDC dc, const plat::RECT& rect);
+  void (*lobbyPaintHistory)(plat::gdi::HDC dc, const plat::RECT& rect);
+  void (*lobbyPaintRanking)(plat::gdi::HDC dc, const plat::RECT& rect);
+  void (*lobbyPaintPortrait)(plat::gdi::HDC dc, int32_t x, int32_t y);
 };
 extern MenuHooks menuHooks;
 

@@ -6,9 +6,12 @@
 #include <iterator>
 
 #include "ui/menu/army_purchase.h"
+#include "ui/menu/campaign_screens.h"
 #include "ui/menu/level_choice.h"
 #include "ui/menu/level_icons.h"
+#include "ui/menu/lobby_lists.h"
 #include "ui/menu/mission_screens.h"
+#include "ui/menu/options_screens.h"
 
 MenuCallbackRow menuCallbacks[kMenuCallbackRows];
 
@@ -126,6 +129,43 @@ const struct {
     {"Statistic", Statistic},
     {"SetSieg", SetSieg},
     {"SetMiss", SetMiss},
+    {"MUSIK", MUSIK},
+    {"SFX", SFX},
+    {"SPRACHE", SPRACHE},
+    {"Raster", Raster},
+    {"Aufber", Aufber},
+    {"HPOO", HPOO},
+    {"HPOOKB", HPOOKB},
+    {"REICHOO", REICHOO},
+    {"KONOO", KONOO},
+    {"TIMOO", TIMOO},
+    {"AUTOO", AUTOO},
+    {"STUFE", STUFE},
+    {"MySave", MySave},
+    {"MyLoad", MyLoad},
+    {"MyDel", MyDel},
+    {"ExitGame", ExitGame},
+    {"KAMPABEENDEN", KAMPABEENDEN},
+    {"DrawInfo", DrawInfo},
+    {"Spielstufe", Spielstufe},
+    {"Kampaback", Kampaback},
+    {"KampabackScreen", KampabackScreen},
+    {"Kampaturn", Kampaturn},
+    {"KAMPAVOR", KAMPAVOR},
+    {"KAMPAZUR", callback_without_effect},
+    {"VideoListe", VideoListe},
+    {"VideoListe1", callback_without_effect},
+    {"test1", callback_without_effect},
+    {"lobbylist", lobbylist},
+    {"mailslist", mailslist},
+    {"downloadlist", downloadlist},
+    {"DrawSpieleList", DrawSpieleList},
+    {"chatedit", chatedit},
+    {"chatedit2", chatedit2},
+    {"historyedit", historyedit},
+    {"statusedit", statusedit},
+    {"DrawRangliste", DrawRangliste},
+    {"DrawPortrait", DrawPortrait},
 };
 
 // The row of the name (equal without regard to case, same length) that has a function; -1 none.

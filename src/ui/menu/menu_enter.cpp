@@ -125,11 +125,13 @@ int start_menus(int index, const char* name) {
   return 1;
 }
 
-void return_to_previous_menu() {
+void replace_top_menu(const char* name) {
   if (menuStackTop >= 0) --menuStackTop;
-  enter_menu(-1, nextMenuName);
+  enter_menu(-1, name);
   draw_top_menu();
 }
+
+void return_to_previous_menu() { replace_top_menu(nextMenuName); }
 
 void draw_top_menu() { draw_menu(menu_top()); }
 

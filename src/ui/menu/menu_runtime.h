@@ -14,6 +14,9 @@ int start_menus(int index, const char* name);
 // Enters a menu by index, or by name (any case) when the index is outside the table; 1 when
 // entered, 0 when no such menu exists or the 20-entry stack is full.
 int enter_menu(int index, const char* name);
+// The menu on top of the stack gives way to the named one: one level popped, that menu entered by
+// name and the menu then on top drawn.
+void replace_top_menu(const char* name);
 // The dispatcher's return after a lobby or session end: one level popped, nextMenuName entered, the
 // menu on top drawn.
 void return_to_previous_menu();

@@ -4,6 +4,7 @@
 #include "ui/menu/army_purchase.h"
 #include "ui/menu/battle_start.h"
 #include "ui/menu/book_viewer.h"
+#include "ui/menu/campaign_screens.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/level_choice.h"
 #include "ui/menu/level_icons.h"
@@ -12,6 +13,7 @@
 #include "ui/menu/menu_state.h"
 #include "ui/menu/menu_table.h"
 #include "ui/menu/mission_screens.h"
+#include "ui/menu/options_screens.h"
 
 void reset_menu_state() {
   reset_menu_table();
@@ -26,4 +28,6 @@ void reset_menu_state() {
   reset_level_icons();
   reset_mission_screens();
   reset_book_viewer();
+  reset_options_screens();
+  reset_campaign_screens();
 }
