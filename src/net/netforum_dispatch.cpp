@@ -138,10 +138,8 @@ void CNetForumClient::Dispatch(int16_t type) {
         }
         currentRoom.store(room);
         currentGame.store(game);
-        replyState.store(1);
       }
-      if (!valid || !valid_slot(slot)) return;
-      {
+      if (valid && valid_slot(slot)) {
         std::lock_guard hold(tableLock);
         NetPlayer& p = players[room][slot];
         p.seat = static_cast<int16_t>(seat);
@@ -149,7 +147,9 @@ void CNetForumClient::Dispatch(int16_t type) {
         p.game = static_cast<int16_t>(game);
         RebuildRoomIndex();
       }
-      refresh_lists(*this);
+      // The waiting action goes on once the tables show the move.
+      if (sub == 1) replyState.store(1);
+      if (valid) refresh_lists(*this);
       return;
     }
     case 7: data_block(); return;

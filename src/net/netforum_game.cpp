@@ -90,6 +90,7 @@ bool start_lobby_join(const GameStart& start, int slot, CNetForumClient& client)
   GameSession& s = gameSession;
   s.playersPresent.store(0);
   clear_seat_texts();
+  s.lobbyGame.store(1);  // also for the status when the host cannot be reached
   CSocketComm* comm = setupCalls.makeComm(1);
   if (!comm) return false;
   gameComm.store(comm);
@@ -108,7 +109,6 @@ bool start_lobby_join(const GameStart& start, int slot, CNetForumClient& client)
   }
   client.lobbySlot.store(slot);
   s.isHost.store(0);
-  s.lobbyGame.store(1);
   s.traffic.bytesSent = 0;
   s.traffic.bytesReceived = 0;
   s.traffic.startSecond = -1;
