@@ -99,6 +99,8 @@ class CNetForumClient {
   // cut, a shorter one zero-filled) when bit 15 of the type is clear. Signals `payloadEvent`.
   int16_t GetPayload(void* buffer, uint32_t size);
   void Dispatch(int16_t type);
+  // Keeps a received message as the current one (payloads above 10,102 bytes cut) and dispatches it.
+  void TakeMessage(uint16_t type, const uint8_t* payload, uint32_t length);
   // The payload bytes of the current message (inflated).
   uint32_t payload_length() const { return messageLength; }
   void RebuildRoomIndex();
@@ -187,6 +189,7 @@ class CNetForumClient {
   void receive_loop(uint32_t generation);
   bool take_frames(uint32_t* buffered, uint32_t generation);
   void lost_connection(bool socketError);
+  void keep_message(uint16_t type, const uint8_t* payload, uint32_t length);
   // Dispatch by topic (netforum_dispatch.cpp, netforum_download.cpp, netforum_game.cpp).
   void login_answer(int16_t type);
   void auth_answer();

@@ -107,7 +107,7 @@ int CNetForumClient::ConnectAuthServer() {
 }
 
 int CNetForumClient::ConnectGameServer() {
-  if (gameAddress[0] == '\0' || gamePort == 0) return 0;
+  if (gameAddress[0] == '\0' || gamePort == 0 || gameSocket == plat::INVALID_SOCKET) return 0;
   if (authSocket != plat::INVALID_SOCKET) {
     activeSocket.store(gameSocket);
     close_socket(&authSocket);
@@ -250,15 +250,13 @@ bool CNetForumClient::take_frames(uint32_t* buffered, uint32_t generation) {
       return true;
     }
     if (result != netframe::FrameResult::kFrame) return false;
-    std::memcpy(message, receiveBuffer, netframe::kFrameHeadSize);
-    std::memcpy(message + netframe::kFrameHeadSize, frame.payload, frame.payloadLength);
-    messageLength = frame.payloadLength;
-    write_le32(message, frame.payloadLength + netframe::kMinFrameLength);
+    // The payload is copied out before the buffer moves: a plain one lies inside it.
+    streamRestarted = false;
+    keep_message(frame.type, frame.payload, frame.payloadLength);
     const uint32_t rest = *buffered - frame.size;
     std::memmove(receiveBuffer, receiveBuffer + frame.size, rest);
     *buffered = rest;
     if (rest > 0) state.fetch_or(NF_LEFT_OVER);
-    streamRestarted = false;
     Dispatch(static_cast<int16_t>(frame.type));
     if (!current(generation)) return true;
     if (streamRestarted) {
@@ -268,4 +266,18 @@ bool CNetForumClient::take_frames(uint32_t* buffered, uint32_t generation) {
       return true;
     }
   }
+}
+
+void CNetForumClient::keep_message(uint16_t type, const uint8_t* payload, uint32_t length) {
+  const uint32_t n = std::min(length, netframe::kForumMaxPayload);
+  std::memcpy(message + netframe::kLengthFieldSize, netframe::kMagicPlain, 4);
+  write_le16(message + 8, type);
+  if (n > 0) std::memcpy(message + netframe::kFrameHeadSize, payload, n);
+  messageLength = n;
+  write_le32(message, n + netframe::kMinFrameLength);
+}
+
+void CNetForumClient::TakeMessage(uint16_t type, const uint8_t* payload, uint32_t length) {
+  keep_message(type, payload, length);
+  Dispatch(static_cast<int16_t>(type));
 }

@@ -4,6 +4,8 @@
 
 #include "base/shared_flags.h"
 #include "forum_fixture.h"
+#include "net/setup_calls.h"
+#include "platform/sys/crt_rand.h"
 
 namespace forumtest {
 namespace {
@@ -171,6 +173,27 @@ TEST_F(ForumDispatch, TheDownloadListTakesAtMost100NamesCutTo63Characters) {
   EXPECT_EQ(client.downloadCount, 100);
   EXPECT_EQ(std::string(client.downloads[0]), std::string(63, 'L'));
   EXPECT_STREQ(client.downloads[99], "level99.gh2");
+}
+
+TEST_F(ForumDispatch, ASeededStormOfServerMessagesStaysWithinEveryTable) {
+  // No connection: answers go nowhere, boxes are recorded, a game start makes no transport.
+  setupCalls.makeComm = [](int) -> CSocketComm* { return nullptr; };
+  gh2test::FakeClockScope clock;
+  plat::srand(126);
+  const uint16_t types[] = {0, 1, 2, 3, 6, 7, 8, 16, 17, 18, 150, 151, 152, 153, 154, 156, 157, 158, 159, 160, 0x8003};
+  std::vector<uint8_t> payload;
+  for (int i = 0; i < 20000; ++i) {
+    const uint16_t type = types[plat::rand() % (sizeof types / sizeof types[0])];
+    payload.resize(static_cast<size_t>(plat::rand() % 64 == 0 ? plat::rand() % 10200 : plat::rand() % 200));
+    for (auto& b : payload) b = static_cast<uint8_t>(plat::rand() % 4 == 0 ? 0xFF : plat::rand() % 24);
+    client.currentRoom.store(plat::rand() % 23 - 1);
+    client.currentScreen.store(plat::rand() % 13 - 1);
+    client.TakeMessage(type, payload.data(), static_cast<uint32_t>(payload.size()));
+    inputEvent.store(IE_NONE);
+  }
+  std::lock_guard hold(client.tableLock);
+  EXPECT_LE(client.searchPending, kSearchResults);
+  EXPECT_LE(client.downloadCount, kDownloads);
 }
 
 }  // namespace

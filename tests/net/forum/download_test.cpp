@@ -68,6 +68,7 @@ TEST_F(ForumDownload, ASignedOneBlockUpdateIsAcknowledgedWrittenAndHandedOverByI
     const auto before = server->messages().size();
     send_blocks(sub, signed_update(archive, updateSecret), 2000, {0});
     ASSERT_TRUE(wait_for([&] { return calls.closes == 1; }));
+    ASSERT_TRUE(server->wait_messages(before + 1, kWaitMs));
     EXPECT_EQ(acks(4), 1);
     EXPECT_EQ(server->messages().size(), before + 1);
     EXPECT_EQ(file_text(zip()), std::string(archive.begin(), archive.end()));
@@ -121,6 +122,8 @@ TEST_F(ForumDownload, ALevelOfThreeBlocksIsAcknowledgedTwiceAndWrittenIntoTheLev
   ASSERT_TRUE(wait_for([] { return inputEvent.load() != 0; }));
   EXPECT_EQ(take_event(), -14);
   EXPECT_EQ(net_message(), "Leveldownload beendet");
+  EXPECT_TRUE(wait_for([&] { return acks(12) == 2; }));
+  sync();
   EXPECT_EQ(acks(12), 2);
   EXPECT_EQ(file_text(levels / "burg.gh2"), std::string(level.begin(), level.end()));
   EXPECT_EQ(calls.edits[0], "Download");
