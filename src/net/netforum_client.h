@@ -211,6 +211,10 @@ class CNetForumClient {
 
 extern CNetForumClient netForumClient;
 
+// A lobby game whose join answer did not come in time or was given up with Esc: the game ends, its
+// message is shown and the games screen ("I_SPIELE") comes next. Runs on the timer thread.
+void abandon_lobby_game();
+
 // The last write time (FILETIME) and CRC-32 of a program file; both 0 when it cannot be read.
 void program_version(const std::string& path, uint64_t* fileTime, uint32_t* crc);
 

@@ -8,6 +8,7 @@
 
 #include "campaign/roster_handover.h"
 #include "net/game_session.h"
+#include "net/hooks.h"
 #include "net/message_catalogue.h"
 #include "net/message_payloads.h"
 #include "net/mp_level.h"
@@ -177,4 +178,11 @@ void CNetForumClient::ReportGameResult(int finished) {
   }
   Send(&record, sizeof record, kResultType);
   serverAck.store(1);
+}
+
+void abandon_lobby_game() {
+  end_gamecom_session();
+  set_net_message("Das Spiel konnte nicht gestartet werden!");
+  netHooks.setNextMenu("I_SPIELE");
+  show_session_message();
 }

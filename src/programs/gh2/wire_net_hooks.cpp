@@ -220,4 +220,6 @@ void wire_net_hooks() {
   };
   netHooks.lobbyRealmSlot = [] { return netForumClient.lobbySlot.load(); };
   menuHooks.lobbyReply = [] { return netForumClient.replyState.load(); };
+  coreHooks.lobbyGame = [] { return gameSession.lobbyGame.load() != 0; };
+  coreHooks.abandonLobbyGame = abandon_lobby_game;
 }
