@@ -10,13 +10,13 @@
 
 namespace forum {
 
-constexpr int kRooms = 25;          // table rows; only rooms 0..20 exist (0 the lobby)
-constexpr int kValidRooms = 21;     // rooms a message may name
-constexpr int kRoomSlots = 300;     // player slots of one room
-constexpr int kGames = 51;          // games of a room by number; 1..50 exist
-constexpr int kGameSeatRows = 32;   // seats per game in the seat index; seats 1..3 exist
+constexpr int kRooms = 25;         // table rows; only rooms 0..20 exist (0 the lobby)
+constexpr int kValidRooms = 21;    // rooms a message may name
+constexpr int kRoomSlots = 300;    // player slots of one room
+constexpr int kGames = 51;         // games of a room by number; 1..50 exist
+constexpr int kGameSeatRows = 32;  // seats per game in the seat index; seats 1..3 exist
 constexpr int kSeatsPerGame = 3;
-constexpr int kNamedRooms = 20;     // rooms 1..20 have names
+constexpr int kNamedRooms = 20;  // rooms 1..20 have names
 constexpr int kChatRoomLines = 25;
 constexpr int kChatLineSize = 120;  // 119 characters and the zero
 constexpr int kNameSize = 20;
@@ -76,7 +76,8 @@ struct NetRanking {
   char nearNames[10][kNameSize];
   les32 nearPoints[10];
 };
-static_assert(sizeof(NetRanking) == 484 && offsetof(NetRanking, ownRank) == 240 && offsetof(NetRanking, nearPoints) == 444);
+static_assert(sizeof(NetRanking) == 484 && offsetof(NetRanking, ownRank) == 240 &&
+              offsetof(NetRanking, nearPoints) == 444);
 
 // Client and server type 0: the login record.
 struct LoginRecord {
@@ -97,7 +98,8 @@ struct LoginRequest {
   le32 fileTime[2];  // FILETIME of the program file: low, high
   le32 crc;          // zlib CRC-32 of the program file
 };
-static_assert(sizeof(LoginRequest) == 76 && offsetof(LoginRequest, fileTime) == 64 && offsetof(LoginRequest, crc) == 72);
+static_assert(sizeof(LoginRequest) == 76 && offsetof(LoginRequest, fileTime) == 64 &&
+              offsetof(LoginRequest, crc) == 72);
 
 // Client type 14: one block of an upload or an acknowledgement.
 constexpr int kBlockData = 990;

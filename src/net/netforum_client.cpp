@@ -17,20 +17,33 @@
 namespace {
 
 constexpr const char* kRoomNames[forum::kNamedRooms] = {
-    "Emessas Heldentafel I",       "Emessas Heldentafel II", "Turnier der Champions I",  "Turnier der Champions II",
-    "Legenden des Schlachtfeldes", "Turnier der Novizen",    "Veteranen unter sich",     "Helden der Orkkriege",
-    "Zwergenherrscher",            "Söldnerseelen",          "Die Ehrenhaften I",        "Die Ehrenhaften II",
-    "Große Krieger I",             "Große Krieger II",       "Schurken und Wegelagerer", "Der Orden des Lichts",
-    "Strauchdiebe",                "Pantoffelhelden",        "Heitere Feldherren",       "Halsabschneider",
+    "Emessas Heldentafel I",
+    "Emessas Heldentafel II",
+    "Turnier der Champions I",
+    "Turnier der Champions II",
+    "Legenden des Schlachtfeldes",
+    "Turnier der Novizen",
+    "Veteranen unter sich",
+    "Helden der Orkkriege",
+    "Zwergenherrscher",
+    "Söldnerseelen",
+    "Die Ehrenhaften I",
+    "Die Ehrenhaften II",
+    "Große Krieger I",
+    "Große Krieger II",
+    "Schurken und Wegelagerer",
+    "Der Orden des Lichts",
+    "Strauchdiebe",
+    "Pantoffelhelden",
+    "Heitere Feldherren",
+    "Halsabschneider",
 };
 
 // The public half of the release key that signs program updates; its secret half never enters the
 // source tree; a release replaces these bytes with the public half of its own signing key.
-constexpr uint8_t kUpdateKey[kUpdateKeySize] = {
-    0x28, 0x41, 0x28, 0x63, 0xe1, 0xb0, 0x3e, 0xa1, 0x7f, 0x76, 0x41, 0xdf,
-    0x04, 0x50, 0x3c, 0x1d, 0x00, 0xec, 0xfa, 0xf7, 0x77, 0xbe, 0xb5, 0x6b,
-    0x80, 0x4d, 0xa5, 0x21, 0xcb, 0xc2, 0x89, 0xf3
-};
+constexpr uint8_t kUpdateKey[kUpdateKeySize] = {0x28, 0x41, 0x28, 0x63, 0xe1, 0xb0, 0x3e, 0xa1, 0x7f, 0x76, 0x41,
+                                                0xdf, 0x04, 0x50, 0x3c, 0x1d, 0x00, 0xec, 0xfa, 0xf7, 0x77, 0xbe,
+                                                0xb5, 0x6b, 0x80, 0x4d, 0xa5, 0x21, 0xcb, 0xc2, 0x89, 0xf3};
 
 void close_game() {
   coreHooks.markDisplayClosing();

@@ -150,8 +150,8 @@ class CNetForumClient {
   int32_t newGamePlayers = 2, newGameLevelPlayers = 0;
   int32_t newGameSlots[forum::kSeatsPerGame] = {1, 2, 3};
   std::atomic<int32_t> currentScreen{NFS_LOGIN};
-  std::atomic<int32_t> selectedPlayer{-1}, currentRoom{-1}, currentGame{-1}, selectedMail{-1},
-      selectedSearchResult{-1}, selectedRoom{-1}, selectedDownload{-1};
+  std::atomic<int32_t> selectedPlayer{-1}, currentRoom{-1}, currentGame{-1}, selectedMail{-1}, selectedSearchResult{-1},
+      selectedRoom{-1}, selectedDownload{-1};
   uint8_t* portrait = nullptr;
   uint8_t* download = nullptr;
   int32_t portraitSize = 0, chunksReceived = 0, bytesReceived = 0;
@@ -201,7 +201,7 @@ class CNetForumClient {
   void game_start();
   void add_chat_line(const char* text);
 
-  std::mutex sendLock;  // one frame built and sent at a time
+  std::mutex sendLock;         // one frame built and sent at a time
   uint32_t messageLength = 0;  // the payload bytes of `message` (inflated)
   uint8_t receiveBuffer[netframe::kForumReceiveSize]{};
   uint8_t inflateBuffer[netframe::kForumMaxPayload]{};

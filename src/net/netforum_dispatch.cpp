@@ -402,10 +402,22 @@ void CNetForumClient::login_answer(int16_t type) {
       netHooks.setEditText(kTitleEdit, "Login beim Spieleserver OK!");
       send_code(3);
       break;
-    case 5: replyState.store(0); show_net_forum_status(6); break;
-    case 8: replyState.store(0); show_net_forum_status(11); break;
-    case 10: replyState.store(0); show_net_forum_status(7); break;
-    case 11: replyState.store(0); show_net_forum_status(8); break;
+    case 5:
+      replyState.store(0);
+      show_net_forum_status(6);
+      break;
+    case 8:
+      replyState.store(0);
+      show_net_forum_status(11);
+      break;
+    case 10:
+      replyState.store(0);
+      show_net_forum_status(7);
+      break;
+    case 11:
+      replyState.store(0);
+      show_net_forum_status(8);
+      break;
     default: replyState.store(0); break;
   }
   sodium_memzero(&rec, sizeof rec);

@@ -145,9 +145,7 @@ TEST_F(TimerThread, ALobbyGameWaits120SecondsForItsOutcomeOrUntilEscAndIsThenGiv
   coreHooks.lobbyGame = [] { return true; };
   coreHooks.abandonLobbyGame = [] { calls.push_back("abandon"); };
   // The answer comes after 100 s: a lobby game still waits for it.
-  coreHooks.sessionState = [] {
-    return fakeClock->Counter() < 100 * fakeClock->Frequency() ? -1 : 1;
-  };
+  coreHooks.sessionState = [] { return fakeClock->Counter() < 100 * fakeClock->Frequency() ? -1 : 1; };
   inputEvent.store(-10);
   dispatch_menu_event();
   EXPECT_EQ(calls, (std::vector<std::string>{"back"}));

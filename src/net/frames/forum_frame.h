@@ -10,10 +10,10 @@
 
 namespace netframe {
 
-constexpr uint32_t kForumSendFrameSize = 1152;    // the client's send buffer
-constexpr uint32_t kForumMaxSendPayload = 1024;   // the client's largest payload
-constexpr uint32_t kForumReceiveSize = 10112;     // the client's receive buffer: one whole frame
-constexpr uint32_t kForumMaxPayload = 10102;      // a payload as received, inflated when it came packed
+constexpr uint32_t kForumSendFrameSize = 1152;   // the client's send buffer
+constexpr uint32_t kForumMaxSendPayload = 1024;  // the client's largest payload
+constexpr uint32_t kForumReceiveSize = 10112;    // the client's receive buffer: one whole frame
+constexpr uint32_t kForumMaxPayload = 10102;     // a payload as received, inflated when it came packed
 constexpr uint32_t kForumMaxLength = kForumReceiveSize - kLengthFieldSize;  // 10108: the largest L
 // Bit 15 of a type asks for a plain payload; it never goes on the wire.
 constexpr uint32_t kForumPlainBit = 0x8000;

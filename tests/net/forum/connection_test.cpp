@@ -34,14 +34,14 @@ TEST(ForumFrame, PacksPayloadsAbove200BytesUnlessTheTypeAsksForPlainAndRefusesAb
     uint32_t type;
     const char* magic;  // null: refused
   } cases[] = {
-      {0, 3, "VLHD"},      {200, 3, "VLHD"},     {201, 3, "VLHZ"}, {201, 0x8000 | 14, "VLHD"},
+      {0, 3, "VLHD"},     {200, 3, "VLHD"},       {201, 3, "VLHZ"},    {201, 0x8000 | 14, "VLHD"},
       {1024, 14, "VLHZ"}, {1024, 0x800E, "VLHD"}, {1025, 14, nullptr}, {1025, 0x800E, nullptr},
   };
   for (const Case& c : cases) {
     uint8_t frame[netframe::kForumSendFrameSize];
     const Bytes payload = pattern(c.size);
-    const int size = netframe::build_forum_frame(payload.data(), static_cast<uint32_t>(c.size), c.type, frame,
-                                                 sizeof frame);
+    const int size =
+        netframe::build_forum_frame(payload.data(), static_cast<uint32_t>(c.size), c.type, frame, sizeof frame);
     SCOPED_TRACE(c.size);
     if (!c.magic) {
       EXPECT_EQ(size, -1);

@@ -88,7 +88,8 @@ TEST_F(ForumDispatch, RoomsSlotsGamesAndSeatsOutsideTheTablesWriteNothing) {
       {"seat in slot 400", 6, move(2, 0, 1, 1, 400)},
       {"seat in game 60", 6, move(2, 0, 60, 1, 0)},
       {"seat 9", 6, move(2, 0, 1, 9, 0)},
-      {"a move of 10,000 bytes", 6, [] {
+      {"a move of 10,000 bytes", 6,
+       [] {
          Bytes big = move(2, 30, 1, 1, 0);
          big.resize(10000, 0x7F);
          return big;

@@ -34,9 +34,9 @@ void reset_all() {
 
 Bytes server_frame(uint32_t type, const Bytes& payload) {
   Bytes frame(netframe::kForumReceiveSize + 64);
-  const int size = netframe::build_forum_frame(payload.data(), static_cast<uint32_t>(payload.size()), type,
-                                               frame.data(), static_cast<uint32_t>(frame.size()),
-                                               netframe::kForumMaxPayload);
+  const int size =
+      netframe::build_forum_frame(payload.data(), static_cast<uint32_t>(payload.size()), type, frame.data(),
+                                  static_cast<uint32_t>(frame.size()), netframe::kForumMaxPayload);
   EXPECT_GT(size, 0);
   frame.resize(size > 0 ? static_cast<size_t>(size) : 0);
   return frame;

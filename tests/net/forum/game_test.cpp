@@ -179,9 +179,9 @@ TEST_F(ForumGameStart, TheHostOpensItsTransportAndHandsOverToTheSeatMenu) {
 TEST_F(ForumGameStart, ALevelNameWithAFolderOrASlotAbove2StartsNothing) {
   ASSERT_TRUE(connect_client());
   const std::string tooLong(101, 'a');
-  for (const Bytes& start : {game_start("", 2, "..\\x.gh2", 0), game_start("", 2, "c:\\x.gh2", 0),
-                             game_start("", 2, tooLong, 0), game_start("", 2, "x.gh2", 3),
-                             game_start("", 7, "x.gh2", 0)}) {
+  for (const Bytes& start :
+       {game_start("", 2, "..\\x.gh2", 0), game_start("", 2, "c:\\x.gh2", 0), game_start("", 2, tooLong, 0),
+        game_start("", 2, "x.gh2", 3), game_start("", 7, "x.gh2", 0)}) {
     serve(150, start);
     sync();
   }
