@@ -1,15 +1,14 @@
 // The client object: construction, the tables' reset, the room index and the payload copy.
 #include "net/netforum_client.h"
 
-#include <sodium.h>
-
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/hooks.h"
 #include "core/startup_globals.h"
 #include "net/setup_calls.h"
-#include "platform/net/winsock.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/thread.h"
 #include "platform/window/window.h"
@@ -90,7 +89,8 @@ void CNetForumClient::construct() {
     }
   RebuildRoomIndex();
   std::fill(std::begin(gameRunning), std::end(gameRunning), 0);
-  // The sockets start with the first login: the object is built before the platform's own statics.
+  // The sockets start with each login and end with its Disconnect: the object is built before the
+  // platform's own statics and destroyed after them.
   payloadEvent = plat::event_create(false, false);
   state.store(payloadEvent ? NF_SOCKETS : NF_NO_SOCKETS);
 }
@@ -99,8 +99,6 @@ void CNetForumClient::destroy() {
   Disconnect();
   if (payloadEvent) plat::event_destroy(payloadEvent);
   payloadEvent = nullptr;
-  if (socketsStarted) plat::WSACleanup();
-  socketsStarted = false;
   std::free(download);
   std::free(blockSeen);
   download = nullptr;

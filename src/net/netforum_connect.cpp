@@ -170,6 +170,9 @@ void CNetForumClient::Disconnect() {
   }
   stopping.store(0);
   clear_after_disconnect();
+  // Each login starts the socket layer for itself and ends it here.
+  if (socketsStarted) plat::WSACleanup();
+  socketsStarted = false;
 }
 
 int CNetForumClient::Send(const void* payload, uint32_t size, uint32_t type) {

@@ -135,6 +135,7 @@ TEST_F(ForumConnection, ASocketErrorShowsStatus5UnlessTheClientItselfDisconnects
   new_servers();
   ASSERT_TRUE(connect_client());
   client.Disconnect();
+  EXPECT_EQ(take_event(), 0);
   new_servers();
   ASSERT_TRUE(connect_client());
   auth->close();
