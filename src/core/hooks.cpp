@@ -16,6 +16,7 @@ int no_troop(int, EventSoundTroop*) { return 0; }
 int no_terrain(int) { return -1; }
 void no_view(int32_t*, int32_t*) {}
 bool no_display() { return false; }
+bool no_lobby_game() { return false; }
 
 int display_created(plat::HWND) { return 1; }
 void nothing() {}
@@ -66,6 +67,8 @@ constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .disconnectLobby = nothing,
                               .showSessionMessage = nothing,
                               .sessionState = none,
+                              .lobbyGame = no_lobby_game,
+                              .abandonLobbyGame = nothing,
                               .destroyMenuHeap = nothing,
                               .resetUpperGlobals = nothing,
                               .windowProcFor = fallback_procedure,

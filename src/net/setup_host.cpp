@@ -71,6 +71,8 @@ void clear_game_start() {
   gameSession.traffic.startSecond = -1;
 }
 
+}  // namespace
+
 // Step 6 of hosting: the host is seat 0 of a game waiting for its joiners.
 void start_hosting() {
   GameSession& s = gameSession;
@@ -95,8 +97,6 @@ void start_hosting() {
   s.traffic.bytesReceived = 0;
   s.traffic.startSecond = -1;
 }
-
-}  // namespace
 
 void reset_host_screen() { hostScreenVisited = false; }
 

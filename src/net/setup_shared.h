@@ -17,6 +17,9 @@ bool all_players_present();
 int seat_slot_of(int seat);
 // The level's realm id of a slot (0 for a slot outside 0..2).
 int slot_realm(int slot);
+// The host's start values: seat 0 of a custom game waiting for its joiners, realm slots in seat
+// order, chat and statistics cleared.
+void start_hosting();
 // Empties the three seat names and addresses.
 void clear_seat_texts();
 // Bounded copy: `text` cut to `size` - 1 characters and ended.

@@ -56,6 +56,45 @@ Bytes parts(const std::vector<Bytes>& list) {
   return out;
 }
 
+// Lobby server messages: u16 type, u16 length, payload; the first byte picks the current room.
+void put_forum_message(Bytes& out, uint16_t type, const Bytes& payload) {
+  for (uint16_t v : {type, static_cast<uint16_t>(payload.size())}) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  out.insert(out.end(), payload.begin(), payload.end());
+}
+
+std::vector<Bytes> netforum_seeds() {
+  Bytes lobby{1};
+  Bytes enters(32, 0);  // room 0, "Gast", no game, no seat, slot 7
+  std::memcpy(enters.data() + 4, "Gast", 4);
+  enters[24] = enters[25] = enters[26] = enters[27] = 0xFF;
+  enters[28] = 7;
+  put_forum_message(lobby, 1, enters);
+  put_forum_message(lobby, 3, {'h', 'a', 'l', 'l', 'o', 0});
+  Bytes move(24, 0);  // sub-code 2: slot 7 takes seat 1 of game 2 in room 0
+  move[0] = 2;
+  move[16] = 2;
+  move[18] = 1;
+  move[22] = 7;
+  put_forum_message(lobby, 6, move);
+  Bytes blocks{1};
+  Bytes level(20 + 100, 0x41);  // a level block of 100 bytes, the last of one
+  for (int i = 0; i < 20; ++i) level[i] = 0;
+  level[0] = 11;
+  level[4] = 100;
+  level[12] = 1;
+  level[16] = level[17] = level[18] = level[19] = 0xFF;
+  put_forum_message(blocks, 7, level);
+  Bytes start(144, 0);  // a host's game start on "x.gh2", slot 1
+  start[16] = 2;
+  std::memcpy(start.data() + 17, "x.gh2", 5);
+  start[140] = 1;
+  put_forum_message(blocks, 150, start);
+  return {lobby, blocks};
+}
+
 // Streams of frames as the game writes them (one compressed, one plain), a broken one, and a
 // datagram; each behind the piece sizes the fuzz target cuts the stream into.
 std::vector<Bytes> net_frame_seeds() {
@@ -863,6 +902,7 @@ bool write_fuzz_seeds(const std::string& dir) {
     settings[131 + i] = static_cast<uint8_t>(i % 2);
   }
   seeds["fuzz_game_settings"] = {parts({settings, {3, 3, 1}}), parts({Bytes(134, 0xFF), {255, 255, 255}})};
+  seeds["fuzz_netforum_dispatch"] = netforum_seeds();
   seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};
   // The troop scan at slot 12 of class 1, the classes last at 11 and at the table's end, AI toggle 0.
   Bytes scan;

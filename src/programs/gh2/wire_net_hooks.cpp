@@ -2,6 +2,7 @@
 // its chat, the frame draws its chat and traffic graph, the timer thread ends it and reads its
 // join answer.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -20,6 +21,7 @@
 #include "net/message_payloads.h"
 #include "net/mp_level.h"
 #include "net/named_action_table.h"
+#include "net/netforum_client.h"
 #include "net/player_list.h"
 #include "net/prefs_screen.h"
 #include "net/session_control.h"
@@ -209,4 +211,21 @@ void wire_net_hooks() {
   };
   battleUiHooks.netEnterDeployment = enter_net_deployment;
   battleUiHooks.sendSwitchFigureSet = send_switch_figure_set;
+
+  // The lobby client: the dispatcher's disconnect, the session's result report and status display,
+  // the join handshake's user name and realm slot, and the menus' wait for its answers.
+  coreHooks.disconnectLobby = [] { netForumClient.Disconnect(); };
+  netHooks.reportGameResult = [](int finished) { netForumClient.ReportGameResult(finished); };
+  netHooks.showStatus = show_net_forum_status;
+  menuHooks.showLobbyStatus = show_net_forum_status;
+  netHooks.lobbyUserName = [](char* out, int size) {
+    if (!out || size <= 0) return;
+    std::lock_guard hold(netForumClient.tableLock);
+    std::snprintf(out, static_cast<size_t>(size), "%.*s", static_cast<int>(sizeof netForumClient.userName),
+                  netForumClient.userName);
+  };
+  netHooks.lobbyRealmSlot = [] { return netForumClient.lobbySlot.load(); };
+  menuHooks.lobbyReply = [] { return netForumClient.replyState.load(); };
+  coreHooks.lobbyGame = [] { return gameSession.lobbyGame.load() != 0; };
+  coreHooks.abandonLobbyGame = abandon_lobby_game;
 }
