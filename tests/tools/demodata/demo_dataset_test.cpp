@@ -34,10 +34,10 @@ TEST(DemoDataset, TwoBuildsGiveTheSameBytes) {
 }
 
 TEST(DemoDataset, HoldsTheArchivesLevelsAndVersionWhereTheGameLooks) {
-  for (const char* path :
-       {"gh2lib/art_grf.dat", "gh2lib/grf.dat", "gh2lib/patch.dat", "gh2lib/obj.dat", "gh2lib/new_unit.dat",
-        "gh2lib/sfx_grf.dat", "gh2level/Grenzland.gh2", "gh2level/Flussufer.gh2", "gh2level/0_Uebung.gh2",
-        "gh2level/1_1.gh2", "gh2level/Mu_Duell.gh2", "demodata.version"}) {
+  for (const char* path : {"gh2lib/art_grf.dat", "gh2lib/grf.dat", "gh2lib/patch.dat", "gh2lib/obj.dat",
+                           "gh2lib/new_unit.dat", "gh2lib/sfx_grf.dat", "gh2lib/snd.dat", "gh2lib/snd.key",
+                           "Scripts/Sounds.txt", "gh2level/Grenzland.gh2", "gh2level/Flussufer.gh2",
+                           "gh2level/0_Uebung.gh2", "gh2level/1_1.gh2", "gh2level/Mu_Duell.gh2", "demodata.version"}) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(dataset().count(path));
     EXPECT_FALSE(dataset().at(path).empty());
@@ -63,6 +63,15 @@ TEST(DemoDataset, WritesItsFilesAndPointsTheRegistryAtThem) {
     ASSERT_TRUE(plat::settings::read_string(key, v.name, value));
     EXPECT_EQ(value, v.folder);
     EXPECT_TRUE(plat::dir_exists(value));
+  }
+  // The player's group formations 4..7: a formation whose second place after the leader is empty
+  // cannot be chosen, so each layout fills at least two places.
+  for (int g = 4; g <= 7; ++g) {
+    SCOPED_TRACE(g);
+    std::vector<uint8_t> layout;
+    ASSERT_TRUE(plat::settings::read_binary(key, "KGR" + std::to_string(g), layout));
+    ASSERT_EQ(layout.size(), 24u);
+    for (int place : {0, 1}) EXPECT_TRUE(layout[place * 4] != 0 || layout[place * 4 + 1] != 0) << "place " << place;
   }
 }
 
