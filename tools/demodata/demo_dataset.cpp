@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "battle/troops/troop_records.h"
 #include "demodata/demo_levels.h"
 #include "demodata/effect_art.h"
 #include "demodata/figure_art.h"
+#include "demodata/portrait_art.h"
 #include "demodata/sound_art.h"
 #include "demodata/terrain_art.h"
 #include "platform/sys/paths.h"
@@ -38,6 +40,29 @@ void put_colour_block(std::vector<uint8_t>& data, const std::vector<uint8_t>& bl
 }
 
 constexpr uint8_t kRanks2 = 16, kRanks3 = 32, kSkirmish = 64;
+
+// The unit archive's data file starts with the unit sound table: the entries move behind it, and
+// each unit type gets its sounds and its portrait.
+void finish_unit_archive(testdata::DatasetFiles& files) {
+  namespace b = testdata::battle_ids;
+  std::vector<uint8_t>& units = files["gh2lib/new_unit.dat"];
+  std::vector<uint8_t>& keys = files["gh2lib/new_unit.key"];
+  const std::vector<uint8_t> table = unit_sound_table();
+  units.insert(units.begin(), table.begin(), table.end());
+  for (size_t k = 0; k + 8 <= keys.size(); k += 8) {
+    int32_t offset;
+    std::memcpy(&offset, &keys[k], 4);
+    if (offset < 0) continue;
+    offset += static_cast<int32_t>(table.size());
+    std::memcpy(&keys[k], &offset, 4);
+    if (static_cast<size_t>(offset) + sizeof(Troop) > units.size()) continue;
+    Troop t;
+    std::memcpy(&t, &units[static_cast<size_t>(offset)], sizeof t);
+    give_unit_sounds(t, t.side == b::kSecondRealm);
+    t.unitValue229 = static_cast<uint16_t>(portrait_number(t.unitTypeId % b::kUnitTypes));
+    std::memcpy(&units[static_cast<size_t>(offset)], &t, sizeof t);
+  }
+}
 
 }  // namespace
 
@@ -87,9 +112,11 @@ testdata::DatasetFiles build_demo_dataset() {
 
   testdata::DatasetFiles files;
   for (auto& [path, bytes] : testdata::build_battle_dataset(options)) files[game_layout(path)] = std::move(bytes);
+  add_portraits(files, art);
   put_colour_block(files["gh2lib/art_grf.dat"], art.block());
   put_colour_block(files["gh2lib/grf.dat"], grf.block());
   add_demo_sounds(files);
+  finish_unit_archive(files);
   for (const DemoLevel& level : demo_levels())
     files["gh2level/" + level.file] = testdata::level_bytes(demo_level_recipe(level));
   const std::string version = "gh2_demodata " + std::to_string(kDemoDataVersion) + "\n";

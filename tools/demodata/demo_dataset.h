@@ -1,6 +1,7 @@
 // The demo data set: the battle data set (testdata/battle_dataset.h) with pictures drawn in code in
 // place of its patterns (terrain_art.h, figure_art.h), every unit type once per realm in the
-// realm's colours, the colour banks those pictures use, and the levels of demo_levels.h; laid out
+// realm's colours with its portrait (portrait_art.h) and sounds (sound_art.h), the colour banks
+// those pictures use, and the levels of demo_levels.h; laid out
 // under $GH2_HOME/drive_c/gh2 as the game finds its data:
 //
 //   gh2lib/      the archives ("art_grf", "grf", "patch", "obj", "new_unit", "sfx_grf", "snd")
@@ -22,7 +23,7 @@
 
 namespace demodata {
 
-constexpr int kDemoDataVersion = 2;
+constexpr int kDemoDataVersion = 3;
 
 // A battle-group formation as the registry holds it: six places of column and row offset,
 // formation bits and a spare byte.

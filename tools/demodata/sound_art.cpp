@@ -1,10 +1,7 @@
 #include "demodata/sound_art.h"
 
-#include <cstring>
-
 #include "battle/troops/troop_records.h"
 #include "core/event_sound.h"
-#include "testdata/battle_dataset.h"
 #include "testdata/media.h"
 #include "testdata/sound_files.h"
 #include "testdata/testdata.h"
@@ -311,24 +308,6 @@ void add_demo_sounds(testdata::DatasetFiles& files) {
   files["gh2lib/snd.key"] = testdata::key_bytes(archive.keys);
   const std::string text = sounds_text();
   files["Scripts/Sounds.txt"] = std::vector<uint8_t>(text.begin(), text.end());
-
-  // The unit archive's data file starts with the sound table: its entries move behind it.
-  std::vector<uint8_t>& units = files["gh2lib/new_unit.dat"];
-  std::vector<uint8_t>& keys = files["gh2lib/new_unit.key"];
-  const std::vector<uint8_t> table = unit_sound_table();
-  units.insert(units.begin(), table.begin(), table.end());
-  for (size_t k = 0; k + 8 <= keys.size(); k += 8) {
-    int32_t offset;
-    std::memcpy(&offset, &keys[k], 4);
-    if (offset < 0) continue;
-    offset += static_cast<int32_t>(table.size());
-    std::memcpy(&keys[k], &offset, 4);
-    if (static_cast<size_t>(offset) + sizeof(Troop) > units.size()) continue;
-    Troop t;
-    std::memcpy(&t, &units[static_cast<size_t>(offset)], sizeof t);
-    give_unit_sounds(t, t.side == testdata::battle_ids::kSecondRealm);
-    std::memcpy(&units[static_cast<size_t>(offset)], &t, sizeof t);
-  }
 }
 
 }  // namespace demodata

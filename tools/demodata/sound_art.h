@@ -49,8 +49,7 @@ std::vector<uint8_t> unit_sound_table();
 // and its missile; the sets of its realm (`secondRealm`).
 void give_unit_sounds(Troop& t, bool secondRealm);
 
-// Adds "gh2lib/snd.dat", "gh2lib/snd.key" and "Scripts/Sounds.txt" to the files, puts the unit sound
-// table in front of "gh2lib/new_unit.dat" (moving its keys) and gives each unit type its sounds.
+// Adds "gh2lib/snd.dat", "gh2lib/snd.key" and "Scripts/Sounds.txt" to the files.
 void add_demo_sounds(testdata::DatasetFiles& files);
 
 }  // namespace demodata

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demodata/figure_art.h"
+#include "demodata/portrait_art.h"
 #include "demodata/terrain_art.h"
 #include "render/blit/default_sprite_drawer.h"
 #include "render/blit/reset.h"
@@ -51,6 +52,9 @@ std::vector<Picture> pictures() {
       }
     }
   }
+  for (Weapon w : {Weapon::sword, Weapon::spear, Weapon::bow})
+    out.push_back({"portrait weapon " + std::to_string(static_cast<int>(w)), portrait_picture(w, kFirstSideColour),
+                   kFirstPortraitBank});
   return out;
 }
 
