@@ -14,7 +14,11 @@ constexpr Rgb kSilhouette{22, 20, 26};
 constexpr Rgb kRim{236, 214, 160};  // the light catching the silhouette's edge
 
 // The silhouette: helmeted head, neck, shoulders widening to the frame's foot, and the weapon.
-bool in_silhouette(float x, float y, Weapon weapon) {
+bool in_silhouette(float x, float y, Weapon weapon, bool mounted) {
+  // A rider: his horse's head rises beside him.
+  if (mounted && (near_segment(x, y, 6, 62, 9, 36, 4.5f) || near_segment(x, y, 9, 36, 3, 44, 3.2f) ||
+                  in_polygon(x, y, {8, 10.5f, 12}, {33, 27, 35})))
+    return true;
   const float cx = kPortraitWidth * 0.5f;
   if (in_ellipse(x, y, cx, 22, 8.5f, 10)) return true;            // head
   if (in_ellipse(x, y, cx, 14, 10, 4) && y < 16) return true;     // helmet brim
@@ -38,7 +42,7 @@ bool in_silhouette(float x, float y, Weapon weapon) {
 
 int portrait_number(int kind) { return 1 + kind; }
 
-Canvas portrait_picture(Weapon weapon, Rgb sideColour) {
+Canvas portrait_picture(Weapon weapon, Rgb sideColour, bool mounted) {
   Canvas c(kPortraitWidth, kPortraitHeight);
   // The backdrop: the realm's colour, bright behind the head and darker to the corners.
   c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
@@ -47,8 +51,8 @@ Canvas portrait_picture(Weapon weapon, Rgb sideColour) {
   });
   // The figure, with a rim of light on its left edge where the backdrop is brightest.
   c.paint([&](float x, float y) -> std::optional<Rgb> {
-    if (!in_silhouette(x, y, weapon)) return std::nullopt;
-    return in_silhouette(x - 1.2f, y, weapon) ? kSilhouette : mixed(kSilhouette, kRim, 0.7f);
+    if (!in_silhouette(x, y, weapon, mounted)) return std::nullopt;
+    return in_silhouette(x - 1.2f, y, weapon, mounted) ? kSilhouette : mixed(kSilhouette, kRim, 0.7f);
   });
   return c;
 }
@@ -57,11 +61,12 @@ void add_portraits(testdata::DatasetFiles& files, BankSet& banks) {
   namespace b = testdata::battle_ids;
   std::vector<uint8_t>& data = files["gh2lib/art_grf.dat"];
   std::vector<uint8_t>& keyBytes = files["gh2lib/art_grf.key"];
-  const Weapon weapons[b::kUnitTypes] = {Weapon::sword, Weapon::spear, Weapon::bow};
+  const Weapon weapons[b::kUnitTypes] = {Weapon::sword, Weapon::spear, Weapon::bow, Weapon::sword};
   for (int realm = 0; realm < 2; ++realm) {
     for (int kind = 0; kind < b::kUnitTypes; ++kind) {
       const int entry = kFirstPortraitEntry + realm * kSecondRealmPortraits + portrait_number(kind);
-      const Canvas picture = portrait_picture(weapons[kind], realm == 0 ? kFirstSideColour : kSecondSideColour);
+      const Canvas picture =
+          portrait_picture(weapons[kind], realm == 0 ? kFirstSideColour : kSecondSideColour, kind == b::kCavalry);
       const std::vector<uint8_t> sprite = encode_sprite(picture, 0, 0, kFirstPortraitBank + realm, banks);
       // Keys up to this entry; the entry behind the data file's last byte, after its head.
       const testdata::RawKey absent{-1, 0};

@@ -46,6 +46,21 @@ Tone footstep(int ground) {
   }
 }
 
+// A horse's hooves: two beats of the ground's step, deeper, the second a little later.
+Tone hooves(int ground) {
+  Tone t = footstep(ground);
+  Tone out{{}, t.seed + 50};
+  for (float at : {0.0f, 0.11f}) {
+    for (ToneVoice v : t.voices) {
+      v.startHz *= 0.7f;
+      v.endHz *= 0.7f;
+      v.delay += at;
+      out.voices.push_back(v);
+    }
+  }
+  return out;
+}
+
 // Metal on metal as a troop marches: clinks of two pitches.
 Tone armour_noise() {
   Tone t{{}, 20};
@@ -184,6 +199,8 @@ Tone creak(float hz, uint32_t seed) {
   return {{v, voice(ToneVoice::kNoise, 700, 500, 0.8f, 2, 0.1f, 0, 0.05f)}, seed};
 }
 
+constexpr uint8_t kCavalryClass = 162;
+
 // Entries of the background sounds, in the order of "Sounds.txt".
 constexpr int kFire = 60050, kWind = 60060, kForest = 60070, kWater = 60080, kThunder = 60090, kWaterfall = 60095;
 constexpr int kGate = 60100, kDoor = 60101, kSwitch = 60102, kCrickets = 60110;
@@ -234,6 +251,7 @@ std::map<int, std::vector<int16_t>> demo_sounds() {
   put(s::kHover, interface_sound(false));
   put(s::kClick, interface_sound(true));
   for (int g = 0; g <= 6; ++g) put(s::kFootsteps + g, footstep(g));
+  for (int g = 0; g <= 6; ++g) put(s::kHooves + g, hooves(g));
   put(s::kArmourNoise, armour_noise());
   for (int i = 0; i < s::kBowShots; ++i) put(s::kBowShot + i, bow_shot(i));
   for (int i = 0; i < s::kArrowHits; ++i) put(s::kArrowHit + i, arrow_hit(i));
@@ -287,7 +305,7 @@ std::vector<uint8_t> unit_sound_table() {
 
 void give_unit_sounds(Troop& t, bool secondRealm) {
   t.noiseSound = s::kArmourNoise;
-  t.footstepSound1 = s::kFootsteps;
+  t.footstepSound1 = t.groupClass == kCavalryClass ? s::kHooves : s::kFootsteps;
   t.footstepSound2 = 0;
   t.battleCrySound = 0;  // a random cry
   t.soundVariants[0] = 0;

@@ -21,6 +21,7 @@ namespace demodata {
 namespace sound_ids {
 constexpr int kHover = 22, kClick = 23;          // the command bar's
 constexpr int kFootsteps = 1000;                 // + the ground's footstep offset 0..6
+constexpr int kHooves = 1010;                    // the same for horses
 constexpr int kArmourNoise = 1020;               // a troop on the move
 constexpr int kBowShot = 1100, kBowShots = 3;    // variants
 constexpr int kArrowHit = 1110, kArrowHits = 3;  // a missile landing
@@ -45,8 +46,8 @@ std::map<int, std::vector<int16_t>> demo_sounds();
 std::string sounds_text();
 // The unit sound table (256 sets of 28 pairs of first index and variants): the two realms' sets.
 std::vector<uint8_t> unit_sound_table();
-// A unit type's sound fields: steps, noise, a random battle cry, death, and for a shooter its shot
-// and its missile; the sets of its realm (`secondRealm`).
+// A unit type's sound fields: steps (hooves for cavalry), noise, a random battle cry, death, and for
+// a shooter its shot and its missile; the sets of its realm (`secondRealm`).
 void give_unit_sounds(Troop& t, bool secondRealm);
 
 // Adds "gh2lib/snd.dat", "gh2lib/snd.key" and "Scripts/Sounds.txt" to the files.

@@ -104,7 +104,7 @@ TEST(DemoDataset, EachUnitTypeHasAPortraitWhereTheTroopCardLooks) {
     EXPECT_EQ(sprite_height(*sprite), 62);
     entries.insert(entry);
   }
-  EXPECT_EQ(entries.size(), 6u) << "each type and realm its own portrait";
+  EXPECT_EQ(entries.size(), 2u * testdata::battle_ids::kUnitTypes) << "each type and realm its own portrait";
 }
 
 TEST(DemoLevels, EachSideFightsWithItsOwnRealmsUnitTypesOnDryGround) {

@@ -17,6 +17,7 @@
 #include "platform/sound/adpcm.h"
 #include "platform/sys/paths.h"
 #include "support/testsupport.h"
+#include "testdata/battle_dataset.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(DemoSounds, EveryNamedSoundIsAnAudibleSampleOfTheArchive) {
   std::set<int> named = {22, 23, 52063, 52134, 54002, 54005, 54016, 54033, 54042, 54064, 54090, 60000, 60049, 60222};
   add_range(named, FIRST_BATTLE_CRY, BATTLE_CRY_COUNT);
   const std::vector<Troop> types = unit_types();
-  ASSERT_EQ(types.size(), 6u);
+  ASSERT_EQ(types.size(), 2u * testdata::battle_ids::kUnitTypes);
   std::set<int> sets;
   for (const Troop& t : types) {
     SCOPED_TRACE(t.unitTypeId.get());
