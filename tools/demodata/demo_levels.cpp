@@ -90,6 +90,7 @@ testdata::LevelRecipe demo_level_recipe(const DemoLevel& l) {
   o.figuresPerTroop = l.figuresPerTroop;
   o.gap = l.river ? 8 : 6;
   o.typesPerRealm = true;
+  o.cavalry = true;
   testdata::LevelRecipe r = testdata::battle_level_recipe(o);
   r.name = l.name;
   r.tileIds.assign(std::begin(kTileList), std::end(kTileList));

@@ -15,6 +15,8 @@ constexpr Rgb kMetal{176, 182, 192};
 constexpr Rgb kLeather{104, 70, 44};
 constexpr Rgb kTrousers{70, 58, 48};
 constexpr Rgb kWood{132, 92, 52};
+constexpr Rgb kHorse{128, 86, 54};
+constexpr Rgb kMane{52, 36, 28};
 constexpr float kFeetX = kFigureHotX, kFeetY = kFigureHotY;
 
 float round_light(float x, float y, float cx, float cy, float rx, float ry) {
@@ -170,29 +172,122 @@ std::vector<Part> parts(const FigurePose& p, const Frame& f) {
   return front;
 }
 
+// The part's colours at the precision of a 16-bit pixel: a bank serves every facing and frame of a
+// slot, more shades than it holds, and shades that no pixel tells apart need no entries of their own.
+Part quantized(Part part) {
+  return [=](float x, float y) -> std::optional<Rgb> {
+    std::optional<Rgb> c = part(x, y);
+    if (c)
+      *c = Rgb{static_cast<uint8_t>(c->r & 0xF8), static_cast<uint8_t>(c->g & 0xF8), static_cast<uint8_t>(c->b & 0xF8)};
+    return c;
+  };
+}
+
+// A part of the standing soldier moved by (ox, oy): the rider is the soldier's upper body.
+Part shifted(Part part, float ox, float oy) {
+  return [=](float x, float y) { return part(x - ox, y - oy); };
+}
+
+// The horse under the rider, its ground point at the rider's hot spot: a body along the facing at
+// the height of a saddle, neck and head in front, four legs (stepping in a gallop) and a tail.
+std::vector<Part> horse(const FigurePose& p, const Frame& f, std::vector<Part>& behind) {
+  const float gx = kRiderHotX, gy = kRiderHotY;
+  auto spineX = [=](float t) { return gx + 9 * t * f.dx; };
+  auto spineY = [=](float t, float z) { return gy + 9 * t * f.dy - z; };
+  const float rearX = spineX(-1), rearY = spineY(-1, 12), frontX = spineX(1), frontY = spineY(1, 12);
+  const Rgb side = p.sideColour;
+  const Part body = [=](float x, float y) -> std::optional<Rgb> {
+    if (!near_segment(x, y, rearX, rearY, frontX, frontY, 4.2f)) return std::nullopt;
+    // Where along the body: the saddle cloth in the side colour lies at its middle.
+    const float along = ((x - gx) * f.dx + (y - gy + 12) * f.dy) / (9 * (f.dx * f.dx + f.dy * f.dy));
+    const float light = 1.15f - 0.12f * (y - (rearY + frontY) / 2);
+    return std::fabs(along + 0.1f) < 0.3f && y < (rearY + frontY) / 2 + 1 ? lit(side, light) : lit(kHorse, light);
+  };
+  const float neckX = spineX(0.9f), neckY = spineY(0.9f, 13), headX = spineX(1.35f), headY = spineY(1.35f, 19);
+  const Part horseHead = [=](float x, float y) -> std::optional<Rgb> {
+    if (near_segment(x, y, headX, headY, headX + f.dx * 4, headY + f.dy * 4 + 2.5f, 1.8f)) return lit(kHorse, 1.05f);
+    if (near_segment(x, y, neckX, neckY, headX, headY, 2.3f))
+      return y < std::min(neckY, headY) + 1.2f ? kMane : lit(kHorse, 0.95f);
+    return std::nullopt;
+  };
+  const float phase = p.slot == 1 ? static_cast<float>(p.frame) * std::numbers::pi_v<float> / 2 : 0;
+  const Part horseLegs = [=](float x, float y) -> std::optional<Rgb> {
+    for (int leg = 0; leg < 4; ++leg) {
+      const float t = leg < 2 ? 0.75f : -0.75f, v = leg % 2 ? 1.6f : -1.6f;
+      const float swing = p.slot == 1 ? 3 * std::sin(phase + (leg < 2 ? 0.0f : 1.6f) + (leg % 2) * 0.8f) : 0;
+      const float topX = gx + 9 * t * f.dx + v * f.px, topY = gy + 9 * t * f.dy + v * f.py - 9;
+      const float footX = topX + swing * f.dx, footY = topY + 9 + swing * f.dy - std::fabs(swing) * 0.4f;
+      if (near_segment(x, y, topX, topY, footX, footY, 1.0f)) return footY - y < 1.5f ? kMane : lit(kHorse, 0.8f);
+    }
+    return std::nullopt;
+  };
+  const Part tail = [=](float x, float y) -> std::optional<Rgb> {
+    if (near_segment(x, y, rearX, rearY, rearX - f.dx * 3, rearY - f.dy * 3 + 6, 1.2f)) return kMane;
+    return std::nullopt;
+  };
+  // Facing the viewer the head is in front of the body, facing away behind it.
+  if (f.towardsViewer) return {horseHead, body, horseLegs, tail};
+  behind.push_back(horseHead);
+  return {tail, body, horseLegs};
+}
+
+// The rider's parts front to back: his upper body and weapon over the horse.
+std::vector<Part> rider(const FigurePose& p, const Frame& f) {
+  const float ox = kRiderHotX - kFeetX, oy = kRiderHotY - kFeetY - 3;
+  std::vector<Part> front;
+  std::vector<Part> behind;
+  const std::vector<Part> mount = horse(p, f, behind);
+  const Part w = shifted(weapon(p, f), ox, oy), s = shifted(shield(f, p.sideColour), ox, oy);
+  if (f.towardsViewer) {
+    front.push_back(w);
+    front.push_back(s);
+  }
+  front.push_back(shifted(head(f), ox, oy));
+  front.push_back(shifted(torso(p.sideColour), ox, oy));
+  if (!f.towardsViewer) {
+    front.push_back(w);
+    front.push_back(s);
+  }
+  front.insert(front.end(), mount.begin(), mount.end());
+  front.insert(front.end(), behind.begin(), behind.end());
+  return front;
+}
+
 }  // namespace
 
 int figure_bank(int typeId, int slot, int direction) {
-  constexpr int kSlotOrder[9] = {0, 1, 0, 2, 3, 0, 4, 0, 5};  // slots 0, 1, 3, 4, 6, 8
-  return kFirstFigureBank + typeId * 12 + kSlotOrder[std::clamp(slot, 0, 8)] * 2 + (direction >= 3 ? 1 : 0);
+  namespace b = testdata::battle_ids;
+  // Two banks a slot, by half of the directions: stand, walk, strike (both slots), fall, and for
+  // archers shoot; the others' shoot pose is their stand.
+  auto banks = [](int kind) { return kind == b::kArchers ? 10 : 8; };
+  const int kind = typeId % b::kUnitTypes, realm = typeId / b::kUnitTypes;
+  int first = kFirstFigureBank;
+  for (int k = 0; k < b::kUnitTypes; ++k) first += realm * banks(k) + (k < kind ? banks(k) : 0);
+  constexpr int kSlotBank[9] = {0, 2, 0, 4, 4, 0, 6, 0, 8};
+  int at = kSlotBank[std::clamp(slot, 0, 8)];
+  if (at == 8 && kind != b::kArchers) at = 0;
+  return first + at + (direction >= 3 ? 1 : 0);
 }
 
 Canvas figure_picture(const FigurePose& pose) {
   const Frame f = frame_of(pose.direction);
-  const std::vector<Part> front = parts(pose, f);
+  std::vector<Part> front = pose.mounted ? rider(pose, f) : parts(pose, f);
+  for (Part& part : front) part = quantized(part);
+  const float feetX = pose.mounted ? kRiderHotX : kFeetX, feetY = pose.mounted ? kRiderHotY : kFeetY;
   // Falling: the upright figure tipped about its feet, backwards from its facing, flat by the
   // last frame.
   const float tip = pose.slot == 6 ? static_cast<float>(pose.frame) / 3.0f * 1.45f : 0;
   const float sign = f.dx >= 0 ? -1.0f : 1.0f;
   const float c = std::cos(tip), s = std::sin(tip) * sign;
-  Canvas canvas(kFigureWidth, kFigureHeight);
-  canvas.shadow_ellipse(kFeetX + 2 + sign * 8 * std::sin(tip), kFeetY, 7 + 6 * std::sin(tip), 2.6f);
+  Canvas canvas(pose.mounted ? kRiderWidth : kFigureWidth, pose.mounted ? kRiderHeight : kFigureHeight);
+  const float length = pose.mounted ? 6 + 6 * std::fabs(f.dx) : 0;  // the horse's shadow along its body
+  canvas.shadow_ellipse(feetX + 2 + sign * 8 * std::sin(tip), feetY, 7 + length + 6 * std::sin(tip), 2.6f);
   canvas.paint([&](float x, float y) -> std::optional<Rgb> {
-    const float rx = x - kFeetX, ry = y - kFeetY;
+    const float rx = x - feetX, ry = y - feetY;
     // Lying figures are seen from above: their height shrinks to half along the ground.
     const float ux = c * rx + s * ry, uy = (-s * rx + c * ry) / (1 - 0.45f * std::fabs(std::sin(tip)));
     for (const Part& part : front) {
-      if (std::optional<Rgb> colour = part(ux + kFeetX, uy + kFeetY)) return colour;
+      if (std::optional<Rgb> colour = part(ux + feetX, uy + feetY)) return colour;
     }
     return std::nullopt;
   });
@@ -208,7 +303,9 @@ std::vector<uint8_t> figure_sprite(int typeId, int slot, int direction, int fram
   pose.direction = direction;
   pose.slot = slot;
   pose.frame = frame;
-  return encode_sprite(figure_picture(pose), kFigureHotX, kFigureHotY, figure_bank(typeId, slot, direction), banks);
+  pose.mounted = kind == b::kCavalry;
+  return encode_sprite(figure_picture(pose), pose.mounted ? kRiderHotX : kFigureHotX,
+                       pose.mounted ? kRiderHotY : kFigureHotY, figure_bank(typeId, slot, direction), banks);
 }
 
 }  // namespace demodata

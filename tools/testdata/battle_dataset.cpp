@@ -36,13 +36,17 @@ struct BattleUnit {
   uint16_t hitPoints;
   uint8_t rangedKind;  // 0 none
   uint8_t range;
+  uint8_t groupClass = 0;
 };
 
-// Swordsmen, spearmen and archers (battle_ids order).
+constexpr uint8_t kCavalryClass = 162;
+
+// Swordsmen, spearmen, archers and riders (battle_ids order).
 constexpr BattleUnit kUnits[battle_ids::kUnitTypes] = {
     {"Schwertk\344mpfer", 8, 7, 2, 20, 12, 0, 0},
     {"Speertr\344ger", 8, 6, 3, 18, 12, 0, 0},
     {"Bogensch\374tzen", 6, 3, 1, 22, 8, 2, 10},
+    {"Reiter", 6, 8, 3, 34, 16, 0, 0, kCavalryClass},
 };
 
 template <class AddSprite>
@@ -85,6 +89,7 @@ std::vector<uint8_t> unit_entry(int typeId, uint32_t seed, const DatasetPainter*
   t.staminaValue = 40;
   t.speed = u.speed;
   t.speed2 = static_cast<uint8_t>(u.speed * 2);
+  t.groupClass = u.groupClass;
   t.rangedKind = u.rangedKind;
   t.longRange = u.range;
   t.shortRange = static_cast<uint8_t>(u.range / 2);
@@ -341,7 +346,11 @@ LevelRecipe battle_level_recipe(const BattleLevelOptions& o) {
   const int rightCol = std::min(o.width - 2, o.width / 2 + o.gap / 2);
   for (int k = 0; k < o.troopsPerSide; ++k) {
     const bool shooter = o.archers && k == o.troopsPerSide - 1 && o.troopsPerSide > 1;
-    const int typeId = shooter ? battle_ids::kArchers : k % 2 ? battle_ids::kSpearmen : battle_ids::kSwordsmen;
+    const bool rider = o.cavalry && !shooter && k % 4 == 1;
+    const int typeId = shooter ? battle_ids::kArchers
+                       : rider ? battle_ids::kCavalry
+                       : k % 2 ? battle_ids::kSpearmen
+                               : battle_ids::kSwordsmen;
     const int row = 2 + k * (o.figuresPerTroop / 2 + 2);
     r.troops.push_back(army_troop(o, typeId, leftCol, row, battle_ids::kFirstRealm, 2));
     const int secondType = typeId + (o.typesPerRealm ? battle_ids::kUnitTypes : 0);

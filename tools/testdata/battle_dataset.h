@@ -24,7 +24,8 @@ namespace battle_ids {
 constexpr int kSwordsmen = 0;
 constexpr int kSpearmen = 1;
 constexpr int kArchers = 2;
-constexpr int kUnitTypes = 3;
+constexpr int kCavalry = 3;
+constexpr int kUnitTypes = 4;
 // Realm codes of the two armies; the battle start gives them to players 0 and 1.
 constexpr uint8_t kFirstRealm = 1;
 constexpr uint8_t kSecondRealm = 4;
@@ -58,6 +59,7 @@ struct BattleLevelOptions {
   bool archers = true;
   int gap = 6;                 // columns of open ground between the two armies' fronts
   bool typesPerRealm = false;  // the second army fights with the second realm's copies of the types
+  bool cavalry = false;        // the second troop of every four (not a shooter) rides
 };
 
 // The level: every cell one of the data set's ground tiles (a seeded mix, some of them animated

@@ -66,7 +66,7 @@ void GameBattle::restart() {
   reset_game_state();
   wire_game_hooks();
   battlegen::install_book_counters();
-  ASSERT_TRUE(battlegen::start_program("window low"));
+  ASSERT_TRUE(battlegen::start_program("window low sound"));
 }
 
 void GameBattle::start_level(uint32_t seed, int idleSide) {

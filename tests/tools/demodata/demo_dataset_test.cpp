@@ -11,6 +11,7 @@
 #include "demodata/demo_levels.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/settings.h"
+#include "render/blit/rle_sprite.h"
 #include "support/testsupport.h"
 #include "testdata/battle_dataset.h"
 
@@ -34,10 +35,10 @@ TEST(DemoDataset, TwoBuildsGiveTheSameBytes) {
 }
 
 TEST(DemoDataset, HoldsTheArchivesLevelsAndVersionWhereTheGameLooks) {
-  for (const char* path :
-       {"gh2lib/art_grf.dat", "gh2lib/grf.dat", "gh2lib/patch.dat", "gh2lib/obj.dat", "gh2lib/new_unit.dat",
-        "gh2lib/sfx_grf.dat", "gh2level/Grenzland.gh2", "gh2level/Flussufer.gh2", "gh2level/0_Uebung.gh2",
-        "gh2level/1_1.gh2", "gh2level/Mu_Duell.gh2", "demodata.version"}) {
+  for (const char* path : {"gh2lib/art_grf.dat", "gh2lib/grf.dat", "gh2lib/patch.dat", "gh2lib/obj.dat",
+                           "gh2lib/new_unit.dat", "gh2lib/sfx_grf.dat", "gh2lib/snd.dat", "gh2lib/snd.key",
+                           "Scripts/Sounds.txt", "gh2level/Grenzland.gh2", "gh2level/Flussufer.gh2",
+                           "gh2level/0_Uebung.gh2", "gh2level/1_1.gh2", "gh2level/Mu_Duell.gh2", "demodata.version"}) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(dataset().count(path));
     EXPECT_FALSE(dataset().at(path).empty());
@@ -64,6 +65,46 @@ TEST(DemoDataset, WritesItsFilesAndPointsTheRegistryAtThem) {
     EXPECT_EQ(value, v.folder);
     EXPECT_TRUE(plat::dir_exists(value));
   }
+  // The player's group formations 4..7: a formation whose second place after the leader is empty
+  // cannot be chosen, so each layout fills at least two places.
+  for (int g = 4; g <= 7; ++g) {
+    SCOPED_TRACE(g);
+    std::vector<uint8_t> layout;
+    ASSERT_TRUE(plat::settings::read_binary(key, "KGR" + std::to_string(g), layout));
+    ASSERT_EQ(layout.size(), 24u);
+    for (int place : {0, 1}) EXPECT_TRUE(layout[place * 4] != 0 || layout[place * 4 + 1] != 0) << "place " << place;
+  }
+}
+
+// The troop card shows the first sprite of "art_grf" from 8000 + the type's portrait number (+ 400
+// for the second realm's types) that is 46 wide or 62 high.
+TEST(DemoDataset, EachUnitTypeHasAPortraitWhereTheTroopCardLooks) {
+  const std::vector<uint8_t>& units = dataset().at("gh2lib/new_unit.dat");
+  const std::vector<uint8_t>& unitKeys = dataset().at("gh2lib/new_unit.key");
+  const std::vector<uint8_t>& art = dataset().at("gh2lib/art_grf.dat");
+  const std::vector<uint8_t>& artKeys = dataset().at("gh2lib/art_grf.key");
+  std::set<int> entries;
+  for (size_t k = 0; k + 8 <= unitKeys.size(); k += 8) {
+    int32_t offset;
+    std::memcpy(&offset, &unitKeys[k], 4);
+    ASSERT_LE(static_cast<size_t>(offset) + sizeof(Troop), units.size());
+    Troop t;
+    std::memcpy(&t, &units[static_cast<size_t>(offset)], sizeof t);
+    SCOPED_TRACE(t.unitTypeId.get());
+    const int entry = 8000 + t.unitValue229 + (t.side == testdata::battle_ids::kSecondRealm ? 400 : 0);
+    ASSERT_LE(static_cast<size_t>(entry) * 8 + 8, artKeys.size());
+    int32_t at, length;
+    std::memcpy(&at, &artKeys[static_cast<size_t>(entry) * 8], 4);
+    std::memcpy(&length, &artKeys[static_cast<size_t>(entry) * 8 + 4], 4);
+    ASSERT_GE(at, 0);
+    ASSERT_LE(static_cast<size_t>(at) + 10 + static_cast<size_t>(length), art.size());
+    EXPECT_EQ(std::memcmp(&art[static_cast<size_t>(at)], "GRAPHIC", 7), 0);
+    const RleSprite* sprite = reinterpret_cast<const RleSprite*>(&art[static_cast<size_t>(at) + 10]);
+    EXPECT_EQ(sprite_width(*sprite), 46);
+    EXPECT_EQ(sprite_height(*sprite), 62);
+    entries.insert(entry);
+  }
+  EXPECT_EQ(entries.size(), 2u * testdata::battle_ids::kUnitTypes) << "each type and realm its own portrait";
 }
 
 TEST(DemoLevels, EachSideFightsWithItsOwnRealmsUnitTypesOnDryGround) {

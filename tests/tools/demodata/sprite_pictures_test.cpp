@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demodata/figure_art.h"
+#include "demodata/portrait_art.h"
 #include "demodata/terrain_art.h"
 #include "render/blit/default_sprite_drawer.h"
 #include "render/blit/reset.h"
@@ -18,6 +19,7 @@
 #include "render/primitives/render_target.h"
 #include "render/primitives/reset.h"
 #include "support/testsupport.h"
+#include "testdata/battle_dataset.h"
 #include "testdata/editor_dataset_parts.h"
 
 namespace {
@@ -51,6 +53,19 @@ std::vector<Picture> pictures() {
       }
     }
   }
+  for (int slot : {0, 1, 3, 6}) {
+    for (int direction = 0; direction < 6; ++direction) {
+      FigurePose pose{Weapon::sword, kFirstSideColour, direction, slot, slot == 6 ? 3 : 1};
+      pose.mounted = true;
+      out.push_back({"rider slot " + std::to_string(slot) + " direction " + std::to_string(direction),
+                     figure_picture(pose), figure_bank(3, slot, direction)});
+    }
+  }
+  for (Weapon w : {Weapon::sword, Weapon::spear, Weapon::bow})
+    out.push_back({"portrait weapon " + std::to_string(static_cast<int>(w)), portrait_picture(w, kFirstSideColour),
+                   kFirstPortraitBank});
+  out.push_back(
+      {"portrait of a rider", portrait_picture(Weapon::sword, kSecondSideColour, true), kFirstPortraitBank + 1});
   return out;
 }
 
@@ -104,6 +119,15 @@ TEST_F(SpritePictures, EveryPictureDrawnByTheDefaultDrawerGivesBackItsSource) {
       }
     }
   }
+}
+
+TEST(FigureBanks, EveryTypesFiguresUseBanksThatTheGameTakesFromTheFigureArchive) {
+  for (int typeId = 0; typeId < 2 * testdata::battle_ids::kUnitTypes; ++typeId)
+    for (int slot : {0, 1, 3, 4, 6, 8})
+      for (int direction = 0; direction < 6; ++direction) {
+        const int bank = figure_bank(typeId, slot, direction);
+        EXPECT_TRUE(bank >= 1 && bank <= kLastGrfBank) << typeId << " " << slot << " " << direction << ": " << bank;
+      }
 }
 
 TEST_F(SpritePictures, TilesCoverTheirHexagonExactlySoTheMapHasNoGapsOrOverlaps) {
