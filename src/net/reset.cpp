@@ -7,6 +7,7 @@
 #include "net/prefs_screen.h"
 #include "net/setup_actions.h"
 #include "net/setup_calls.h"
+#include "net/socketcomm.h"
 
 void reset_net_state() {
   reset_net_hooks();
@@ -16,4 +17,5 @@ void reset_net_state() {
   reset_named_action_table();
   reset_host_screen();
   reset_prefs_screen();
+  commSendTap = nullptr;
 }
