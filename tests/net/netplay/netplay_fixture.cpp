@@ -197,6 +197,13 @@ void NetplayTest::kill(Seat& seat) {
 
 std::string NetplayTest::log_of(const Seat& seat) const { return read_text(seat.log()); }
 
+std::string NetplayTest::result_shown(const Seat& seat) const {
+  const std::string log = log_of(seat);
+  const std::string mark = "shows the result ";
+  const size_t at = log.find(mark);
+  return at == std::string::npos ? "" : log.substr(at + mark.size(), 8);
+}
+
 std::string NetplayTest::compare_digests() const {
   std::vector<std::string> names;
   std::vector<Fields> digests;

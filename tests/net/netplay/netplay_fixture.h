@@ -60,6 +60,8 @@ class NetplayTest : public ::testing::Test {
   bool wait_all(int realMs);
   void kill(Seat& seat);
   std::string log_of(const Seat& seat) const;
+  // The result the seat's evaluation shows (the CRC of its result block), "" when none.
+  std::string result_shown(const Seat& seat) const;
 
   // The digests of every seat that wrote one, compared; "" when they agree.
   std::string compare_digests() const;

@@ -43,6 +43,14 @@ TEST_F(TwoSeats, PlayABattleToTheRefereesEndAndAgreeOnEveryMirroredField) {
   start_all();
   ASSERT_TRUE(wait_all(kBoundMs)) << log_of(seats_[0]) << log_of(seats_[1]);
   for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s);
+  EXPECT_NE(log_of(seats_[0]).find("decided by the referee"), std::string::npos) << log_of(seats_[0]);
+  EXPECT_NE(log_of(seats_[1]).find("the close message ends the battle"), std::string::npos) << log_of(seats_[1]);
+  const Fields host = read_fields(seats_[0].digest());
+  ASSERT_TRUE(host.count("result"));
+  EXPECT_NE(host.at("result").find_first_not_of('0'), std::string::npos) << "the host keeps a result block";
+  const std::string shown = result_shown(seats_[0]);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(result_shown(seats_[1]), shown);
   EXPECT_EQ(compare_digests(), "");
   EXPECT_EQ(compare_traffic(), "") << log_of(seats_[0]) << log_of(seats_[1]);
 }

@@ -6,6 +6,8 @@
 //
 // The data folders come from the settings store of $GH2_HOME, the own address from GH2_BIND_ADDR.
 // Exit code 0 when the battle ran and the digest was written, 1 when a step failed, 2 on usage.
+#include <zlib.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -33,6 +35,7 @@
 #include "net/session_control.h"
 #include "platform/platform.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/dialog.h"
 #include "platform/window/window.h"
 #include "programs/gh2/wire_hooks.h"
 #include "scenario.h"
@@ -48,6 +51,22 @@ constexpr int kCloseWaitMs = 20000;
 constexpr int kStragglerMs = 500;
 
 volatile std::sig_atomic_t stopRequested = 0;
+
+// Message boxes and debugger lines go to the log: a refused message names its connection there.
+class LogDialogs : public plat::DialogBackend {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override {
+    std::fprintf(stderr, "gh2_netplay: seat %d: box \"%s\": \"%s\"\n", gameSession.ownPlayer.load(), caption.c_str(),
+                 text.c_str());
+    return plat::default_answer(flags);
+  }
+  void OutputDebugString(const std::string& text) override {
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    std::fprintf(stderr, "gh2_netplay: seat %d: %s\n", gameSession.ownPlayer.load(), line.c_str());
+  }
+};
+LogDialogs logDialogs;
 
 void on_signal(int) { stopRequested = 1; }
 
@@ -201,6 +220,9 @@ bool write_records(const netplay::Scenario& s) {
   }
   std::fprintf(stderr, "gh2_netplay: seat %d: %ld battle messages\n", gameSession.ownPlayer.load(),
                netplay::battle_messages());
+  // What the evaluation screen shows: the game-end result block of the session.
+  std::fprintf(stderr, "gh2_netplay: seat %d: shows the result %08lx\n", gameSession.ownPlayer.load(),
+               crc32(0L, gameSession.mpGameResult, sizeof gameSession.mpGameResult));
   return write_file(s.digest, digest) && write_file(s.digest + ".traffic", netplay::traffic_text());
 }
 
@@ -248,6 +270,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, on_signal);
   std::signal(SIGINT, on_signal);
   plat::platform_init(argc, argv);
+  plat::set_dialog_backend(logDialogs);
   wire_game_hooks();
   const int result = play(*scenario);
   plat::platform_shutdown();
