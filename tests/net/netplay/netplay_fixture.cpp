@@ -41,6 +41,32 @@ std::filesystem::path data_folder(const Seat& s) { return s.home / "drive_c" / "
 
 }  // namespace
 
+testdata::LevelRecipe netplay_level(bool third) {
+  constexpr int kThirdRealm = 3;
+  constexpr int kRowsDown = 13;
+  testdata::BattleLevelOptions o;
+  o.gap = 4;
+  o.height = third ? 28 : 16;
+  testdata::LevelRecipe r = testdata::battle_level_recipe(o);
+  if (!third) return r;
+  const size_t armies = r.troops.size();
+  for (size_t k = 0; k < armies; ++k) {
+    if (r.troops[k].troop.side != testdata::battle_ids::kFirstRealm) continue;
+    testdata::LevelTroop t = r.troops[k];
+    t.troop.side = kThirdRealm;
+    t.troop.deployRow = static_cast<uint16_t>(t.troop.deployRow + kRowsDown);
+    for (Figure& f : t.figures) f.row = static_cast<int16_t>(f.row + kRowsDown);
+    r.troops.push_back(t);
+  }
+  r.sides[2] = kThirdRealm;
+  return r;
+}
+
+bool traffic_between(const std::filesystem::path& record, int from, int to) {
+  const std::string prefix = "sent " + std::to_string(from) + " " + std::to_string(to) + " ";
+  return read_text(record).find(prefix) != std::string::npos;
+}
+
 Fields read_fields(const std::filesystem::path& file) {
   Fields fields;
   std::istringstream lines(read_text(file));
@@ -87,10 +113,7 @@ std::string traffic_report(const std::vector<std::string>& names, const std::vec
       std::string kind, count, crc;
       int from = -1, to = -1, type = 0;
       w >> kind >> from >> to >> type;
-      if (kind == "refused") {
-        if (type != 0) report += seat_name(to) + " refused " + std::to_string(type) + " from " + seat_name(from) + "\n";
-        continue;
-      }
+      if (kind == "refused") continue;
       w >> count >> crc;
       tallies[{kind, from, to, type}] = count + " " + crc;
     }
@@ -107,8 +130,8 @@ std::string traffic_report(const std::vector<std::string>& names, const std::vec
   for (const auto& [key, received] : tallies) {
     const auto& [kind, from, to, type] = key;
     if (kind == "received" && !tallies.count({"sent", from, to, type}))
-      report += "type " + std::to_string(type) + " " + seat_name(from) + " to " + seat_name(to) +
-                ": received " + received + ", never sent\n";
+      report += "type " + std::to_string(type) + " " + seat_name(from) + " to " + seat_name(to) + ": received " +
+                received + ", never sent\n";
   }
   return report;
 }
@@ -168,9 +191,9 @@ void NetplayTest::start_all() {
     ::unsetenv("GH2_BIND_ADDR");
     use_home(root_.path());
     ASSERT_NE(s.process, nullptr) << s.name;
-    if (k == 0) {
-      ASSERT_TRUE(wait_for_log(s, "hosting", kHostStartMs)) << log_of(s);
-    }
+    // One at a time, so the seats are taken in order.
+    const std::string mark = k == 0 ? "hosting" : "seat " + std::to_string(k) + ": joined";
+    ASSERT_TRUE(wait_for_log(s, mark, kHostStartMs)) << log_of(s);
   }
 }
 
@@ -220,7 +243,20 @@ std::string NetplayTest::compare_traffic() const {
   std::vector<std::filesystem::path> records;
   for (const Seat& s : seats_) names.push_back(s.name);
   for (const Seat& s : seats_) records.push_back(s.digest().string() + ".traffic");
-  return traffic_report(names, records);
+  std::string report = traffic_report(names, records);
+  if (report.empty()) return report;
+  for (const auto& r : records) report += "-- " + r.string() + "\n" + read_text(r);
+  return report;
+}
+
+std::string NetplayTest::refused_in_battle(const Seat& seat) const {
+  const std::string log = log_of(seat);
+  const size_t start = log.find("the battle starts");
+  std::string lines;
+  std::istringstream rest(start == std::string::npos ? log : log.substr(start));
+  for (std::string line; std::getline(rest, line);)
+    if (line.find(" refused") != std::string::npos) lines += line + "\n";
+  return lines;
 }
 
 }  // namespace netplaytest

@@ -29,6 +29,13 @@ struct Seat {
   std::filesystem::path log() const { return home / "seat.log"; }
 };
 
+// The generated battle level (battle_dataset.h) of two armies; with `third` a third army of realm 3
+// below them (copies of the first army's troops, slots 4 and 5) and the level's third party.
+testdata::LevelRecipe netplay_level(bool third);
+
+// Whether a seat's traffic record holds messages sent from seat `from` to seat `to`.
+bool traffic_between(const std::filesystem::path& record, int from, int to);
+
 // "key value" lines as a map from key (every word but the last) to value.
 using Fields = std::map<std::string, std::string>;
 Fields read_fields(const std::filesystem::path& file);
@@ -65,7 +72,13 @@ class NetplayTest : public ::testing::Test {
 
   // The digests of every seat that wrote one, compared; "" when they agree.
   std::string compare_digests() const;
+  // The traffic records compared (each seat's sent against the receiver's received, by type);
+  // "" when every count and CRC agrees.
   std::string compare_traffic() const;
+  // The receiver's lines of messages it refused once the seat's battle started. A peer that
+  // finished loading first sends battle messages while this seat still loads the level; those
+  // are refused before the battle starts (the session lets battle messages flow from "Laden" on).
+  std::string refused_in_battle(const Seat& seat) const;
 
   std::string levelName_;
   std::vector<Seat> seats_;

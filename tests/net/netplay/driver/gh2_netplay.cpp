@@ -8,18 +8,19 @@
 // Exit code 0 when the battle ran and the digest was written, 1 when a step failed, 2 on usage.
 #include <zlib.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <chrono>
 #include <thread>
 
 #include "base/globals.h"
 #include "base/shared_flags.h"
 #include "base/world_lock.h"
 #include "battle/control/attack_orders.h"
+#include "battle/control/gh2_schiri.h"
 #include "battle/control/player_table.h"
 #include "battle/control/troop_orders.h"
 #include "battle/troops/map_tables.h"
@@ -28,11 +29,10 @@
 #include "battlegen/battle_start.h"
 #include "core/game_clock.h"
 #include "core/hooks.h"
-#include "net/socketcomm.h"
-#include "battle/control/gh2_schiri.h"
 #include "core/shutdown.h"
 #include "net/game_session.h"
 #include "net/session_control.h"
+#include "net/socketcomm.h"
 #include "platform/platform.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/dialog.h"
@@ -48,7 +48,8 @@ namespace {
 constexpr int kJoinerGraceSeconds = 120;
 constexpr int kReportEverySeconds = 60;
 constexpr int kCloseWaitMs = 20000;
-constexpr int kStragglerMs = 500;
+constexpr int kJoinerQuietMs = 500;
+constexpr int kHostQuietMs = 2000;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -110,8 +111,8 @@ void give_random_orders(std::mt19937& dice) {
       const int e = enemies[dice() % enemies.size()];
       if (living_enemy(e, k)) give_order({0, netplay::OrderKind::kAttack, k, 0, 0, e});
     } else if (mapWidth > 0 && mapHeight > 0) {
-      give_order({0, netplay::OrderKind::kMove, k, static_cast<int>(dice() % mapWidth),
-                  static_cast<int>(dice() % mapHeight)});
+      give_order(
+          {0, netplay::OrderKind::kMove, k, static_cast<int>(dice() % mapWidth), static_cast<int>(dice() % mapHeight)});
     }
   }
 }
@@ -190,20 +191,13 @@ void run_battle(const netplay::Scenario& s, plat::FakeClock& clock) {
   end_on_time(s);
 }
 
-// The host keeps receiving until every joiner has closed its connection (a joiner closes once its
-// battle ended and its records are written), so both ends of a connection count the same messages.
-void wait_for_joiners_to_close(plat::FakeClock& clock) {
+// Whether no connection of the transport is open any more.
+bool all_connections_closed() {
   CSocketComm* comm = gameComm.load();
-  if (!comm) return;
-  const bool closed = netplay::wait_until(
-      clock,
-      [comm] {
-        for (int c = 0; c < 2; ++c)
-          if (comm->peer(c) && comm->peer(c)->connected.load()) return false;
-        return true;
-      },
-      kCloseWaitMs);
-  if (!closed) std::fprintf(stderr, "gh2_netplay: seat 0: a joiner kept its connection open\n");
+  if (!comm) return true;
+  for (int c = 0; c < 2; ++c)
+    if (comm->peer(c) && comm->peer(c)->connected.load()) return false;
+  return true;
 }
 
 bool write_file(const std::string& path, const std::string& text) {
@@ -236,11 +230,13 @@ int play(const netplay::Scenario& s) {
     std::fprintf(stderr, "gh2_netplay: the game's start-up failed\n");
   } else if (netplay::run_setup(s, clock) && netplay::start_network_battle(s, clock)) {
     run_battle(s, clock);
-    if (s.host)
-      wait_for_joiners_to_close(clock);
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(kStragglerMs));
+    // The records are written while every connection is still open: the joiners a moment after
+    // their battle ended, the host a while later. A joiner then waits for the host to close, so
+    // no seat leaves (which makes the others send BIN_WEG) before every record is written.
+    std::this_thread::sleep_for(std::chrono::milliseconds(s.host ? kHostQuietMs : kJoinerQuietMs));
     result = write_records(s) ? 0 : 1;
+    if (!s.host && !netplay::wait_until(clock, all_connections_closed, kCloseWaitMs))
+      std::fprintf(stderr, "gh2_netplay: seat %d: the host kept its connection open\n", gameSession.ownPlayer.load());
     battlegen::end_battle();
   }
   end_gamecom_session();

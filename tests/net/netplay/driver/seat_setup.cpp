@@ -113,9 +113,11 @@ bool join_game(const Scenario& s, plat::FakeClock& clock) {
   edits[kAddressEdit] = s.hostAddress;
   edits[kNameEdit] = s.name;
   if (Eigen_V_Join() != 1) return failed("joining failed");
-  if (!wait_until(clock, [] { return gameSession.joinReply.load() != 255; }, kStepMs))
+  if (!wait_until(
+          clock, [] { return gameSession.joinReply.load() != 255; }, kStepMs))
     return failed("the host did not answer");
   if (gameSession.joinReply.load() != 1) return failed("the host refused the join");
+  std::fprintf(stderr, "gh2_netplay: seat %d: joined\n", gameSession.ownPlayer.load());
   if (!wait_until(clock, all_seats_taken, kStepMs)) return failed("the other seats did not come");
   return true;
 }
@@ -207,11 +209,13 @@ bool run_setup(const Scenario& s, plat::FakeClock& clock) {
   if (Eigen_V_CheckFertig() != 1) return failed("\"Fertig\" refused");
   Eigen_V_EnterPreSync();
   if (s.host) {
-    if (!wait_until(clock, [] { return all_present_in(PS_BUYING_DONE); }, kStepMs))
+    if (!wait_until(
+            clock, [] { return all_present_in(PS_BUYING_DONE); }, kStepMs))
       return failed("the joiners did not finish buying");
     if (EnterIDatenLaden() != 1) return failed("the armies could not be asked for");
   }
-  if (!wait_until(clock, [] { return own_state() == PS_LOADING; }, kStepMs))
+  if (!wait_until(
+          clock, [] { return own_state() == PS_LOADING; }, kStepMs))
     return failed("the armies were not exchanged");
   return true;
 }
@@ -221,15 +225,18 @@ bool start_network_battle(const Scenario& s, plat::FakeClock& clock) {
   gameMode = GM_DEPLOYMENT;
   use_window_proc(GM_DEPLOYMENT);
   battleUiHooks.netEnterDeployment();
-  if (!wait_until(clock, [] { return all_present_at_least(PS_DEPLOYING); }, kStepMs))
+  if (!wait_until(
+          clock, [] { return all_present_at_least(PS_DEPLOYING); }, kStepMs))
     return failed("the peers did not reach the deployment");
   deploy(s);
   EnterISync();
   if (s.host) {
-    if (!wait_until(clock, [] { return all_present_in(PS_DEPLOYED); }, kStepMs))
+    if (!wait_until(
+            clock, [] { return all_present_in(PS_DEPLOYED); }, kStepMs))
       return failed("the joiners did not finish deploying");
     EnterIStart();
-  } else if (!wait_until(clock, [] { return own_state() == PS_PLAYING; }, kStepMs)) {
+  } else if (!wait_until(
+                 clock, [] { return own_state() == PS_PLAYING; }, kStepMs)) {
     return failed("the host did not start the battle");
   }
   referee.CountForces();
