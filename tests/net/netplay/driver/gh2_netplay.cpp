@@ -238,6 +238,7 @@ int play(const netplay::Scenario& s) {
     if (!s.host && !netplay::wait_until(clock, all_connections_closed, kCloseWaitMs))
       std::fprintf(stderr, "gh2_netplay: seat %d: the host kept its connection open\n", gameSession.ownPlayer.load());
     battlegen::end_battle();
+    if (s.rehost && !netplay::host_again(s)) result = 1;
   }
   end_gamecom_session();
   shutdown_game();

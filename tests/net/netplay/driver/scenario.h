@@ -17,6 +17,7 @@
 //   seconds 600               battle seconds at most
 //   digest out/host.digest    where the digest goes (the traffic record beside it, ".traffic")
 //   log out/host.log          where the diagnostics go (else stderr)
+//   rehost                    after the battle, host a new game at once on the same ports
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,7 @@ struct Scenario {
   int seconds = 600;
   std::string digest;
   std::string log;
+  bool rehost = false;
 };
 
 // The scenario of `text`; on a line that is no setting, nothing and the line's number in `badLine`.

@@ -62,8 +62,14 @@ void on_message(uint16_t type, int32_t connection, const uint8_t* payload, uint3
   gamecom_receive(type, connection, payload, length);
 }
 
+void on_error(int32_t peer, int32_t code, const char* text, const char* location) {
+  std::fprintf(stderr, "gh2_netplay: seat %d: connection %d: error %d %s (%s)\n", gameSession.ownPlayer.load(), peer,
+               code, text ? text : "", location ? location : "");
+  on_gamecom_error(peer, code, text, location);
+}
+
 CSocketComm* make_comm(int portOffset) {
-  auto* comm = new CSocketComm(portOffset, on_message, on_gamecom_connect, on_gamecom_error);
+  auto* comm = new CSocketComm(portOffset, on_message, on_gamecom_connect, on_error);
   if (comm->status() & kCommReady) return comm;
   delete comm;
   return nullptr;
@@ -92,7 +98,7 @@ bool failed(const char* step) {
 
 bool all_seats_taken() { return present() >= gameSession.playersExpected.load() && present() >= 2; }
 
-bool host_game(const Scenario& s, plat::FakeClock& clock) {
+bool open_game(const Scenario& s) {
   // The host screen's first visit reads the last level; the level chooser then sets the file and
   // the screen is entered again.
   Eigen_V_EnterHost();
@@ -104,7 +110,12 @@ bool host_game(const Scenario& s, plat::FakeClock& clock) {
                  gameComm.load() ? "made" : "not made");
     return failed("hosting failed");
   }
-  std::fprintf(stderr, "gh2_netplay: seat 0: hosting \"%s\"\n", s.level.c_str());
+  std::fprintf(stderr, "gh2_netplay: seat %d: hosting \"%s\"\n", gameSession.ownPlayer.load(), s.level.c_str());
+  return true;
+}
+
+bool host_game(const Scenario& s, plat::FakeClock& clock) {
+  if (!open_game(s)) return false;
   if (!wait_until(clock, all_seats_taken, kStepMs)) return failed("the joiners did not come");
   return true;
 }
@@ -200,6 +211,13 @@ bool wait_until(plat::FakeClock& clock, const std::function<bool()>& done, int r
     clock.AdvanceMs(2);
   }
   return true;
+}
+
+bool host_again(const Scenario& s) {
+  Scenario again = s;
+  if (again.level.empty()) again.level = gameSession.mpLevelName;
+  end_gamecom_session();
+  return open_game(again);
 }
 
 bool run_setup(const Scenario& s, plat::FakeClock& clock) {

@@ -33,4 +33,7 @@ bool run_setup(const Scenario& s, plat::FakeClock& clock);
 // battle started by the host. True when the battle may run.
 bool start_network_battle(const Scenario& s, plat::FakeClock& clock);
 
+// Back in the menus after a battle: the game ended and a new one hosted at once on the same ports.
+bool host_again(const Scenario& s);
+
 }  // namespace netplay

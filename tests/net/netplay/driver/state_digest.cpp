@@ -17,6 +17,8 @@ bool design_may_differ(int type) {
   switch (type) {
     case 7:
     case 8:
+    case 10:
+    case 11:
     case 12:
     case 20:
     case 21:

@@ -8,7 +8,8 @@
 //   objects <type>                                           map objects of a type
 //   result                                                   the game-end result block
 // Left out is what the design lets differ between machines: missiles in flight (types 20, 22, 23),
-// craters (21), particles, explosions and effect pictures (7, 8, 12), the owner and controller
+// craters (21), particles, explosions and effect pictures (7, 8, 12), corpse pictures (10, 11: each
+// machine lays one where a fall animation ends, so a battle that ends mid-fall lacks it), the owner and controller
 // ids (each machine counts its own player first) and the special troop slots 800..809.
 #pragma once
 
