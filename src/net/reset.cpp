@@ -8,6 +8,7 @@
 #include "net/prefs_screen.h"
 #include "net/setup_actions.h"
 #include "net/setup_calls.h"
+#include "net/socketcomm.h"
 
 void reset_net_state() {
   reset_net_hooks();
@@ -19,4 +20,5 @@ void reset_net_state() {
   reset_prefs_screen();
   reset_forum_calls();
   netForumClient.Reset();
+  commSendTap = nullptr;
 }

@@ -45,6 +45,10 @@ using CommConnectCallback = void (*)(uint16_t peer);
 // Peer -1: the whole object shut down; -2: a thread ended; 0 or 1: that peer was closed. `text`
 // describes the code (CSocketComm::GetErrorText); `location` names the failing call or is null.
 using CommErrorCallback = void (*)(int32_t peer, int32_t code, const char* text, const char* location);
+// Told of every message that TCPSendTo hands to a peer's pipe (null: nobody); the multi-process
+// test driver counts the traffic with it.
+using CommSendTap = void (*)(int32_t peer, uint16_t type, const void* payload, uint32_t length);
+extern CommSendTap commSendTap;
 
 // One waiting packet of a pipe ring: a block of the object's heap.
 struct PipeSlot {

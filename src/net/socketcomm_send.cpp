@@ -32,6 +32,8 @@ uint16_t next_slot(uint16_t i) { return static_cast<uint16_t>((i + 1) % kPipeSlo
 
 }  // namespace
 
+CommSendTap commSendTap = nullptr;
+
 int CSocketComm::TCPSendTo(int32_t index, const void* payload, uint32_t length, uint16_t type) {
   // A longer payload would overrun the frame buffer.
   if (!peers_ || index < 0 || index >= kMaxPeers || length > netframe::kMaxTcpPayload) return 0;
@@ -45,6 +47,7 @@ int CSocketComm::TCPSendTo(int32_t index, const void* payload, uint32_t length, 
   ++peer.tcpSent;
   std::lock_guard<plat::CriticalSection> pipeLock(peer.tcpPipeLock);
   AddToPipe(frame, size, index, true);
+  if (commSendTap) commSendTap(index, type, payload, length);
   return 1;
 }
 
