@@ -4,17 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/sound/adpcm.h"
+
 namespace testdata {
 namespace {
-
-constexpr int16_t kStepTable[89] = {
-    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
-    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
-    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
-    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
-    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
-    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-constexpr int8_t kIndexTable[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 
 struct Encoder {
   int predictor = 0;
@@ -22,7 +15,7 @@ struct Encoder {
 
   // The code whose decoded step comes nearest the sample; the state moves as the decoder's does.
   unsigned Encode(int sample) {
-    const int step = kStepTable[index];
+    const int step = plat::kImaStepTable[index];
     int delta = sample - predictor;
     unsigned code = 0;
     if (delta < 0) {
@@ -45,7 +38,7 @@ struct Encoder {
       diff += step >> 2;
     }
     predictor = std::clamp(predictor + ((code & 8) ? -diff : diff), -32768, 32767);
-    index = std::clamp(index + kIndexTable[code], 0, 88);
+    index = std::clamp(index + plat::kImaIndexTable[code], 0, 88);
     return code;
   }
 };
@@ -55,7 +48,7 @@ struct Encoder {
 int starting_index(const int16_t* s, size_t count) {
   const int first = count > 1 ? std::abs(s[1] - s[0]) : 0;
   int index = 0;
-  while (index < 88 && kStepTable[index] < first) ++index;
+  while (index < 88 && plat::kImaStepTable[index] < first) ++index;
   return index;
 }
 
