@@ -149,25 +149,33 @@ bool turnable(Troop& t) {
   return true;
 }
 
+// Changes the facing or shape of the troop's group through `change` on its leader: the members move
+// to their new cells, or, where one of them cannot stand there, the leader keeps what it had.
+template <class Change>
+void change_group(DeployEvent& e, int troop, Change change) {
+  static int members[kDeployListSize];
+  const int count = group_members(group_leader_of(troop), members);
+  if (count == 0) return;
+  Troop& leader = *troops[members[0]];
+  const uint8_t facing = leader.facing, shape = leader.groupFormation;
+  change(leader);
+  if (!group_may_change(members, count, leader.facing)) {
+    leader.facing = facing;
+    leader.groupFormation = shape;
+    return;
+  }
+  re_place_members(members, count, leader.facing);
+  e.redraw |= 0x15;
+}
+
 void turn(DeployEvent& e) {
   CDeploymentScreen& s = e.screen;
   disarm();
   WorldLockGuard lock(worldLock);
   Troop& t = *troops[s.currentTroop];
   if (t.groupLink.get() != 0) {
-    static int members[kDeployListSize];
-    const int count = group_members(group_leader_of(s.currentTroop), members);
-    if (count > 0) {
-      Troop& leader = *troops[members[0]];
-      const uint8_t before = leader.facing;
-      leader.facing = static_cast<uint8_t>((leader.facing + 1) % 6);
-      if (!group_may_change(members, count, leader.facing)) {
-        leader.facing = before;
-      } else {
-        re_place_members(members, count, leader.facing);
-        e.redraw |= 0x15;
-      }
-    }
+    change_group(e, s.currentTroop,
+                 [](Troop& leader) { leader.facing = static_cast<uint8_t>((leader.facing + 1) % 6); });
   } else if (turnable(t)) {
     if (deployOrderMode == 1) {
       re_form_single(s.currentTroop, t.formation, (t.facing + 1) % 6);
@@ -193,18 +201,9 @@ void re_form(DeployEvent& e) {
   WorldLockGuard lock(worldLock);
   Troop& t = *troops[s.currentTroop];
   if (t.groupLink.get() != 0) {
-    static int members[kDeployListSize];
-    const int count = group_members(group_leader_of(s.currentTroop), members);
-    if (count == 0) return;
-    Troop& leader = *troops[members[0]];
-    const uint8_t before = leader.groupFormation;
-    leader.groupFormation = static_cast<uint8_t>((leader.groupFormation + 1) % kGroupFormations);
-    if (!group_may_change(members, count, leader.facing)) {
-      leader.groupFormation = before;
-      return;
-    }
-    re_place_members(members, count, leader.facing);
-    e.redraw |= 0x15;
+    change_group(e, s.currentTroop, [](Troop& leader) {
+      leader.groupFormation = static_cast<uint8_t>((leader.groupFormation + 1) % kGroupFormations);
+    });
     return;
   }
   if (!turnable(t) || deployOrderMode != 1) return;
