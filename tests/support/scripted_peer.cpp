@@ -159,6 +159,9 @@ void ScriptedPeer::close(bool reset) {
   if (reset) {
     const linger hard{1, 0};
     setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof(hard));
+    // A reader blocked in recv holds the socket open past the dup2 below: waking it first lets the
+    // socket go, with the reset, as soon as the reader leaves.
+    ::shutdown(fd_, SHUT_RD);
     const int spare = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ::dup2(spare, fd_);
     ::close(spare);

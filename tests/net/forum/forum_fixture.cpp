@@ -18,6 +18,7 @@
 namespace forumtest {
 
 CallLog calls;
+std::mutex callsLock;
 
 namespace {
 
@@ -65,12 +66,28 @@ ForumTest::ForumTest() : state{reset_all} {
   forumCalls.updateKey = updatePublic;
   forumCalls.programDir = [] { return testProgramDir.string(); };
   forumCalls.programPath = [] { return (testProgramDir / "gh2.exe").string(); };
-  forumCalls.closeGame = [] { ++calls.closes; };
-  forumCalls.showMessage = [](const char* text) { calls.messages.emplace_back(text); };
-  netHooks.setEditText = [](int field, const char* text) { calls.edits[field] = text; };
-  netHooks.setButtonValue = [](int button, int32_t value) { calls.buttons[button] = value; };
-  netHooks.setNextMenu = [](const char* name) { calls.nextMenus.emplace_back(name); };
+  forumCalls.closeGame = [] {
+    std::lock_guard hold(callsLock);
+    ++calls.closes;
+  };
+  forumCalls.showMessage = [](const char* text) {
+    std::lock_guard hold(callsLock);
+    calls.messages.emplace_back(text);
+  };
+  netHooks.setEditText = [](int field, const char* text) {
+    std::lock_guard hold(callsLock);
+    calls.edits[field] = text;
+  };
+  netHooks.setButtonValue = [](int button, int32_t value) {
+    std::lock_guard hold(callsLock);
+    calls.buttons[button] = value;
+  };
+  netHooks.setNextMenu = [](const char* name) {
+    std::lock_guard hold(callsLock);
+    calls.nextMenus.emplace_back(name);
+  };
   netHooks.getEditText = [](int field, char* out, int size) {
+    std::lock_guard hold(callsLock);
     std::snprintf(out, static_cast<size_t>(size), "%s", field >= 0 && field < 4 ? calls.editText[field].c_str() : "");
   };
 }
@@ -96,11 +113,14 @@ bool ForumTest::connect_client() {
 
 bool ForumTest::wait_for(const std::function<bool()>& done, uint32_t ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
+  for (;;) {
+    {
+      std::lock_guard hold(callsLock);
+      if (done()) return true;
+    }
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return true;
 }
 
 void ForumTest::sync() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,10 @@ struct CallLog {
   std::vector<std::string> nextMenus;
   std::string editText[4];  // what getEditText returns per field
 };
+// The receive thread writes it under callsLock; wait_for tests its condition under the same lock, so
+// what the test reads after a wait is what the thread wrote before it.
 extern CallLog calls;
+extern std::mutex callsLock;
 
 class ForumTest : public gh2test::PlatformTest {
  protected:
