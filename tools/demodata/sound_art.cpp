@@ -31,6 +31,21 @@ ToneVoice voice(ToneVoice::Wave wave, float startHz, float endHz, float seconds,
 // A little spread per variant: 0, 1, 2, ... give factors around 1.
 float spread(int variant, float step) { return 1 + step * static_cast<float>(variant % 5 - 2); }
 
+// The voice with a pitch wobble of `hz`, `depth` a fraction of the pitch.
+ToneVoice with_vibrato(ToneVoice v, float hz, float depth) {
+  v.vibratoHz = hz;
+  v.vibratoDepth = depth;
+  return v;
+}
+// A square-wave overtone of the voice at `times` its pitch.
+ToneVoice overtone(ToneVoice v, float times, float loudness) {
+  v.wave = ToneVoice::kSquare;
+  v.startHz *= times;
+  v.endHz *= times;
+  v.loudness = loudness;
+  return v;
+}
+
 // Steps by the ground's footstep offset: open ground, road and rock, gravel, fields and forest,
 // snow, bridge planks, water.
 Tone footstep(int ground) {
@@ -77,15 +92,8 @@ Tone armour_noise() {
 Tone battle_cry(int n) {
   const float f0 = 140 + 6.0f * static_cast<float>(n % 20);
   const float length = 0.45f + 0.01f * static_cast<float>(n % 7);
-  ToneVoice main = voice(ToneVoice::kTriangle, f0, f0 * 1.3f, length, 2, 0.45f, 0, 0.05f);
-  main.vibratoHz = 6;
-  main.vibratoDepth = 0.03f;
-  ToneVoice harmonic = main;
-  harmonic.wave = ToneVoice::kSquare;
-  harmonic.startHz *= 2;
-  harmonic.endHz *= 2;
-  harmonic.loudness = 0.12f;
-  return {{main, harmonic, voice(ToneVoice::kNoise, 1200, 1500, length, 3, 0.1f, 0, 0.05f)},
+  const ToneVoice main = with_vibrato(voice(ToneVoice::kTriangle, f0, f0 * 1.3f, length, 2, 0.45f, 0, 0.05f), 6, 0.03f);
+  return {{main, overtone(main, 2, 0.12f), voice(ToneVoice::kNoise, 1200, 1500, length, 3, 0.1f, 0, 0.05f)},
           static_cast<uint32_t>(100 + n)};
 }
 
@@ -106,9 +114,7 @@ Tone arrow_hit(int n) {
 
 Tone death(int n) {
   const float k = spread(n, 0.08f);
-  ToneVoice groan = voice(ToneVoice::kTriangle, 200 * k, 90 * k, 0.6f, 4, 0.4f, 0, 0.03f);
-  groan.vibratoHz = 5;
-  groan.vibratoDepth = 0.05f;
+  const ToneVoice groan = with_vibrato(voice(ToneVoice::kTriangle, 200 * k, 90 * k, 0.6f, 4, 0.4f, 0, 0.03f), 5, 0.05f);
   return {{groan, voice(ToneVoice::kNoise, 300, 200, 0.2f, 20, 0.5f, 0.45f),
            voice(ToneVoice::kSine, 70, 50, 0.2f, 25, 0.4f, 0.45f)},
           static_cast<uint32_t>(400 + n)};
@@ -121,16 +127,9 @@ Tone speech(float pitch, int phrase) {
   for (int syllable = 0; syllable < 2; ++syllable) {
     const float from = pitch * (syllable == 0 ? 1 : up), to = pitch * (syllable == 0 ? up : 0.9f);
     const float at = 0.15f * static_cast<float>(syllable);
-    ToneVoice v = voice(ToneVoice::kTriangle, from, to, 0.13f, 6, 0.4f, at, 0.02f);
-    v.vibratoHz = 7;
-    v.vibratoDepth = 0.02f;
-    ToneVoice h = v;
-    h.wave = ToneVoice::kSquare;
-    h.startHz *= 3;
-    h.endHz *= 3;
-    h.loudness = 0.08f;
+    const ToneVoice v = with_vibrato(voice(ToneVoice::kTriangle, from, to, 0.13f, 6, 0.4f, at, 0.02f), 7, 0.02f);
     t.voices.push_back(v);
-    t.voices.push_back(h);
+    t.voices.push_back(overtone(v, 3, 0.08f));
   }
   return t;
 }
@@ -138,9 +137,7 @@ Tone speech(float pitch, int phrase) {
 // A spell's shimmer: a chime and its fifth; every third a rumble under it.
 Tone spell(int n) {
   const float f = 600 + 80.0f * static_cast<float>(n % 10);
-  ToneVoice chime = voice(ToneVoice::kSine, f, f * 1.05f, 0.6f, 5, 0.35f);
-  chime.vibratoHz = 9;
-  chime.vibratoDepth = 0.01f;
+  const ToneVoice chime = with_vibrato(voice(ToneVoice::kSine, f, f * 1.05f, 0.6f, 5, 0.35f), 9, 0.01f);
   Tone t{{chime, voice(ToneVoice::kSine, f * 1.5f, f * 1.55f, 0.5f, 6, 0.2f, 0.05f)}, static_cast<uint32_t>(600 + n)};
   if (n % 3 == 0) t.voices.push_back(voice(ToneVoice::kNoise, 500, 150, 0.5f, 5, 0.35f, 0, 0.02f));
   return t;
@@ -193,9 +190,7 @@ Tone birds(bool night) {
 }
 
 Tone creak(float hz, uint32_t seed) {
-  ToneVoice v = voice(ToneVoice::kTriangle, hz, hz * 0.8f, 0.8f, 2, 0.35f, 0, 0.05f);
-  v.vibratoHz = 15;
-  v.vibratoDepth = 0.08f;
+  const ToneVoice v = with_vibrato(voice(ToneVoice::kTriangle, hz, hz * 0.8f, 0.8f, 2, 0.35f, 0, 0.05f), 15, 0.08f);
   return {{v, voice(ToneVoice::kNoise, 700, 500, 0.8f, 2, 0.1f, 0, 0.05f)}, seed};
 }
 
