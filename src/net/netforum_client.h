@@ -204,6 +204,9 @@ class CNetForumClient {
   std::mutex sendLock;         // one frame built and sent at a time
   uint32_t messageLength = 0;  // the payload bytes of `message` (inflated)
   uint8_t receiveBuffer[netframe::kForumReceiveSize]{};
+  // Generation of this client's receive thread: a thread left running by a Disconnect on itself
+  // stops once a newer login of the same client has started another (other clients keep theirs).
+  std::atomic<uint32_t> receiveGeneration{0};
   uint8_t inflateBuffer[netframe::kForumMaxPayload]{};
   bool socketsStarted = false;
   bool streamRestarted = false;  // the game server's stream replaced the authentication server's

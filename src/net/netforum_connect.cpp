@@ -14,10 +14,6 @@
 
 namespace {
 
-// Generation of the receive thread: a thread left running by a Disconnect on itself stops once a
-// newer login has started another.
-std::atomic<uint32_t> receiveGeneration{0};
-
 // The IPv4 address of a dotted text or a host name (network order); INADDR_NONE when neither.
 uint32_t resolve_address(const char* text) {
   uint32_t address = 0;

@@ -185,8 +185,8 @@ bool ForumServer::start_receive(Link& link) {
   }
 }
 
-// A finished receive: its bytes go through the frame reader, each frame to the lobby. False ends
-// the connection: the peer closed it, a frame broke the rules, or the lobby dropped the client.
+// A finished receive: its bytes go through the frame reader, each frame to the lobby. A broken
+// frame or a message the lobby refuses closes the connection here; false when the peer closed it.
 bool ForumServer::receive(Link& link) {
   uint32_t bytes = 0, flags = 0;
   if (!plat::WSAGetOverlappedResult(link.socket, &link.overlapped, &bytes, false, &flags))
@@ -199,8 +199,11 @@ bool ForumServer::receive(Link& link) {
       netframe::Frame frame;
       const netframe::FrameResult result = link.reader.next(&frame);
       if (result == netframe::FrameResult::kIncomplete) break;
-      if (result != netframe::FrameResult::kFrame) return false;
-      if (!lobby_.handle(link.id, frame.type, frame.payload, frame.payloadLength)) return false;
+      if (result != netframe::FrameResult::kFrame ||
+          !lobby_.handle(link.id, frame.type, frame.payload, frame.payloadLength)) {
+        close_link(link, result != netframe::FrameResult::kFrame ? "broken frame" : "dropped");
+        return true;
+      }
     }
   }
   return start_receive(link);

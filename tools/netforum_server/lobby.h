@@ -22,7 +22,7 @@ constexpr int32_t kDownloadUnit = 10000;
 constexpr uint32_t kDefaultResultTimeoutMs = 5 * 60 * 1000;
 
 struct LobbyOptions {
-  std::string gameAddress = "127.0.0.1";  // what the login answers name
+  std::string gameAddress;  // what the login answers name
   uint16_t gamePort = 1913;
   std::string movedTo;  // not empty: every login request is told that the server moved there
   uint32_t resultTimeoutMs = kDefaultResultTimeoutMs;

@@ -1,0 +1,201 @@
+#include "server_fixture.h"
+
+#include <sodium.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "base/globals.h"
+#include "base/registry.h"
+#include "base/reset.h"
+#include "base/shared_flags.h"
+#include "core/startup_globals.h"
+#include "net/game_session.h"
+#include "net/hooks.h"
+#include "net/reset.h"
+#include "net/setup_calls.h"
+#include "platform/net/bind_address.h"
+#include "platform/net/reset.h"
+#include "support/net_relay.h"
+
+namespace nftest {
+namespace {
+
+std::recursive_mutex lock;
+std::vector<Sent> sentFrames;
+std::vector<std::string> shown;
+std::vector<std::string> nextMenus;
+std::vector<std::string> serverLog;
+std::filesystem::path testProgramDir;
+uint8_t clientKey[32];
+
+void reset_all() {
+  reset_net_state();
+  plat::reset_net_state();
+  reset_base_state();
+  updateKind.store(0);
+}
+
+}  // namespace
+
+ServerTest::ServerTest() : state{reset_all} {
+  plat::set_clock(&clock);
+  {
+    std::lock_guard hold(lock);
+    sentFrames.clear();
+    shown.clear();
+    nextMenus.clear();
+    serverLog.clear();
+  }
+  EXPECT_GE(sodium_init(), 0);
+  data = home.path() / "forum";
+  programDir = home.path() / "program";
+  std::filesystem::create_directories(programDir);
+  std::ofstream(programDir / "gh2.exe", std::ios::binary) << "the program as installed";
+  testProgramDir = programDir;
+  const auto saves = home.path() / "saves";
+  std::filesystem::create_directories(saves);
+  write_registry_string("GH2_SAVEGAMES", saves.c_str());
+  std::snprintf(saveDir, sizeof saveDir, "%s", saves.c_str());
+
+  forumCalls.updateKey = clientKey;
+  forumCalls.programDir = [] { return testProgramDir.string(); };
+  forumCalls.programPath = [] { return (testProgramDir / "gh2.exe").string(); };
+  forumCalls.closeGame = [] {};
+  forumCalls.showMessage = [](const char* text) {
+    std::lock_guard hold(lock);
+    shown.emplace_back(text);
+  };
+  netHooks.setEditText = [](int, const char*) {};
+  netHooks.setButtonValue = [](int, int32_t) {};
+  netHooks.setNextMenu = [](const char* name) {
+    std::lock_guard hold(lock);
+    nextMenus.emplace_back(name);
+  };
+  // A game start opens no transport here: the tests read the start from what the server sent.
+  setupCalls.makeComm = [](int) -> CSocketComm* { return nullptr; };
+
+  options.dataDir = data;
+  options.bindAddress = address(1);
+  options.onSend = [](const std::string& user, uint16_t type, const Bytes& payload) {
+    std::lock_guard hold(lock);
+    sentFrames.push_back({user, type, payload});
+  };
+  options.log = [](const std::string& line) {
+    std::lock_guard hold(lock);
+    serverLog.push_back(line);
+  };
+  second = std::make_unique<CNetForumClient>();
+}
+
+ServerTest::~ServerTest() {
+  netForumClient.Disconnect();
+  second->Disconnect();
+  second.reset();
+  stop_server();
+  plat::set_clock(nullptr);
+  // The server's log tells what happened on its side of a failure.
+  if (HasFailure())
+    for (const std::string& line : serverLog) std::fprintf(stderr, "server: %s\n", line.c_str());
+}
+
+void ServerTest::start_server() {
+  server = std::make_unique<nfserver::ForumServer>(options);
+  ASSERT_TRUE(server->start());
+  // The clients trust the key of the server's data folder, when it has one.
+  std::ifstream key(data / "update" / "release.pub", std::ios::binary);
+  key.read(reinterpret_cast<char*>(clientKey), sizeof clientKey);
+  thread = std::thread([this] { server->run(); });
+}
+
+void ServerTest::stop_server() {
+  if (!server) return;
+  server->stop();
+  if (thread.joinable()) thread.join();
+  server.reset();
+}
+
+std::string ServerTest::address(int host) { return gh2test::loopback_address(host); }
+
+int ServerTest::login(int which, const std::string& name, const std::string& password, int kind) {
+  CNetForumClient& c = client(which);
+  std::snprintf(c.authAddress, sizeof c.authAddress, "%s", address(1).c_str());
+  std::snprintf(c.userName, sizeof c.userName, "%s", name.c_str());
+  std::snprintf(c.password, sizeof c.password, "%s", password.c_str());
+  c.loginKind.store(kind);
+  c.currentScreen.store(NFS_LOGIN);
+  c.replyState.store(-1);
+  {
+    // The client's sockets keep the address they were made under.
+    plat::ScopedBindAddress from(address(2 + which));
+    if (c.ConnectAuthServer() != 1) return -2;
+  }
+  if (c.SendLoginRequest() <= 0 || !answered(which)) return -2;
+  return c.replyState.load();
+}
+
+void ServerTest::send(int which, uint32_t type, const Bytes& payload) {
+  ASSERT_GT(client(which).Send(payload.data(), static_cast<uint32_t>(payload.size()), type), 0);
+}
+
+bool ServerTest::wait_for(const std::function<bool()>& done, uint32_t ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    {
+      std::lock_guard hold(lock);
+      if (done()) return true;
+    }
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+std::vector<Sent> ServerTest::sent(const std::string& user, uint16_t type) {
+  std::lock_guard hold(lock);
+  std::vector<Sent> out;
+  for (const Sent& s : sentFrames)
+    if (s.user == user && s.type == type) out.push_back(s);
+  return out;
+}
+
+std::vector<std::string> ServerTest::messages() {
+  std::lock_guard hold(lock);
+  return shown;
+}
+
+int32_t ServerTest::take_status() {
+  int32_t event = 0;
+  wait_for([&] {
+    event = inputEvent.load();
+    if (event > 0) inputEvent.compare_exchange_strong(event, IE_NONE);
+    return event < 0;
+  });
+  return event < 0 ? inputEvent.exchange(IE_NONE) : 0;
+}
+
+std::vector<std::string> ServerTest::menus() {
+  std::lock_guard hold(lock);
+  return nextMenus;
+}
+
+std::string ServerTest::net_message() {
+  std::lock_guard hold(sessionLock);
+  return gameSession.netMessage;
+}
+
+void ServerTest::sync(int which) {
+  CNetForumClient& c = client(which);
+  const std::string text = "sync " + std::to_string(++syncs);
+  Bytes line(103, 0);
+  std::memcpy(line.data(), text.data(), text.size());
+  send(which, 3, line);
+  const std::string expected = std::string(c.userName) + ": " + text;
+  const int room = c.currentRoom.load();
+  ASSERT_TRUE(room >= 0 && room < forum::kValidRooms);
+  ASSERT_TRUE(wait_for([&] {
+    std::lock_guard hold(c.tableLock);
+    return expected == c.chat[room][0];
+  })) << "last line: " << c.chat[room][0] << ", chat frames sent: " << sent(c.userName, 3).size() << " room " << room;
+}
+
+}  // namespace nftest
