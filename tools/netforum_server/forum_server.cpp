@@ -47,8 +47,7 @@ struct ForumServer::Link {
 };
 
 ForumServer::ForumServer(ServerOptions options)
-    : options_(with_game_address(std::move(options))),
-      store_(options_.dataDir),
+    : options_(with_game_address(std::move(options))), store_(options_.dataDir),
       lobby_(
           store_, options_.lobby,
           [this](const Session& s, uint16_t type, const uint8_t* payload, uint32_t size) {
@@ -103,8 +102,7 @@ bool ForumServer::start() {
     if (l->socket == plat::INVALID_SOCKET || !l->event ||
         plat::bind(l->socket, reinterpret_cast<plat::sockaddr*>(&at), sizeof at) != 0 ||
         plat::listen(l->socket, kBacklog) != 0 || plat::WSAEventSelect(l->socket, l->event, plat::FD_ACCEPT) != 0) {
-      log("cannot listen on port " + std::to_string(port) + " (error " + std::to_string(plat::WSAGetLastError()) +
-          ")");
+      log("cannot listen on port " + std::to_string(port) + " (error " + std::to_string(plat::WSAGetLastError()) + ")");
       return false;
     }
   }
@@ -128,8 +126,8 @@ void ForumServer::poll(uint32_t ms) {
   if (!auth_ || !game_) return;
   std::vector<plat::WSAEVENT> events = {static_cast<plat::WSAEVENT>(wake_), auth_->event, game_->event};
   for (const auto& link : links_) events.push_back(link->overlapped.hEvent);
-  const uint32_t hit = plat::WSAWaitForMultipleEvents(static_cast<uint32_t>(events.size()), events.data(), false, ms,
-                                                      false);
+  const uint32_t hit =
+      plat::WSAWaitForMultipleEvents(static_cast<uint32_t>(events.size()), events.data(), false, ms, false);
   if (hit == plat::WSA_WAIT_EVENT_0) plat::WSAResetEvent(static_cast<plat::WSAEVENT>(wake_));
   accept_on(*auth_);
   accept_on(*game_);

@@ -19,9 +19,9 @@ struct ClientType {
   Role role;
 };
 constexpr ClientType kClientTypes[] = {
-    {8, 76, Role::kAuth},    {21, 4, Role::kAuth},     {3, 103, Role::kLobby},  {4, 50, Role::kLobby},
-    {10, 8, Role::kLobby},   {13, 44, Role::kLobby},   {25, 44, Role::kLobby},  {29, 4, Role::kLobby},
-    {30, 4, Role::kLobby},   {100, 112, Role::kLobby}, {101, 20, Role::kLobby}, {102, 890, Role::kLobby},
+    {8, 76, Role::kAuth},    {21, 4, Role::kAuth},     {3, 103, Role::kLobby},   {4, 50, Role::kLobby},
+    {10, 8, Role::kLobby},   {13, 44, Role::kLobby},   {25, 44, Role::kLobby},   {29, 4, Role::kLobby},
+    {30, 4, Role::kLobby},   {100, 112, Role::kLobby}, {101, 20, Role::kLobby},  {102, 890, Role::kLobby},
     {103, 4, Role::kLobby},  {104, 64, Role::kLobby},  {105, 124, Role::kLobby}, {106, 4, Role::kLobby},
     {107, 20, Role::kLobby}, {108, 20, Role::kLobby},  {109, 20, Role::kLobby},
 };
@@ -38,10 +38,7 @@ const ClientType* client_type(uint16_t type) {
 }  // namespace
 
 Lobby::Lobby(Store& store, LobbyOptions options, SendFn send, LogFn log)
-    : store_(store),
-      options_(std::move(options)),
-      send_(std::move(send)),
-      log_(std::move(log)),
+    : store_(store), options_(std::move(options)), send_(std::move(send)), log_(std::move(log)),
       rooms_(new Room[forum::kValidRooms]) {}
 
 Lobby::~Lobby() = default;

@@ -134,8 +134,8 @@ class Lobby {
   void send(const Session& s, uint16_t type, const void* payload, uint32_t size);
   void send_int(const Session& s, uint16_t type, int32_t value);
   // A type-7 block: head and data.
-  void send_block(const Session& s, int32_t subCode, const uint8_t* data, int32_t size, int32_t offset,
-                  int32_t blocks, int32_t marker);
+  void send_block(const Session& s, int32_t subCode, const uint8_t* data, int32_t size, int32_t offset, int32_t blocks,
+                  int32_t marker);
   void to_room(int room, uint16_t type, const void* payload, uint32_t size, int except = 0);
   forum::NetProfile profile_of(const std::string& name, bool* found);
   // Every account by points, the best first.

@@ -23,9 +23,8 @@ constexpr size_t kLevelNameSize = 100;
 // A level name as a game names it: a plain file name within its field.
 bool plain_level(const char* field, std::string* name) {
   if (!field_text(field, kLevelNameSize, name) || name->empty()) return false;
-  return std::none_of(name->begin(), name->end(), [](unsigned char c) {
-           return c < 0x20 || c == '/' || c == '\\' || c == ':';
-         }) &&
+  return std::none_of(name->begin(), name->end(),
+                      [](unsigned char c) { return c < 0x20 || c == '/' || c == '\\' || c == ':'; }) &&
          name->find("..") == std::string::npos;
 }
 
@@ -34,10 +33,10 @@ struct Column {
   size_t offset, size;
 };
 // The rated part of each history kind: level names, times, then the per-player columns.
-constexpr Column kNormalColumns[] = {{0, 100}, {500, 16}, {580, 1}, {585, 1}, {590, 1}, {595, 1},
+constexpr Column kNormalColumns[] = {{0, 100}, {500, 16}, {580, 1},  {585, 1},  {590, 1}, {595, 1},
                                      {600, 1}, {605, 1},  {610, 20}, {710, 20}, {810, 20}};
 constexpr Column kDuelColumns[] = {{0, 100}, {500, 16}, {580, 1}, {585, 1}, {590, 1}, {595, 1}, {600, 20}};
-constexpr Column kTrioColumns[] = {{0, 100}, {500, 16}, {580, 1}, {585, 1}, {590, 1},
+constexpr Column kTrioColumns[] = {{0, 100}, {500, 16}, {580, 1}, {585, 1},  {590, 1},
                                    {595, 1}, {600, 1},  {605, 1}, {610, 20}, {710, 20}};
 
 // The current time as a SYSTEMTIME (UTC).
@@ -76,8 +75,8 @@ bool Lobby::open_game(Session& s, const uint8_t* p) {
   const int game = opened.number;
   std::string level;
   const forum::NetGame& r = opened.game;
-  if ((r.players != 2 && r.players != 3) || !plain_level(r.levelName, &level) || game < 1 ||
-      game >= forum::kGames || room < kFirstRatedRoom || room >= forum::kValidRooms)
+  if ((r.players != 2 && r.players != 3) || !plain_level(r.levelName, &level) || game < 1 || game >= forum::kGames ||
+      room < kFirstRatedRoom || room >= forum::kValidRooms)
     return false;
   for (int seat = 0; seat < forum::kSeatsPerGame; ++seat)
     if ((r.seatBytes[seat] & 0x0F) >= forum::kSeatsPerGame) return false;
@@ -161,8 +160,7 @@ bool Lobby::report(Session& s, const uint8_t* p) {
   g->results[s.seat - 1] = result;
   g->reported[s.seat - 1] = true;
   const int players = g->record.players;
-  const bool aborted =
-      std::all_of(result.outcome, result.outcome + players, [](uint8_t o) { return o == kNoOutcome; });
+  const bool aborted = std::all_of(result.outcome, result.outcome + players, [](uint8_t o) { return o == kNoOutcome; });
   if (aborted) {
     decide(s.room, s.game, kAborted);
     return true;

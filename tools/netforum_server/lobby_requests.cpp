@@ -54,7 +54,8 @@ forum::NetProfile Lobby::profile_of(const std::string& name, bool* found) {
   const Session* s = online(name);
   profile.room = s && s->inLobby ? s->room : -1;
   const std::vector<Standing> table = standings();
-  const auto at = std::find_if(table.begin(), table.end(), [&](const Standing& e) { return fold(e.name) == fold(name); });
+  const auto at =
+      std::find_if(table.begin(), table.end(), [&](const Standing& e) { return fold(e.name) == fold(name); });
   profile.rank = at == table.end() ? 0 : static_cast<int32_t>(at - table.begin()) + 1;
   return profile;
 }
@@ -65,7 +66,8 @@ std::vector<Lobby::Standing> Lobby::standings() const {
     forum::NetProfile profile{};
     if (store_.load_profile(name, &profile)) table.push_back({name, profile.points});
   }
-  std::stable_sort(table.begin(), table.end(), [](const Standing& a, const Standing& b) { return a.points > b.points; });
+  std::stable_sort(table.begin(), table.end(),
+                   [](const Standing& a, const Standing& b) { return a.points > b.points; });
   return table;
 }
 
@@ -145,8 +147,8 @@ void Lobby::news(Session& s) {
   std::string text = store_.news();
   const size_t room = netframe::kForumMaxPayload - sizeof(forum::DataBlockHead) - 1;
   if (text.size() > room) text.resize(room);
-  send_block(s, kNewsSubCode, reinterpret_cast<const uint8_t*>(text.c_str()), static_cast<int32_t>(text.size() + 1),
-             0, 1, -1);
+  send_block(s, kNewsSubCode, reinterpret_cast<const uint8_t*>(text.c_str()), static_cast<int32_t>(text.size() + 1), 0,
+             1, -1);
 }
 
 // Type 106: the ten best, the own rank and the ten around it.
@@ -157,7 +159,8 @@ void Lobby::ranking(Session& s) {
     put_text(r.topNames[k], table[k].name);
     r.topPoints[k] = table[k].points;
   }
-  const auto own = std::find_if(table.begin(), table.end(), [&](const Standing& e) { return fold(e.name) == fold(s.user); });
+  const auto own =
+      std::find_if(table.begin(), table.end(), [&](const Standing& e) { return fold(e.name) == fold(s.user); });
   const size_t index = static_cast<size_t>(own - table.begin());
   r.ownRank = own == table.end() ? 0 : static_cast<int32_t>(index) + 1;
   size_t first = own == table.end() ? 0 : index - std::min<size_t>(index, 5);

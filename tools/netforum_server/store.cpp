@@ -52,9 +52,8 @@ bool valid_user_name(const std::string& name) {
 bool valid_level_name(const std::string& name) {
   if (name.empty() || name.size() >= static_cast<size_t>(forum::kDownloadNameSize)) return false;
   if (name == "." || name == ".." || name.find("..") != std::string::npos) return false;
-  return std::none_of(name.begin(), name.end(), [](unsigned char c) {
-    return c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':';
-  });
+  return std::none_of(name.begin(), name.end(),
+                      [](unsigned char c) { return c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':'; });
 }
 
 std::string fold(const std::string& name) {

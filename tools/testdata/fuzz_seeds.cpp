@@ -95,6 +95,49 @@ std::vector<Bytes> netforum_seeds() {
   return {lobby, blocks};
 }
 
+// The stand-in server's client messages: a login request on the authentication server; Anna
+// entering room 3, opening game 1 and chatting; Bert taking seat 2; a mail and a search.
+std::vector<Bytes> netforum_server_seeds() {
+  auto put = [](Bytes& out, uint8_t connection, uint16_t type, const Bytes& payload) {
+    out.push_back(connection);
+    put_forum_message(out, type, payload);
+  };
+  Bytes login;
+  Bytes request(76, 0);
+  request[0] = 6;
+  std::memcpy(request.data() + 4, "GH2", 3);
+  std::memcpy(request.data() + 34, "1.00", 4);
+  put(login, 0, 8, request);
+  put(login, 0, 21, {1, 0, 0, 0});
+  Bytes game;
+  put(game, 2, 10, {3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+  put(game, 3, 10, {3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+  Bytes open(112, 0);
+  open[0] = 2;
+  std::memcpy(open.data() + 1, "burg.gh2", 8);
+  open[101] = 0x10;
+  open[102] = 0x41;
+  open[104] = 1;
+  open[108] = 3;
+  put(game, 2, 100, open);
+  put(game, 3, 10, {3, 0, 0, 0, 1, 0, 2, 0});
+  put(game, 2, 3, {'h', 'a', 'l', 'l', 'o', 0});
+  put(game, 2, 30, {1, 0, 0, 0});
+  Bytes result(124, 0);
+  result[0] = 1;
+  result[2] = 255;
+  result[16] = result[20] = 1;
+  put(game, 2, 105, result);
+  Bytes mail(890, 0);
+  std::memcpy(mail.data(), "Bert", 4);
+  std::memcpy(mail.data() + 20, "Gruss", 5);
+  put(game, 2, 102, mail);
+  Bytes search(20, 0);
+  search[0] = 'a';
+  put(game, 3, 101, search);
+  return {login, game};
+}
+
 // Streams of frames as the game writes them (one compressed, one plain), a broken one, and a
 // datagram; each behind the piece sizes the fuzz target cuts the stream into.
 std::vector<Bytes> net_frame_seeds() {
@@ -903,6 +946,7 @@ bool write_fuzz_seeds(const std::string& dir) {
   }
   seeds["fuzz_game_settings"] = {parts({settings, {3, 3, 1}}), parts({Bytes(134, 0xFF), {255, 255, 255}})};
   seeds["fuzz_netforum_dispatch"] = netforum_seeds();
+  seeds["fuzz_netforum_server"] = netforum_server_seeds();
   seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};
   // The troop scan at slot 12 of class 1, the classes last at 11 and at the table's end, AI toggle 0.
   Bytes scan;

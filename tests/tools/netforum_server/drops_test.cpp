@@ -14,9 +14,9 @@ class ServerDrops : public ServerTest {
 
 // Raw bytes on the client's connection.
 void send_raw(CNetForumClient& c, const Bytes& bytes) {
-  ASSERT_EQ(plat::send(c.activeSocket.load(), reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<int>(bytes.size()), 0),
-            static_cast<int>(bytes.size()));
+  ASSERT_EQ(
+      plat::send(c.activeSocket.load(), reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0),
+      static_cast<int>(bytes.size()));
 }
 
 TEST_F(ServerDrops, ABadClientIsDroppedAloneAndTheOtherSessionGoesOn) {
@@ -29,8 +29,8 @@ TEST_F(ServerDrops, ABadClientIsDroppedAloneAndTheOtherSessionGoesOn) {
   room99[1] = room99[2] = room99[3] = 0;
   struct Case {
     const char* what;
-    Bytes raw;            // sent as they are
-    uint32_t type;        // else a frame of this type
+    Bytes raw;      // sent as they are
+    uint32_t type;  // else a frame of this type
     Bytes payload;
   } cases[] = {
       {"garbage", Bytes(40, 0x41), 0, {}},

@@ -104,8 +104,10 @@ TEST_F(ServerMail, SearchRankingNewsAndHistoriesComeWithTheirExactSizes) {
     int32_t subCode;
     size_t size;
   } cases[] = {
-      {106, Bytes(4, 0), 16, 484},         {29, Bytes(4, 0), 9, 24},
-      {107, name_field("Anna", 20), 13, 932}, {108, name_field("Anna", 20), 14, 1412},
+      {106, Bytes(4, 0), 16, 484},
+      {29, Bytes(4, 0), 9, 24},
+      {107, name_field("Anna", 20), 13, 932},
+      {108, name_field("Anna", 20), 14, 1412},
       {109, name_field("Niemand", 20), 15, 1628},
   };
   for (const Case& k : cases) {

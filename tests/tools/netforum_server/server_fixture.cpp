@@ -195,7 +195,8 @@ void ServerTest::sync(int which) {
   ASSERT_TRUE(wait_for([&] {
     std::lock_guard hold(c.tableLock);
     return expected == c.chat[room][0];
-  })) << "last line: " << c.chat[room][0] << ", chat frames sent: " << sent(c.userName, 3).size() << " room " << room;
+  })) << "last line: "
+      << c.chat[room][0] << ", chat frames sent: " << sent(c.userName, 3).size() << " room " << room;
 }
 
 }  // namespace nftest

@@ -60,7 +60,9 @@ class ServerTest : public gh2test::PlatformTest {
   // Waits until `done` holds (checked every millisecond of real time).
   static bool wait_for(const std::function<bool()>& done, uint32_t ms = kWaitMs);
   // Waits for the client's answer to a request sent after replyState was set to -1.
-  bool answered(int which) { return wait_for([&] { return client(which).replyState.load() != -1; }); }
+  bool answered(int which) {
+    return wait_for([&] { return client(which).replyState.load() != -1; });
+  }
   // Every frame the server sent to `user` of `type`, so far.
   std::vector<Sent> sent(const std::string& user, uint16_t type);
   // The next negative input event a client posted (a status or a menu change; 0 when none came),

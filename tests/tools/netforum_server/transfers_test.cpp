@@ -71,8 +71,8 @@ TEST_F(ServerTransfers, ALevelUploadIsStoredByteForByteAndOfferedOnceReleased) {
   ASSERT_TRUE(nfserver::Store(data).release_upload(1, "anna.gh2"));
   // A level of three blocks beside it.
   const Bytes big = pattern(2 * nfserver::kDownloadUnit + 123, 2);
-  std::ofstream(data / "levels" / "gross.gh2", std::ios::binary).write(reinterpret_cast<const char*>(big.data()),
-                                                                       static_cast<std::streamsize>(big.size()));
+  std::ofstream(data / "levels" / "gross.gh2", std::ios::binary)
+      .write(reinterpret_cast<const char*>(big.data()), static_cast<std::streamsize>(big.size()));
   c.replyState.store(-1);
   send(0, 103, Bytes(4, 0));
   ASSERT_TRUE(answered(0));
