@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/registry.h"
 #include "base/shared_flags.h"
 #include "server_fixture.h"
 
@@ -103,6 +104,23 @@ TEST_F(ServerAccounts, APasswordChangesOnlyThroughType4AndNeverThroughTheProfile
     }
     client(0).Disconnect();
   }
+}
+
+class ServerMoved : public ServerTest {
+ protected:
+  ServerMoved() {
+    options.lobby.movedTo = "10.0.0.9";
+    start_server();
+  }
+};
+
+TEST_F(ServerMoved, AMovedServerNamesItsNewAddressWhichTheClientKeeps) {
+  EXPECT_EQ(login(0, "Holger", "Drachen7", 0), 0);
+  EXPECT_EQ(take_status(), -13);
+  EXPECT_EQ(net_message(), "Der Spieleserver hat eine neue IP.\nBitte nochmal einloggen!");
+  char stored[REGISTRY_STRING_SIZE] = {};
+  read_registry_string("GH2_NETFORUM_AUTHIP", stored);
+  EXPECT_STREQ(stored, "10.0.0.9");
 }
 
 }  // namespace

@@ -93,6 +93,34 @@ TEST_F(ServerTransfers, ALevelUploadIsStoredByteForByteAndOfferedOnceReleased) {
   EXPECT_EQ(levelBlocks, 3);
 }
 
+TEST_F(ServerTransfers, APortraitUploadIsShownToWhoeverAsksAndOneAbove10082BytesIsRefused) {
+  start_server();
+  ASSERT_EQ(login(0, "Anna", "eins", 0), 1);
+  CNetForumClient& c = client(0);
+  c.currentRoom.store(0);
+  struct Case {
+    size_t size;
+    int32_t ack;  // serverAck after the upload: 2 stored, 3 refused
+  } cases[] = {{1500, 2}, {10083, 3}};
+  const Bytes stored = pattern(1500, 5);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.size);
+    c.serverAck.store(1);
+    for (const UploadBlock& b : upload_blocks(7, k.size == stored.size() ? stored : pattern(k.size, 6)))
+      send(0, 14 | 0x8000, bytes_of(b));
+    ASSERT_TRUE(wait_for([&] { return c.serverAck.load() == k.ack; }));
+  }
+  Bytes name(44, 0);
+  std::memcpy(name.data(), "anna", 4);
+  send(0, 25, name);
+  ASSERT_TRUE(wait_for([&] {
+    std::lock_guard hold(c.tableLock);
+    return c.portraitSize == static_cast<int32_t>(stored.size());
+  }));
+  std::lock_guard hold(c.tableLock);
+  EXPECT_TRUE(std::equal(stored.begin(), stored.end(), c.portrait));
+}
+
 TEST_F(ServerTransfers, AnUploadWhoseBlocksDoNotFollowEachOtherDropsTheClient) {
   start_server();
   ASSERT_EQ(login(0, "Anna", "eins", 0), 1);
