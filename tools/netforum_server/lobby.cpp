@@ -10,7 +10,9 @@
 namespace nfserver {
 namespace {
 
-enum class Role { kAuth, kGame, kLobby };  // the authentication server, the game server before and after the login
+// The authentication server, and the game server once the player is in the lobby (before that the
+// game server takes only the login, type 0).
+enum class Role { kAuth, kLobby };
 
 // A client message: its exact size (chat: at most) and where it may come.
 struct ClientType {
