@@ -107,6 +107,7 @@ class Lobby {
   void room_players(Session& s, int room);
   void room_games(Session& s, int room);
   void open_games(Session& s);
+  void open_games_to_lobby();
   bool chat(Session& s, const uint8_t* p, uint32_t length);
   bool open_game(Session& s, const uint8_t* p);
   bool start_game(Session& s, const uint8_t* p);

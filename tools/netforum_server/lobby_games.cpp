@@ -110,6 +110,7 @@ bool Lobby::open_game(Session& s, const uint8_t* p) {
   seated.seat = 1;
   seated.slot = static_cast<int16_t>(s.slot);
   to_room(room, kMoveType, &seated, sizeof seated);
+  open_games_to_lobby();
   log_("game " + std::to_string(room) + "/" + std::to_string(game) + " opened by " + s.user + ": " + level);
   return true;
 }
@@ -273,6 +274,7 @@ void Lobby::close_game(int room, int game) {
   les32 number;
   number = game;
   to_room(room, kClosedType, &number, sizeof number);
+  open_games_to_lobby();
 }
 
 }  // namespace nfserver

@@ -181,6 +181,12 @@ void Lobby::open_games(Session& s) {
   send(s, kOpenGamesType, counts, sizeof counts);
 }
 
+// The players in the lobby see the room list: it learns of every game opened or closed.
+void Lobby::open_games_to_lobby() {
+  for (int holder : rooms_[0].holders)
+    if (Session* s = holder != 0 ? session(holder) : nullptr) open_games(*s);
+}
+
 // Type 3: "name: text" to everyone in the sender's room, the sender included.
 bool Lobby::chat(Session& s, const uint8_t* p, uint32_t length) {
   std::string text;

@@ -202,6 +202,15 @@ TEST_F(ServerGames, TheHostLeavingClosesAnOpenGameAndFreesItsSeats) {
   send(1, 10, move_to(kRoom, 2, 2));
   ASSERT_TRUE(answered(1));
   EXPECT_EQ(client(1).replyState.load(), 0);
+  // He opens one himself: Anna, in the lobby, sees room 3's count of open games.
+  open.number = 4;
+  payload = bytes_of(open);
+  payload.insert(payload.end(), room.begin(), room.end());
+  send(1, 100, payload);
+  EXPECT_TRUE(wait_for([&] {
+    std::lock_guard hold(client(0).tableLock);
+    return client(0).roomOpenGames[kRoom - 1] == 1;
+  }));
 }
 
 }  // namespace
