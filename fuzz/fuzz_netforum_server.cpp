@@ -2,7 +2,8 @@
 // connection (0 and 1 on the authentication server, 2 and 3 on the game server, logged in as
 // "Anna" and "Bert" in the lobby), a little-endian 16-bit type, a 16-bit length and that many
 // payload bytes. A dropped connection takes no more messages. The accounts are made once per
-// process, in a data folder of the scratch folder; what the server sends goes nowhere.
+// process, at the least hash cost, in a data folder of the scratch folder; what the server sends
+// goes nowhere.
 #include <vector>
 
 #include "fuzz_support.h"
@@ -26,7 +27,7 @@ namespace {
 
 nfserver::Store& store() {
   static nfserver::Store* made = [] {
-    auto* s = new nfserver::Store(fuzz::scratch() + "/forum");
+    auto* s = new nfserver::Store(fuzz::scratch() + "/forum", nfserver::HashCost::kMinimal);
     if (s->open()) {
       s->create_account("Anna", "eins");
       s->create_account("Bert", "zwei");

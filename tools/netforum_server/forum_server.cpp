@@ -47,7 +47,7 @@ struct ForumServer::Link {
 };
 
 ForumServer::ForumServer(ServerOptions options)
-    : options_(with_game_address(std::move(options))), store_(options_.dataDir),
+    : options_(with_game_address(std::move(options))), store_(options_.dataDir, options_.passwordCost),
       lobby_(
           store_, options_.lobby,
           [this](const Session& s, uint16_t type, const uint8_t* payload, uint32_t size) {

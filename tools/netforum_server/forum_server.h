@@ -28,6 +28,7 @@ struct ServerOptions {
   uint16_t authPort = kAuthPort;
   uint16_t gamePort = kDefaultGamePort;
   LobbyOptions lobby;  // an empty game address becomes the bind address, else 127.0.0.1
+  HashCost passwordCost = HashCost::kInteractive;
   // Every frame sent: the session's user (empty before the login), the type and the payload.
   std::function<void(const std::string&, uint16_t, const std::vector<uint8_t>&)> onSend;
   // One line per event worth keeping (logins, drops, uploads); never a password.

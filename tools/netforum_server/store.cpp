@@ -30,9 +30,11 @@ std::string hex_of(const std::string& text) {
   return out;
 }
 
-bool hash_password(const std::string& password, char (&hash)[crypto_pwhash_STRBYTES]) {
-  return crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                           crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+bool hash_password(const std::string& password, HashCost cost, char (&hash)[crypto_pwhash_STRBYTES]) {
+  const bool least = cost == HashCost::kMinimal;
+  return crypto_pwhash_str(hash, password.data(), password.size(),
+                           least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                           least ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
 }
 
 std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -88,7 +90,7 @@ bool write_file(const fs::path& path, const void* data, size_t size) {
   return !error;
 }
 
-Store::Store(fs::path root) : root_(std::move(root)) {}
+Store::Store(fs::path root, HashCost cost) : root_(std::move(root)), cost_(cost) {}
 
 bool Store::open() {
   if (sodium_init() < 0) return false;
@@ -112,7 +114,7 @@ Store::Made Store::create_account(const std::string& name, const std::string& pa
   std::memcpy(profile.name, name.data(), name.size());
   profile.room = -1;
   profile.rank = 0;
-  if (!hash_password(password, hash) || !write_file(dir / "password", hash, std::strlen(hash)) ||
+  if (!hash_password(password, cost_, hash) || !write_file(dir / "password", hash, std::strlen(hash)) ||
       !save_profile(profile)) {
     fs::remove_all(dir, error);
     return Made::kFailed;
@@ -131,7 +133,7 @@ bool Store::check_password(const std::string& name, const std::string& password)
 bool Store::set_password(const std::string& name, const std::string& password) {
   if (!exists(name) || password.empty()) return false;
   char hash[crypto_pwhash_STRBYTES];
-  return hash_password(password, hash) && write_file(account_dir(name) / "password", hash, std::strlen(hash));
+  return hash_password(password, cost_, hash) && write_file(account_dir(name) / "password", hash, std::strlen(hash));
 }
 
 bool Store::exists(const std::string& name) const {

@@ -50,9 +50,13 @@ struct UpdateConfig {
   Bytes image;  // archive + 64-byte signature
 };
 
+// What a password hash costs: the server's own accounts take the interactive cost; tests that make
+// many accounts take the least, which is still a salted hash of the same form.
+enum class HashCost { kInteractive, kMinimal };
+
 class Store {
  public:
-  explicit Store(std::filesystem::path root);
+  explicit Store(std::filesystem::path root, HashCost cost = HashCost::kInteractive);
   // Makes the folders; false when the data folder cannot be used.
   bool open();
   const std::filesystem::path& root() const { return root_; }
@@ -100,6 +104,7 @@ class Store {
   std::filesystem::path account_dir(const std::string& name) const;
 
   std::filesystem::path root_;
+  HashCost cost_;
 };
 
 // Whole files; write_file goes through a temporary file renamed into place.

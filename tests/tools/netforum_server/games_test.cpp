@@ -94,7 +94,10 @@ TEST_F(ServerGames, OnlySeat1StartsAndEverySeatedPlayerGetsTheStartWithItsSlot) 
   Bytes payload = bytes_of(open);
   const Bytes room = int_payload(kRoom);
   payload.insert(payload.end(), room.begin(), room.end());
+  // Anna's own answer (153) comes first, so that it cannot answer her start request below.
+  client(0).replyState.store(-1);
   send(0, 100, payload);
+  ASSERT_TRUE(answered(0));
   // Bert sees the game and Anna on seat 1.
   ASSERT_TRUE(wait_for([&] {
     std::lock_guard hold(client(1).tableLock);

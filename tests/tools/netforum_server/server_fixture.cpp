@@ -77,6 +77,7 @@ ServerTest::ServerTest() : state{reset_all} {
 
   options.dataDir = data;
   options.bindAddress = address(1);
+  options.passwordCost = nfserver::HashCost::kMinimal;  // many accounts; the hash's form is the same
   options.onSend = [](const std::string& user, uint16_t type, const Bytes& payload) {
     std::lock_guard hold(lock);
     sentFrames.push_back({user, type, payload});
