@@ -233,4 +233,65 @@ TEST_F(DemoSet, TheMenuScriptLoadsEveryMenuWithItsCallbacksTextsAndPictures) {
   close_lib(&menuLib);
 }
 
+// The game itself, started in the set's folder as `scripts/run` starts it.
+class DemoGame : public DemoSet {
+ protected:
+  // Waits in real time until every one of `texts` has been drawn; false after two minutes.
+  static bool texts_drawn(const std::vector<std::string>& texts) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < end) {
+      const std::set<std::string> seen = drawn();
+      bool all = true;
+      for (const std::string& text : texts) all = all && seen.count(text) > 0;
+      if (all) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // The texts drawn since the last clear, once each.
+  static std::set<std::string> drawn() {
+    std::set<std::string> out;
+    for (const plat::gdi::TextCall& call : plat::gdi::recorded_text_calls()) out.insert(call.text);
+    return out;
+  }
+  // A click as a hand gives it: the pointer comes to rest on the spot before the button goes down
+  // and up, so that the menus' polling sees each state.
+  static void click(int x, int y) {
+    for (const plat::ScriptEvent& e : {plat::ScriptEvent{plat::ScriptEvent::MouseTo, x, y},
+                                       plat::ScriptEvent{plat::ScriptEvent::Button, 0, 1},
+                                       plat::ScriptEvent{plat::ScriptEvent::Button, 0, 0}}) {
+      plat::input_script({e});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  }
+};
+
+TEST_F(DemoGame, DrawsTheMainMenuAndListsTheSingleBattlesLevels) {
+  plat::gdi::text_record(true);
+  const std::vector<std::string> labels = {"Die Chroniken von Grauwacht", "Kampagne", "Einzelspiel", "Mehrspieler",
+                                           "Optionen", "Bibliothek", "Spiel beenden"};
+  bool mainMenu = false, levelList = false;
+  std::set<std::string> listed;
+  std::thread player([&] {
+    mainMenu = texts_drawn(labels);
+    if (mainMenu) {
+      plat::input_script({{plat::ScriptEvent::Activate, 1}});  // the window has the focus
+      plat::gdi::clear_text_calls();
+      click(512, 318);  // "Einzelspiel"
+      levelList = texts_drawn({"Flussufer", "Grenzland"});
+      listed = drawn();
+    }
+    plat::input_script({{plat::ScriptEvent::Close}});
+  });
+  EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
+  player.join();
+  plat::gdi::text_record(false);
+
+  EXPECT_TRUE(mainMenu) << "the main menu was not drawn";
+  // The single battle lists its two levels, not the tutorial's, the campaign's or the duel.
+  EXPECT_TRUE(levelList) << ::testing::PrintToString(listed);
+  for (const char* other : {"Uebung", "1_1", "Mu_Duell"}) EXPECT_FALSE(listed.count(other)) << other;
+  EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
+}
+
 }  // namespace
