@@ -16,8 +16,10 @@ namespace demodata {
 
 namespace {
 
-// Colour banks of the menu archive by kind of picture.
-enum Bank { kBackgroundBank = 1, kFrameBank = 2, kIconBank = 3, kPortraitBank = 4, kItemBank = 6, kCursorBank = 7 };
+// Colour banks of the menu archive by kind of picture. Icons shade their own hue, so a bank holds
+// the shades of four icons; they take banks from kFirstIconBank on.
+enum Bank { kBackgroundBank = 1, kFrameBank = 2, kPortraitBank = 4, kCursorBank = 7, kFirstIconBank = 20 };
+constexpr int kIconsPerBank = 4;
 
 // The frame box's fill colours: a stretch of 384 colours in bank 16 (0x20D00 .. 0x21200 of the
 // colour tables) that the box reads straight from the archive.
@@ -31,7 +33,12 @@ class Builder {
  public:
   MenuArchive archive;
   BankSet banks{3};
+  int icons = 0;
 
+  // An icon in the next icon bank with room.
+  void add_icon(int entry, const Canvas& picture, int hotX = 0, int hotY = 0) {
+    add(entry, picture, kFirstIconBank + icons++ / kIconsPerBank, hotX, hotY);
+  }
   void add(int entry, const Canvas& picture, int bank, int hotX = 0, int hotY = 0) {
     archive.entries[entry] = {"GRAPHIC  ", encode_sprite(picture, hotX, hotY, bank, banks)};
     archive.pictures.emplace(entry, picture);
@@ -162,9 +169,9 @@ void add_screens(Builder& b) {
     b.add(kBigButton + state, button_picture(280, 48, state == 1 ? lit(kStone, 1.2f) : kStone, state == 2), kFrameBank);
   // The single battle's banner and its radio marks.
   b.add(101, button_picture(492, 40, kBlood, false), kFrameBank);
-  b.add(kRadioPicture, icon_picture(20, kDarkStone, 2), kIconBank, 10, 10);
-  b.add(kRadioPicture + 1, icon_picture(20, kGold, 4), kIconBank, 10, 10);
-  b.add(120, icon_picture(96, kGold, 3), kIconBank, 48, 48);  // the evaluation's medal
+  b.add_icon(kRadioPicture, icon_picture(20, kDarkStone, 2), 10, 10);
+  b.add_icon(kRadioPicture + 1, icon_picture(20, kGold, 4), 10, 10);
+  b.add_icon(120, icon_picture(96, kGold, 3), 48, 48);  // the evaluation's medal
   b.add(403, open_frame(1024, 768, 12, kDarkStone), kFrameBank);
   b.add(404, open_frame(300, 255, 8, kDarkStone), kFrameBank);
   b.add(405, panel(290, 235, lit(kParchment, 0.8f)), kFrameBank);
@@ -176,20 +183,20 @@ void add_cursors_and_icons(Builder& b) {
   b.add(3, cursor_picture({220, 60, 40}), kCursorBank);
   b.add(4, icon_picture(24, kGold, 4), kCursorBank, 12, 12);  // the medal, also the route's end
   b.add(5, icon_picture(8, kBlood, 2), kCursorBank, 4, 4);    // the route's dots
-  for (int n = 104; n <= 116; ++n) b.add(n, icon_picture(48, hue(n), n), kIconBank);
-  for (int n = 152; n <= 180; ++n) b.add(n, icon_picture(40, hue(n), n), kIconBank);
-  b.add(181, icon_picture(16, kGold, 4), kIconBank);  // the slider's knob and its two ends
+  for (int n = 104; n <= 116; ++n) b.add_icon(n, icon_picture(48, hue(n), n));
+  for (int n = 152; n <= 180; ++n) b.add_icon(n, icon_picture(40, hue(n), n));
+  b.add_icon(181, icon_picture(16, kGold, 4));  // the slider's knob and its two ends
   b.add(182, panel(10, 20, kDarkStone), kFrameBank);
   b.add(183, panel(10, 20, kDarkStone), kFrameBank);
-  for (int n = 194; n <= 222; ++n) b.add(n, icon_picture(48, kBlood, n - 194), kIconBank);  // book initials
-  for (int n = 250; n <= 260; ++n) b.add(n, icon_picture(40, hue(n), n), kIconBank);
-  for (int n : {383, 384, 385, 386, 387, 388, 399, 400, 401, 402}) b.add(n, icon_picture(40, hue(n), n), kIconBank);
+  for (int n = 194; n <= 222; ++n) b.add_icon(n, icon_picture(48, kBlood, n - 194));  // book initials
+  for (int n = 250; n <= 260; ++n) b.add_icon(n, icon_picture(40, hue(n), n));
+  for (int n : {383, 384, 385, 386, 387, 388, 399, 400, 401, 402}) b.add_icon(n, icon_picture(40, hue(n), n));
   // The level list's and the mission facts' icons: realm arms 7123..7126 in the realms' colours.
   for (int n = 7111; n <= 7142; ++n) {
     Rgb colour = hue(n);
     if (n == 7123) colour = kFirstSideColour;
     if (n == 7124) colour = kSecondSideColour;
-    b.add(n, icon_picture(28, colour, n), kIconBank);
+    b.add_icon(n, icon_picture(28, colour, n));
   }
 }
 
@@ -223,8 +230,7 @@ Canvas scaled(const Canvas& source, int w, int h) {
 }
 
 void add_items_and_portraits(Builder& b) {
-  for (int item = 0; item < kItemCount; ++item)
-    b.add(kItemPictures + item, icon_picture(32, hue(item / 6), item), kItemBank);
+  for (int item = 0; item < kItemCount; ++item) b.add_icon(kItemPictures + item, icon_picture(32, hue(item / 6), item));
   namespace bi = testdata::battle_ids;
   const Weapon weapons[bi::kUnitTypes] = {Weapon::sword, Weapon::spear, Weapon::bow, Weapon::sword};
   for (int realm = 0; realm < 2; ++realm)

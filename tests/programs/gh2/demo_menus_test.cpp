@@ -257,9 +257,9 @@ class DemoGame : public DemoSet {
   // A click as a hand gives it: the pointer comes to rest on the spot before the button goes down
   // and up, so that the menus' polling sees each state.
   static void click(int x, int y) {
-    for (const plat::ScriptEvent& e : {plat::ScriptEvent{plat::ScriptEvent::MouseTo, x, y},
-                                       plat::ScriptEvent{plat::ScriptEvent::Button, 0, 1},
-                                       plat::ScriptEvent{plat::ScriptEvent::Button, 0, 0}}) {
+    for (const plat::ScriptEvent& e :
+         {plat::ScriptEvent{plat::ScriptEvent::MouseTo, x, y}, plat::ScriptEvent{plat::ScriptEvent::Button, 0, 1},
+          plat::ScriptEvent{plat::ScriptEvent::Button, 0, 0}}) {
       plat::input_script({e});
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
@@ -268,8 +268,13 @@ class DemoGame : public DemoSet {
 
 TEST_F(DemoGame, DrawsTheMainMenuAndListsTheSingleBattlesLevels) {
   plat::gdi::text_record(true);
-  const std::vector<std::string> labels = {"Die Chroniken von Grauwacht", "Kampagne", "Einzelspiel", "Mehrspieler",
-                                           "Optionen", "Bibliothek", "Spiel beenden"};
+  const std::vector<std::string> labels = {"Die Chroniken von Grauwacht",
+                                           "Kampagne",
+                                           "Einzelspiel",
+                                           "Mehrspieler",
+                                           "Optionen",
+                                           "Bibliothek",
+                                           "Spiel beenden"};
   bool mainMenu = false, levelList = false;
   std::set<std::string> listed;
   std::thread player([&] {
