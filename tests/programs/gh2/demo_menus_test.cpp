@@ -3,6 +3,7 @@
 // lists the single battle's levels.
 #include <strings.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "base/reset.h"
+#include "base/shared_flags.h"
 #include "battle/control/reset.h"
 #include "battle/troops/reset.h"
 #include "core/reset.h"
@@ -254,12 +256,37 @@ class DemoGame : public DemoSet {
     for (const plat::gdi::TextCall& call : plat::gdi::recorded_text_calls()) out.insert(call.text);
     return out;
   }
-  // A click as a hand gives it: the pointer comes to rest on the spot before the button goes down
-  // and up, so that the menus' polling sees each state.
+  // The rectangle a text was last drawn in (TextOut: its place in left and top).
+  static plat::RECT drawn_rect(const std::string& text) {
+    plat::RECT rect{};
+    for (const plat::gdi::TextCall& call : plat::gdi::recorded_text_calls())
+      if (call.text == text) rect = call.rect;
+    return rect;
+  }
+  // Waits in real time until the game is in that mode; false after two minutes.
+  static bool mode_reached(int32_t mode) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (gameMode.load() != mode)
+      if (std::chrono::steady_clock::now() > end)
+        return false;
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return true;
+  }
+  // Starts the game, waits for its main menu and enters the single battle's level list.
+  bool to_the_level_list() {
+    if (!texts_drawn({"Einzelspiel", "Spiel beenden"})) return false;
+    plat::input_script({{plat::ScriptEvent::Activate, 1}});  // the window has the focus
+    plat::gdi::clear_text_calls();
+    click(512, 318);  // "Einzelspiel"
+    return texts_drawn({"Flussufer", "Grenzland"});
+  }
+  // A click as a hand gives it: the pointer comes to rest on the spot before the button goes down,
+  // and stirs by a pixel while it is held (the army camp's poll takes the button only with a move).
   static void click(int x, int y) {
     for (const plat::ScriptEvent& e :
          {plat::ScriptEvent{plat::ScriptEvent::MouseTo, x, y}, plat::ScriptEvent{plat::ScriptEvent::Button, 0, 1},
-          plat::ScriptEvent{plat::ScriptEvent::Button, 0, 0}}) {
+          plat::ScriptEvent{plat::ScriptEvent::MouseBy, 1, 0}, plat::ScriptEvent{plat::ScriptEvent::Button, 0, 0}}) {
       plat::input_script({e});
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
@@ -296,6 +323,34 @@ TEST_F(DemoGame, DrawsTheMainMenuAndListsTheSingleBattlesLevels) {
   // The single battle lists its two levels, not the tutorial's, the campaign's or the duel.
   EXPECT_TRUE(levelList) << ::testing::PrintToString(listed);
   for (const char* other : {"Uebung", "1_1", "Mu_Duell"}) EXPECT_FALSE(listed.count(other)) << other;
+  EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
+}
+
+TEST_F(DemoGame, StartingAChosenLevelOpensTheArmyCampWithTheLevelsGold) {
+  plat::gdi::text_record(true);
+  std::atomic<bool> over{false};
+  bool listed = false, camp = false, gold = false;
+  std::thread player([&] {
+    listed = to_the_level_list();
+    if (listed) {
+      click(300, drawn_rect("Grenzland").top + 10);
+      plat::gdi::clear_text_calls();
+      click(790, 732);  // "Schlacht beginnen"
+      camp = mode_reached(GM_SIDE_SCREENS);
+      gold = camp && texts_drawn({"1000"});
+    }
+    while (!over) {
+      plat::input_script({{plat::ScriptEvent::Close}});
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  });
+  EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
+  over = true;
+  player.join();
+  plat::gdi::text_record(false);
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(camp) << "no army camp";
+  EXPECT_TRUE(gold) << ::testing::PrintToString(drawn());
   EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
 }
 
