@@ -9,9 +9,12 @@
 #include "demodata/demo_levels.h"
 #include "demodata/effect_art.h"
 #include "demodata/figure_art.h"
+#include "demodata/menu_pictures.h"
+#include "demodata/menu_script.h"
 #include "demodata/portrait_art.h"
 #include "demodata/sound_art.h"
 #include "demodata/terrain_art.h"
+#include "demodata/texts_deu.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/settings.h"
 #include "testdata/battle_dataset.h"
@@ -38,6 +41,8 @@ void put_colour_block(std::vector<uint8_t>& data, const std::vector<uint8_t>& bl
   if (data.size() >= kColourBlockAt + block.size())
     std::copy(block.begin(), block.end(), data.begin() + static_cast<std::ptrdiff_t>(kColourBlockAt));
 }
+
+std::vector<uint8_t> to_bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 constexpr uint8_t kRanks2 = 16, kRanks3 = 32, kSkirmish = 64;
 
@@ -119,8 +124,14 @@ testdata::DatasetFiles build_demo_dataset() {
   finish_unit_archive(files);
   for (const DemoLevel& level : demo_levels())
     files["gh2level/" + level.file] = testdata::level_bytes(demo_level_recipe(level));
+  // The menus: their script and texts where a game started in this folder finds them, their archive.
+  files["Scripts/gh2_1024.srp"] = to_bytes(testdata::script_text(menu_script_lines()));
+  const char* const languageFiles[] = {"Scripts/deu.lng", "Scripts/deu1.lng", "Scripts/deu2.lng"};
+  for (int table = 0; table < 3; ++table)
+    files[languageFiles[table]] = to_bytes(testdata::lng_text(german_texts(table)));
+  add_menu_archive(files);
   const std::string version = "gh2_demodata " + std::to_string(kDemoDataVersion) + "\n";
-  files["demodata.version"] = std::vector<uint8_t>(version.begin(), version.end());
+  files["demodata.version"] = to_bytes(version);
   return files;
 }
 
@@ -140,6 +151,7 @@ bool write_demo_dataset(const std::string& home, std::string* failed) {
   const bool stored = st::write_string(kGameKey, "GH2_GRF", "c:\\gh2\\gh2lib") &&
                       st::write_string(kGameKey, "GH2_ART", "c:\\gh2\\gh2lib") &&
                       st::write_string(kGameKey, "GH2_SND", "c:\\gh2\\gh2lib") &&
+                      st::write_string(kGameKey, "GH2_MENU", "c:\\gh2\\gh2lib") &&
                       st::write_string(kGameKey, "GH2_SAVE", "c:\\gh2\\gh2level") &&
                       st::write_string(kGameKey, "GH2_SAVEGAMES", "c:\\gh2\\savegames");
   bool layouts = true;

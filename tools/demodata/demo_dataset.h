@@ -4,13 +4,14 @@
 // those pictures use, and the levels of demo_levels.h; laid out
 // under $GH2_HOME/drive_c/gh2 as the game finds its data:
 //
-//   gh2lib/      the archives ("art_grf", "grf", "patch", "obj", "new_unit", "sfx_grf", "snd")
+//   gh2lib/      the archives ("art_grf", "grf", "patch", "obj", "new_unit", "sfx_grf", "snd", "menu")
 //   gh2level/    the levels and the data folder's "modelle"
-//   Scripts/     "Sounds.txt", found by a game started in this folder
+//   Scripts/     "Sounds.txt", the menu script "gh2_1024.srp" and the language tables "deu.lng",
+//                "deu1.lng", "deu2.lng", found by a game started in this folder
 //   savegames/   empty, for the game's saves
 //   demodata.version
 //
-// with the registry values "GH2_GRF", "GH2_ART", "GH2_SND" (gh2lib), "GH2_SAVE" (gh2level) and
+// with the registry values "GH2_GRF", "GH2_ART", "GH2_SND", "GH2_MENU" (gh2lib), "GH2_SAVE" (gh2level) and
 // "GH2_SAVEGAMES" (savegames) as game paths on drive c, and the player's battle-group formations
 // "KGR4".."KGR7". The same version gives the same bytes.
 #pragma once
@@ -23,7 +24,7 @@
 
 namespace demodata {
 
-constexpr int kDemoDataVersion = 3;
+constexpr int kDemoDataVersion = 4;
 
 // A battle-group formation as the registry holds it: six places of column and row offset,
 // formation bits and a spare byte.

@@ -56,9 +56,9 @@ TEST(DemoDataset, WritesItsFilesAndPointsTheRegistryAtThem) {
     const char* name;
     const char* folder;
   };
-  for (const Value& v :
-       {Value{"GH2_GRF", "c:\\gh2\\gh2lib"}, Value{"GH2_ART", "c:\\gh2\\gh2lib"}, Value{"GH2_SND", "c:\\gh2\\gh2lib"},
-        Value{"GH2_SAVE", "c:\\gh2\\gh2level"}, Value{"GH2_SAVEGAMES", "c:\\gh2\\savegames"}}) {
+  for (const Value& v : {Value{"GH2_GRF", "c:\\gh2\\gh2lib"}, Value{"GH2_ART", "c:\\gh2\\gh2lib"},
+                         Value{"GH2_SND", "c:\\gh2\\gh2lib"}, Value{"GH2_MENU", "c:\\gh2\\gh2lib"},
+                         Value{"GH2_SAVE", "c:\\gh2\\gh2level"}, Value{"GH2_SAVEGAMES", "c:\\gh2\\savegames"}}) {
     SCOPED_TRACE(v.name);
     std::string value;
     ASSERT_TRUE(plat::settings::read_string(key, v.name, value));

@@ -1,0 +1,357 @@
+// The demo data set's menus as the game reads them: the script loads whole with its callbacks,
+// texts and pictures; and the game, started headless in the set's folder, draws its main menu and
+// lists the single battle's levels.
+#include <strings.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "base/reset.h"
+#include "base/shared_flags.h"
+#include "battle/control/reset.h"
+#include "battle/troops/reset.h"
+#include "core/reset.h"
+#include "core/startup.h"
+#include "core/text_table.h"
+#include "data/ghlib.h"
+#include "data/reset.h"
+#include "demodata/demo_dataset.h"
+#include "demodata/menu_script.h"
+#include "display/reset.h"
+#include "gfx3d/reset.h"
+#include "platform/d3d/reset.h"
+#include "platform/ddraw/reset.h"
+#include "platform/gdi/reset.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/reset.h"
+#include "platform/testing/scripted_input.h"
+#include "platform/testing/text_recorder.h"
+#include "platform/window/reset.h"
+#include "platform/window/window.h"
+#include "platform/window/window_backend.h"
+#include "programs/gh2/wire_hooks.h"
+#include "render/primitives/reset.h"
+#include "support/testsupport.h"
+#include "ui/menu/menu_callbacks.h"
+#include "ui/menu/menu_loader.h"
+#include "ui/menu/menu_pictures.h"
+#include "ui/menu/menu_table.h"
+#include "ui/menu/named_actions.h"
+#include "ui/menu/reset.h"
+#include "view/reset.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void reset_game() {
+  reset_menu_state();
+  reset_core_state();
+  reset_display_state();
+  reset_view_state();
+  reset_gfx3d_state();
+  reset_control_state();
+  reset_troops_state();
+  reset_data_state();
+  reset_primitives_state();
+  reset_base_state();
+  plat::reset_d3d_state();
+  plat::reset_gdi_state();
+  plat::reset_ddraw_state();
+  plat::reset_window_state();
+  plat::reset_sound_state();
+}
+
+// The current folder for the life of the object, as `scripts/run` starts the game in the set's folder.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : old_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() { fs::current_path(old_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path old_;
+};
+
+// The demo set written into the test's home, the game's wiring and the headless back ends.
+class DemoSet : public gh2test::PlatformTest {
+ protected:
+  gh2test::ResetState state{reset_game};
+
+  void SetUp() override {
+    plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
+    plat::set_window_backend(plat::headless_window_backend());
+    ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
+    folder = std::make_unique<InFolder>(home.drive_c() / "gh2");
+    wire_game_hooks();
+    plat::dialog_clear();
+  }
+  void TearDown() override { folder.reset(); }
+
+  static std::vector<std::string> boxes() {
+    std::vector<std::string> out;
+    for (const plat::MessageBoxCall& box : plat::dialog_message_boxes()) out.push_back(box.caption + ": " + box.text);
+    return out;
+  }
+
+  std::unique_ptr<InFolder> folder;
+};
+
+bool menu_defined(const std::string& name) {
+  for (int32_t i = 0; i < menuCount; ++i) {
+    const char* defined = menus[i].name.get<const char>();
+    if (defined && strcasecmp(defined, name.c_str()) == 0) return true;
+  }
+  return false;
+}
+
+// The argument of each script line that starts with `keyword`.
+std::vector<std::string> arguments_of(const char* keyword) {
+  std::vector<std::string> out;
+  for (const std::string& line : demodata::menu_script_lines())
+    if (line.rfind(keyword, 0) == 0) out.push_back(line.substr(std::strlen(keyword)));
+  return out;
+}
+
+// A table's text of the key; a missing key reads as the table's stand-in text.
+bool has_text(CTextTable& table, const std::string& key) {
+  const char* text = table.GetText(key.c_str());
+  return text && text[0] && std::strcmp(text, "Blindtext") != 0;
+}
+
+std::string numbered(const char* prefix, int n, int digits = 0) {
+  std::string number = std::to_string(n);
+  while (static_cast<int>(number.size()) < digits) number = "0" + number;
+  return prefix + number;
+}
+
+TEST_F(DemoSet, TheMenuScriptLoadsEveryMenuWithItsCallbacksTextsAndPictures) {
+  ASSERT_EQ(lngTable.Open("deu.lng"), 1);
+  ASSERT_EQ(lngTable1.Open("deu1.lng"), 1);
+  ASSERT_EQ(lngTable2.Open("deu2.lng"), 1);
+  ASSERT_NE(open_lib(&menuLib, "menu.dat", "menu.key", 1), nullptr);
+  ASSERT_TRUE(load_menu_script("gh2_1024.srp"));
+  EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
+
+  // Every menu the code enters by name, and the script's own.
+  const std::vector<std::string> names = demodata::menu_names();
+  EXPECT_EQ(menuCount, static_cast<int32_t>(names.size()));
+  for (const char* name : {"HAUPTMENU",
+                           "EINZEL",
+                           "MissionBriefing",
+                           "MissionAuswertung",
+                           "MissionAuswertung_e",
+                           "KAMPAGNE",
+                           "Kampa_stati",
+                           "Kampa_video",
+                           "Optionen_kampa",
+                           "OPTIONEN",
+                           "Armeekauf",
+                           "BUECHER",
+                           "MULTI",
+                           "EIGEN_V",
+                           "EIGEN_V_LEVEL",
+                           "EIGEN_V_INIT_HOST",
+                           "EIGEN_V_INIT_JOIN",
+                           "EIGEN_V_MITOHNE",
+                           "EIGEN_V_PRESYNC",
+                           "EIGEN_V_SYNC",
+                           "EIGEN_V_KAUFEN",
+                           "I_PREFS",
+                           "NET_FORUM",
+                           "I_CREATENEWUSER",
+                           "I_LOBBY",
+                           "I_ROOM",
+                           "I_SPIELE",
+                           "I_NEUESSPIEL",
+                           "I_ALLESPIELER",
+                           "I_PROFIL_ANSEHEN",
+                           "I_READMAILS",
+                           "I_DOWNLOAD",
+                           "I_RANGLISTE",
+                           "I_NEWS",
+                           "I_GETUPDATE"})
+    EXPECT_TRUE(menu_defined(name)) << name;
+  for (const std::string& name : arguments_of("GOSUBMENU:")) EXPECT_TRUE(menu_defined(name)) << name;
+  for (const std::string& name : arguments_of("GOTOMENU:")) EXPECT_TRUE(menu_defined(name)) << name;
+
+  // Element callbacks are rows of the table; an action's may also be a named action.
+  for (const std::string& name : arguments_of("CALLBACK:"))
+    EXPECT_TRUE(find_menu_callback(name.c_str()) || find_named_action(name.c_str()) >= 0) << name;
+  for (const std::string& name : arguments_of("DIALOG:")) EXPECT_TRUE(find_menu_callback(name.c_str())) << name;
+
+  // Every text marker of the script has its text in the first table.
+  for (const std::string& line : demodata::menu_script_lines()) {
+    const size_t open = line.find('<'), close = line.find('>', open);
+    if (open == std::string::npos || close == std::string::npos) continue;
+    const std::string key = line.substr(open + 1, close - open - 1);
+    EXPECT_TRUE(has_text(lngTable, key)) << key;
+  }
+
+  // The keys the game's screens look up, each in its table.
+  struct Keys {
+    CTextTable* table;
+    std::vector<std::string> keys;
+  };
+  std::vector<Keys> tables = {
+      {&lngTable, {"OFFEN", "BRUECKE", "STEG", "REICH1", "REICH4", "REICH11"}},
+      {&lngTable1,
+       {"NAH_K", "FERN_K", "RUEST_K", "UEBER_K", "WERT_K", "INI_K", "FUFA_K", "MO_K", "MAGIE_K", "HP_K", "NAH_L",
+        "FERN_L", "RUEST_L", "INI_L", "MO_L", "MAGIE_L", "GROSS_L", "HP_L"}},
+      {&lngTable2,
+       {"SORTFERN", "SORTGERA", "SORTREIT", "SORTINFR",  "SORTMAGI",  "SORTHELD", "EINVERK", "DINGVERK", "AUFFRISCH",
+        "ORDENV",   "ISSPEIC",  "ISLADEN",  "SpielEnde", "KampaEnde", "SpWahl",   "SpSt1",   "SpSt2",    "SpSt3",
+        "YOULOSE",  "YOUWIN",   "NIXDUELL", "GEGNER",    "KGROES",    "MISSTY",   "SIGBED",  "ARBEIT",   "UHRZEI",
+        "WETTER",   "GEWONNEN", "VERLOREN", "TGEWONNEN", "TVERLOREN", "PAUSE"}},
+  };
+  for (int n = 0; n <= 86; ++n) tables[1].keys.push_back(numbered("MT", n, 3));
+  for (int n = 177; n <= 195; ++n) tables[1].keys.push_back(numbered("MT", n, 3));
+  for (int n = 0; n <= 84; ++n)
+    if (n % 10 < 5) tables[1].keys.push_back(numbered("ZS", n, 2));
+  for (int n = 1; n <= 61; ++n) tables[1].keys.push_back(numbered("DING", n));
+  for (int n = 0; n <= 15; ++n) tables[2].keys.push_back(numbered("AUF_", n));
+  for (int n = 1; n <= 13; ++n) tables[2].keys.push_back(numbered("HTR", n, 2));
+  for (int n = 0; n <= 6; ++n) tables[2].keys.push_back(numbered("WETTER", n));
+  for (const Keys& t : tables)
+    for (const std::string& key : t.keys) EXPECT_TRUE(has_text(*t.table, key)) << key;
+
+  // The pictures the screens draw by number.
+  std::vector<int> entries = {1, 2, 3, 4, 5, 50, 101, 120, 403, 404, 405};
+  constexpr int kRanges[][2] = {{102, 116}, {152, 183}, {194, 222}, {250, 260},
+                                {300, 376}, {383, 388}, {399, 402}, {7111, 7142}};
+  for (const auto& range : kRanges)
+    for (int n = range[0]; n <= range[1]; ++n) entries.push_back(n);
+  for (int item = 0; item < 61; ++item) entries.push_back(1600 + item);
+  for (int portrait = 1; portrait <= 4; ++portrait) entries.push_back(8100 + portrait);
+  for (int n : entries) EXPECT_NE(menu_entry(n), nullptr) << "entry " << n;
+  close_lib(&menuLib);
+}
+
+// The game itself, started in the set's folder as `scripts/run` starts it.
+class DemoGame : public DemoSet {
+ protected:
+  // Waits in real time until every one of `texts` has been drawn; false after two minutes.
+  static bool texts_drawn(const std::vector<std::string>& texts) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < end) {
+      const std::set<std::string> seen = drawn();
+      bool all = true;
+      for (const std::string& text : texts) all = all && seen.count(text) > 0;
+      if (all) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // The texts drawn since the last clear, once each.
+  static std::set<std::string> drawn() {
+    std::set<std::string> out;
+    for (const plat::gdi::TextCall& call : plat::gdi::recorded_text_calls()) out.insert(call.text);
+    return out;
+  }
+  // The rectangle a text was last drawn in (TextOut: its place in left and top).
+  static plat::RECT drawn_rect(const std::string& text) {
+    plat::RECT rect{};
+    for (const plat::gdi::TextCall& call : plat::gdi::recorded_text_calls())
+      if (call.text == text) rect = call.rect;
+    return rect;
+  }
+  // Waits in real time until the game is in that mode; false after two minutes.
+  static bool mode_reached(int32_t mode) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (gameMode.load() != mode)
+      if (std::chrono::steady_clock::now() > end)
+        return false;
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return true;
+  }
+  // Starts the game, waits for its main menu and enters the single battle's level list.
+  bool to_the_level_list() {
+    if (!texts_drawn({"Einzelspiel", "Spiel beenden"})) return false;
+    plat::input_script({{plat::ScriptEvent::Activate, 1}});  // the window has the focus
+    plat::gdi::clear_text_calls();
+    click(512, 318);  // "Einzelspiel"
+    return texts_drawn({"Flussufer", "Grenzland"});
+  }
+  // A click as a hand gives it: the pointer comes to rest on the spot before the button goes down,
+  // and stirs by a pixel while it is held (the army camp's poll takes the button only with a move).
+  static void click(int x, int y) {
+    for (const plat::ScriptEvent& e :
+         {plat::ScriptEvent{plat::ScriptEvent::MouseTo, x, y}, plat::ScriptEvent{plat::ScriptEvent::Button, 0, 1},
+          plat::ScriptEvent{plat::ScriptEvent::MouseBy, 1, 0}, plat::ScriptEvent{plat::ScriptEvent::Button, 0, 0}}) {
+      plat::input_script({e});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  }
+};
+
+TEST_F(DemoGame, DrawsTheMainMenuAndListsTheSingleBattlesLevels) {
+  plat::gdi::text_record(true);
+  const std::vector<std::string> labels = {"Die Chroniken von Grauwacht",
+                                           "Kampagne",
+                                           "Einzelspiel",
+                                           "Mehrspieler",
+                                           "Optionen",
+                                           "Bibliothek",
+                                           "Spiel beenden"};
+  bool mainMenu = false, levelList = false;
+  std::set<std::string> listed;
+  std::thread player([&] {
+    mainMenu = texts_drawn(labels);
+    if (mainMenu) {
+      plat::input_script({{plat::ScriptEvent::Activate, 1}});  // the window has the focus
+      plat::gdi::clear_text_calls();
+      click(512, 318);  // "Einzelspiel"
+      levelList = texts_drawn({"Flussufer", "Grenzland"});
+      listed = drawn();
+    }
+    plat::input_script({{plat::ScriptEvent::Close}});
+  });
+  EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
+  player.join();
+  plat::gdi::text_record(false);
+
+  EXPECT_TRUE(mainMenu) << "the main menu was not drawn";
+  // The single battle lists its two levels, not the tutorial's, the campaign's or the duel.
+  EXPECT_TRUE(levelList) << ::testing::PrintToString(listed);
+  for (const char* other : {"Uebung", "1_1", "Mu_Duell"}) EXPECT_FALSE(listed.count(other)) << other;
+  EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
+}
+
+TEST_F(DemoGame, StartingAChosenLevelOpensTheArmyCampWithTheLevelsGold) {
+  plat::gdi::text_record(true);
+  std::atomic<bool> over{false};
+  bool listed = false, camp = false, gold = false;
+  std::thread player([&] {
+    listed = to_the_level_list();
+    if (listed) {
+      click(300, drawn_rect("Grenzland").top + 10);
+      plat::gdi::clear_text_calls();
+      click(790, 732);  // "Schlacht beginnen"
+      camp = mode_reached(GM_SIDE_SCREENS);
+      gold = camp && texts_drawn({"1000"});
+    }
+    while (!over) {
+      plat::input_script({{plat::ScriptEvent::Close}});
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  });
+  EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
+  over = true;
+  player.join();
+  plat::gdi::text_record(false);
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(camp) << "no army camp";
+  EXPECT_TRUE(gold) << ::testing::PrintToString(drawn());
+  EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
+}
+
+}  // namespace

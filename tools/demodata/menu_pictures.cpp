@@ -1,0 +1,281 @@
+#include "demodata/menu_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "demodata/figure_art.h"
+#include "demodata/menu_script.h"
+#include "demodata/portrait_art.h"
+#include "demodata/sprite_painting.h"
+#include "testdata/battle_dataset.h"
+#include "testdata/menu_files.h"
+#include "testdata/sprite_encoder.h"
+
+namespace demodata {
+
+namespace {
+
+// Colour banks of the menu archive by kind of picture. Icons shade their own hue, so a bank holds
+// the shades of four icons; they take banks from kFirstIconBank on.
+enum Bank { kBackgroundBank = 1, kFrameBank = 2, kPortraitBank = 4, kCursorBank = 7, kFirstIconBank = 20 };
+constexpr int kIconsPerBank = 4;
+
+// The frame box's fill colours: a stretch of 384 colours in bank 16 (0x20D00 .. 0x21200 of the
+// colour tables) that the box reads straight from the archive.
+constexpr size_t kFrameFillAt = 0x20D00, kFrameFillColours = 384;
+
+constexpr Rgb kStone{150, 138, 116}, kDarkStone{74, 64, 52}, kGold{222, 182, 72}, kParchment{232, 214, 170};
+constexpr Rgb kBlood{150, 30, 24}, kNight{24, 28, 52};
+
+// One entry per picture kind of the archive.
+class Builder {
+ public:
+  MenuArchive archive;
+  BankSet banks{3};
+  int icons = 0;
+
+  // An icon in the next icon bank with room.
+  void add_icon(int entry, const Canvas& picture, int hotX = 0, int hotY = 0) {
+    add(entry, picture, kFirstIconBank + icons++ / kIconsPerBank, hotX, hotY);
+  }
+  void add(int entry, const Canvas& picture, int bank, int hotX = 0, int hotY = 0) {
+    archive.entries[entry] = {"GRAPHIC  ", encode_sprite(picture, hotX, hotY, bank, banks)};
+    archive.pictures.emplace(entry, picture);
+  }
+  // A large opaque picture: runs of one colour become fill runs, so a gradient stays small.
+  void add_opaque(int entry, const Canvas& picture, int bank) {
+    testdata::SpriteBuilder b(picture.width(), picture.height(), 0, 0, bank, 0);
+    std::unordered_map<uint32_t, uint8_t> known;
+    const auto byte_of = [&](Rgb c) {
+      const uint32_t key = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+      const auto found = known.find(key);
+      if (found != known.end()) return found->second;
+      return known[key] = banks.colour_byte(bank, c);
+    };
+    for (int y = 0; y < picture.height(); ++y) {
+      b.row();
+      for (int x = 0; x < picture.width();) {
+        const uint8_t colour = byte_of(picture.at(x, y).colour);
+        int end = x + 1;
+        while (end < picture.width() && end - x < testdata::kMaxRunPixels &&
+               byte_of(picture.at(end, y).colour) == colour)
+          ++end;
+        b.fill(end - x, colour, kOpaqueSelector);
+        x = end;
+      }
+    }
+    archive.entries[entry] = {"GRAPHIC  ", b.bytes()};
+    archive.pictures.emplace(entry, picture);
+  }
+};
+
+// A screen: a gradient from `top` to `bottom` in bands, a bevelled rim and a darker inner field.
+Canvas screen_picture(Rgb top, Rgb bottom, bool field) {
+  Canvas c(1024, 768);
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const float t = std::floor(y / 24) * 24 / 768;
+    Rgb colour = mixed(top, bottom, t);
+    const float rim = std::min({x, y, 1024 - x, 768 - y});
+    if (rim < 6) colour = lit(colour, x < 6 || y < 6 ? 1.35f : 0.55f);
+    if (field && rim >= 14 && rim < 18) colour = lit(colour, 0.7f);
+    return colour;
+  });
+  return c;
+}
+
+// A bevelled button of w x h in `face`: light upper and left edges, dark lower and right ones.
+Canvas button_picture(int w, int h, Rgb face, bool pressed) {
+  Canvas c(w, h);
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const float t = y / static_cast<float>(h);
+    Rgb colour = lit(face, pressed ? 0.8f + 0.2f * t : 1.15f - 0.3f * t);
+    const bool upper = x < 4 || y < 4, lower = x >= w - 4 || y >= h - 4;
+    if (upper) colour = lit(colour, pressed ? 0.6f : 1.3f);
+    if (lower) colour = lit(colour, pressed ? 1.3f : 0.6f);
+    return colour;
+  });
+  return c;
+}
+
+// An icon: a round medallion of `colour` with a mark that the number picks (bar, cross, ring,
+// triangle, diamond, dots), so neighbouring entries differ.
+Canvas icon_picture(int size, Rgb colour, int number) {
+  Canvas c(size, size);
+  const float r = size * 0.5f, m = size * 0.22f;
+  c.paint([&](float x, float y) -> std::optional<Rgb> {
+    if (!in_ellipse(x, y, r, r, r - 1, r - 1)) return std::nullopt;
+    const float dx = x - r, dy = y - r;
+    bool mark = false;
+    switch (number % 6) {
+      case 0: mark = std::fabs(dy) < m * 0.4f && std::fabs(dx) < m * 1.4f; break;
+      case 1:
+        mark = (std::fabs(dx) < m * 0.35f || std::fabs(dy) < m * 0.35f) && std::fabs(dx) + std::fabs(dy) < 2.2f * m;
+        break;
+      case 2: mark = std::fabs(std::hypot(dx, dy) - m) < m * 0.35f; break;
+      case 3: mark = in_polygon(x, y, {r, r + m * 1.2f, r - m * 1.2f}, {r - m * 1.3f, r + m, r + m}); break;
+      case 4: mark = std::fabs(dx) + std::fabs(dy) < m * 1.2f; break;
+      default: mark = in_ellipse(x, y, r - m, r, m * 0.4f, m * 0.4f) || in_ellipse(x, y, r + m, r, m * 0.4f, m * 0.4f);
+    }
+    if (mark) return lit(colour, 1.6f);
+    return lit(colour, 1.1f - 0.4f * std::hypot(dx, dy) / r);
+  });
+  return c;
+}
+
+Rgb hue(int n) {
+  static constexpr Rgb kHues[] = {{180, 60, 50},  {60, 120, 190}, {70, 150, 70},  {200, 160, 50},
+                                  {130, 80, 170}, {60, 150, 150}, {170, 110, 60}, {120, 120, 130}};
+  return kHues[static_cast<size_t>(n) % std::size(kHues)];
+}
+
+// A pointer: an arrow whose tip is the hot spot.
+Canvas cursor_picture(Rgb colour) {
+  Canvas c(24, 32);
+  const std::vector<float> xs = {1, 1, 7, 11, 15, 10, 18}, ys = {1, 25, 19, 29, 27, 17, 17};
+  c.paint([&](float x, float y) -> std::optional<Rgb> {
+    if (!in_polygon(x, y, xs, ys)) return std::nullopt;
+    return in_polygon(x - 1.5f, y - 1.5f, xs, ys) && in_polygon(x + 1.5f, y + 1.5f, xs, ys) ? colour : Rgb{10, 10, 10};
+  });
+  return c;
+}
+
+// A plain rectangle of one colour with a thin dark rim: list parts, slider ends, frame pieces.
+Canvas panel(int w, int h, Rgb colour, bool rim = true) {
+  Canvas c(w, h);
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const bool edge = x < 1 || y < 1 || x >= w - 1 || y >= h - 1;
+    return rim && edge ? lit(colour, 0.5f) : colour;
+  });
+  return c;
+}
+
+// A frame with an open middle, `border` pixels wide.
+Canvas open_frame(int w, int h, int border, Rgb colour) {
+  Canvas c(w, h);
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const float rim = std::min({x, y, w - x, h - y});
+    if (rim >= border) return std::nullopt;
+    return lit(colour, rim < border / 2.0f ? 1.2f : 0.8f);
+  });
+  return c;
+}
+
+void add_screens(Builder& b) {
+  b.add_opaque(kMainBackground, screen_picture(kNight, {90, 62, 40}, false), kBackgroundBank);
+  b.add_opaque(kScreenBackground, screen_picture(kParchment, {176, 150, 104}, true), kBackgroundBank);
+  b.add_opaque(50, screen_picture({20, 20, 24}, kDarkStone, true), kBackgroundBank);  // the loading picture
+  for (int state = 0; state < 3; ++state)
+    b.add(kBigButton + state, button_picture(280, 48, state == 1 ? lit(kStone, 1.2f) : kStone, state == 2), kFrameBank);
+  // The single battle's banner and its radio marks.
+  b.add(101, button_picture(492, 40, kBlood, false), kFrameBank);
+  b.add_icon(kRadioPicture, icon_picture(20, kDarkStone, 2), 10, 10);
+  b.add_icon(kRadioPicture + 1, icon_picture(20, kGold, 4), 10, 10);
+  b.add_icon(120, icon_picture(96, kGold, 3), 48, 48);  // the evaluation's medal
+  b.add(403, open_frame(1024, 768, 12, kDarkStone), kFrameBank);
+  b.add(404, open_frame(300, 255, 8, kDarkStone), kFrameBank);
+  b.add(405, panel(290, 235, lit(kParchment, 0.8f)), kFrameBank);
+}
+
+void add_cursors_and_icons(Builder& b) {
+  b.add(1, cursor_picture(kGold), kCursorBank);
+  b.add(2, cursor_picture({230, 230, 230}), kCursorBank);
+  b.add(3, cursor_picture({220, 60, 40}), kCursorBank);
+  b.add(4, icon_picture(24, kGold, 4), kCursorBank, 12, 12);  // the medal, also the route's end
+  b.add(5, icon_picture(8, kBlood, 2), kCursorBank, 4, 4);    // the route's dots
+  for (int n = 104; n <= 116; ++n) b.add_icon(n, icon_picture(48, hue(n), n));
+  for (int n = 152; n <= 180; ++n) b.add_icon(n, icon_picture(40, hue(n), n));
+  b.add_icon(181, icon_picture(16, kGold, 4));  // the slider's knob and its two ends
+  b.add(182, panel(10, 20, kDarkStone), kFrameBank);
+  b.add(183, panel(10, 20, kDarkStone), kFrameBank);
+  for (int n = 194; n <= 222; ++n) b.add_icon(n, icon_picture(48, kBlood, n - 194));  // book initials
+  for (int n = 250; n <= 260; ++n) b.add_icon(n, icon_picture(40, hue(n), n));
+  for (int n : {383, 384, 385, 386, 387, 388, 399, 400, 401, 402}) b.add_icon(n, icon_picture(40, hue(n), n));
+  // The level list's and the mission facts' icons: realm arms 7123..7126 in the realms' colours.
+  for (int n = 7111; n <= 7142; ++n) {
+    Rgb colour = hue(n);
+    if (n == 7123) colour = kFirstSideColour;
+    if (n == 7124) colour = kSecondSideColour;
+    b.add_icon(n, icon_picture(28, colour, n));
+  }
+}
+
+// The frame-box styles: nine pieces each (centre, corners and edges from the top left round).
+void add_frame_pieces(Builder& b) {
+  constexpr int kStyleFirst[] = {300, 309, 318, 332, 341, 350, 359, 368};
+  const Rgb faces[] = {kStone,     lit(kStone, 1.2f), lit(kStone, 0.8f), kParchment,
+                       kDarkStone, {96, 70, 44},      {110, 84, 56},     {84, 60, 40}};
+  constexpr int kSizes[9][2] = {{32, 32}, {12, 12}, {32, 12}, {12, 12}, {12, 32},
+                                {12, 12}, {32, 12}, {12, 12}, {12, 32}};
+  for (size_t style = 0; style < std::size(kStyleFirst); ++style)
+    for (int p = 0; p < 9; ++p)
+      b.add(kStyleFirst[style] + p,
+            panel(kSizes[p][0], kSizes[p][1], p == 0 ? faces[style] : lit(faces[style], 0.7f), p != 0), kFrameBank);
+  b.add(327, panel(16, 24, kGold), kFrameBank);         // the list's thumb
+  b.add(328, icon_picture(24, kStone, 3), kFrameBank);  // up
+  b.add(329, icon_picture(24, kStone, 3), kFrameBank);  // down
+  b.add(330, panel(16, 32, kDarkStone, false), kFrameBank);
+  b.add(331, panel(400, 40, lit(kParchment, 0.9f)), kFrameBank);  // a list row
+}
+
+// A picture scaled to w x h by its nearest pixels.
+Canvas scaled(const Canvas& source, int w, int h) {
+  Canvas c(w, h);
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const int sx = std::min(source.width() - 1, static_cast<int>(x * source.width() / w));
+    const int sy = std::min(source.height() - 1, static_cast<int>(y * source.height() / h));
+    return source.at(sx, sy).colour;
+  });
+  return c;
+}
+
+void add_items_and_portraits(Builder& b) {
+  for (int item = 0; item < kItemCount; ++item) b.add_icon(kItemPictures + item, icon_picture(32, hue(item / 6), item));
+  namespace bi = testdata::battle_ids;
+  const Weapon weapons[bi::kUnitTypes] = {Weapon::sword, Weapon::spear, Weapon::bow, Weapon::sword};
+  for (int realm = 0; realm < 2; ++realm)
+    for (int kind = 0; kind < bi::kUnitTypes; ++kind) {
+      const Canvas small =
+          portrait_picture(weapons[kind], realm == 0 ? kFirstSideColour : kSecondSideColour, kind == bi::kCavalry);
+      b.add(kCampPortraits + realm * kSecondRealmCampPortraits + portrait_number(kind),
+            scaled(small, kCampPortraitWidth, kCampPortraitHeight), kPortraitBank + realm);
+    }
+}
+
+void put_le16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+  out[at] = static_cast<uint8_t>(v & 0xff);
+  out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+// The colour tables with the frame box's fill stretch in parchment shades.
+std::vector<uint8_t> colour_tables(const BankSet& banks) {
+  std::vector<uint8_t> block = banks.block();
+  const size_t half = block.size() / 2;
+  for (size_t i = 0; i < kFrameFillColours; ++i) {
+    const Rgb c = mixed(kParchment, kDarkStone, static_cast<float>(i % 128) / 160);
+    put_le16(block, kFrameFillAt + 2 * i, pixel565(c));
+    put_le16(block, half + kFrameFillAt + 2 * i, pixel555(c));
+  }
+  return block;
+}
+
+}  // namespace
+
+MenuArchive build_menu_archive() {
+  Builder b;
+  add_screens(b);
+  add_cursors_and_icons(b);
+  add_frame_pieces(b);
+  add_items_and_portraits(b);
+  b.archive.entries[0] = {"PALETTE  ", colour_tables(b.banks)};
+  return std::move(b.archive);
+}
+
+void add_menu_archive(testdata::DatasetFiles& files) {
+  const MenuArchive archive = build_menu_archive();
+  testdata::ArchiveImage image = testdata::menu_archive(archive.entries);
+  files["gh2lib/menu.key"] = testdata::key_bytes(image.keys);
+  files["gh2lib/menu.dat"] = std::move(image.data);
+}
+
+}  // namespace demodata

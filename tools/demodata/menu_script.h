@@ -1,0 +1,25 @@
+// The menu script "gh2_1024.srp": the main menu, the single battle with its level list and
+// evaluation, the campaign screens, the options, the army purchase, the library, and a screen with
+// a way back for each menu of the network game that the code enters by name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace demodata {
+
+// Menu archive entries the script names.
+constexpr int kMainBackground = 10, kScreenBackground = 11;
+constexpr int kBigButton = 12;      // 12, 13, 14: normal, lit, pressed
+constexpr int kRadioPicture = 102;  // 102 normal, 103 pressed
+
+// The menu the game starts with.
+constexpr const char* kEntryMenu = "HAUPTMENU";
+
+// The script's lines (code page 1252, no line ends).
+std::vector<std::string> menu_script_lines();
+
+// The names of the menus the script defines, in script order.
+std::vector<std::string> menu_names();
+
+}  // namespace demodata
