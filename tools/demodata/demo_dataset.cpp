@@ -11,6 +11,7 @@
 #include "demodata/figure_art.h"
 #include "demodata/portrait_art.h"
 #include "demodata/sound_art.h"
+#include "demodata/special_units.h"
 #include "demodata/terrain_art.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/settings.h"
@@ -59,7 +60,7 @@ void finish_unit_archive(testdata::DatasetFiles& files) {
     Troop t;
     std::memcpy(&t, &units[static_cast<size_t>(offset)], sizeof t);
     give_unit_sounds(t, t.side == b::kSecondRealm);
-    t.unitValue229 = static_cast<uint16_t>(portrait_number(t.unitTypeId % b::kUnitTypes));
+    t.unitValue229 = static_cast<uint16_t>(portrait_number(portrait_kind(t.unitTypeId)));
     std::memcpy(&units[static_cast<size_t>(offset)], &t, sizeof t);
   }
 }
@@ -106,6 +107,9 @@ testdata::DatasetFiles build_demo_dataset() {
   };
   painter.texture = effect_texture_file;
   painter.mesh = effect_mesh;
+  painter.fixedFigurePictures = kFixedPictures;
+  painter.fixedFigurePicture = [&grf](int member) { return fixed_sprite(member, grf); };
+  painter.moreUnits = [&grf](const testdata::DatasetPainter::AddSprite& add) { return special_unit_entries(add, grf); };
   testdata::BattleDatasetOptions options;
   options.painter = &painter;
   options.typesPerRealm = true;

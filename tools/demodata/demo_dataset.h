@@ -23,7 +23,7 @@
 
 namespace demodata {
 
-constexpr int kDemoDataVersion = 3;
+constexpr int kDemoDataVersion = 4;
 
 // A battle-group formation as the registry holds it: six places of column and row offset,
 // formation bits and a spare byte.

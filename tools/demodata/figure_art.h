@@ -26,7 +26,7 @@ constexpr int kRiderHeight = 46;
 constexpr int kRiderHotX = 23;
 constexpr int kRiderHotY = 38;
 
-enum class Weapon { sword, spear, bow };
+enum class Weapon { sword, spear, bow, staff };  // a staff only in portraits: the mage is drawn apart
 
 struct FigurePose {
   Weapon weapon = Weapon::sword;
