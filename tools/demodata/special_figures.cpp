@@ -305,12 +305,8 @@ std::vector<Rgb> kind_palette(const SpecialPose& p) {
     case SpecialKind::mage:
       bases = {kFirstSideColour, kSecondSideColour, kGold, kBeard, kSkin, kWood, kOrb, Rgb{255, 255, 255}};
       break;
-    case SpecialKind::hero:
-      bases = {p.sideColour, kSkin, kMetal, kLeather, kTrousers, kGold, Rgb{40, 30, 30}};
-      break;
-    case SpecialKind::catapult:
-      bases = {kFirstSideColour, kSecondSideColour, kWood, kIron, kLeather, kStone};
-      break;
+    case SpecialKind::hero: bases = {p.sideColour, kSkin, kMetal, kLeather, kTrousers, kGold, Rgb{40, 30, 30}}; break;
+    case SpecialKind::catapult: bases = {kFirstSideColour, kSecondSideColour, kWood, kIron, kLeather, kStone}; break;
   }
   std::vector<Rgb> palette;
   for (const Rgb& base : bases)

@@ -37,6 +37,7 @@ struct SpecialUnit {
 constexpr uint8_t kMageKind = 34, kMageClass = 36;
 constexpr uint8_t kEngineSubClass = 31;  // a siege engine: one figure moving as a block, with a crew
 constexpr int kPlainSlots = 10;
+constexpr int kDefaultAttackMode = 15;  // a troop's own AI mode: attack the nearest enemy
 constexpr int kHeroExtensionValues = 10;
 
 const std::vector<SpecialUnit>& special_units() {
@@ -184,6 +185,9 @@ testdata::LevelTroop special_troop(int typeId, int col, int row, uint8_t side, u
   t.troop.hitPoints = u.hitPoints;
   // The level keeps its own magic level over the unit type's.
   if (u.kind == SpecialKind::mage) t.troop.magic = kSpecialMagic;
+  // A catapult keeps to the default attack: it shoots at the nearest enemy in reach, where the hunt
+  // that its computer player orders would send an engine with few stones left to a charge it cannot make.
+  if (u.kind == SpecialKind::catapult) t.troop.aiStance = kDefaultAttackMode;
   t.figures[0].facing = facing;
   if (!u.heroAnims.empty()) t.figures[0].classLetter = kHeroClassLetter;
   return t;
