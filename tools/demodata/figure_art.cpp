@@ -14,6 +14,11 @@ float round_light(float x, float y, float cx, float cy, float rx, float ry) {
   return 1.2f - 0.3f * (dx + dy) - 0.25f * (dx * dx + dy * dy);
 }
 
+float walk_swing(int frame) {
+  return std::sin(static_cast<float>(frame) * 2 * std::numbers::pi_v<float> / kWalkFrames);
+}
+float fall_tip(int frame) { return static_cast<float>(frame) / (kFallFrames - 1) * 1.45f; }
+
 Frame frame_of(int direction) {
   // The second ring lies between its two neighbours: 6 between 0 and 1, ..., 11 between 5 and 0.
   const double degrees = direction < 6 ? -120.0 + 60.0 * direction : -90.0 + 60.0 * (direction - 6);
@@ -139,7 +144,7 @@ Part weapon(const FigurePose& p, const Frame& f) {
 
 // The upright figure and its parts front to back.
 std::vector<Part> parts(const FigurePose& p, const Frame& f) {
-  const float step = p.slot == 1 ? 2.6f * std::sin(static_cast<float>(p.frame) * std::numbers::pi_v<float> / 2) : 0;
+  const float step = p.slot == 1 ? 2.6f * walk_swing(p.frame) : 0;
   std::vector<Part> front;
   const Part w = weapon(p, f);
   const bool shielded = p.weapon != Weapon::bow;
@@ -197,7 +202,7 @@ std::vector<Part> horse(const FigurePose& p, const Frame& f, std::vector<Part>& 
       return y < std::min(neckY, headY) + 1.2f ? kMane : lit(kHorse, 0.95f);
     return std::nullopt;
   };
-  const float phase = p.slot == 1 ? static_cast<float>(p.frame) * std::numbers::pi_v<float> / 2 : 0;
+  const float phase = p.slot == 1 ? static_cast<float>(p.frame) * 2 * std::numbers::pi_v<float> / kWalkFrames : 0;
   const Part horseLegs = [=](float x, float y) -> std::optional<Rgb> {
     for (int leg = 0; leg < 4; ++leg) {
       const float t = leg < 2 ? 0.75f : -0.75f, v = leg % 2 ? 1.6f : -1.6f;
@@ -288,7 +293,7 @@ Canvas figure_picture(const FigurePose& pose) {
   u.feetY = pose.mounted ? kRiderHotY : kFeetY;
   // Falling: the upright figure tipped about its feet, backwards from its facing, flat by the
   // last frame.
-  u.tip = pose.slot == 6 ? static_cast<float>(pose.frame) / 3.0f * 1.45f : 0;
+  u.tip = pose.slot == 6 ? fall_tip(pose.frame) : 0;
   u.dx = f.dx;
   u.shadowRx = 7 + (pose.mounted ? 6 + 6 * std::fabs(f.dx) : 0);  // a horse's shadow runs along its body
   return upright_picture(u);

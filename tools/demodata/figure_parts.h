@@ -26,6 +26,11 @@ struct Frame {
   bool towardsViewer;
 };
 
+// A walk's swing of the legs in phase `frame` of kWalkFrames (-1..1), and how far a falling figure
+// has tipped in phase `frame` of kFallFrames (flat on the ground at the last).
+float walk_swing(int frame);
+float fall_tip(int frame);
+
 // Directions 0..5 as the figures face them, 6..11 the second ring between two of them.
 Frame frame_of(int direction);
 // Light on a round part (centre, radii) lit from the upper left: about 1 at its middle.

@@ -20,11 +20,9 @@ constexpr Rgb kIron{70, 72, 80};
 // Light in steps of an eighth: a bank's 128 colours hold the shades of every facing and phase.
 float banded(float light) { return std::round(light * 8) / 8; }
 
-float walk_step(int frame) { return std::sin(static_cast<float>(frame) * kPi / 2); }
+float walk_step(int frame) { return walk_swing(frame); }
 float strike_phase(const SpecialPose& p) { return p.slot == 3 || p.slot == 4 ? static_cast<float>(p.frame) : -1; }
-float fall_tip(const SpecialPose& p) {
-  return p.slot == 6 || p.slot == 12 ? static_cast<float>(p.frame) / 3.0f * 1.45f : 0;
-}
+float special_fall_tip(const SpecialPose& p) { return p.slot == 6 || p.slot == 12 ? fall_tip(p.frame) : 0; }
 
 // ---- The mage, his feet at (kMageHotX, kMageHotY) ----
 
@@ -140,7 +138,7 @@ Part crest(const Frame& f) {
 Upright hero(const SpecialPose& p, const Frame& f) {
   const bool walking = p.slot == 1 || p.slot == 4, running = p.slot == 2 || p.slot == 5;
   const float step = walking ? 2.6f * walk_step(p.frame) : running ? 3.6f * walk_step(p.frame) : 0;
-  const float strike = p.slot == 3 ? static_cast<float>(p.frame) : -1;
+  const float strike = p.slot == 3 ? static_cast<float>(p.frame) * 2 / 5 : -1;  // six frames of the swing
   const float reach = strike >= 0 ? -2 + 5 * strike : 1, lift = strike >= 0 ? 8 - 6 * strike : 7;
   const Part weapon = blade(f, reach, lift, 10, false), guard = shield(f, p.sideColour);
   std::vector<Part> soldier;
@@ -226,10 +224,10 @@ Upright catapult(const SpecialPose& p, const Frame& f) {
   Engine e;
   e.f = f;
   const bool destroyed = p.slot == 6;
-  const float k = destroyed ? static_cast<float>(p.frame) : 0;
+  const float k = destroyed ? static_cast<float>(p.frame) * 3 / (kFallFrames - 1) : 0;  // 0..3
   e.zScale = 1 - 0.22f * k;
   e.light = 1 - 0.15f * k;
-  const float turn = p.slot == 1 ? static_cast<float>(p.frame) * kPi / 8 : 0;
+  const float turn = p.slot == 1 ? static_cast<float>(p.frame) * kPi / (2 * kWalkFrames) : 0;
   std::vector<Piece> pieces;
   for (float v : {-5.0f, 5.0f}) pieces.push_back(beam(e, -12, v, 5, 12, v, 5, 1.4f, kWood));  // rails
   for (float u : {-10.0f, 10.0f}) pieces.push_back(beam(e, u, -5, 5, u, 5, 5, 1.2f, kWood));  // cross beams
@@ -325,7 +323,7 @@ Canvas special_picture(const SpecialPose& pose) {
     case SpecialKind::catapult: u = catapult(pose, f); break;
   }
   if (pose.kind != SpecialKind::catapult) {
-    u.tip = fall_tip(pose);
+    u.tip = special_fall_tip(pose);
     u.dx = f.dx;
   }
   Canvas c = upright_picture(u);

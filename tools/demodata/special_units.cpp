@@ -25,62 +25,58 @@ struct SpecialUnit {
   SpecialKind kind;
   const char* name;
   uint8_t unitKind;
-  uint8_t troopClass;
-  uint8_t subClass;
+  uint8_t troopClass = 0;
+  uint8_t subClass = 0;
   uint16_t hitPoints;
   uint8_t melee, armour, speed, morale;
   int directions;
-  std::vector<Anim> anims;      // the figure's animation slots 0..9
-  std::vector<Anim> heroAnims;  // the hero record's slots 10..19
+  std::vector<Anim> anims;           // the figure's animation slots 0..9
+  std::vector<Anim> heroAnims = {};  // the hero record's slots 10..19
 };
 
 constexpr uint8_t kMageKind = 34, kMageClass = 36;
 constexpr uint8_t kEngineSubClass = 31;  // a siege engine: one figure moving as a block, with a crew
 constexpr int kPlainSlots = 10;
+constexpr uint8_t kEngineSize = 4;  // figure heights: a soldier 2
 constexpr int kDefaultAttackMode = 15;  // a troop's own AI mode: attack the nearest enemy
 constexpr int kHeroExtensionValues = 10;
 
 const std::vector<SpecialUnit>& special_units() {
+  // Twelve directions hold six places each: every hero set has six frames.
   static const std::vector<SpecialUnit> units = {
-      {SpecialKind::mage,
-       "Magier",
-       kMageKind,
-       kMageClass,
-       0,
-       30,
-       2,
-       1,
-       16,
-       6,
-       6,
-       {{0, 1}, {1, 4}, {3, 3}, {4, 3}, {6, 4}, {8, 3}},
-       {}},
-      {SpecialKind::hero,
-       "Held",
-       28,
-       0,
-       0,
-       70,
-       12,
-       5,
-       22,
-       9,
-       12,
-       {{0, 1}, {1, 4}, {2, 4}, {3, 3}, {4, 4}, {5, 4}, {6, 4}},
-       {{12, 4}}},
-      {SpecialKind::catapult,
-       "Katapult",
-       29,
-       0,
-       kEngineSubClass,
-       80,
-       1,
-       6,
-       8,
-       9,
-       6,
-       {{0, 1}, {1, 4}, {3, 1}, {4, 1}, {6, 4}, {8, 3}},
-       {}},
+      {.kind = SpecialKind::mage,
+       .name = "Magier",
+       .unitKind = kMageKind,
+       .troopClass = kMageClass,
+       .hitPoints = 30,
+       .melee = 2,
+       .armour = 1,
+       .speed = 16,
+       .morale = 6,
+       .directions = 6,
+       .anims = {{0, 1}, {1, kWalkFrames}, {3, 3}, {4, 3}, {6, kFallFrames}, {8, 3}}},
+      {.kind = SpecialKind::hero,
+       .name = "Held",
+       .unitKind = 28,
+       .hitPoints = 70,
+       .melee = 12,
+       .armour = 5,
+       .speed = 22,
+       .morale = 9,
+       .directions = 12,
+       .anims = {{0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}},
+       .heroAnims = {{12, 6}}},
+      {.kind = SpecialKind::catapult,
+       .name = "Katapult",
+       .unitKind = 29,
+       .subClass = kEngineSubClass,
+       .hitPoints = 80,
+       .melee = 1,
+       .armour = 6,
+       .speed = 8,
+       .morale = 9,
+       .directions = 6,
+       .anims = {{0, 1}, {1, kWalkFrames}, {3, 1}, {4, 1}, {6, kFallFrames}, {8, 3}}},
   };
   return units;
 }
@@ -116,6 +112,8 @@ Troop unit_template(int typeId) {
   t.figureList[0] = 1;
   if (u.kind == SpecialKind::mage) t.magic = kSpecialMagic;
   if (u.kind == SpecialKind::catapult) {
+    // Tall enough that its stones clear the heads of its own men in front of it.
+    t.size = kEngineSize;
     t.moveFlags = 1;
     t.rangedKind = kHeavyBallWeapon;
     t.shortRange = 10;

@@ -23,9 +23,11 @@ namespace {
 constexpr int kFigureWidth = 16;
 constexpr int kFigureHeight = 24;
 constexpr int kDirections = 6;
-// The animation slots the troops play: stand, walk, strike, second strike, fall, shoot.
+// The animation slots the troops play: stand, walk, strike, second strike, fall, shoot. The game
+// looks frame p of facing d up at place d x frames + p of a frame table whose rows hold 1, 2, 3, 6
+// or 12 places, so every count is one of those.
 constexpr int kAnimSlots[] = {0, 1, 3, 4, 6, 8};
-constexpr int kAnimFrames[] = {1, 4, 3, 3, 4, 3};
+constexpr int kAnimFrames[] = {1, 6, 3, 3, 6, 3};
 
 struct BattleUnit {
   const char* name;

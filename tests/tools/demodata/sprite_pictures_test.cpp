@@ -47,7 +47,7 @@ std::vector<Picture> pictures() {
   for (Weapon w : {Weapon::sword, Weapon::spear, Weapon::bow}) {
     for (int slot : {0, 1, 3, 6, 8}) {
       for (int direction = 0; direction < 6; ++direction) {
-        const FigurePose pose{w, kSecondSideColour, direction, slot, slot == 6 ? 3 : 1};
+        const FigurePose pose{w, kSecondSideColour, direction, slot, slot == 6 ? kFallFrames - 1 : 1};
         out.push_back({"figure weapon " + std::to_string(static_cast<int>(w)) + " slot " + std::to_string(slot) +
                            " direction " + std::to_string(direction),
                        figure_picture(pose), figure_bank(static_cast<int>(w), slot, direction)});
@@ -56,7 +56,7 @@ std::vector<Picture> pictures() {
   }
   for (int slot : {0, 1, 3, 6}) {
     for (int direction = 0; direction < 6; ++direction) {
-      FigurePose pose{Weapon::sword, kFirstSideColour, direction, slot, slot == 6 ? 3 : 1};
+      FigurePose pose{Weapon::sword, kFirstSideColour, direction, slot, slot == 6 ? kFallFrames - 1 : 1};
       pose.mounted = true;
       out.push_back({"rider slot " + std::to_string(slot) + " direction " + std::to_string(direction),
                      figure_picture(pose), figure_bank(3, slot, direction)});
