@@ -37,7 +37,7 @@ struct SpecialUnit {
 constexpr uint8_t kMageKind = 34, kMageClass = 36;
 constexpr uint8_t kEngineSubClass = 31;  // a siege engine: one figure moving as a block, with a crew
 constexpr int kPlainSlots = 10;
-constexpr uint8_t kEngineSize = 4;  // figure heights: a soldier 2
+constexpr uint8_t kEngineSize = 4;      // figure heights: a soldier 2
 constexpr int kDefaultAttackMode = 15;  // a troop's own AI mode: attack the nearest enemy
 constexpr int kHeroExtensionValues = 10;
 
