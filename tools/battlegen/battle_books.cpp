@@ -1,8 +1,11 @@
 #include "battlegen/battle_books.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <map>
 
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
@@ -19,6 +22,18 @@ namespace {
 std::atomic<int> spells{0};
 std::atomic<int> sounds{0};
 std::atomic<int> aiOrders{0};
+constexpr int kBookedTypes = 500;  // the unit archive's types
+std::array<std::atomic<int>, kBookedTypes> typeSpells{};
+std::array<std::atomic<int>, kBookedTypes> typeFights{};
+
+int booked_type(int troop) {
+  const Troop* t = troop_at(troop);
+  return t && t->unitTypeId < kBookedTypes ? t->unitTypeId : -1;
+}
+
+bool fighting(int state) {
+  return state == B_KAMPF || state == B_FERNKAMP || state == B_MAGIE || state == B_ATTACK || state == B_UNITATTACK;
+}
 
 // The wired providers behind the wrappers.
 struct Wired {
@@ -43,13 +58,20 @@ Orders orders_of(int troop) {
 int counted_decision(CAiModule* module, int troop) {
   const Orders before = orders_of(troop);
   const int state = wired.decideTroopAction(module, troop);
-  if (!(orders_of(troop) == before)) ++aiOrders;
+  const Orders after = orders_of(troop);
+  if (!(after == before)) ++aiOrders;
+  if (const int type = booked_type(troop); type >= 0 && fighting(after.state) && after.state != before.state)
+    ++typeFights[static_cast<size_t>(type)];
   return state;
 }
 
 int counted_ability(int ability, int troop) {
+  const int type = booked_type(troop);
   const int result = wired.useAbility(ability, troop);
-  if (result > 0) ++spells;
+  if (result > 0) {
+    ++spells;
+    if (type >= 0) ++typeSpells[static_cast<size_t>(type)];
+  }
   return result;
 }
 
@@ -59,6 +81,38 @@ void counted_sound(const plat::SoundEvent& e) {
 
 // The player index that owns a troop, -1 for none.
 int owner_of(const Troop& t) { return t.owner < kPlayerSlots ? t.owner : -1; }
+
+// Every unit type that has troops in the tables, with what its troops did since the start.
+std::vector<TypeDeeds> type_deeds(const RunStart& start) {
+  std::map<int, TypeDeeds> byType;
+  for (int t = 0; t < kRegimentSlots; ++t) {
+    const Troop* troop = troops[t];
+    const int type = booked_type(t);
+    if (!troop || type < 0) continue;
+    TypeDeeds& d = byType[type];
+    if (d.troops++ == 0) {
+      d.unitType = type;
+      d.name.assign(troop->name, strnlen(troop->name, sizeof troop->name));
+    }
+    for (int i = 0; i < std::min<int>(troop->fullStrength, kMaxTroopFigures); ++i) {
+      const int f = troop->figureList[i];
+      const Figure* fig = f > 0 && f < kFigureSlots ? figures[f] : nullptr;
+      if (fig && static_cast<size_t>(f) < start.ammo.size())
+        d.shots += std::max(0, start.ammo[static_cast<size_t>(f)] - fig->ammo);
+    }
+  }
+  std::vector<TypeDeeds> out;
+  for (auto& [type, d] : byType) {
+    const auto since = [type](const std::array<std::atomic<int>, kBookedTypes>& now, const std::vector<int>& then) {
+      return now[static_cast<size_t>(type)].load() -
+             (static_cast<size_t>(type) < then.size() ? then[static_cast<size_t>(type)] : 0);
+    };
+    d.spells = since(typeSpells, start.typeSpells);
+    d.fights = since(typeFights, start.typeFights);
+    out.push_back(d);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -80,6 +134,10 @@ RunStart run_start() {
   s.sounds = sounds.load();
   s.aiOrders = aiOrders.load();
   s.frames = battleFrameCount.load();
+  for (int k = 0; k < kBookedTypes; ++k) {
+    s.typeSpells.push_back(typeSpells[static_cast<size_t>(k)].load());
+    s.typeFights.push_back(typeFights[static_cast<size_t>(k)].load());
+  }
   s.ammo.assign(kFigureSlots, 0);
   for (int f = 1; f < kFigureSlots; ++f) {
     if (const Figure* fig = figures[f]) s.ammo[static_cast<size_t>(f)] = fig->ammo;
@@ -127,6 +185,7 @@ BattleBooks read_books(const RunStart& start) {
   for (int f = 1; f < kFigureSlots && static_cast<size_t>(f) < start.ammo.size(); ++f) {
     if (const Figure* fig = figures[f]) b.shots += std::max(0, start.ammo[static_cast<size_t>(f)] - fig->ammo);
   }
+  b.types = type_deeds(start);
   return b;
 }
 
@@ -154,6 +213,11 @@ std::string format_books(const BattleBooks& b) {
   std::snprintf(line, sizeof line, "shots %d, spells %d, AI orders %d, frames drawn %d, sounds %d\n", b.shots, b.spells,
                 b.aiOrders, b.frames, b.sounds);
   out += line;
+  for (const TypeDeeds& d : b.types) {
+    std::snprintf(line, sizeof line, "unit type %d (%s, %d troops): spells %d, shots %d, fights %d\n", d.unitType,
+                  d.name.c_str(), d.troops, d.spells, d.shots, d.fights);
+    out += line;
+  }
   return out;
 }
 

@@ -28,15 +28,27 @@ struct PlayerBooks {
   bool won = false;
 };
 
+// What the troops of one unit type did: spells cast, shots made, fights the computer players sent
+// them into (their troop AI turned them to hand-to-hand, shooting or casting).
+struct TypeDeeds {
+  int unitType = 0;
+  std::string name;  // the first troop's
+  int troops = 0;
+  int spells = 0;
+  int shots = 0;
+  int fights = 0;
+};
+
 struct BattleBooks {
   bool decided = false;  // the referee decided the battle
   int seconds = 0;       // game clock seconds when the run ended
   std::vector<PlayerBooks> players;
-  int shots = 0;     // rounds of ammunition spent (every shot spends one)
-  int spells = 0;    // abilities cast through battle control
-  int aiOrders = 0;  // orders given by the computer players
-  int frames = 0;    // frames the battle loop drew
-  int sounds = 0;    // samples the sound library started
+  int shots = 0;                 // rounds of ammunition spent (every shot spends one)
+  int spells = 0;                // abilities cast through battle control
+  int aiOrders = 0;              // orders given by the computer players
+  int frames = 0;                // frames the battle loop drew
+  int sounds = 0;                // samples the sound library started
+  std::vector<TypeDeeds> types;  // by unit type, in type order
 };
 
 // Wraps the wired hooks that the counters watch; call after wire_game_hooks (again after hooks were
@@ -46,6 +58,7 @@ void install_book_counters();
 // What a run's books are measured from: the counters, the frame counter and every figure's
 // ammunition when the run starts.
 struct RunStart {
+  std::vector<int> typeSpells, typeFights;  // by unit type
   int spells = 0;
   int aiOrders = 0;
   int frames = 0;
@@ -57,7 +70,7 @@ RunStart run_start();
 // The books of a run from `start` to now: the tables as they stand, the counts since the start.
 BattleBooks read_books(const RunStart& start);
 
-// The outcome line ("Ergebnis: ...") and one line a player.
+// The outcome line, one line a player, the totals and one line a unit type.
 std::string format_books(const BattleBooks& books);
 
 }  // namespace battlegen

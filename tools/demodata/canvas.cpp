@@ -72,6 +72,18 @@ void Canvas::paint(const Shape& shape) {
   }
 }
 
+void Canvas::snap_to(const std::vector<Rgb>& palette) {
+  const auto distance = [](Rgb a, Rgb b) {
+    const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+  };
+  for (Paint& p : pixels_) {
+    if (p.alpha == 0 || p.shadow) continue;
+    p.colour = *std::min_element(palette.begin(), palette.end(),
+                                 [&](Rgb a, Rgb b) { return distance(a, p.colour) < distance(b, p.colour); });
+  }
+}
+
 void Canvas::paint_hard(const Shape& shape) {
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {

@@ -45,6 +45,8 @@ class Canvas {
   void shadow_ellipse(float cx, float cy, float rx, float ry);
   // Every pixel at alpha `alpha` or less becomes empty (tiles want no half pixels at their rims).
   void clear_below(int alpha);
+  // Every painted pixel's colour becomes the one of `palette` nearest to it (palette not empty).
+  void snap_to(const std::vector<Rgb>& palette);
 
  private:
   size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + x; }

@@ -13,6 +13,7 @@
 #include "demodata/menu_script.h"
 #include "demodata/portrait_art.h"
 #include "demodata/sound_art.h"
+#include "demodata/special_units.h"
 #include "demodata/terrain_art.h"
 #include "demodata/texts_deu.h"
 #include "platform/sys/paths.h"
@@ -64,7 +65,7 @@ void finish_unit_archive(testdata::DatasetFiles& files) {
     Troop t;
     std::memcpy(&t, &units[static_cast<size_t>(offset)], sizeof t);
     give_unit_sounds(t, t.side == b::kSecondRealm);
-    t.unitValue229 = static_cast<uint16_t>(portrait_number(t.unitTypeId % b::kUnitTypes));
+    t.unitValue229 = static_cast<uint16_t>(portrait_number(portrait_kind(t.unitTypeId)));
     std::memcpy(&units[static_cast<size_t>(offset)], &t, sizeof t);
   }
 }
@@ -111,6 +112,9 @@ testdata::DatasetFiles build_demo_dataset() {
   };
   painter.texture = effect_texture_file;
   painter.mesh = effect_mesh;
+  painter.fixedFigurePictures = kFixedPictures;
+  painter.fixedFigurePicture = [&grf](int member) { return fixed_sprite(member, grf); };
+  painter.moreUnits = [&grf](const testdata::DatasetPainter::AddSprite& add) { return special_unit_entries(add, grf); };
   testdata::BattleDatasetOptions options;
   options.painter = &painter;
   options.typesPerRealm = true;

@@ -24,7 +24,7 @@
 
 namespace demodata {
 
-constexpr int kDemoDataVersion = 4;
+constexpr int kDemoDataVersion = 5;
 
 // A battle-group formation as the registry holds it: six places of column and row offset,
 // formation bits and a spare byte.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "demodata/canvas.h"
+#include "demodata/special_units.h"
 #include "testdata/battle_dataset.h"
 #include "testdata/editor_dataset.h"
 
@@ -92,6 +93,7 @@ testdata::LevelRecipe demo_level_recipe(const DemoLevel& l) {
   o.typesPerRealm = true;
   o.cavalry = true;
   testdata::LevelRecipe r = testdata::battle_level_recipe(o);
+  add_special_troops(r);
   r.name = l.name;
   r.tileIds.assign(std::begin(kTileList), std::end(kTileList));
   r.objectIds.assign(std::begin(kObjectList), std::end(kObjectList));
@@ -105,7 +107,9 @@ testdata::LevelRecipe demo_level_recipe(const DemoLevel& l) {
   std::vector<bool> taken(static_cast<size_t>(l.width) * l.height);
   for (testdata::LevelTroop& t : r.troops) {
     shift_troop(t, down);
-    for (const Figure& f : t.figures) taken[static_cast<size_t>(f.row) * l.width + f.col] = true;
+    for (auto [col, row] : troop_cells(t))
+      if (col >= 0 && row >= 0 && col < l.width && row < l.height)
+        taken[static_cast<size_t>(row) * l.width + col] = true;
   }
 
   Dice dice{l.seed * 2654435761u + 7};

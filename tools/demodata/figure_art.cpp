@@ -4,37 +4,25 @@
 #include <cmath>
 #include <numbers>
 
+#include "demodata/figure_parts.h"
 #include "testdata/battle_dataset.h"
 
 namespace demodata {
-
-namespace {
-
-constexpr Rgb kSkin{226, 184, 146};
-constexpr Rgb kMetal{176, 182, 192};
-constexpr Rgb kLeather{104, 70, 44};
-constexpr Rgb kTrousers{70, 58, 48};
-constexpr Rgb kWood{132, 92, 52};
-constexpr Rgb kHorse{128, 86, 54};
-constexpr Rgb kMane{52, 36, 28};
-constexpr float kFeetX = kFigureHotX, kFeetY = kFigureHotY;
 
 float round_light(float x, float y, float cx, float cy, float rx, float ry) {
   const float dx = (x - cx) / rx, dy = (y - cy) / ry;
   return 1.2f - 0.3f * (dx + dy) - 0.25f * (dx * dx + dy * dy);
 }
 
-// One part of the figure: its colour at a point of the upright figure, or nothing.
-using Part = Shape;
-
-struct Frame {
-  float dx, dy;  // the facing on screen (dy flattened by the view from above)
-  float px, py;  // the facing turned a quarter to the right
-  bool towardsViewer;
-};
+float walk_swing(int frame) {
+  return std::sin(static_cast<float>(frame) * 2 * std::numbers::pi_v<float> / kWalkFrames);
+}
+float fall_tip(int frame) { return static_cast<float>(frame) / (kFallFrames - 1) * 1.45f; }
 
 Frame frame_of(int direction) {
-  const double angle = (-120.0 + 60.0 * direction) * std::numbers::pi / 180.0;
+  // The second ring lies between its two neighbours: 6 between 0 and 1, ..., 11 between 5 and 0.
+  const double degrees = direction < 6 ? -120.0 + 60.0 * direction : -90.0 + 60.0 * (direction - 6);
+  const double angle = degrees * std::numbers::pi / 180.0;
   Frame f{};
   f.dx = static_cast<float>(std::cos(angle));
   f.dy = static_cast<float>(std::sin(angle)) * 0.5f;
@@ -108,6 +96,8 @@ Part blade(const Frame& f, float reach, float lift, float length, bool spear) {
   };
 }
 
+namespace {
+
 // The bow held out towards the facing: an arc across the facing, its string pulled back by `draw`
 // (0..1), and the arrow on it while `arrow`.
 Part bow(const Frame& f, float draw, bool arrow) {
@@ -154,7 +144,7 @@ Part weapon(const FigurePose& p, const Frame& f) {
 
 // The upright figure and its parts front to back.
 std::vector<Part> parts(const FigurePose& p, const Frame& f) {
-  const float step = p.slot == 1 ? 2.6f * std::sin(static_cast<float>(p.frame) * std::numbers::pi_v<float> / 2) : 0;
+  const float step = p.slot == 1 ? 2.6f * walk_swing(p.frame) : 0;
   std::vector<Part> front;
   const Part w = weapon(p, f);
   const bool shielded = p.weapon != Weapon::bow;
@@ -171,6 +161,8 @@ std::vector<Part> parts(const FigurePose& p, const Frame& f) {
   }
   return front;
 }
+
+}  // namespace
 
 // The part's colours at the precision of a 16-bit pixel: a bank serves every facing and frame of a
 // slot, more shades than it holds, and shades that no pixel tells apart need no entries of their own.
@@ -210,7 +202,7 @@ std::vector<Part> horse(const FigurePose& p, const Frame& f, std::vector<Part>& 
       return y < std::min(neckY, headY) + 1.2f ? kMane : lit(kHorse, 0.95f);
     return std::nullopt;
   };
-  const float phase = p.slot == 1 ? static_cast<float>(p.frame) * std::numbers::pi_v<float> / 2 : 0;
+  const float phase = p.slot == 1 ? static_cast<float>(p.frame) * 2 * std::numbers::pi_v<float> / kWalkFrames : 0;
   const Part horseLegs = [=](float x, float y) -> std::optional<Rgb> {
     for (int leg = 0; leg < 4; ++leg) {
       const float t = leg < 2 ? 0.75f : -0.75f, v = leg % 2 ? 1.6f : -1.6f;
@@ -230,6 +222,8 @@ std::vector<Part> horse(const FigurePose& p, const Frame& f, std::vector<Part>& 
   behind.push_back(horseHead);
   return {tail, body, horseLegs};
 }
+
+namespace {
 
 // The rider's parts front to back: his upper body and weapon over the horse.
 std::vector<Part> rider(const FigurePose& p, const Frame& f) {
@@ -269,29 +263,40 @@ int figure_bank(int typeId, int slot, int direction) {
   return first + at + (direction >= 3 ? 1 : 0);
 }
 
-Canvas figure_picture(const FigurePose& pose) {
-  const Frame f = frame_of(pose.direction);
-  std::vector<Part> front = pose.mounted ? rider(pose, f) : parts(pose, f);
+Canvas upright_picture(const Upright& u) {
+  std::vector<Part> front = u.front;
   for (Part& part : front) part = quantized(part);
-  const float feetX = pose.mounted ? kRiderHotX : kFeetX, feetY = pose.mounted ? kRiderHotY : kFeetY;
-  // Falling: the upright figure tipped about its feet, backwards from its facing, flat by the
-  // last frame.
-  const float tip = pose.slot == 6 ? static_cast<float>(pose.frame) / 3.0f * 1.45f : 0;
-  const float sign = f.dx >= 0 ? -1.0f : 1.0f;
-  const float c = std::cos(tip), s = std::sin(tip) * sign;
-  Canvas canvas(pose.mounted ? kRiderWidth : kFigureWidth, pose.mounted ? kRiderHeight : kFigureHeight);
-  const float length = pose.mounted ? 6 + 6 * std::fabs(f.dx) : 0;  // the horse's shadow along its body
-  canvas.shadow_ellipse(feetX + 2 + sign * 8 * std::sin(tip), feetY, 7 + length + 6 * std::sin(tip), 2.6f);
+  const float sign = u.dx >= 0 ? -1.0f : 1.0f;
+  const float c = std::cos(u.tip), s = std::sin(u.tip) * sign;
+  Canvas canvas(u.width, u.height);
+  canvas.shadow_ellipse(u.feetX + 2 + sign * 8 * std::sin(u.tip), u.feetY, u.shadowRx + 6 * std::sin(u.tip),
+                        u.shadowRy);
   canvas.paint([&](float x, float y) -> std::optional<Rgb> {
-    const float rx = x - feetX, ry = y - feetY;
+    const float rx = x - u.feetX, ry = y - u.feetY;
     // Lying figures are seen from above: their height shrinks to half along the ground.
-    const float ux = c * rx + s * ry, uy = (-s * rx + c * ry) / (1 - 0.45f * std::fabs(std::sin(tip)));
+    const float ux = c * rx + s * ry, uy = (-s * rx + c * ry) / (1 - 0.45f * std::fabs(std::sin(u.tip)));
     for (const Part& part : front) {
-      if (std::optional<Rgb> colour = part(ux + feetX, uy + feetY)) return colour;
+      if (std::optional<Rgb> colour = part(ux + u.feetX, uy + u.feetY)) return colour;
     }
     return std::nullopt;
   });
   return canvas;
+}
+
+Canvas figure_picture(const FigurePose& pose) {
+  const Frame f = frame_of(pose.direction);
+  Upright u;
+  u.front = pose.mounted ? rider(pose, f) : parts(pose, f);
+  u.width = pose.mounted ? kRiderWidth : kFigureWidth;
+  u.height = pose.mounted ? kRiderHeight : kFigureHeight;
+  u.feetX = pose.mounted ? kRiderHotX : kFeetX;
+  u.feetY = pose.mounted ? kRiderHotY : kFeetY;
+  // Falling: the upright figure tipped about its feet, backwards from its facing, flat by the
+  // last frame.
+  u.tip = pose.slot == 6 ? fall_tip(pose.frame) : 0;
+  u.dx = f.dx;
+  u.shadowRx = 7 + (pose.mounted ? 6 + 6 * std::fabs(f.dx) : 0);  // a horse's shadow runs along its body
+  return upright_picture(u);
 }
 
 std::vector<uint8_t> figure_sprite(int typeId, int slot, int direction, int frame, BankSet& banks) {

@@ -26,7 +26,14 @@ constexpr int kRiderHeight = 46;
 constexpr int kRiderHotX = 23;
 constexpr int kRiderHotY = 38;
 
-enum class Weapon { sword, spear, bow };
+// Frames of a walk and of a fall. The game finds frame p of facing d at place d x frames + p of an
+// animation's frame table, whose rows hold 1, 2, 3, 6 or 12 places: an animation of 4 or 5 frames
+// would show other facings' frames and gaps, so walks and falls have 6 (as the battle data set's
+// records say).
+constexpr int kWalkFrames = 6;
+constexpr int kFallFrames = 6;
+
+enum class Weapon { sword, spear, bow, staff };  // a staff only in portraits: the mage is drawn apart
 
 struct FigurePose {
   Weapon weapon = Weapon::sword;

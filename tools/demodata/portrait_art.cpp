@@ -34,9 +34,23 @@ bool in_silhouette(float x, float y, Weapon weapon, bool mounted) {
       const float dy = (y - 30) / 26, bend = 7 * (1 - dy * dy);
       return (std::fabs(dy) <= 1 && std::fabs(x - (36 + bend)) < 1.3f) || near_segment(x, y, 36, 4, 36, 56, 0.4f);
     }
+    case Weapon::staff:
+      // A pointed hat over the head, the staff with its orb.
+      return in_polygon(x, y, {cx - 11, cx + 2, cx + 11}, {15, -2, 15}) || near_segment(x, y, 39, 10, 39, 62, 1.2f) ||
+             in_ellipse(x, y, 39, 7, 3.5f, 3.5f);
   }
   return false;
 }
+
+// A catapult seen from the side: wheels, frame, the arm cocked back with its stone.
+bool in_engine(float x, float y) {
+  return in_ellipse(x, y, 12, 50, 6, 6) || in_ellipse(x, y, 34, 50, 6, 6) || near_segment(x, y, 4, 44, 42, 44, 2.2f) ||
+         near_segment(x, y, 28, 44, 28, 24, 1.6f) || near_segment(x, y, 24, 24, 32, 24, 1.4f) ||
+         near_segment(x, y, 22, 42, 6, 30, 1.6f) || in_ellipse(x, y, 6, 27, 3.2f, 3.2f);
+}
+
+// The hero's gilded crest over his helmet.
+bool in_crest(float x, float y) { return near_segment(x, y, 16, 9, 30, 7, 2.0f); }
 
 }  // namespace
 
@@ -57,16 +71,41 @@ Canvas portrait_picture(Weapon weapon, Rgb sideColour, bool mounted) {
   return c;
 }
 
+Canvas engine_portrait(Rgb sideColour) {
+  Canvas c = portrait_picture(Weapon::sword, sideColour);
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const float dx = (x - kPortraitWidth * 0.5f) / kPortraitWidth, dy = (y - 20) / kPortraitHeight;
+    return lit(sideColour, 1.15f - 1.3f * std::sqrt(dx * dx + dy * dy));
+  });
+  c.paint([&](float x, float y) -> std::optional<Rgb> {
+    if (!in_engine(x, y)) return std::nullopt;
+    return in_engine(x - 1.2f, y) ? kSilhouette : mixed(kSilhouette, kRim, 0.7f);
+  });
+  return c;
+}
+
+Canvas hero_portrait(Rgb sideColour) {
+  Canvas c = portrait_picture(Weapon::sword, sideColour);
+  c.paint([&](float x, float y) -> std::optional<Rgb> {
+    if (!in_crest(x, y)) return std::nullopt;
+    return in_crest(x - 1.2f, y) ? Rgb{150, 120, 40} : Rgb{236, 200, 96};
+  });
+  return c;
+}
+
 void add_portraits(testdata::DatasetFiles& files, BankSet& banks) {
   namespace b = testdata::battle_ids;
   std::vector<uint8_t>& data = files["gh2lib/art_grf.dat"];
   std::vector<uint8_t>& keyBytes = files["gh2lib/art_grf.key"];
-  const Weapon weapons[b::kUnitTypes] = {Weapon::sword, Weapon::spear, Weapon::bow, Weapon::sword};
+  const Weapon weapons[kPortraitKinds] = {Weapon::sword, Weapon::spear, Weapon::bow,  Weapon::sword,
+                                          Weapon::staff, Weapon::sword, Weapon::sword};
   for (int realm = 0; realm < 2; ++realm) {
-    for (int kind = 0; kind < b::kUnitTypes; ++kind) {
+    for (int kind = 0; kind < kPortraitKinds; ++kind) {
       const int entry = kFirstPortraitEntry + realm * kSecondRealmPortraits + portrait_number(kind);
-      const Canvas picture =
-          portrait_picture(weapons[kind], realm == 0 ? kFirstSideColour : kSecondSideColour, kind == b::kCavalry);
+      const Rgb side = realm == 0 ? kFirstSideColour : kSecondSideColour;
+      const Canvas picture = kind == kEnginePortrait ? engine_portrait(side)
+                             : kind == kHeroPortrait ? hero_portrait(side)
+                                                     : portrait_picture(weapons[kind], side, kind == b::kCavalry);
       const std::vector<uint8_t> sprite = encode_sprite(picture, 0, 0, kFirstPortraitBank + realm, banks);
       // Keys up to this entry; the entry behind the data file's last byte, after its head.
       const testdata::RawKey absent{-1, 0};

@@ -18,11 +18,18 @@ constexpr int kSecondRealmPortraits = 400;
 // "art_grf" banks of the portraits, one per realm.
 constexpr int kFirstPortraitBank = 120;
 
-// The portrait number (Troop +229) of a unit kind of the battle data set (0..3).
+// Portrait kinds: the battle data set's unit kinds 0..3, then the mage, the hero and the catapult.
+constexpr int kPortraitKinds = 7;
+constexpr int kHeroPortrait = 5, kEnginePortrait = 6;
+
+// The portrait number (Troop +229) of a portrait kind.
 int portrait_number(int kind);
 Canvas portrait_picture(Weapon weapon, Rgb sideColour, bool mounted = false);
+// The hero: a swordsman with a gilded crest; the catapult: the engine in silhouette.
+Canvas hero_portrait(Rgb sideColour);
+Canvas engine_portrait(Rgb sideColour);
 
-// Adds both realms' portraits of every unit kind to "gh2lib/art_grf" (keys up to the last
+// Adds both realms' portraits of every portrait kind to "gh2lib/art_grf" (keys up to the last
 // portrait; entries between stay empty), their colours to `banks`.
 void add_portraits(testdata::DatasetFiles& files, BankSet& banks);
 

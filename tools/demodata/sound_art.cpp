@@ -2,6 +2,7 @@
 
 #include "battle/troops/troop_records.h"
 #include "core/event_sound.h"
+#include "demodata/special_units.h"
 #include "testdata/media.h"
 #include "testdata/sound_files.h"
 #include "testdata/testdata.h"
@@ -143,6 +144,23 @@ Tone spell(int n) {
   return t;
 }
 
+// The catapult's arm: a creak of the rope, then the thump of the arm against its bar.
+Tone engine_shot(int n) {
+  const float k = spread(n, 0.05f);
+  return {{voice(ToneVoice::kSquare, 140 * k, 90 * k, 0.25f, 10, 0.3f),
+           voice(ToneVoice::kNoise, 500, 200, 0.2f, 18, 0.6f, 0.22f),
+           voice(ToneVoice::kSine, 70, 45, 0.3f, 12, 0.6f, 0.22f)},
+          static_cast<uint32_t>(400 + n)};
+}
+
+// A stone crashing into the ground.
+Tone stone_hit(int n) {
+  const float k = spread(n, 0.08f);
+  return {
+      {voice(ToneVoice::kNoise, 1200 * k, 300, 0.45f, 7, 0.7f), voice(ToneVoice::kSine, 80 * k, 40, 0.35f, 9, 0.6f)},
+      static_cast<uint32_t>(500 + n)};
+}
+
 Tone explosion(uint32_t seed) {
   return {{voice(ToneVoice::kNoise, 800, 150, 1.0f, 3, 0.8f), voice(ToneVoice::kSine, 60, 40, 0.6f, 5, 0.5f)}, seed};
 }
@@ -251,6 +269,8 @@ std::map<int, std::vector<int16_t>> demo_sounds() {
   for (int i = 0; i < s::kBowShots; ++i) put(s::kBowShot + i, bow_shot(i));
   for (int i = 0; i < s::kArrowHits; ++i) put(s::kArrowHit + i, arrow_hit(i));
   for (int i = 0; i < s::kDeaths; ++i) put(s::kDeath + i, death(i));
+  for (int i = 0; i < s::kEngineShots; ++i) put(s::kEngineShot + i, engine_shot(i));
+  for (int i = 0; i < s::kStoneHits; ++i) put(s::kStoneHit + i, stone_hit(i));
   for (int realm = 0; realm < 2; ++realm) {
     const int first = s::kVoices + realm * s::kVoiceSpan;
     for (int i = 0; i < s::kSpeechPairs * s::kSpeechVariants; ++i) put(first + i, speech(kVoicePitch[realm], i));
@@ -306,7 +326,12 @@ void give_unit_sounds(Troop& t, bool secondRealm) {
   t.soundVariants[0] = 0;
   t.deathSound = s::kDeath;
   t.soundVariants[2] = s::kDeaths;
-  if (t.rangedKind != 0) {
+  if (t.rangedKind == kHeavyBallWeapon) {
+    t.shotSound = s::kEngineShot;
+    t.soundVariants[1] = s::kEngineShots;
+    t.missileSound = s::kStoneHit;
+    t.soundVariants[3] = s::kStoneHits;
+  } else if (t.rangedKind != 0) {
     t.shotSound = s::kBowShot;
     t.soundVariants[1] = s::kBowShots;
     t.missileSound = s::kArrowHit;

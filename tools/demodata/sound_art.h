@@ -19,14 +19,16 @@ namespace demodata {
 
 // Entry indices of the sound archive.
 namespace sound_ids {
-constexpr int kHover = 22, kClick = 23;          // the command bar's
-constexpr int kFootsteps = 1000;                 // + the ground's footstep offset 0..6
-constexpr int kHooves = 1010;                    // the same for horses
-constexpr int kArmourNoise = 1020;               // a troop on the move
-constexpr int kBowShot = 1100, kBowShots = 3;    // variants
-constexpr int kArrowHit = 1110, kArrowHits = 3;  // a missile landing
-constexpr int kDeath = 1200, kDeaths = 4;        // a figure falling
-constexpr int kVoices = 2000, kVoiceSpan = 400;  // realm r's speech from kVoices + r * kVoiceSpan
+constexpr int kHover = 22, kClick = 23;              // the command bar's
+constexpr int kFootsteps = 1000;                     // + the ground's footstep offset 0..6
+constexpr int kHooves = 1010;                        // the same for horses
+constexpr int kArmourNoise = 1020;                   // a troop on the move
+constexpr int kBowShot = 1100, kBowShots = 3;        // variants
+constexpr int kArrowHit = 1110, kArrowHits = 3;      // a missile landing
+constexpr int kEngineShot = 1120, kEngineShots = 2;  // a catapult throwing
+constexpr int kStoneHit = 1130, kStoneHits = 3;      // its stone landing
+constexpr int kDeath = 1200, kDeaths = 4;            // a figure falling
+constexpr int kVoices = 2000, kVoiceSpan = 400;      // realm r's speech from kVoices + r * kVoiceSpan
 constexpr int kSpeechPairs = 24, kSpeechVariants = 2;
 constexpr int kFirstCry = 52000, kCries = 54;  // the random battle cries
 constexpr int kBurst = 52063, kExplosion = 52134;
@@ -47,7 +49,7 @@ std::string sounds_text();
 // The unit sound table (256 sets of 28 pairs of first index and variants): the two realms' sets.
 std::vector<uint8_t> unit_sound_table();
 // A unit type's sound fields: steps (hooves for cavalry), noise, a random battle cry, death, and for
-// a shooter its shot and its missile; the sets of its realm (`secondRealm`).
+// a shooter its shot and its missile (a catapult's its own); the sets of its realm (`secondRealm`).
 void give_unit_sounds(Troop& t, bool secondRealm);
 
 // Adds "gh2lib/snd.dat", "gh2lib/snd.key" and "Scripts/Sounds.txt" to the files.

@@ -23,9 +23,11 @@ namespace {
 constexpr int kFigureWidth = 16;
 constexpr int kFigureHeight = 24;
 constexpr int kDirections = 6;
-// The animation slots the troops play: stand, walk, strike, second strike, fall, shoot.
+// The animation slots the troops play: stand, walk, strike, second strike, fall, shoot. The game
+// looks frame p of facing d up at place d x frames + p of a frame table whose rows hold 1, 2, 3, 6
+// or 12 places, so every count is one of those.
 constexpr int kAnimSlots[] = {0, 1, 3, 4, 6, 8};
-constexpr int kAnimFrames[] = {1, 4, 3, 3, 4, 3};
+constexpr int kAnimFrames[] = {1, 6, 3, 3, 6, 3};
 
 struct BattleUnit {
   const char* name;
@@ -126,9 +128,13 @@ void add_battle_units(DatasetFiles& files, const BattleDatasetOptions& o) {
   dataset::GraphicsArchive grf(1);
   auto add = [&grf](std::vector<uint8_t> s) { return static_cast<int32_t>(grf.add(std::move(s))); };
   std::vector<ArchiveEntry> units;
+  if (painter != nullptr && painter->fixedFigurePicture)
+    for (int member = 1; member <= painter->fixedFigurePictures; ++member) grf.add(painter->fixedFigurePicture(member));
   const int types = battle_ids::kUnitTypes * (o.typesPerRealm ? 2 : 1);
   for (int i = 0; i < types; ++i)
     units.push_back({"", unit_entry(i, o.seed * 65537u + static_cast<uint32_t>(i) * 8192u, painter, add), true});
+  if (painter != nullptr && painter->moreUnits)
+    for (std::vector<uint8_t>& entry : painter->moreUnits(add)) units.push_back({"", std::move(entry), true});
   ArchiveImage image = build_archive(units, false);
   files["art/new_unit.key"] = key_bytes(image.keys);
   files["art/new_unit.dat"] = std::move(image.data);

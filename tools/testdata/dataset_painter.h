@@ -25,6 +25,14 @@ struct DatasetPainter {
   // that gives false keeps the builder's square.
   std::function<std::vector<uint8_t>(const std::string& name)> texture;
   std::function<bool(const std::string& name, TestMesh& mesh)> mesh;
+  // The figure archive's pictures at the fixed members 1..fixedFigurePictures that the game takes
+  // for its effects (missiles, health bars); the figures' frames follow them.
+  int fixedFigurePictures = 0;
+  std::function<std::vector<uint8_t>(int member)> fixedFigurePicture;
+  // Unit types after the data set's own: their whole archive entries, their sprites added to the
+  // figure archive through `addSprite` (which gives the member).
+  using AddSprite = std::function<int32_t(std::vector<uint8_t>)>;
+  std::function<std::vector<std::vector<uint8_t>>(const AddSprite& addSprite)> moreUnits;
 };
 
 }  // namespace testdata

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "battle/troops/troop_records.h"
 #include "demodata/demo_levels.h"
+#include "demodata/special_units.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/settings.h"
 #include "render/blit/rle_sprite.h"
@@ -22,6 +26,27 @@ using demodata::build_demo_dataset;
 const testdata::DatasetFiles& dataset() {
   static const testdata::DatasetFiles files = build_demo_dataset();
   return files;
+}
+
+// The unit archive's entries: where each lies and how long it is.
+struct UnitEntry {
+  size_t offset, length;
+  Troop troop;
+};
+std::map<int, UnitEntry> unit_entries() {
+  const std::vector<uint8_t>& units = dataset().at("gh2lib/new_unit.dat");
+  const std::vector<uint8_t>& keys = dataset().at("gh2lib/new_unit.key");
+  std::map<int, UnitEntry> out;
+  for (size_t k = 0; k + 8 <= keys.size(); k += 8) {
+    int32_t offset, length;
+    std::memcpy(&offset, &keys[k], 4);
+    std::memcpy(&length, &keys[k + 4], 4);
+    if (offset < 0 || static_cast<size_t>(offset) + static_cast<size_t>(length) > units.size()) continue;
+    UnitEntry e{static_cast<size_t>(offset), static_cast<size_t>(length), {}};
+    std::memcpy(&e.troop, &units[e.offset], sizeof e.troop);
+    out[static_cast<int>(k / 8)] = e;
+  }
+  return out;
 }
 
 TEST(DemoDataset, TwoBuildsGiveTheSameBytes) {
@@ -104,28 +129,120 @@ TEST(DemoDataset, EachUnitTypeHasAPortraitWhereTheTroopCardLooks) {
     EXPECT_EQ(sprite_height(*sprite), 62);
     entries.insert(entry);
   }
-  EXPECT_EQ(entries.size(), 2u * testdata::battle_ids::kUnitTypes) << "each type and realm its own portrait";
+  EXPECT_EQ(entries.size(), 2u * (testdata::battle_ids::kUnitTypes + demodata::kSpecialKinds))
+      << "each type and realm its own portrait";
 }
 
 TEST(DemoLevels, EachSideFightsWithItsOwnRealmsUnitTypesOnDryGround) {
+  const std::map<int, UnitEntry> types = unit_entries();
   for (const demodata::DemoLevel& level : demodata::demo_levels()) {
     SCOPED_TRACE(level.file);
     const testdata::LevelRecipe r = demodata::demo_level_recipe(level);
     ASSERT_EQ(r.cells.size(), static_cast<size_t>(level.width) * level.height);
     std::set<int> sides;
+    std::map<int, std::set<std::string>> specials;  // by side
     for (const testdata::LevelTroop& t : r.troops) {
       sides.insert(t.troop.side);
-      const bool second = t.troop.side == testdata::battle_ids::kSecondRealm;
-      EXPECT_EQ(t.troop.unitTypeId >= testdata::battle_ids::kUnitTypes, second);
-      for (const Figure& f : t.figures) {
-        ASSERT_TRUE(f.col >= 0 && f.col < level.width && f.row >= 0 && f.row < level.height);
-        const MapCell& c = r.cells[static_cast<size_t>(f.row) * level.width + f.col];
-        EXPECT_EQ(c.terrain, 0) << "a figure stands in water at " << f.col << "," << f.row;
-        EXPECT_EQ(c.firstObject.get(), 0) << "a figure stands on an object at " << f.col << "," << f.row;
+      ASSERT_TRUE(types.count(t.troop.unitTypeId));
+      const Troop& type = types.at(t.troop.unitTypeId).troop;
+      EXPECT_EQ(type.side, t.troop.side) << "type " << t.troop.unitTypeId.get();
+      if (t.troop.unitTypeId >= demodata::kFirstSpecialType) specials[t.troop.side].insert(type.name);
+      // The level's magic level is the one the troop keeps: a mage without it never casts.
+      if (type.magic != 0) {
+        EXPECT_EQ(t.troop.magic, type.magic) << type.name;
+      }
+      // Its figures' cells, and the ring where the game puts a catapult's crew.
+      for (auto [col, row] : demodata::troop_cells(t)) {
+        ASSERT_TRUE(col >= 0 && col < level.width && row >= 0 && row < level.height);
+        const MapCell& c = r.cells[static_cast<size_t>(row) * level.width + col];
+        EXPECT_EQ(c.terrain, 0) << type.name << " stands in water at " << col << "," << row;
+        EXPECT_EQ(c.firstObject.get(), 0) << type.name << " stands on an object at " << col << "," << row;
       }
     }
     EXPECT_EQ(sides.size(), 2u);
+    for (int side : sides)
+      EXPECT_EQ(specials[side], (std::set<std::string>{"Magier", "Held", "Katapult"})) << "side " << side;
     for (const MapCell& c : r.cells) ASSERT_LT(c.graphic.get(), r.tileIds.size());
+  }
+}
+
+// The hero's entry as the unit loader walks it: template, one figure of class 'q', the records of
+// its plain slots, 160 unread bytes, then the 40-byte hero extension and one record for each slot
+// it marks, ending where the key says. Every frame of every direction is a picture of the figure
+// archive: heroes turn in twelve directions.
+TEST(DemoDataset, TheHeroEntryCarriesItsFallingSetInTheHeroExtension) {
+  constexpr size_t kRecord = 1239, kFigure = 68, kExtension = 40;
+  const std::vector<uint8_t>& units = dataset().at("gh2lib/new_unit.dat");
+  const std::vector<uint8_t>& grfKeys = dataset().at("gh2lib/grf.key");
+  const std::vector<uint8_t>& grf = dataset().at("gh2lib/grf.dat");
+  for (int realm = 0; realm < 2; ++realm) {
+    const int type = demodata::special_type(demodata::SpecialKind::hero, realm);
+    SCOPED_TRACE(type);
+    const UnitEntry e = unit_entries().at(type);
+    size_t at = e.offset + sizeof(Troop);
+    uint16_t figures, records;
+    std::memcpy(&figures, &units[at], 2);
+    ASSERT_EQ(figures, 1);
+    Figure f;
+    std::memcpy(&f, &units[at + 2], kFigure);
+    EXPECT_EQ(f.classLetter, kHeroClassLetter);
+    at += 2 + kFigure;
+    std::memcpy(&records, &units[at], 2);
+    at += 2;
+    std::vector<size_t> recordsAt;
+    for (int r = 0; r < records; ++r) recordsAt.push_back(at + r * kRecord);
+    at += records * kRecord + 160;
+    uint32_t marks[10];
+    std::memcpy(marks, &units[at], kExtension);
+    at += kExtension;
+    for (int d = 0; d < 10; ++d) {
+      EXPECT_EQ(marks[d] != 0, d == 2) << "hero slot " << 10 + d;
+      if (marks[d] != 0) recordsAt.push_back(at), at += kRecord;
+    }
+    EXPECT_EQ(at, e.offset + e.length) << "the entry ends after the hero set";
+    for (size_t r : recordsAt) {
+      int16_t directions;
+      std::memcpy(&directions, &units[r + 35], 2);
+      EXPECT_EQ(directions, 12);
+      for (int d = 0; d < directions; ++d) {
+        int16_t frames;
+        std::memcpy(&frames, &units[r + 39 + 2 * d], 2);
+        ASSERT_GT(frames, 0) << "direction " << d;
+        for (int k = 0; k < frames; ++k) {
+          int32_t member, offset;
+          std::memcpy(&member, &units[r + 87 + 96 * d + 4 * k], 4);
+          ASSERT_LE(static_cast<size_t>(member) * 8 + 8, grfKeys.size());
+          std::memcpy(&offset, &grfKeys[static_cast<size_t>(member) * 8], 4);
+          ASSERT_GE(offset, 0);
+          EXPECT_EQ(std::memcmp(&grf[static_cast<size_t>(offset)], "GRAPHIC", 7), 0);
+        }
+      }
+    }
+  }
+}
+
+// The game takes the catapult's stone in flight from members 100..105 of the figure archive and
+// the health bars from 268..287: the figures' frames lie after them.
+TEST(DemoDataset, TheFigureArchiveKeepsTheEffectPicturesAtTheirMembers) {
+  const std::vector<uint8_t>& keys = dataset().at("gh2lib/grf.key");
+  const std::vector<uint8_t>& grf = dataset().at("gh2lib/grf.dat");
+  const auto size_of = [&](int member) {
+    int32_t offset;
+    std::memcpy(&offset, &keys[static_cast<size_t>(member) * 8], 4);
+    const RleSprite* sprite = reinterpret_cast<const RleSprite*>(&grf[static_cast<size_t>(offset) + 10]);
+    return std::make_pair(static_cast<int>(sprite_width(*sprite)), static_cast<int>(sprite_height(*sprite)));
+  };
+  for (int m = 100; m <= 105; ++m) EXPECT_EQ(size_of(m), std::make_pair(12, 12)) << m;
+  for (int m = 268; m <= 277; ++m) EXPECT_EQ(size_of(m), std::make_pair(20, 4)) << m;
+  for (int m = 278; m <= 287; ++m) EXPECT_EQ(size_of(m), std::make_pair(32, 6)) << m;
+  // Frame ids of the unit types' records all lie beyond the fixed members.
+  const std::vector<uint8_t>& units = dataset().at("gh2lib/new_unit.dat");
+  for (const auto& [type, e] : unit_entries()) {
+    uint16_t figures;
+    std::memcpy(&figures, &units[e.offset + sizeof(Troop)], 2);
+    int32_t first;
+    std::memcpy(&first, &units[e.offset + sizeof(Troop) + 2 + 68 * figures + 2 + 87], 4);
+    EXPECT_GT(first, demodata::kFixedPictures) << "type " << type;
   }
 }
 

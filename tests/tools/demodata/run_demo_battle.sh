@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the demo data set and lets gh2_battle fight "Grenzland.gh2" headless to its end, started in
 # the game folder as a player starts the game (its "Scripts" hold the background sounds): the battle
-# must be decided and heard, and three of its screenshots (the first, the middle and the last) are
+# must be decided and heard, its mages, catapults and heroes must act, and three of its screenshots (the first, the middle and the last) are
 # kept in the artifacts folder, each also as a PNG. The battle runs on the game's threads, so its length
 # varies from run to run (45 s to beyond 180 s of game time seen): it gets six minutes.
 set -u
@@ -24,6 +24,13 @@ timeout 600 "$battle" "$GH2_HOME/drive_c/gh2/gh2level/Grenzland.gh2" --seconds 3
 grep -q "^outcome: decided after" "$work/out" || fail "the battle was not decided"
 grep -q "^shots [1-9][0-9]*, spells [0-9]*, AI orders [1-9]" "$work/out" || fail "nobody shot or gave orders"
 grep -q "sounds [1-9][0-9]*$" "$work/out" || fail "the battle made no sound"
+# The special units of either side take part: a mage casts, a catapult takes up the ranged fight
+# (whether its stones fly before the battle is decided varies with the game's threads), a hero fights.
+deed() { grep -q "^unit type [0-9]* ($1, [0-9]* troops): .*$2 [1-9]" "$work/out"; }
+deed Magier spells || fail "no mage cast a spell"
+deed Katapult fights || fail "no catapult took up the fight"
+deed Held fights || fail "no hero fought"
+grep "^unit type" "$work/out"
 ls "$GH2_HOME/drive_c/movie/"test*.tga >/dev/null 2>&1 || fail "no screenshot"
 mkdir -p "$artifacts"
 rm -f "$artifacts"/test*.tga "$artifacts"/test*.png

@@ -10,6 +10,7 @@
 
 #include "demodata/figure_art.h"
 #include "demodata/portrait_art.h"
+#include "demodata/special_figures.h"
 #include "demodata/terrain_art.h"
 #include "render/blit/default_sprite_drawer.h"
 #include "render/blit/reset.h"
@@ -46,7 +47,7 @@ std::vector<Picture> pictures() {
   for (Weapon w : {Weapon::sword, Weapon::spear, Weapon::bow}) {
     for (int slot : {0, 1, 3, 6, 8}) {
       for (int direction = 0; direction < 6; ++direction) {
-        const FigurePose pose{w, kSecondSideColour, direction, slot, slot == 6 ? 3 : 1};
+        const FigurePose pose{w, kSecondSideColour, direction, slot, slot == 6 ? kFallFrames - 1 : 1};
         out.push_back({"figure weapon " + std::to_string(static_cast<int>(w)) + " slot " + std::to_string(slot) +
                            " direction " + std::to_string(direction),
                        figure_picture(pose), figure_bank(static_cast<int>(w), slot, direction)});
@@ -55,15 +56,45 @@ std::vector<Picture> pictures() {
   }
   for (int slot : {0, 1, 3, 6}) {
     for (int direction = 0; direction < 6; ++direction) {
-      FigurePose pose{Weapon::sword, kFirstSideColour, direction, slot, slot == 6 ? 3 : 1};
+      FigurePose pose{Weapon::sword, kFirstSideColour, direction, slot, slot == 6 ? kFallFrames - 1 : 1};
       pose.mounted = true;
       out.push_back({"rider slot " + std::to_string(slot) + " direction " + std::to_string(direction),
                      figure_picture(pose), figure_bank(3, slot, direction)});
     }
   }
-  for (Weapon w : {Weapon::sword, Weapon::spear, Weapon::bow})
+  // The special units: both realms' colours share each one's bank, the hero turns in twelve directions.
+  struct Special {
+    SpecialKind kind;
+    std::vector<int> slots;
+    int directions;
+    int bank;
+  };
+  for (const Special& sp : {Special{SpecialKind::mage, {0, 1, 3, 6, 8}, 6, kMageBank},
+                            Special{SpecialKind::hero, {0, 1, 2, 3, 12}, 12, kHeroBank},
+                            Special{SpecialKind::catapult, {0, 1, 6, 8}, 6, kCatapultBank}}) {
+    for (int slot : sp.slots) {
+      for (int direction = 0; direction < sp.directions; ++direction) {
+        SpecialPose pose;
+        pose.kind = sp.kind;
+        pose.sideColour = direction % 2 ? kFirstSideColour : kSecondSideColour;
+        pose.direction = direction;
+        pose.slot = slot;
+        pose.frame = slot == 6 || slot == 12 ? 3 : 2;
+        out.push_back({"special " + std::to_string(static_cast<int>(sp.kind)) + " slot " + std::to_string(slot) +
+                           " direction " + std::to_string(direction),
+                       special_picture(pose), sp.bank + (sp.kind == SpecialKind::hero && direction % 2 == 0 ? 1 : 0)});
+      }
+    }
+  }
+  for (int member = kFirstStoneMember; member < kFirstStoneMember + kStoneFrames; ++member)
+    out.push_back({"stone " + std::to_string(member), fixed_picture(member), kFixedPictureBank});
+  for (int member = kFirstBarMember; member < kFirstBarMember + 2 * kBarSteps; ++member)
+    out.push_back({"health bar " + std::to_string(member), fixed_picture(member), kFixedPictureBank});
+  for (Weapon w : {Weapon::sword, Weapon::spear, Weapon::bow, Weapon::staff})
     out.push_back({"portrait weapon " + std::to_string(static_cast<int>(w)), portrait_picture(w, kFirstSideColour),
                    kFirstPortraitBank});
+  out.push_back({"portrait of a hero", hero_portrait(kSecondSideColour), kFirstPortraitBank + 1});
+  out.push_back({"portrait of a catapult", engine_portrait(kSecondSideColour), kFirstPortraitBank + 1});
   out.push_back(
       {"portrait of a rider", portrait_picture(Weapon::sword, kSecondSideColour, true), kFirstPortraitBank + 1});
   return out;
