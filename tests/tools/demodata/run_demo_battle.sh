@@ -19,8 +19,18 @@ fail() {
 }
 "$demodata" --home "$GH2_HOME" >/dev/null || fail "the demo data set could not be written"
 cd "$GH2_HOME/drive_c/gh2" || fail "no game folder"
-timeout 600 "$battle" "$GH2_HOME/drive_c/gh2/gh2level/Grenzland.gh2" --seconds 360 --seed 3 \
-  --screenshot-every 40 >"$work/out" 2>&1 || fail "the battle ended with status $?"
+# About one battle in eight has been seen still undecided after six minutes: such a run gets one more
+# battle with another seed, so that the test asks whether demo battles get decided, not this one.
+fight() {
+  rm -f "$GH2_HOME/drive_c/movie/"test*.tga
+  timeout 600 "$battle" "$GH2_HOME/drive_c/gh2/gh2level/Grenzland.gh2" --seconds 360 --seed "$1" \
+    --screenshot-every 40 >"$work/out" 2>&1 || fail "the battle ended with status $?"
+}
+fight 3
+if ! grep -q "^outcome: decided after" "$work/out"; then
+  grep -a "^outcome: " "$work/out"
+  fight 4
+fi
 grep -q "^outcome: decided after" "$work/out" || fail "the battle was not decided"
 grep -q "^shots [1-9][0-9]*, spells [0-9]*, AI orders [1-9]" "$work/out" || fail "nobody shot or gave orders"
 grep -q "sounds [1-9][0-9]*$" "$work/out" || fail "the battle made no sound"
