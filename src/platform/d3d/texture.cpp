@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/d3d/queued_reads.h"
+
 namespace plat::d3d {
 namespace {
 
@@ -102,7 +104,10 @@ HRESULT create_texture(int32_t width, int32_t height, const PixelFormat& format,
   return D3D_OK;
 }
 
-void release_texture(Texture* t) { delete t; }
+void release_texture(Texture* t) {
+  if (t) finish_draws_reading(t);
+  delete t;
+}
 
 HRESULT Texture::Lock(TextureLock* out) {
   if (!out) return DDERR_INVALIDPARAMS;
@@ -163,6 +168,7 @@ uint32_t Texture::raw_texel(int x, int y) const {
 }
 
 void Texture::rebuild() {
+  finish_draws_reading(this);  // queued draws read the copy that is rebuilt here
   const size_t n = static_cast<size_t>(width_) * height_;
   argb_.resize(n);
   if (hasKey_) {
