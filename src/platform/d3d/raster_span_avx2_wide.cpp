@@ -553,18 +553,41 @@ WIDE_INLINE int wrapped_ranges(int64_t lo, int64_t hi, int32_t mask, int32_t at[
   at[3] = b;
   return 2;
 }
-// Whether the texels of indices uLo..uHi by vLo..vHi all lie outside the extents (colour or alpha)
-// of their rows. Steps over more than a few rows are not looked at.
-template <bool kAlpha>
-WIDE_INLINE bool texels_empty(const RowExtents* extents, int32_t maskU, int32_t maskV, int64_t uLo, int64_t uHi,
-                              int64_t vLo, int64_t vHi) {
+// The level k of each colour channel (red, green, blue) below which, channel < 2^k, a texel adds
+// nothing to a 5-6-5 pixel: the channel, multiplied by `scale` / 256 (the modulating colour's
+// channel, or 256 where the texel passes as it is), and truncated to the target's five or six bits,
+// is zero.
+WIDE_INLINE void empty_levels(uint32_t colour, bool modulated, int levels[3]) {
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t d = (colour >> (16 - 8 * c)) & 255;
+    const uint32_t scale = modulated ? d + (d >> 7) : 256;
+    const uint32_t limit = c == 1 ? 1u << 10 : 1u << 11;  // 2^(8 + the bits truncated)
+    int k = 0;
+    while (k < kExtentLevels - 1 && ((2u << k) - 1) * scale < limit) ++k;
+    levels[c] = k;
+  }
+}
+
+// The columns of a texel row whose texels add something at those levels (first > last: none).
+WIDE_INLINE std::pair<int32_t, int32_t> adding_columns(const RowExtents& e, const int levels[3]) {
+  int32_t first = e.levelFirst[0][levels[0]], last = e.levelLast[0][levels[0]];
+  for (int c = 1; c < 3; ++c) {
+    first = std::min<int32_t>(first, e.levelFirst[c][levels[c]]);
+    last = std::max<int32_t>(last, e.levelLast[c][levels[c]]);
+  }
+  return {first, last};
+}
+
+// Whether the texels of indices uLo..uHi by vLo..vHi all lie outside the columns of their rows
+// that add something. Steps over more than a few rows are not looked at.
+WIDE_INLINE bool texels_empty(const RowExtents* extents, const int levels[3], int32_t maskU, int32_t maskV, int64_t uLo,
+                              int64_t uHi, int64_t vLo, int64_t vHi) {
   if (vHi - vLo > 7) return false;
   int32_t cols[4], rows[4];
   const int nc = wrapped_ranges(uLo, uHi, maskU, cols), nr = wrapped_ranges(vLo, vHi, maskV, rows);
   for (int k = 0; k < nr; ++k)
     for (int32_t r = rows[2 * k]; r <= rows[2 * k + 1]; ++r) {
-      const RowExtents& e = extents[r];
-      const int32_t first = kAlpha ? e.alphaFirst : e.colourFirst, last = kAlpha ? e.alphaLast : e.colourLast;
+      const auto [first, last] = adding_columns(extents[r], levels);
       for (int c = 0; c < nc; ++c)
         if (cols[2 * c] <= last && cols[2 * c + 1] >= first) return false;
     }
@@ -640,18 +663,18 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
   const bool zWrite = s.zWrite;
 
   // A step that samples only empty texels leaves its pixels as they are, and writes no depth, where
-  // the blend adds the texel's colour, as it is or modulated: zero either way. Not on 5-5-5
-  // targets, whose blend clears the pixel's top bit. Alpha blends could skip alike, but there the
-  // look-up cost the blended quads more than it saved.
+  // the blend adds the texel's colour, as it is or modulated: a texel is empty when each channel,
+  // modulated by the primitive's colour (by at most white where the colour varies), truncates to
+  // zero at the target's precision. Not on 5-5-5 targets, whose blend clears the pixel's top bit.
+  // Alpha blends could skip alike, but there the look-up cost the blended quads more than it saved.
   const RowExtents* extents = nullptr;
+  int levels[3] = {};
   if constexpr (k565 && kTextured && B == BlendMode::Add) {
-    const Source by = B == BlendMode::Add ? s.colour : s.alpha;
-    if (s.tex.extents && by != Source::Diffuse && !(kDepth && zWrite)) {
+    if (s.tex.extents && s.colour != Source::Diffuse && !(kDepth && zWrite)) {
+      empty_levels(p.colour, s.colour == Source::Modulate && !kGouraud, levels);
       // A texture without empty texels is not looked up step by step.
       for (int32_t r = 0; r <= ss.v.mask && !extents; ++r) {
-        const RowExtents& e = s.tex.extents[r];
-        const int32_t first = B == BlendMode::Add ? e.colourFirst : e.alphaFirst;
-        const int32_t last = B == BlendMode::Add ? e.colourLast : e.alphaLast;
+        const auto [first, last] = adding_columns(s.tex.extents[r], levels);
         if (first > 0 || last < ss.u.mask) extents = s.tex.extents;
       }
     }
@@ -662,9 +685,8 @@ void long_rows(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, 
   auto empty_step = [&](int64_t uRow, int64_t vRow, int j) {
     const int64_t ua = uRow + j * p.du, ub = ua + (kWideMinCount - 1) * p.du;
     const int64_t va = vRow + j * p.dv, vb = va + (kWideMinCount - 1) * p.dv;
-    return texels_empty<B == BlendMode::Alpha>(extents, ss.u.mask, ss.v.mask, std::min(ua, ub) >> 16,
-                                               (std::max(ua, ub) >> 16) + extra, std::min(va, vb) >> 16,
-                                               (std::max(va, vb) >> 16) + extra);
+    return texels_empty(extents, levels, ss.u.mask, ss.v.mask, std::min(ua, ub) >> 16, (std::max(ua, ub) >> 16) + extra,
+                        std::min(va, vb) >> 16, (std::max(va, vb) >> 16) + extra);
   };
 
   // Bilinear rows along the u axis split their texel rows first where the row is long enough to
