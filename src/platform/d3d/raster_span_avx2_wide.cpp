@@ -344,11 +344,12 @@ struct LerpRows {
   int32_t row[2] = {-1, -1};       // the texel row held, by its offset (-1: none)
   int32_t lo[2] = {}, hi[2] = {};  // the columns filled
   uint32_t origin = 0;             // u (less half a texel) at column 0
-  // Per row held, split when its columns are first made: each texel's B, G, R, A and twice their
-  // steps to the next texel (wrapping), with room for a load of eight past the last; the texel row
-  // split (-1: none).
+  // Per row held, split sixteen texels at a time as its columns first need them: each texel's B, G,
+  // R, A and twice their steps to the next texel (wrapping), with room for a load of eight past the
+  // last; the texel row split (-1: none) and which of its sixteen-texel chunks are.
   uint16_t texel[2][8][kLerpTexels + 8];
   int32_t split[2] = {-1, -1};
+  uint32_t chunks[2] = {};
 };
 LerpRows& lerp_rows() {
   static thread_local LerpRows r;
@@ -375,9 +376,10 @@ WIDE_INLINE void lerp8(const Tex& tx, const uint32_t* row, uint32_t u, V& rb, V&
   rb = lerp16(rb_of(t0), rb_of(t1), wu);
   ga = lerp16(ga_of(t0), ga_of(t1), wu);
 }
-// Texel row `rowOffset` into lr.texel[k]. Sixteen texels at a time, or one at a time on narrow
-// textures.
-WIDE_INLINE void split_held_texels(const Tex& tx, LerpRows& lr, int k, int32_t rowOffset) {
+// The texels of chunks first..last (sixteen texels each) of texel row `rowOffset` into
+// lr.texel[k]; a narrow texture's row whole, one texel at a time.
+WIDE_INLINE void split_held_texels(const Tex& tx, LerpRows& lr, int k, int32_t rowOffset, int32_t first,
+                                   int32_t last) {
   const uint32_t* row = tx.texels + rowOffset;
   const int32_t width = tx.maskU + 1;
   uint16_t(&out)[8][kLerpTexels + 8] = lr.texel[k];
@@ -392,7 +394,7 @@ WIDE_INLINE void split_held_texels(const Tex& tx, LerpRows& lr, int k, int32_t r
     }
     return;
   }
-  for (int32_t x = 0; x < width; x += 16) {
+  for (int32_t x = 16 * first; x <= 16 * last; x += 16) {
     const V n0 = load(row + x + 1), n1 = load_wrapped(row, x + 9, tx.maskU);
     const V t0 = load(row + x), t1 = load(row + x + 8);
     const Planes p = planes_of(rb_of(t0), ga_of(t0), rb_of(t1), ga_of(t1));
@@ -418,9 +420,17 @@ WIDE_INLINE void lerp_columns(const Tex& tx, LerpRows& lr, int k, int32_t from, 
   const uint32_t* row = tx.texels + lr.row[k];
   const bool splits = tx.maskU < kLerpTexels;
   if (splits && lr.split[k] != lr.row[k]) {
-    split_held_texels(tx, lr, k, lr.row[k]);
     lr.split[k] = lr.row[k];
+    lr.chunks[k] = 0;
   }
+  // The chunks that texels lo..lo + 7 lie in, split where they are not yet.
+  auto split_for = [&](int32_t lo) __attribute__((always_inline)) {
+    const int32_t a = lo >> 4, b = std::min(lo + 7, tx.maskU) >> 4;
+    const uint32_t need = ((2u << b) - 1) & ~((1u << a) - 1);
+    if ((need & ~lr.chunks[k]) == 0) return;
+    split_held_texels(tx, lr, k, lr.row[k], a, b);
+    lr.chunks[k] |= need;
+  };
   const V low8 = splat32(255);
   auto step = [&](int32_t x) __attribute__((always_inline)) {
     const uint32_t u = lr.origin + static_cast<uint32_t>(x) * tx.du;
@@ -428,6 +438,7 @@ WIDE_INLINE void lerp_columns(const Tex& tx, LerpRows& lr, int k, int32_t from, 
     const int32_t lo = std::min(a, b), base = lo & tx.maskU;
     const int64_t span = static_cast<int64_t>(std::max(a, b)) - lo;
     if (splits && span <= 7 && base + span <= tx.maskU) {
+      split_for(base);
       const V suA = _mm256_add_epi32(splat32(u), tx.laneU), suB = _mm256_add_epi32(splat32(u + 8 * tx.du), tx.laneU);
       const V pick = splat32(static_cast<uint32_t>(lo));
       const V d = pack_in_order(_mm256_sub_epi32(_mm256_srai_epi32(suA, 16), pick),

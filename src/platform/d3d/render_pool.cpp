@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <cstdlib>
 #include <list>
@@ -26,17 +28,25 @@ int configured_threads() {
 
 std::atomic<int> g_override{0};
 
+// How long a worker out of work watches for the next job before it sleeps: a device's jobs come in
+// bursts (the batches of a frame), and waking a sleeping thread costs the caller a system call.
+constexpr auto kWatch = std::chrono::microseconds(100);
+
 class Pool {
  public:
   void start(TileJob* job, int helpers) {
     helpers = std::min(helpers, kMaxThreads - 1);
     if (helpers <= 0) return;
+    bool wake;
     {
       std::lock_guard lock(mutex_);
-      while (static_cast<int>(workers_.size()) < helpers) workers_.emplace_back([this] { run(); });
+      while (static_cast<int>(workers_.size()) < helpers)
+        workers_.emplace_back([this, index = static_cast<int>(workers_.size())] { run(index); });
       jobs_.push_back(Entry{job, helpers, 0, true});
+      generation_.fetch_add(1, std::memory_order_release);
+      wake = sleepers_ > 0;
     }
-    work_.notify_all();
+    if (wake && !getenv("XNOHELP")) work_.notify_all();
   }
 
   void retire(TileJob* job) {
@@ -59,21 +69,45 @@ class Pool {
   std::list<Entry>::iterator find(TileJob* job) {
     return std::find_if(jobs_.begin(), jobs_.end(), [job](const Entry& e) { return e.job == job; });
   }
+  std::list<Entry>::iterator wanting() {
+    return std::find_if(jobs_.begin(), jobs_.end(), [](const Entry& e) { return e.open && e.joined < e.helpers; });
+  }
+
+  // Whether a job came after `seen` within the watch.
+  bool watch(uint64_t seen) const {
+    static const auto w = std::chrono::microseconds(getenv("XWATCH") ? atoi(getenv("XWATCH")) : 100);
+    const auto until = std::chrono::steady_clock::now() + w;
+    for (int i = 0;; ++i) {
+      if (generation_.load(std::memory_order_acquire) != seen) return true;
+      if (i % 64 == 63 && std::chrono::steady_clock::now() > until) return false;
+#if defined(__x86_64__)
+      __builtin_ia32_pause();
+#endif
+    }
+  }
 
   // A worker's life: joins a job that wants more hands, draws its tiles until none is left
-  // unclaimed, and waits for the next job when there is none.
-  void run() {
+  // unclaimed, watches for the next job for a while and sleeps when none comes.
+  void run(int index) {
     std::unique_lock lock(mutex_);
     for (;;) {
-      auto it = std::find_if(jobs_.begin(), jobs_.end(), [](const Entry& e) { return e.open && e.joined < e.helpers; });
+      auto it = getenv("XNOHELP") ? jobs_.end() : wanting();
       if (it == jobs_.end()) {
-        work_.wait(lock);
+        const uint64_t seen = generation_.load(std::memory_order_relaxed);
+        lock.unlock();
+        const bool more = watch(seen);
+        lock.lock();
+        if (more) continue;
+        ++sleepers_;
+        work_.wait(lock, [&] { return generation_.load(std::memory_order_relaxed) != seen; });
+        --sleepers_;
         continue;
       }
       ++it->joined;
       TileJob* job = it->job;
+      const int hand = 1 + index % it->helpers;
       lock.unlock();
-      while (job->draw_next()) {
+      while (job->draw_next(hand)) {
       }
       lock.lock();
       it->open = false;  // nothing left to claim: no other worker needs to join
@@ -85,6 +119,8 @@ class Pool {
   std::condition_variable work_, left_;
   std::list<Entry> jobs_;  // entries stay where they are while a worker is inside one
   std::vector<std::thread> workers_;
+  std::atomic<uint64_t> generation_{0};  // counts the jobs started
+  int sleepers_ = 0;
 };
 
 // The workers wait for jobs for the whole life of the process; the pool is never taken down, so

@@ -6,12 +6,14 @@
 
 namespace plat::d3d {
 
-// Work the workers may share: tiles claimed one at a time.
+// Work the workers may share: tiles claimed one at a time by the job's hands, the caller (hand 0)
+// and the workers that join it (hands 1 up to the helpers it asked for, each worker always the
+// same one), so that a tile goes to the same thread from one job to the next where it can.
 class TileJob {
  public:
   virtual ~TileJob() = default;
   // Claims and draws one tile nobody has claimed yet; false when none is left.
-  virtual bool draw_next() = 0;
+  virtual bool draw_next(int hand) = 0;
 };
 
 // The threads a device created now draws on, the caller included: the value that

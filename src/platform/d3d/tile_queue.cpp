@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <vector>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/d3d/queued_reads.h"
 #include "platform/d3d/render_pool.h"
@@ -38,32 +41,34 @@ enum SlotState : uint8_t { kUnset, kMaking, kDraws, kDrawsNothing };
 
 template <class Setup>
 struct Slots {
-  std::vector<Setup> setups;
-  std::unique_ptr<std::atomic<uint8_t>[]> states;
+  // The state beside its set-up: slots that different threads make stay on lines of their own.
+  struct Slot {
+    std::atomic<uint8_t> state{kUnset};
+    Setup setup;
+  };
+  std::unique_ptr<Slot[]> slots;
   size_t capacity = 0;
 
   void reset(size_t n) {
     if (n > capacity) {
-      states = std::make_unique<std::atomic<uint8_t>[]>(n);
+      slots = std::make_unique<Slot[]>(n);
       capacity = n;
     }
-    for (size_t i = 0; i < n; ++i) states[i].store(kUnset, std::memory_order_relaxed);
-    if (setups.size() < n) setups.resize(n);
+    for (size_t i = 0; i < n; ++i) slots[i].state.store(kUnset, std::memory_order_relaxed);
   }
   // The set-up of slot i (or of no slot, i < 0), made with make(setup) → draws; null when the
   // primitive draws nothing.
   template <class Make>
   const Setup* get(int32_t i, Setup& local, Make make) {
     if (i < 0) return make(local) ? &local : nullptr;
-    std::atomic<uint8_t>& state = states[static_cast<size_t>(i)];
-    uint8_t s = state.load(std::memory_order_acquire);
-    if (s == kUnset && state.compare_exchange_strong(s, kMaking, std::memory_order_acquire)) {
-      Setup& shared = setups[static_cast<size_t>(i)];
-      const bool draws = make(shared);
-      state.store(draws ? kDraws : kDrawsNothing, std::memory_order_release);
-      return draws ? &shared : nullptr;
+    Slot& slot = slots[static_cast<size_t>(i)];
+    uint8_t s = slot.state.load(std::memory_order_acquire);
+    if (s == kUnset && slot.state.compare_exchange_strong(s, kMaking, std::memory_order_acquire)) {
+      const bool draws = make(slot.setup);
+      slot.state.store(draws ? kDraws : kDrawsNothing, std::memory_order_release);
+      return draws ? &slot.setup : nullptr;
     }
-    if (s == kDraws) return &setups[static_cast<size_t>(i)];
+    if (s == kDraws) return &slot.setup;
     if (s == kDrawsNothing) return nullptr;
     return make(local) ? &local : nullptr;
   }
@@ -74,8 +79,10 @@ std::vector<TileQueue*> g_queues;  // every live queue, for finish_draws_reading
 
 }  // namespace
 
-// What one batch records, and its drawing: the tiles with commands, claimed one at a time in the
-// order of their cost (the dearest first), each drawn by one thread.
+// What one batch records, and its drawing: the tiles with commands, each drawn by one thread. Each
+// hand first takes the tiles of its own (tile t belongs to hand t mod hands, so that a tile's pixels
+// stay in one thread's cache from batch to batch), the dearest first; then any left unclaimed, the
+// dearest first.
 struct TileQueue::Batch final : TileJob {
   std::vector<RasterPass> passes;
   std::vector<const Texture*> reads;  // of the passes
@@ -90,7 +97,10 @@ struct TileQueue::Batch final : TileJob {
   bool running = false;
   RasterTarget memory;
   int32_t tileW = 0, tileH = 0, tilesX = 0;
-  std::vector<int> order;
+  int hands = 1;
+  std::vector<int> order;         // the tiles with commands, the dearest first
+  std::vector<std::vector<int>> own;  // of each hand, in that order
+  std::unique_ptr<std::atomic<size_t>[]> ownCursor;
   std::unique_ptr<std::atomic<int>[]> tileState;  // 0 unclaimed, 1 being drawn, 2 drawn
   size_t tileCapacity = 0;
   std::atomic<size_t> cursor{0};
@@ -113,7 +123,12 @@ struct TileQueue::Batch final : TileJob {
     return TileRect{x, y, x + tileW, y + tileH};
   }
 
-  bool draw_next() override {
+  bool draw_next(int hand) override {
+    if (hand < hands) {
+      const std::vector<int>& mine = own[static_cast<size_t>(hand)];
+      for (size_t i; (i = ownCursor[hand].fetch_add(1, std::memory_order_relaxed)) < mine.size();)
+        if (claim(mine[i])) return true;
+    }
     for (;;) {
       const size_t i = cursor.fetch_add(1, std::memory_order_relaxed);
       if (i >= order.size()) return false;
@@ -122,10 +137,14 @@ struct TileQueue::Batch final : TileJob {
   }
 
   // Draws tile t unless another thread has claimed it; false then.
+  std::atomic<int64_t> spent{0}, tilesDone{0};
   bool claim(int t) {
     int expected = 0;
     if (!tileState[t].compare_exchange_strong(expected, 1, std::memory_order_acquire)) return false;
+    auto t0 = std::chrono::steady_clock::now();
     draw_tile(t);
+    spent += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+    tilesDone++;
     tileState[t].store(2, std::memory_order_release);
     tileState[t].notify_all();
     return true;
@@ -244,7 +263,7 @@ void TileQueue::add(uint8_t kind, int8_t cull, uint32_t first, const TileRect& b
   const int32_t ty0 = box.top / tileH_, ty1 = (box.bottom - 1) / tileH_;
   Batch& b = *rec_;
   int32_t slot = -1;
-  if ((tx0 != tx1 || ty0 != ty1) && (kind == kTriangle || kind == kQuad))
+  if (!getenv("XNOSLOT") && (tx0 != tx1 || ty0 != ty1) && (kind == kTriangle || kind == kQuad))
     slot = kind == kTriangle ? b.triangleSlots++ : b.quadSlots++;
   const auto index = static_cast<uint32_t>(b.commands.size());
   b.commands.push_back(Command{kind, cull, static_cast<uint32_t>(b.passes.size() - 1), first, slot});
@@ -380,6 +399,14 @@ void TileQueue::start(Batch& b) {
     if (work) b.order.push_back(static_cast<int>(t));
   }
   std::stable_sort(b.order.begin(), b.order.end(), [&](int x, int y) { return b.cost[x] > b.cost[y]; });
+  if (b.hands != threads_ || !b.ownCursor) {
+    b.hands = threads_;
+    b.own.assign(static_cast<size_t>(threads_), {});
+    b.ownCursor = std::make_unique<std::atomic<size_t>[]>(static_cast<size_t>(threads_));
+  }
+  for (auto& list : b.own) list.clear();
+  for (const int t : b.order) b.own[static_cast<size_t>(t % threads_)].push_back(t);
+  for (int h = 0; h < threads_; ++h) b.ownCursor[h].store(0, std::memory_order_relaxed);
   b.triangles.reset(static_cast<size_t>(b.triangleSlots));
   b.quads.reset(static_cast<size_t>(b.quadSlots));
   b.cursor.store(0, std::memory_order_relaxed);
@@ -388,8 +415,15 @@ void TileQueue::start(Batch& b) {
 }
 
 void TileQueue::complete(Batch& b) {
-  while (b.draw_next()) {
-  }
+  auto t0 = std::chrono::steady_clock::now();
+  int mine = 0;
+  while (b.draw_next(0)) ++mine;
+  auto t1 = std::chrono::steady_clock::now();
+  for (const int t : b.order) b.wait_drawn(t);
+  auto t2 = std::chrono::steady_clock::now();
+  static int printed = 0;
+  if (getenv("XDBG") && printed++ % 300 == 0) fprintf(stderr, "tiles %zu caller %d own %.1fus waited %.1fus all tiles' time %.1fus\n", b.order.size(), mine, std::chrono::duration<double>(t1-t0).count()*1e6, std::chrono::duration<double>(t2-t1).count()*1e6, b.spent.load() / 1e3);
+  b.spent = 0;
   for (const int t : b.order) b.wait_drawn(t);
   pool_retire(&b);
   b.running = false;
