@@ -1,6 +1,7 @@
-// Cost of a whole battle-view frame on a generated 128 x 128 battle at 1024 x 768 in 5-6-5, against
-// a plain copy of a 1024 x 768 16-bit frame in the same run: 300 figures in 20 regiments with a
-// selection, 40 live effect slots (bolts, particle clouds, models), rain and a night light map.
+// Cost of a whole battle-view frame on the demo data set's 100 x 100 level "1_1.gh2" at 1024 x 768
+// in 5-6-5, against a plain copy of a 1024 x 768 16-bit frame in the same run: both realms' armies
+// (128 figures) on hex ground with objects, a selection, 40 live effect slots (bolts, particle
+// clouds, models), rain and a night light map.
 // Each frame is drawn on the software path (no Direct3D) and on the Direct3D path of the display's
 // software device: a steady frame (nothing redrawn but the animated tiles), a frame scrolled by 8
 // pixels (the cache shifted, one strip drawn) and, apart, a full redraw; the Direct3D frames with the

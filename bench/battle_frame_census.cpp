@@ -10,7 +10,7 @@
 //   battle_frame_census [frames] [picture.tga]
 //
 // frames: steady frames counted after one warm-up frame (default 20); picture.tga: the Direct3D
-// frame without a blank overlay is written there.
+// frame without a blank overlay is written there, the software frame beside it (picture-soft.tga).
 //
 // Call sites are code addresses relative to the program's load address; the last column names the
 // function where dladdr knows it; otherwise feed the offset to addr2line -f -C -e battle_frame_census.
@@ -24,14 +24,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "display/dxdriver_platform.h"
+#include "display/screenshot.h"
 #include "platform/d3d/device.h"
-#include "render/display/dxdriver_platform.h"
-#include "render/display/screenshot.h"
 
 namespace {
 
@@ -305,6 +306,10 @@ int main(int argc, char** argv) {
   const uint64_t d3d = back_checksum(s, nullptr);
   frame(false);
   const uint64_t soft = s.harness.frame_checksum();
+  if (picture != nullptr) {
+    const std::string path = std::string(picture, std::strlen(picture) - 4) + "-soft.tga";
+    write_tga16(path.c_str(), reinterpret_cast<const uint8_t*>(s.harness.frame_pixels()), 1024, 768, 2048);
+  }
   // The same frame without the textureless overlay, so that what the passes drew shows.
   counter->dropBlankOverlay = true;
   frame(true);

@@ -1,7 +1,12 @@
-# The harness is test support; a build without the tests makes it here.
+# The harness and the generated battle are test support; a build without the tests makes them here.
 if(NOT TARGET gh2_battle_harness)
   add_library(gh2_battle_harness OBJECT ${PROJECT_SOURCE_DIR}/tests/support/battle_harness.cpp)
   target_include_directories(gh2_battle_harness PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(gh2_battle_harness PUBLIC gh2_troops gh2_base gh2_platform_sys)
 endif()
-gh2_bench(battle_sim DEPS gh2_battle_harness gh2_control gh2_troops)
+if(NOT TARGET gh2_sim_battle)
+  add_library(gh2_sim_battle OBJECT ${PROJECT_SOURCE_DIR}/tests/support/sim_battle.cpp)
+  target_include_directories(gh2_sim_battle PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(gh2_sim_battle PUBLIC gh2_battle_harness gh2_control gh2_troops)
+endif()
+gh2_bench(battle_sim DEPS gh2_sim_battle gh2_battle_harness gh2_control gh2_troops)

@@ -17,23 +17,47 @@ function(gh2_library name)
   endif()
 endfunction()
 
-# gh2_test(<name> [DEPS <targets>...] [SOURCES <files>...])
-# One test program from every .cpp of the calling folder; its tests are found by CTest and
-# run headless in their own temporary home folder.
+# gh2_test(<name> [DEPS <targets>...] [SOURCES <files>...] [ONE_PROCESS_A_TEST <suites>...])
+# One test program from every .cpp of the calling folder; each of its test suites is one CTest
+# test (found after the program is linked), run headless, each test in its own temporary home
+# folder. A suite's tests share one process: the sanitized start-up is paid once a suite. The
+# suites named after ONE_PROCESS_A_TEST run each test alone, for tests that end the process's game.
+set(GH2_SUITE_TIMEOUT 900 CACHE STRING "Seconds one test suite may run")
+# The test programs' own sources are mostly GoogleTest macros, whose optimisation costs the most
+# compile time of the sanitized build and buys little run time: the code under test lives in the
+# libraries, which keep the build's flags. scripts/test sets -O0 and line tables only (-g1) here.
+set(GH2_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of the test programs' own sources")
+option(GH2_TEST_PRECOMPILED_HEADER "Precompile GoogleTest's headers for each test program" ON)
 function(gh2_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;ONE_PROCESS_A_TEST" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(APPEND srcs ${ARG_SOURCES})
+  string(REPLACE ";" "|" isolated "${ARG_ONE_PROCESS_A_TEST}")
   if(NOT srcs)
     message(STATUS "${name}: no test sources yet")
     return()
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} gh2_testsupport GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "GH2_HEADLESS=1"
-               LABELS ${name})
+  target_compile_options(${name} PRIVATE ${GH2_TEST_COMPILE_OPTIONS})
+  # GoogleTest's headers are half of a test source's compile time: a program of several sources
+  # parses them once, into a precompiled header of its own flags.
+  list(LENGTH srcs count)
+  if(count GREATER 5 AND GH2_TEST_PRECOMPILED_HEADER)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <filesystem> <functional> <memory> <string> <vector>)
+  endif()
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  add_custom_command(
+    TARGET ${name} POST_BUILD
+    BYPRODUCTS ${suites}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DNAME=${name} -DOUT=${suites}
+            -DTIMEOUT=${GH2_SUITE_TIMEOUT} "-DISOLATED=${isolated}" -P ${PROJECT_SOURCE_DIR}/cmake/Gh2TestSuites.cmake
+    VERBATIM)
+  file(WRITE ${include}
+       "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\nelse()\n"
+       "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # gh2_bench(<name> [DEPS <targets>...]) : one Google Benchmark program from the folder's <name>.cpp.
@@ -82,4 +106,14 @@ function(gh2_embed_light_bitmaps target)
   gh2_light_bitmap_files(files)
   gh2_embed_resources(${target} TYPE BITMAP FILES ${files})
   add_dependencies(${target} gh2_light_bitmaps)
+endfunction()
+
+# The deployment map's marker masks ("MY" resources by number), drawn by tools/demodata's gh2_maskgen.
+set(GH2_MARKER_MASK_DIR ${CMAKE_BINARY_DIR}/marker_masks)
+function(gh2_marker_mask_files out)
+  set(files "")
+  foreach(n 184 185 186 187 188 189 190 191 193 194 195 197 263 265 267)
+    list(APPEND files ${GH2_MARKER_MASK_DIR}/${n})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()

@@ -1,7 +1,7 @@
-// The editor's text tables and record files: one input written as every text table of the start
-// folder (views, border tables, four-tile sets, effects, AI types, terrain types, placement kinds,
-// object classes, fill types), with "kchinfo.dat" and "objinfo.dat" beside it; every reader run, the tile
-// records written back.
+// The editor's text tables and record files: the input's parts are the twelve text tables of the
+// start folder (views, border tables, four-tile sets, effects, AI types, terrain types, placement
+// kinds, object classes, fill types), each its own, then "kchinfo.dat" and "objinfo.dat"; every
+// reader run, the tile records written back.
 #include "editor/border_tables.h"
 #include "editor/dialog_fill_type.h"
 #include "editor/editor_data.h"
@@ -19,13 +19,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::init();
   fuzz::InScratch inScratch;
-  const std::vector<fuzz::Bytes> parts = fuzz::split(data, size, 3);
-  for (const char* name :
-       {"KchView.txt", "ObjView.txt", "EhtView.txt", "KchBorder.txt", "ObjBorder.txt", "4erInfo.txt", "SfxInfo.txt",
-        "KITypen.txt", "kchtypes.txt", "objtypes.txt", "objheights.txt", "FuellTyp.txt"})
-    fuzz::write_scratch(name, parts[0]);
-  fuzz::write_scratch("kchinfo.dat", parts[1]);
-  fuzz::write_scratch("objinfo.dat", parts[2]);
+  static const char* const kTables[] = {"KchView.txt",   "ObjView.txt",  "EhtView.txt",    "KchBorder.txt",
+                                        "ObjBorder.txt", "4erInfo.txt",  "SfxInfo.txt",    "KITypen.txt",
+                                        "kchtypes.txt",  "objtypes.txt", "objheights.txt", "FuellTyp.txt"};
+  constexpr size_t kTableCount = sizeof kTables / sizeof kTables[0];
+  const std::vector<fuzz::Bytes> parts = fuzz::split(data, size, kTableCount + 2);
+  for (size_t i = 0; i < kTableCount; ++i) fuzz::write_scratch(kTables[i], parts[i]);
+  fuzz::write_scratch("kchinfo.dat", parts[kTableCount]);
+  fuzz::write_scratch("objinfo.dat", parts[kTableCount + 1]);
   free_editor_data();
   startFolder = fuzz::scratch();
   map_object_library();

@@ -1,14 +1,15 @@
-// The editor's .MAP reader: the input is a whole document file, read into a fresh document over a
-// small set of game tables (a three-piece tile 40 and a plain tile 1, objects 500 and 520, the
-// latter with hit points, unit type 0 of three figures, six effects), so that troops, pieces and
-// objects are converted and not only refused.
+// The editor's .MAP reader: the input is a whole document file, read into the editor's document over
+// a small set of game tables (a three-piece tile 40 and a plain tile 1, objects 500 and 520, the
+// latter with hit points, unit type 0 of three figures at full strength, six effects), so that
+// troops, pieces and objects are converted and not only refused. A document that was read is
+// written back and compiled into a level file, as the editor's "compile" does.
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "editor/editor_document.h"
 #include "editor/game_tables.h"
 #include "editor/hooks.h"
+#include "editor/level_compiler.h"
 #include "editor/map_file.h"
 #include "editor/object_graphics.h"
 #include "editor/object_types.h"
@@ -40,6 +41,7 @@ void set_up_tables() {
   unitTypes.assign(1, Troop{});
   unitTypeFigures.assign(4, Figure{});
   unitTypes[0].figureCount = 3;
+  unitTypes[0].fullStrength = 3;
   for (int i = 0; i < 3; ++i) unitTypes[0].figureList[i] = static_cast<uint16_t>(i + 1);
   unitTypeCount = 1;
   sfxInfoCount = 6;
@@ -51,14 +53,16 @@ void set_up_tables() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::init();
   static const bool ready = (set_up_tables(), true);
-  static std::unique_ptr<EditorDocument> doc = std::make_unique<EditorDocument>();
+  static const std::string level = fuzz::scratch() + "/fuzz.gh2";
   (void)ready;
-  doc->reset_startup();
+  EditorDocument& doc = editorDoc;
+  doc.reset_startup();
   std::string error;
-  if (read_map_document(std::vector<uint8_t>(data, data + size), *doc, error)) {
-    for (int32_t e = 0; e < doc->eventCount; ++e) fuzz::touch(doc->events[e].data(), doc->events[e].size());
-    fuzz::touch(doc->missionMicrocodeText.data(), doc->missionMicrocodeText.size());
-    map_file_bytes(*doc);
+  if (read_map_document(std::vector<uint8_t>(data, data + size), doc, error)) {
+    for (int32_t e = 0; e < doc.eventCount; ++e) fuzz::touch(doc.events[e].data(), doc.events[e].size());
+    fuzz::touch(doc.missionMicrocodeText.data(), doc.missionMicrocodeText.size());
+    map_file_bytes(doc);
+    compile_level(level);
   }
   return 0;
 }

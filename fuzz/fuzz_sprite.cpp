@@ -1,14 +1,26 @@
 // Sprites from archive entries: an entry's bytes, held in a block of exactly their size, checked as
 // the archives check them and, when they pass, drawn through every drawer of the draw table at a
-// position, clip and flags taken from the input.
+// position, clip and flags taken from the input. The same entry is also taken as the figures take
+// theirs: written as the one entry of a sprite archive, bound into a frame table (6 directions of
+// that one frame) and drawn from there by whatever the table holds.
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "battle/troops/reset.h"
+#include "battle/troops/troop_tables.h"
+#include "data/anim_cache.h"
+#include "data/ghlib.h"
+#include "data/reset.h"
+#include "data/unit_file_types.h"
 #include "fuzz_support.h"
+#include "platform/sys/byte_order.h"
 #include "render/blit/sprite_bounds.h"
 #include "render/blit/sprite_draw_table.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
+#include "testdata/testdata.h"
 
 namespace {
 
@@ -21,6 +33,31 @@ int16_t s16(const fuzz::Bytes& b, size_t at) {
   return v;
 }
 
+void draw(const RleSprite* sprite, int x, int y, uint32_t param) {
+  for (int row : {SDT_ROW_DEFAULT, SDT_ROW_SHADOWLESS, SDT_ROW_SHADOW_LAYER, SDT_ROW_LEVEL})
+    sprite_drawer(row, *sprite)(x, y, sprite, param);
+  spriteDrawTable[kSpriteDrawGroundType0](x, y, sprite, param);
+  spriteDrawTable[kSpriteDrawGroundType2](x, y, sprite, param);
+}
+
+// The entry as a figure's frame: the first sprite of a table of 6 directions of frame 0.
+void draw_through_frame_table(const fuzz::Bytes& entry, int x, int y, uint32_t param) {
+  const std::string dat = fuzz::scratch() + "/grf.dat", key = fuzz::scratch() + "/grf.key";
+  if (!testdata::write_archive(dat, key, {{"GRAPHIC  ", entry, true}}, true)) return;
+  std::vector<uint8_t> record(kAnimRecordBytes, 0);
+  write_le16(&record[kAnimDirections], 6);
+  for (int i = 0; i < 6; ++i) write_le16(&record[kAnimFrames + 2 * i], 1);
+  levelHeap = plat::heap_create();
+  if (open_lib(&grfmap, dat.c_str(), key.c_str(), 1)) {
+    if (const uint8_t* table = build_frame_table(record.data(), nullptr))
+      if (const auto* sprite = plat::from_addr32<RleSprite>(read_le32(table + 2))) draw(sprite, x, y, param);
+  }
+  reset_data_state();
+  reset_troops_state();
+  plat::heap_destroy(levelHeap);
+  levelHeap = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::unique_ptr<uint8_t[]> entry(new uint8_t[parts[1].size() + 1]);
   if (!parts[1].empty()) std::memcpy(entry.get(), parts[1].data(), parts[1].size());
   const auto* sprite = as_sprite(entry.get());
-  if (!sprite_within(sprite, parts[1].size())) return 0;
+  const bool within = sprite_within(sprite, parts[1].size());
 
   static std::vector<uint16_t> target(kWidth * kHeight), ground(kWidth * kHeight);
   const int left = s16(p, 4) & 0xff, top = s16(p, 6) & 0x7f;
@@ -43,10 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   renderFlags = p.size() > 13 ? p[13] & (RF_565 | RF_SECOND_HALF) : 0;
   const uint32_t param = p.size() > 14 ? p[14] : 31;
   const int x = s16(p, 0), y = s16(p, 2);
-  for (int row : {SDT_ROW_DEFAULT, SDT_ROW_SHADOWLESS, SDT_ROW_SHADOW_LAYER, SDT_ROW_LEVEL})
-    sprite_drawer(row, *sprite)(x, y, sprite, param);
-  spriteDrawTable[kSpriteDrawGroundType0](x, y, sprite, param);
-  spriteDrawTable[kSpriteDrawGroundType2](x, y, sprite, param);
+  if (within) draw(sprite, x, y, param);
+  draw_through_frame_table(parts[1], x, y, param);
   reset_render_target();
   return 0;
 }

@@ -21,6 +21,7 @@ namespace fuzz {
 namespace {
 
 std::string scratchDir;
+plat::FakeClock fakeClock;
 
 // Boxes are answered at once and nothing is printed: a target reports many of them.
 class QuietDialogs : public plat::DialogBackend {
@@ -57,8 +58,7 @@ void init() {
     setenv("GH2_HOME", scratchDir.c_str(), 1);
     static QuietDialogs dialogs;
     plat::set_dialog_backend(dialogs);
-    static plat::FakeClock clock;
-    plat::set_clock(&clock);
+    plat::set_clock(&fakeClock);
     plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
     check_heap_poisoning();
     // The folder goes when the process ends.
@@ -69,6 +69,8 @@ void init() {
 }
 
 const std::string& scratch() { return scratchDir; }
+
+plat::FakeClock& clock() { return fakeClock; }
 
 InScratch::InScratch() : old_(std::filesystem::current_path()) { std::filesystem::current_path(scratchDir); }
 InScratch::~InScratch() { std::filesystem::current_path(old_); }

@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/clock.h"
+
 namespace fuzz {
 
 using Bytes = std::vector<uint8_t>;
 
 // Once per process; later calls do nothing.
 void init();
+// The standing clock that init() installs; targets advance it themselves.
+plat::FakeClock& clock();
 // Host path of the scratch folder (the current folder).
 const std::string& scratch();
 // The scratch folder as the current folder while the object lives (libFuzzer reads its corpus by

@@ -1,20 +1,25 @@
-// A user library's item pictures and item deletion over a table and cell data as a library file
-// pair may give them: the first byte is the entry count (up to 15), then the entries (offset and
-// length, little-endian int32), then the cell data; the next-to-last byte lowers the recorded data
-// size below the block. Every item is composed, then the current item deleted until none is left.
-#include <algorithm>
-#include <cstring>
+// A user library as its file pair brings it: the input's first part is the ".PAT" file (the window
+// rectangle and the item table), the second its companion ".dat" with the cell data. The library is
+// loaded by load_user_library, every item composed into a palette picture and pasted into a 100 x
+// 100 map in draw mode, then the current item deleted until none is left.
+#include <string>
 
+#include "editor/editor_cell.h"
+#include "editor/editor_document.h"
+#include "editor/editor_frame_state.h"
 #include "editor/editor_options.h"
 #include "editor/hooks.h"
 #include "editor/library_item_picture.h"
 #include "editor/object_graphics.h"
+#include "editor/paste_tools.h"
 #include "editor/tile_elements.h"
+#include "editor/undo.h"
 #include "editor/user_library.h"
 #include "fuzz_support.h"
-#include "platform/sys/byte_order.h"
 
 namespace {
+
+constexpr int32_t kMapSide = 100;
 
 void set_up_tables() {
   tileElements.assign(2, TileElement{});
@@ -29,28 +34,38 @@ void set_up_tables() {
   showTransitions = 1;
 }
 
+void empty_map() {
+  editorDoc.mapWidth = editorDoc.mapHeight = kMapSide;
+  for (int32_t r = 0; r < kMapSide; ++r)
+    for (int32_t c = 0; c < kMapSide; ++c) editorDoc.cell(c, r) = emptyCell;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::init();
   static const bool ready = (set_up_tables(), true);
   (void)ready;
-  if (size < 2) return 0;
-  const size_t entries = std::min<size_t>(data[0] & 15, (size - 1) / kUserLibraryEntryBytes);
+  const std::vector<fuzz::Bytes> parts = fuzz::split(data, size, 2);  // .PAT, .dat
+  const std::string pat = fuzz::write_scratch("fuzz.pat", parts[0]);
+  fuzz::write_scratch("fuzz.dat", parts[1]);
   UserLibrary library;
-  for (size_t e = 0; e < entries; ++e) {
-    const uint8_t* p = data + 1 + e * kUserLibraryEntryBytes;
-    library.items.push_back({read_le32s(p), read_le32s(p + 4)});
-  }
-  const size_t start = 1 + entries * kUserLibraryEntryBytes;
-  library.cellData.assign(data + start, data + size);
-  library.itemCount = static_cast<int32_t>(entries);
-  library.itemTableSize = library.itemCount * kUserLibraryEntryBytes;
-  library.cellDataSize = static_cast<int32_t>(library.cellData.size()) - (size > 2 ? data[size - 2] % 3 : 0);
+  if (!load_user_library(pat, library)) return 0;
 
   PalettePicture picture;
   for (int32_t i = -1; i <= library.itemCount; ++i) compose_library_item_picture(picture, library, i);
+  empty_map();
+  editorFrame.drawMode = 1;
+  editorFrame.userLibraryCount = 1;
+  editorFrame.activeUserLibrary = &library;
+  for (int32_t i = 0; i < library.itemCount; ++i) {
+    library.currentItem = i;
+    paste_library_item(kMapSide / 2, kMapSide / 2 + (i & 1), 0, 0);
+  }
+  editorFrame.userLibraryCount = 0;
+  editorFrame.activeUserLibrary = nullptr;
   library.currentItem = library.itemCount / 2;
-  for (int32_t n = 0; n <= static_cast<int32_t>(entries); ++n) delete_library_item(library);
+  for (int32_t n = library.itemCount; n >= 0; --n) delete_library_item(library);
+  discard_undo_steps();
   return 0;
 }

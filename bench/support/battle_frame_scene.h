@@ -1,38 +1,44 @@
-// The generated battle of the battle-frame benchmarks: 300 figures in 20 regiments with a
-// selection, 40 live effect slots (bolts, particle clouds, models), rain and a night light map on a
-// 128 x 128 map, drawn at 1024 x 768 in 5-6-5 on the software path or on the Direct3D path of the
-// display's software device.
+// The battle of the battle-frame benchmarks: the demo data set's 100 x 100 level "1_1.gh2" (hex
+// ground of every terrain, objects, both realms' armies of 64 figures each in their colours, the
+// model list's meshes and textures), loaded by the game's own level loader from the set that the
+// build writes once into its folder, with a selection, 40 live effect slots (bolts, particle
+// clouds, models), rain and a night light map, drawn at 1024 x 768 in 5-6-5 on the software path
+// or on the Direct3D path of the display's software device.
 #pragma once
 
 #include <time.h>
 
 #include "soft_display.h"
 
-#include <utility>
-#include <vector>
+#include <cstdio>
 
 #include "base/shared_flags.h"
 #include "battle/control/particle_pool.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/troop_tables.h"
-#include "battlegen/battle_builder.h"
-#include "battlegen/battle_units.h"
+#include "battlegen/battle_start.h"
 #include "battlegen/frame_harness.h"
+#include "core/init_globals.h"
+#include "display/hooks.h"
 #include "gfx3d/gfx3d_inputs.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/model_list.h"
 #include "platform/sys/addrwin.h"
 #include "platform/sys/crt_rand.h"
-#include "render/display/hooks.h"
-#include "render/view/frame_state.h"
-#include "render/view/level_inputs.h"
-#include "render/view/view_inputs.h"
+#include "platform/sys/paths.h"
+#include "programs/gh2/wire_hooks.h"
+#include "render/primitives/primitives_init.h"
+#include "view/frame_state.h"
+#include "view/level_inputs.h"
+#include "view/view_inputs.h"
 
 namespace gh2bench {
 
-constexpr int32_t kX = 1200, kY = 1100;  // the view's top-left in map pixels
-constexpr int kRegiments = 20, kPerRegiment = 15, kSlots = 40, kParticles = 24;
+constexpr int32_t kX = 1800, kY = 1350;  // the view's top-left in map pixels: both armies in sight
+constexpr int kSlots = 40, kParticles = 24;
+constexpr int kRegiments = 16;  // troops of the level, owners of the effect slots
+constexpr const char* kLevel = "c:\\gh2\\gh2level\\1_1.gh2";
 
 // The time this thread has run, so that waiting for a core on a busy machine counts for nothing.
 inline double thread_seconds() {
@@ -41,28 +47,30 @@ inline double thread_seconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// The game's start-up without its window and display (the benchmark brings its own): the wiring,
+// then the data folders and the unit archive of the set's settings store.
+struct GameStart {
+  bool ok = false;
+  GameStart() {
+    plat::set_gh2_home(GH2_DEMODATA_HOME);
+    wire_game_hooks();
+    ok = init_globals() != 0;
+  }
+};
+
 struct Scene {
-  battlegen::FrameHarness harness;
-  battlegen::GeneratedBattle battle{battlegen::BattleRecipe{}};
-  battlegen::BattleUnits units;
+  GameStart start;  // first: the display and the harness set the mode over the wired start state
   gh2bench::SoftDisplay display{1024, 768};
+  battlegen::FrameHarness harness;
   Particle* particles = nullptr;
 
   Scene() {
     dxDispDev = nullptr;
-    int figure = 1;
-    for (int r = 0; r < kRegiments; ++r) {
-      std::vector<std::pair<int, int>> cells;
-      const int col = 22 + (r % 5) * 5, row = 27 + (r / 5) * 5;
-      for (int i = 0; i < kPerRegiment; ++i) cells.push_back({col + i % 5, row + i / 5});
-      Troop& t = units.add_troop(r, figure, cells);
-      t.hitPoints = 100;
-      for (int i = 0; i < kPerRegiment; ++i) {
-        units.add_set(figure + i, 0, {});
-        figures[figure + i]->hp = static_cast<int16_t>(10 + 6 * i);
-      }
-      figure += kPerRegiment;
-    }
+    // The level in the mode's pixel format, as the game loads it after the mode is set.
+    init_alpha_primitives(565);
+    if (!start.ok || !battlegen::start_level_battle(kLevel, battlegen::StartOptions{}))
+      std::fprintf(stderr, "the demo level %s could not be loaded from %s\n", kLevel, GH2_DEMODATA_HOME);
+    battlegen::enter_battle_mode();
     selectedTroop = 3;
     activeTroop = 3;
     targetTroop = 12;
@@ -81,7 +89,7 @@ struct Scene {
       return true;
     };
     // The mode's 3D resources as the game loads them: the light-map overlay, glow, shade and
-    // weather textures (the generated battle has no model files, so no meshes).
+    // weather textures and the set's meshes.
     if (display.ok) {
       dxDispDev = display.driver;
       load_models();

@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "render/display/frame_present.h"
+#include "display/frame_present.h"
 
 namespace gh2bench {
 

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "base/screen_mode.h"
+#include "display/cdisplay.h"
+#include "display/dxdriver.h"
+#include "display/frame_present.h"
 #include "gfx3d/reset.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
-#include "render/display/cdisplay.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
 
 namespace gh2bench {
 

@@ -29,7 +29,7 @@ enum : uint32_t {
   CF_FRAME = 0x1,           // reserved frame bit, only waited for
   CF_DISPLAY_CREATE = 0x2,  // display being (re)created
   CF_SAVE_LOAD = 0x4,       // save or load in progress
-  CF_BUSY = 0x10,           // orders are being given
+  CF_BUSY = 0x10,           // orders are being given; set and cleared within one hold of the world lock
   CF_STOP_BATTLE = 0x20,    // stop the battle
   CF_STARTED = 0x40,        // start hand-shake of the timer thread
   CF_CONTROL_PASS = 0x80,   // a control pass is running

@@ -4,6 +4,7 @@
 
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/path_worker.h"
 #include "battle/troops/sight.h"
@@ -11,6 +12,7 @@
 #include "core/hooks.h"
 #include "data/level_tables.h"
 #include "platform/sound/sound.h"
+#include "platform/sys/byte_order.h"
 #include "platform/sys/clock.h"
 #include "render/primitives/pixel_format.h"
 
@@ -56,6 +58,7 @@ bool control_battle_work_allowed() {
 }
 
 void control_ai_step() {
+  WorldLockGuard world(worldLock);  // the computer players read and order the troops
   const int ticks = coreHooks.passTicks();
   if (aiToggle && !coreHooks.aiStep(2, ticks)) aiToggle = 0;
   if (!aiToggle) coreHooks.aiStep(3, ticks);
@@ -70,17 +73,22 @@ int control_troop_steps() {
   while (lookedInVain < 4 * kControlTroopSlots && control_battle_work_allowed()) {
     bool passDone = false;
     ++lookedInVain;
-    if (steppable(s.scanIndex, s.currentClass)) {
-      lookedInVain = 0;
-      s.lastStepped[s.currentClass] = s.scanIndex;
-      coreHooks.controlTroopStep(s.scanIndex);
-      passDone = ++stepped == kTroopStepsPerPass;
-      s.currentClass ^= 1;
-      s.scanIndex = s.lastStepped[s.currentClass];
-      // The twelfth troop ends the pass; the next pass goes on after it, with the other class.
-      if (!passDone) run_sight_pass();
+    {
+      // One step holds the world: the timer thread's tick and frame read and change the same troops.
+      // The wait for orders below runs without it.
+      WorldLockGuard world(worldLock);
+      if (steppable(s.scanIndex, s.currentClass)) {
+        lookedInVain = 0;
+        s.lastStepped[s.currentClass] = s.scanIndex;
+        coreHooks.controlTroopStep(s.scanIndex);
+        passDone = ++stepped == kTroopStepsPerPass;
+        s.currentClass ^= 1;
+        s.scanIndex = s.lastStepped[s.currentClass];
+        // The twelfth troop ends the pass; the next pass goes on after it, with the other class.
+        if (!passDone) run_sight_pass();
+      }
+      advance_scan(s);
     }
-    advance_scan(s);
     if (passDone || plat::flags_test(controlFlags, CF_PAUSE_REQUEST)) break;
     wait_while_busy();
   }
@@ -136,6 +144,24 @@ unsigned control_thread(void* slotArg) {
   while (!plat::flags_test(threadStop, mask)) control_pass();
   threadRunning[slot].store(0);
   return 0;
+}
+
+void save_control_scan(uint8_t* out) {
+  const int32_t values[5] = {controlScan.scanIndex, controlScan.currentClass, controlScan.lastStepped[0],
+                             controlScan.lastStepped[1], aiToggle};
+  for (int i = 0; i < 5; ++i) store_le(out + 4 * i, values[i]);
+}
+
+bool load_control_scan(const uint8_t* in) {
+  int32_t v[5];
+  for (int i = 0; i < 5; ++i) v[i] = read_le32s(in + 4 * i);
+  // A slot may stand at kControlTroopSlots: the end of the table, which the scan steps over.
+  const auto slot = [](int32_t s) { return s >= 0 && s <= kControlTroopSlots; };
+  const auto bit = [](int32_t b) { return b == 0 || b == 1; };
+  if (!slot(v[0]) || !bit(v[1]) || !slot(v[2]) || !slot(v[3]) || !bit(v[4])) return false;
+  controlScan = ControlScan{v[0], v[1], {v[2], v[3]}};
+  aiToggle = static_cast<uint8_t>(v[4]);
+  return true;
 }
 
 void reset_control_thread() {

@@ -43,5 +43,12 @@ void draw_load_bar(uint16_t* pixels, int pitchBytes, int width, int height, int 
 // The loading screen: the off-screen picture brought up, then bars while loading goes on.
 void run_loading_screen();
 
+// The scan and the AI toggle as a battle save keeps them: scanIndex, currentClass, lastStepped[0],
+// lastStepped[1] and aiToggle, five little-endian int32.
+constexpr int kControlScanBytes = 20;
+void save_control_scan(uint8_t* out);
+// Puts a saved scan back; false, with the scan as it was, when a value lies outside its range.
+bool load_control_scan(const uint8_t* in);
+
 // Tests: the scan and the AI toggle back to their start.
 void reset_control_thread();

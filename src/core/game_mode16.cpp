@@ -13,6 +13,7 @@
 #include "core/game_clock.h"
 #include "core/hooks.h"
 #include "core/sound_system.h"
+#include "core/window_procs.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
 #include "data/join_path.h"
@@ -33,8 +34,6 @@ const char* const kBattleTrackFiles[kBattleTracks] = {"imperium01_ok.mp3", "impe
 const char* const kMenuTrackFile = "brave_ok.mp3";
 
 namespace {
-
-constexpr uint32_t kProcRequestMessage = 1026;
 
 // The mode's start check and its per-tick and draw work: the start is always allowed, the work is
 // empty.
@@ -76,17 +75,11 @@ bool prepare_empty_level() {
   return true;
 }
 
-// Step 9: asks the message loop for the default procedure and waits until it is installed (or the
-// timer thread is stopped, or there is no window whose loop could do it).
+// Step 9: the default procedure, waited for as every change of screens is.
 void request_default_procedure() {
   plat::ReleaseCapture();
-  wndProcRequest = GM_EMPTY;
   gameMode = GM_EMPTY;
-  while (wndProcRequest.load() == GM_EMPTY && !plat::flags_test(threadStop, 1u << SLOT_TIMER)) {
-    const plat::HWND window = plat::main_window();
-    if (window == nullptr || !plat::PostMessage(window, kProcRequestMessage, 0, 0)) break;
-    plat::Sleep(0);
-  }
+  request_window_proc(GM_EMPTY);
 }
 
 void end_sample(plat::HSAMPLE handle) {

@@ -16,6 +16,7 @@ int no_troop(int, EventSoundTroop*) { return 0; }
 int no_terrain(int) { return -1; }
 void no_view(int32_t*, int32_t*) {}
 bool no_display() { return false; }
+bool no_lobby_game() { return false; }
 
 int display_created(plat::HWND) { return 1; }
 void nothing() {}
@@ -38,6 +39,7 @@ int no_d3d() { return 0; }
 void no_hostility(int, int, int) {}
 void no_players(int, int, uint32_t) {}
 int no_selection() { return -1; }
+int no_menu_script(const char*) { return 0; }
 int no_ai(int, int, int) { return 0; }
 
 constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
@@ -53,7 +55,7 @@ constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .createDisplay = display_created,
                               .markDisplayClosing = nothing,
                               .shutdownDisplay = nothing,
-                              .loadMenuScript = find_menu_script,
+                              .loadMenuScript = no_menu_script,
                               .startMenus = no_menus,
                               .menuTick = no_menu_tick,
                               .menuKey = no_menu_key,
@@ -65,6 +67,8 @@ constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .disconnectLobby = nothing,
                               .showSessionMessage = nothing,
                               .sessionState = none,
+                              .lobbyGame = no_lobby_game,
+                              .abandonLobbyGame = nothing,
                               .destroyMenuHeap = nothing,
                               .resetUpperGlobals = nothing,
                               .windowProcFor = fallback_procedure,

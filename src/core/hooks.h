@@ -60,6 +60,10 @@ struct CoreHooks {
   void (*disconnectLobby)();
   void (*showSessionMessage)();
   int (*sessionState)();
+  // A game the lobby started (default: none) waits for its outcome 120 s and may be given up with
+  // Esc; the lobby client then ends it, shows why and names the next menu.
+  bool (*lobbyGame)();
+  void (*abandonLobbyGame)();
   // Destroys the menu heap.
   void (*destroyMenuHeap)();
   // Puts the start values of the words that later libraries own (interface troop indices -1, the

@@ -3,6 +3,7 @@
 #include "base/shared_flags.h"
 #include "core/ambient_sounds.h"
 #include "core/hooks.h"
+#include "core/sound_classes.h"
 #include "core/sound_system.h"
 
 namespace {
@@ -69,38 +70,6 @@ const FlagBox kGameFlagBoxes[] = {
     {1013, &uiFlags, UI_MINIMAP},
 };
 
-bool used_by_ambient_row(int handleIndex) {
-  for (const AmbientRow& row : ambientRows) {
-    if (row.handle.load() == handleIndex) return true;
-  }
-  return false;
-}
-
-// Stops (or resumes) the sample handles that an ambient row uses (background) or that none uses.
-void pause_handles(bool background, bool stop) {
-  for (int i = 0; i < MAX_SAMPLE_HANDLES; ++i) {
-    plat::HSAMPLE h = sampleHandles[i];
-    if (h == nullptr || used_by_ambient_row(i) != background) continue;
-    if (stop) {
-      plat::AIL_stop_sample(h);
-    } else {
-      plat::AIL_resume_sample(h);
-    }
-  }
-}
-
-void set_background_handlers(bool on) {
-  constexpr struct {
-    int row;
-    plat::EndOfSampleHandler handler;
-  } kRows[] = {{ROW_WIND, on_wind_sample_end}, {ROW_WATER, on_water_sample_end}, {ROW_FOREST, on_forest_sample_end}};
-  for (const auto& r : kRows) {
-    const uint8_t index = ambientRows[r.row].handle.load();
-    if (index == AMBIENT_NO_HANDLE) continue;
-    if (plat::HSAMPLE h = sample_handle(index)) plat::AIL_register_EOS_callback(h, on ? r.handler : nullptr);
-  }
-}
-
 void sound_box_clicked(DialogBox& d, const SoundBox& box) {
   const bool muted = !d.checked(box.id);
   set_bit(soundFlags, box.muteBit, muted);
@@ -109,11 +78,11 @@ void sound_box_clicked(DialogBox& d, const SoundBox& box) {
     return;
   }
   if (box.muteBit == SOUND_MUTE_BACKGROUND) {
-    set_background_handlers(!muted);
-    pause_handles(true, muted);
+    set_background_restarts(!muted);
+    pause_sample_handles(true, muted);
     return;
   }
-  pause_handles(false, muted);
+  pause_sample_handles(false, muted);
 }
 
 // ---- System options ----

@@ -88,6 +88,9 @@ void shutdown_game() {
   const bool stopped = stop_thread_slots();
   close_thread_handles();
   coreHooks.endGamecomSession();
+  // The lobby's connection and receive thread end while the socket layer still runs (the client
+  // is a static object, destroyed after the layer's own).
+  coreHooks.disconnectLobby();
   if (!stopped) {
     plat::OutputDebugString("shutdown_game: a thread slot did not stop; its resources are left to the process end\n");
     return;

@@ -1,16 +1,7 @@
 #include "core/startup_defaults.h"
 
 #include "base/shared_flags.h"
-#include "data/script_stream.h"
-#include "platform/sys/dialog.h"
 #include "platform/window/window.h"
-
-int find_menu_script(const char* name) {
-  CScriptStream stream;
-  if (stream.Open(name)) return 1;
-  plat::MessageBox(name ? name : "", "Script nicht gefunden", plat::MB_OK);
-  return 0;
-}
 
 int start_menus_unavailable() {
   wndProcRequest.store(-1);

@@ -1,12 +1,8 @@
-// What the start-up uses while the menu system and the window procedures are not wired: finding
-// the menu script, a menu start that fails, and a window procedure that only ends the game.
+// What the start-up uses while the menu run time and the window procedures are not wired: a menu
+// start that fails, and a window procedure that only ends the game.
 #pragma once
 
 #include "platform/window/window_types.h"
-
-// 1 when the script can be opened (a file of the search folders or the built-in copy); else shows
-// the box "Script nicht gefunden" with the name as its text and returns 0.
-int find_menu_script(const char* name);
 
 // What a failed start of the menus leaves: gameMode 0, window procedure request -1. Returns 0.
 int start_menus_unavailable();

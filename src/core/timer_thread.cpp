@@ -23,13 +23,21 @@ void run_command_with_timer_ack(int command) {
   plat::flags_clear(controlFlags, CF_TIMER_PAUSED);
 }
 
-// Waits for the session's outcome; when none comes in time the session is ended here.
+// Waits for the session's outcome; when none comes in time the session is ended here. A lobby
+// game waits longer, may be given up with Esc, and is ended by the lobby client with its message.
 void wait_for_session_outcome() {
+  const bool lobby = coreHooks.lobbyGame();
+  const uint32_t waitMs = lobby ? kLobbyOutcomeWaitMs : kSessionOutcomeWaitMs;
   const int64_t start = plat::QueryPerformanceCounter();
-  const int64_t limit = static_cast<int64_t>(kSessionOutcomeWaitMs) * plat::QueryPerformanceFrequency() / 1000;
+  const int64_t limit = static_cast<int64_t>(waitMs) * plat::QueryPerformanceFrequency() / 1000;
   while (coreHooks.sessionState() == -1) {
-    if (plat::QueryPerformanceCounter() - start >= limit) {
-      coreHooks.endGamecomSession();
+    const bool late = plat::QueryPerformanceCounter() - start >= limit;
+    const bool escape = lobby && (plat::GetAsyncKeyState(plat::VK_ESCAPE) & 0x8000) != 0;
+    if (late || escape) {
+      if (lobby)
+        coreHooks.abandonLobbyGame();
+      else
+        coreHooks.endGamecomSession();
       return;
     }
     plat::Sleep(10);

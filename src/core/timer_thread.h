@@ -8,6 +8,8 @@
 // How long a dispatched session end (-10) waits for the session's outcome before it ends the
 // session itself, in milliseconds of the clock.
 constexpr uint32_t kSessionOutcomeWaitMs = 30000;
+// The same wait in a game the lobby started.
+constexpr uint32_t kLobbyOutcomeWaitMs = 120000;
 
 // The thread body; `slot` is the slot number. Returns when its stop bit is set.
 unsigned timer_thread(void* slot);

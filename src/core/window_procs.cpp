@@ -3,6 +3,7 @@
 #include "base/globals.h"
 #include "base/shared_flags.h"
 #include "core/hooks.h"
+#include "platform/sys/clock.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 
@@ -245,5 +246,14 @@ plat::WndProc wnd_proc_for_request(int32_t request) {
     case WP_DEPLOYMENT: return deployment_wnd_proc;
     case WP_MODE4: return mode4_wnd_proc;
     default: return main_wnd_proc;
+  }
+}
+
+void request_window_proc(int32_t request) {
+  wndProcRequest = request;
+  while (wndProcRequest.load() == request && !plat::flags_test(threadStop, 1u << SLOT_TIMER)) {
+    const plat::HWND window = plat::main_window();
+    if (window == nullptr || !plat::PostMessage(window, kMsgProcRequest, 0, 0)) break;
+    plat::Sleep(0);
   }
 }

@@ -26,3 +26,9 @@ plat::LRESULT mode4_wnd_proc(plat::HWND hwnd, uint32_t message, plat::WPARAM wPa
 // main_wnd_proc until the battle interface provides it), 3 deployment, 4 the fourth procedure, any
 // other value main_wnd_proc.
 plat::WndProc wnd_proc_for_request(int32_t request);
+
+// Asks the message loop for the procedure of `request` and waits until the main thread has taken
+// the request (wndProcRequest no longer holds it): message 1026 is posted again on every round. The
+// wait also ends when the timer thread is asked to stop, or when there is no window whose loop could
+// take the request, so a shutdown during a change of screens cannot hang the timer thread.
+void request_window_proc(int32_t request);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle/troops/troop_tables.h"
+#include "data/lib_sprite.h"
 #include "data/unit_graphics.h"
 #include "data/unit_type.h"
 #include "platform/sys/byte_order.h"
@@ -90,6 +91,18 @@ int32_t frame_id(const uint8_t* record, int i, int j) {
   return static_cast<int32_t>(read_le32(record + kAnimFrameIds + 96 * i + 4 * j));
 }
 
+// A roster picture's sprite read from grfmap's files into the level heap; a sprite that reaches
+// past its entry is freed again and gives none.
+const uint8_t* read_picture_sprite(int32_t id) {
+  if (!grfmap) return nullptr;
+  int32_t length = 0;
+  uint8_t* payload = grfmap->read_entry(id, levelHeap, kGraphicTag, &length);
+  if (!payload) return nullptr;
+  if (checked_lib_sprite(grfmap, id, payload, length)) return payload;
+  plat::heap_free(levelHeap, payload - kLibHeadSize);
+  return nullptr;
+}
+
 }  // namespace
 
 FrameTableShape frame_table_shape(int d, int f) {
@@ -114,10 +127,11 @@ uint8_t* build_frame_table(const uint8_t* record, const LibWindow* window) {
     const int frames = shape.kind == 2 ? 1 : std::max<int>(0, rec16(record, kAnimFrames + 2 * i));
     for (int j = 0; j < frames; ++j) {
       const int32_t id = frame_id(record, i, j);
-      const uint8_t* sprite = !grfmap  ? nullptr
-                              : window ? grfmap->get_entry_in(id, nullptr, window)
-                                       : grfmap->get_entry(id);
-      put_sprite(table, shape, i, j, sprite);
+      int32_t length = 0;
+      const uint8_t* entry = !grfmap  ? nullptr
+                             : window ? grfmap->get_entry_in(id, nullptr, window, &length)
+                                      : grfmap->get_entry(id, nullptr, &length);
+      put_sprite(table, shape, i, j, sprite_bytes(checked_lib_sprite(grfmap, id, entry, length)));
     }
   }
   return table;
@@ -135,9 +149,7 @@ uint8_t* build_picture_table(const uint8_t* record) {
   }
   for (int i = 0; i < dirs; ++i) {
     const int frames = dirs == 12 ? 1 : std::max<int>(0, rec16(record, kAnimFrames + 2 * i));
-    for (int j = 0; j < frames; ++j)
-      put_sprite(table, shape, i, j,
-                 grfmap ? grfmap->read_entry(frame_id(record, i, j), levelHeap, "GRAPHIC  ") : nullptr);
+    for (int j = 0; j < frames; ++j) put_sprite(table, shape, i, j, read_picture_sprite(frame_id(record, i, j)));
   }
   return table;
 }

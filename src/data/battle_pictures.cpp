@@ -11,6 +11,7 @@
 #include "battle/troops/troop_tables.h"
 #include "data/ghlib.h"
 #include "data/hooks.h"
+#include "data/lib_sprite.h"
 
 uint8_t* interfacePictures[kInterfacePictures];
 uint8_t* cellWorkMap = nullptr;
@@ -39,6 +40,7 @@ void alloc_cell_work_maps() {
   if (pathDistanceMap) std::memset(pathDistanceMap, 0xff, cells * 2);
   pathBackDirs = static_cast<uint8_t*>(fresh(pathBackDirs, cells));
   pathVisitMap = static_cast<uint8_t*>(fresh(pathVisitMap, cells * 2));
+  pathMarks = static_cast<uint8_t*>(fresh(pathMarks, cells));
   cellWorkMap = static_cast<uint8_t*>(fresh(cellWorkMap, cells));
   visibilityMaps[0] = static_cast<uint8_t*>(fresh(visibilityMaps[0], cells));
   visibilityMaps[1] = static_cast<uint8_t*>(fresh(visibilityMaps[1], cells));
@@ -72,6 +74,11 @@ uint8_t* read_grf_picture(int entry) {
   if (lib->dataView) {
     std::memcpy(copy, lib->dataView + at, static_cast<size_t>(key.length));
   } else if (lib->read_data(at, copy, static_cast<uint64_t>(key.length)) != key.length) {
+    plat::heap_free(levelHeap, copy);
+    return nullptr;
+  }
+  // Every picture is a sprite that the battle interface walks: one reaching past its entry gives none.
+  if (!checked_lib_sprite(lib, entry, copy, key.length)) {
     plat::heap_free(levelHeap, copy);
     return nullptr;
   }

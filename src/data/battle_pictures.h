@@ -16,7 +16,8 @@ extern uint8_t* extraViewMaps[2];                       // the byte maps after v
 void alloc_cell_work_maps();
 // The map-sized surfaces of the display: 0 or the error of the second lock.
 int create_map_surfaces();
-// A copy on levelHeap of the payload of a "GRAPHIC" entry of grfmap, or null.
+// A copy on levelHeap of the payload of a "GRAPHIC" entry of grfmap, or null (also for a sprite
+// that reaches past its entry).
 uint8_t* read_grf_picture(int entry);
 // Fills interfacePictures, clears the particle pool, preloads the battle textures (Shift held ends
 // each loop early) and clears the command bar's groups.

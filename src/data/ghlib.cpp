@@ -332,7 +332,7 @@ const uint8_t* GHLibClass::get_entry_in(int index, const char* tag, const LibWin
   return head + kLibHeadSize;
 }
 
-uint8_t* GHLibClass::read_entry(int index, plat::Heap* heap, const char* tag) {
+uint8_t* GHLibClass::read_entry(int index, plat::Heap* heap, const char* tag, int32_t* length) {
   if (!dataFile || !keyFile || !heap || index < 0 || index >= entry_count()) return nullptr;
   uint8_t raw[8];
   if (read_at(keyFile, static_cast<int64_t>(index) * 8, raw, sizeof raw) != 8) return nullptr;
@@ -351,6 +351,7 @@ uint8_t* GHLibClass::read_entry(int index, plat::Heap* heap, const char* tag) {
     plat::heap_free(heap, block);
     return nullptr;
   }
+  if (length) *length = e.length;
   return block + kLibHeadSize;
 }
 

@@ -96,8 +96,9 @@ class GHLibClass {
   const uint8_t* get_entry_in(int index, const char* tag, const LibWindow* window, int32_t* length = nullptr) const;
   // Reads an entry with file reads into a new block of length + 10 bytes from the heap and returns
   // the block + 10 (the head lies before it). Null when the files are not open, the index or entry
-  // is bad, the tag differs or the heap is exhausted. The caller frees result - 10.
-  uint8_t* read_entry(int index, plat::Heap* heap, const char* tag = nullptr);
+  // is bad, the tag differs or the heap is exhausted. The caller frees result - 10. `length`, when
+  // given, receives the payload's bytes.
+  uint8_t* read_entry(int index, plat::Heap* heap, const char* tag = nullptr, int32_t* length = nullptr);
 
   // The key record of an entry (from the mapped key or the key file); false for a bad index.
   bool lookup_key(int index, KeyEntry* out) const { return key_entry(index, out); }

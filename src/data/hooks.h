@@ -24,6 +24,7 @@ enum SavePart : int {
   SAVE_PART_MENU_POSITION = 3,    // 28: menuCount, the menuStack depth, its first 5 entries
   SAVE_PART_GAME_CLOCK = 4,       // 36: the game clock's nine counters
   SAVE_PART_PLAYER_LOOT = 5,      // 1248: playerLoot
+  SAVE_PART_CONTROL_SCAN = 6,     // 20: the control thread's troop scan and AI toggle
 };
 // Blocks that other objects write into a save file, each opened by a tag of its own.
 enum SaveBlock : int {

@@ -66,15 +66,6 @@ void add_bought_army() {
   dataHooks.clearOwnArmy();
 }
 
-void fill_new_unit(ArmyUnit& u, const Troop& t) {
-  u.alive = t.figureCount;
-  u.fullStrength = t.fullStrength;
-  u.meleeTotal = static_cast<uint16_t>(t.melee + t.meleeBonus);
-  u.rangedTotal = static_cast<uint16_t>(t.shortRangedValue + t.rangedBonus);
-  u.initiative = t.initiative;
-  u.level = t.level;
-}
-
 void cap_unit(ArmyUnit& u) {
   u.meleeTotal = std::min<uint16_t>(u.meleeTotal, kArmyMeleeCap);
   u.rangedTotal = std::min<uint16_t>(u.rangedTotal, kArmyRangedCap);
@@ -180,4 +171,13 @@ void add_player_army() {
   } else if (dataHooks.hasActiveArmy()) {
     add_campaign_army();
   }
+}
+
+void fill_new_unit(ArmyUnit& u, const Troop& t) {
+  u.alive = t.figureCount;
+  u.fullStrength = t.fullStrength;
+  u.meleeTotal = static_cast<uint16_t>(t.melee + t.meleeBonus);
+  u.rangedTotal = static_cast<uint16_t>(t.shortRangedValue + t.rangedBonus);
+  u.initiative = t.initiative;
+  u.level = t.level;
 }

@@ -4,6 +4,9 @@
 // that a scan of the map finds (reported when the map has none).
 #pragma once
 
+struct ArmyUnit;
+struct Troop;
+
 constexpr int kRandomPlacementTries = 1000;
 constexpr int kArmyTroopBase = 1000;  // a campaign troop's armyUnitRef is its unit index + 1000
 
@@ -16,3 +19,7 @@ int get_hero_magic_points(int troop);
 // Finds a cell where the troop can stand and stores it as its deployment cell; false when the map
 // has none.
 bool place_army_troop(int troop);
+
+// A new unit's record from its troop: figures alive and full strength, melee and ranged values with
+// their bonuses, initiative and level.
+void fill_new_unit(ArmyUnit& u, const Troop& t);

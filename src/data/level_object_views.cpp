@@ -20,10 +20,8 @@ const LevelObject* level_object(int index) {
   return levelObjects && index >= 0 && index < levelObjectCount ? &levelObjects[index] : nullptr;
 }
 
-TileElement* graphic_tile_element(int graphic) {
-  const int index = graphic & kGraphicIndexBits;
-  return tileElements && graphic >= 0 && index < tileElementCount ? &tileElements[index] : nullptr;
-}
+// A cell's map graphic word names its tile element in its low 15 bits.
+TileElement* graphic_element(int graphic) { return graphic >= 0 ? tile_element(graphic & kGraphicIndexBits) : nullptr; }
 
 // The rows before the closing row of negative id.
 int destructible_rows() {
@@ -77,7 +75,7 @@ int level_object_of_id(int objId) {
 }
 
 bool tile_animation(int graphic, int* frames, int* link) {
-  const TileElement* e = graphic_tile_element(graphic);
+  const TileElement* e = graphic_element(graphic);
   if (!e) return false;
   *frames = e->frameCount;
   *link = static_cast<int16_t>(e->startPhase.get());
@@ -85,7 +83,7 @@ bool tile_animation(int graphic, int* frames, int* link) {
 }
 
 void set_tile_animation_link(int graphic, int link) {
-  if (TileElement* e = graphic_tile_element(graphic)) e->startPhase = static_cast<uint16_t>(link);
+  if (TileElement* e = graphic_element(graphic)) e->startPhase = static_cast<uint16_t>(link);
 }
 
 bool object_animation_frames(int graphic, int* frames) {

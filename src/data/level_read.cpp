@@ -1,8 +1,11 @@
 // Reading the sections of a level file held in memory into the level's tables. The trailer at the
 // end of the file is not part of the sections: a section reader that runs into it has met the end.
+// A file may end after its troops, its events or its objects, or inside its trailer: the sections
+// it lacks and the trailer take their defaults.
 
 #include <strings.h>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "base/error_report.h"
@@ -27,6 +30,13 @@ class SectionReader {
  public:
   SectionReader(const uint8_t* bytes, size_t end) : bytes_(bytes), end_(end) {}
   size_t left() const { return end_ - pos_; }
+  bool skip(size_t n) {
+    if (n > left()) return false;
+    pos_ += n;
+    return true;
+  }
+  // Ends the sections `bytes` earlier (never before what was read).
+  void hold_back(size_t bytes) { end_ = std::max(pos_, end_ - std::min(end_, bytes)); }
   bool take(void* out, size_t n) {
     if (n > left()) return false;
     std::memcpy(out, bytes_ + pos_, n);
@@ -242,6 +252,35 @@ bool check_indices(const char* fileName) {
   return true;
 }
 
+// True when the event and object sections, as far as `in` has them, fill it exactly: walks their
+// counts and lengths on a copy of the reader without storing anything.
+bool optional_sections_fill(SectionReader in) {
+  uint32_t count = 0;
+  if (!in.next_is("OB") && in.u16(&count)) {
+    for (uint32_t k = 0; k < count; ++k) {
+      uint32_t word = 0, length = 0;
+      if (!in.u16(&word) || !in.u16(&word) || !in.u32(&length) || !in.skip(length)) return false;
+    }
+  }
+  const bool current = in.next_is("OBJEKTENEU");
+  if (current || in.next_is("OBJEKTEDEF")) {
+    uint32_t complexesIn = 0, defs = 0, blob = 0;
+    const size_t stored = current ? kObjectDefinitionBytes : kLegacyDefinitionBytes;
+    if (!in.skip(10) || !in.skip(static_cast<size_t>(mapCellCount) * sizeof(CellArea)) || !in.u32(&complexesIn) ||
+        !in.skip(static_cast<size_t>(complexesIn) * kComplexFileBytes) || !in.u32(&defs) ||
+        !in.skip(static_cast<size_t>(defs) * stored) || !in.u32(&blob) || !in.skip(blob))
+      return false;
+  }
+  return in.left() == 0;
+}
+
+// True when the file ends in a whole trailer whose LevelInfo carries its "INFO" tag.
+bool ends_in_tagged_trailer(const uint8_t* bytes, size_t size) {
+  if (size < kLevelTrailerBytes) return false;
+  const uint8_t* info = bytes + size - kLevelInfoBytes;
+  return std::memcmp(info + offsetof(LevelInfo, tag), "INFO", 5) == 0;
+}
+
 }  // namespace
 
 int loaded_troop_count() { return troopsInFile; }
@@ -253,8 +292,8 @@ bool read_level_sections(const uint8_t* bytes, size_t size, const char* fileName
   complexCount = 0;
   levelObjectDefinitions = objectBlob = nullptr;
   levelObjectDefinitionCount = objectBlobSize = 0;
-  if (size < kLevelTrailerBytes) return refuse("Vorschau", fileName);
-  SectionReader in(bytes, size - kLevelTrailerBytes);
+  const bool tagged = ends_in_tagged_trailer(bytes, size);
+  SectionReader in(bytes, tagged ? size - kLevelTrailerBytes : size);
   loadProgress = kLoadProgressStart;
   uint32_t troopCount = 0;
   if (!read_cells(in, fileName) || !read_map_objects(in, &troopCount, fileName) || !read_id_lists(in, fileName)) {
@@ -266,6 +305,14 @@ bool read_level_sections(const uint8_t* bytes, size_t size, const char* fileName
     if (!read_troop(in, static_cast<int>(t), &nextFigure, fileName)) return false;
   }
   troopsInFile = static_cast<int>(troopCount);
+  // Without a tagged trailer the file may still end in a whole untagged one: then the sections stop
+  // exactly where it begins. Otherwise it was cut after its troops, events or objects or inside its
+  // trailer, and the sections read what there is.
+  if (!tagged && in.left() >= kLevelTrailerBytes) {
+    SectionReader held = in;
+    held.hold_back(kLevelTrailerBytes);
+    if (optional_sections_fill(held)) in = held;
+  }
   if (!read_events(in, fileName)) return false;
   cellAreas = static_cast<CellArea*>(heap_block(static_cast<size_t>(mapCellCount) * sizeof(CellArea)));
   if (!cellAreas) return false;
@@ -281,5 +328,7 @@ bool read_level_sections(const uint8_t* bytes, size_t size, const char* fileName
     cellAreas[i].areaBits = static_cast<uint16_t>(cellAreas[i].areaBits & 0x7fff);
   }
   loadProgress += 30;
-  return take_level_trailer(bytes, size, true);
+  if (tagged) return take_level_trailer(bytes, size, true);
+  set_default_level_trailer();
+  return true;
 }

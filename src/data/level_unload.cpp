@@ -186,6 +186,7 @@ void forget_work_maps() {
   pathDistanceMap = nullptr;
   pathBackDirs = nullptr;
   pathVisitMap = nullptr;
+  pathMarks = nullptr;
   visibilityMaps[0] = visibilityMaps[1] = nullptr;
   reset_battle_pictures();
   workMapCells = 0;

@@ -14,5 +14,9 @@ const RleSprite* lib_sprite(const GHLibClass* lib, int index, const char* tag = 
 // The sprite of an entry reached through a window (GHLibClass::get_entry_in), or null.
 const RleSprite* lib_sprite_in(const GHLibClass* lib, int index, const char* tag, const LibWindow* window);
 
+// The same check for a payload of `length` bytes already taken from entry `index` of `lib` (a heap
+// copy, say): the payload as a sprite, or null (reported like the others).
+const RleSprite* checked_lib_sprite(const GHLibClass* lib, int index, const uint8_t* payload, int32_t length);
+
 // Lets the next faulty sprite be reported again.
 void reset_lib_sprite_report();

@@ -55,6 +55,7 @@ bool clean_up() {
   pathDistanceMap = nullptr;
   pathBackDirs = nullptr;
   pathVisitMap = nullptr;
+  pathMarks = nullptr;
   visibilityMaps[0] = visibilityMaps[1] = nullptr;
   reset_battle_pictures();
   workMapCells = 0;
@@ -170,6 +171,19 @@ void install_tail(const SaveImage& s) {
   if (s.referee) dataHooks.readSaveBlock(SAVE_BLOCK_REFEREE, s.referee, static_cast<int64_t>(s.refereeBytes), true);
 }
 
+// The passes go on where they stood and the sight maps hold what was seen. Without the section the
+// passes go on from where the running program has them, over empty maps.
+void install_passes(const SaveImage& s) {
+  if (!s.controlScan) return;
+  dataHooks.setSavePart(SAVE_PART_CONTROL_SCAN, s.controlScan, kControlScanPartBytes);
+  sightCursor = s.sightCursor;
+  sightDecayIndex = s.sightDecayIndex;
+  for (int m = 0; m < 2; ++m) {
+    if (visibilityMaps[m] && workMapCells == s.cells)
+      std::memcpy(visibilityMaps[m], s.sightMaps[m], static_cast<size_t>(s.cells));
+  }
+}
+
 // The battle load proper, under the world lock; false when the level could not be made.
 bool replace_level(const SaveImage& image) {
   WorldLockGuard lock(worldLock);
@@ -179,7 +193,9 @@ bool replace_level(const SaveImage& image) {
   install_units(image);
   install_events_and_structures(image);
   install_tail(image);
-  return rebuild_loaded_level();
+  if (!rebuild_loaded_level()) return false;
+  install_passes(image);
+  return true;
 }
 
 }  // namespace

@@ -158,8 +158,19 @@ void parse_battle_sections(ImageReader& in, SaveImage& s) {
   s.effectSlots = in.table(kEffectSlots, sizeof(EffectSlot), "Effekte");
 }
 
-// Sections 28 to 32: each optional part is recognised by its tag; the file must end with the
-// closing tag, so a file cut anywhere is refused.
+// Where the passes stand and the two sight maps; a cursor or map index outside its range is damage.
+void parse_passes(ImageReader& in, SaveImage& s) {
+  s.controlScan = in.take(kControlScanPartBytes, "SAVEPASSES");
+  s.sightCursor = in.i32("Sicht");
+  s.sightDecayIndex = in.i32("Sicht");
+  if (s.sightCursor < 0 || s.sightCursor >= kRegimentSlots || (s.sightDecayIndex != 0 && s.sightDecayIndex != 1)) {
+    in.fail("Sicht");
+  }
+  for (const uint8_t*& map : s.sightMaps) map = in.table(s.cells, 1, "Sicht");
+}
+
+// Sections 28 to 32 and the passes behind 31: each optional part is recognised by its tag; the file
+// must end with the closing tag, so a file cut anywhere is refused.
 void parse_tail(ImageReader& in, SaveImage& s, bool campaign) {
   if (!campaign) {
     in.tag(kTagPlayers, "SAVEPLMU");
@@ -177,6 +188,7 @@ void parse_tail(ImageReader& in, SaveImage& s, bool campaign) {
     s.referee = referee.at;
     s.refereeBytes = referee.size;
   }
+  if (!campaign && in.optional_tag(kTagPasses)) parse_passes(in, s);
   in.tag(kTagDone, "SAVEDONE");
 }
 

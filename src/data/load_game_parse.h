@@ -59,6 +59,11 @@ struct SaveImage {
   const uint8_t* referee = nullptr;  // the referee block (refereeBytes), null when absent
   size_t refereeBytes = 0;
   const uint8_t* loot = nullptr;
+  // "SAVEPASSES": the control scan part (null when the section is absent), the sight pass's cursor
+  // and fading map, and the two sight maps of `cells` bytes each.
+  const uint8_t* controlScan = nullptr;
+  int32_t sightCursor = 0, sightDecayIndex = 0;
+  const uint8_t* sightMaps[2] = {};
 
   // Both kinds
   uint32_t settings = 0, settings2 = 0;

@@ -35,6 +35,26 @@ bool reload_mounted_set(int t, Figure* first, uint8_t* anims) {
   return true;
 }
 
+// True when the troop's stored list names every figure of the troop exactly once and nothing else.
+// Such a list is the running game's own member order (the leader, the formation places, the order
+// in which the fallen return) and is kept as it was saved.
+bool stored_list_holds_the_troop(int t) {
+  const Troop& troop = *troops[t];
+  int listed = 0;
+  for (int e = 0; e < kMaxTroopFigures; ++e) {
+    const int f = troop.figureList[e];
+    if (f == 0) continue;
+    const Figure* fig = figure_at(f);
+    if (!fig || fig->troop != t) return false;
+    for (int d = 0; d < e; ++d)
+      if (troop.figureList[d] == f) return false;
+    ++listed;
+  }
+  int members = 0;
+  for (int f = 1; f < kFigureSlots; ++f) members += figures[f] && figures[f]->troop == t ? 1 : 0;
+  return members == listed;
+}
+
 }  // namespace
 
 void clear_stale_animations(int figure) {
@@ -48,6 +68,7 @@ void clear_stale_animations(int figure) {
 }
 
 void rebuild_figure_list(int t) {
+  if (stored_list_holds_the_troop(t)) return;
   Troop& troop = *troops[t];
   for (auto& entry : troop.figureList) entry = 0;
   for (int f = 1; f < kFigureSlots; ++f) {

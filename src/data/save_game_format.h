@@ -21,6 +21,11 @@
 //   16 battle  figure presence map (1 a 68-byte, 2 a 108-byte record)
 //   17 battle  figures with their motion records
 //
+// Behind section 31 a battle save holds "SAVEPASSES": where the round-robin passes stand (the
+// control thread's troop scan and AI toggle, 20 bytes; the sight pass's cursor and fading map, two
+// int32) and the two sight maps, one byte a cell each. A loaded battle goes on from there as it
+// would have run unsaved; a file without the section starts the passes afresh and the maps empty.
+//
 // An address means nothing outside the running program: every pointer slot of a stored record
 // (event code, figure animations, tile element and level object sprites, particle buffers) is
 // written as 0 when empty and as kStoredPointer when it held an address. Values below the
@@ -42,6 +47,7 @@ inline constexpr char kTagCampaign[] = "SAVEKAMP  ";
 inline constexpr char kTagGameClock[] = "NEUERBLOCK";
 inline constexpr char kTagLoot[] = "SAVEBEUTE ";
 inline constexpr char kTagReferee[] = "SAVESCHIRI";
+inline constexpr char kTagPasses[] = "SAVEPASSES";
 inline constexpr char kTagDone[] = "SAVEDONE  ";
 
 constexpr int kSaveDirBytes = 256;
@@ -50,6 +56,7 @@ constexpr int kViewRectBytes = 24;
 constexpr int kNeighbourStepBytes = 192;
 constexpr int kMenuPositionBytes = 28;
 constexpr int kGameClockBytes = 36;
+constexpr int kControlScanPartBytes = 20;
 constexpr int kPlayerLootBytes = 1248;
 constexpr int kSavedEvents = 1024;
 constexpr int kParticleBytes = 21;

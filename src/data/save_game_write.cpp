@@ -9,6 +9,8 @@
 #include "base/world_lock.h"
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/map_tables.h"
+#include "battle/troops/path_work_maps.h"
+#include "battle/troops/sight.h"
 #include "battle/troops/troop_tables.h"
 #include "data/hooks.h"
 #include "data/level_tables.h"
@@ -49,6 +51,12 @@ class ImageWriter {
       uint8_t* slot = out_.data() + at + offset + 4 * static_cast<size_t>(i);
       store_le(slot, stored_pointer(read_le32(slot)));
     }
+  }
+  // Appends a record whose `slots` pointer slots from `offset` are written as empty.
+  void record_without_pointers(const void* p, size_t size, size_t offset, int slots) {
+    const size_t at = out_.size();
+    bytes(p, size);
+    std::memset(out_.data() + at + offset, 0, 4 * static_cast<size_t>(slots));
   }
   // `n` bytes of a table; zeros for a table that is not there, so the file always holds what its
   // counts say.
@@ -115,7 +123,15 @@ void write_units(ImageWriter& w) {
   for (int f = 0; f < kFigureSlots; ++f) {
     if (!present[f]) continue;
     const bool hero = present[f] == 2;
-    w.record(figures[f], hero ? kHeroFigureBytes : kFigureBytes, offsetof(Figure, anims), hero ? 20 : 10);
+    const size_t bytes = hero ? kHeroFigureBytes : kFigureBytes;
+    const int slots = hero ? 20 : 10;
+    // A figure of a special slot (a scratch copy) gets no graphics on load: its references are
+    // written as none, so a loaded battle saves to the same bytes.
+    if (figures[f]->troop >= kRegimentSlots) {
+      w.record_without_pointers(figures[f], bytes, offsetof(Figure, anims), slots);
+    } else {
+      w.record(figures[f], bytes, offsetof(Figure, anims), slots);
+    }
     const FigureMotion motion = figureMotions[f] ? *figureMotions[f] : FigureMotion{};
     w.record(&motion, sizeof motion);
   }
@@ -173,6 +189,17 @@ void write_events_and_structures(ImageWriter& w) {
   if (objectBlobSize > 0) w.table_bytes(objectBlob, static_cast<size_t>(objectBlobSize));
 }
 
+// Where the passes stand and what the troops have seen, so a loaded battle goes on as it would have.
+void write_passes(ImageWriter& w) {
+  w.tag(kTagPasses);
+  w.part(SAVE_PART_CONTROL_SCAN, kControlScanPartBytes);
+  w.i32(sightCursor);
+  w.i32(sightDecayIndex);
+  // Maps made for another cell count are not this map's: zeros then.
+  const bool sized = workMapCells == mapCellCount;
+  for (const uint8_t* map : visibilityMaps) w.table_bytes(sized ? map : nullptr, static_cast<size_t>(mapCellCount));
+}
+
 void write_tail(ImageWriter& w, bool campaign) {
   if (dataHooks.campaignActive()) {
     w.tag(kTagCampaign);
@@ -185,6 +212,7 @@ void write_tail(ImageWriter& w, bool campaign) {
     w.part(SAVE_PART_PLAYER_LOOT, kPlayerLootBytes);
     w.tag(kTagReferee);
     w.block(SAVE_BLOCK_REFEREE);
+    write_passes(w);
   }
   w.tag(kTagDone);
 }

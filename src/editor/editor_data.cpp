@@ -10,6 +10,7 @@
 #include "editor/four_tile_info.h"
 #include "editor/game_archives.h"
 #include "editor/game_tables.h"
+#include "editor/missing_data.h"
 #include "editor/object_graphics.h"
 #include "editor/object_types.h"
 #include "editor/palette_views.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr uint64_t kGrfBankBytes = 74 * kPaletteBankBytes;  // 606,208
 
 int allocate_stores() {
+  reset_missing_data();
   editorDoc.reset_startup();
   const int32_t withoutGraphics = noGraphicsArchive;  // set from the command line before the load
   reset_editor_options();

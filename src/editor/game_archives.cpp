@@ -5,6 +5,7 @@
 #include "editor/editor_message.h"
 #include "editor/editor_options.h"
 #include "editor/editor_paths.h"
+#include "editor/missing_data.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/dialog.h"
 #include "platform/sys/mapping.h"
@@ -51,6 +52,7 @@ MapResult map_archive(GameArchive& a, const std::string& folder, const std::stri
     const MapResult r = isKey ? map_file(folder + name, a.keyFile, a.key, a.keySize)
                               : map_file(folder + name, a.dataFile, a.data, a.dataSize);
     if (r == MapResult::noMemory) show_no_memory(name.c_str());
+    if (r == MapResult::missing) note_missing_data(folder + name);
     if (r != MapResult::ok) {
       close_archive(a);
       return r;

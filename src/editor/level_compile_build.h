@@ -40,5 +40,6 @@ bool build_level_cells(LevelBuild& b);
 // and F into the header at `countsAt`. False after a message when a troop cannot be written.
 bool write_troop_section(const LevelBuild& b, std::vector<uint8_t>& out, size_t countsAt);
 
-// The 194,300-byte trailer: the level preview and LevelInfo.
-std::vector<uint8_t> build_level_trailer();
+// The 194,300-byte trailer: the level preview, whose random sampling starts from `previewSeed`,
+// and LevelInfo.
+std::vector<uint8_t> build_level_trailer(uint32_t previewSeed);

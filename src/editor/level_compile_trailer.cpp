@@ -46,9 +46,9 @@ void fill_level_info(uint8_t (&info)[kLevelInfoSize]) {
 
 }  // namespace
 
-std::vector<uint8_t> build_level_trailer() {
+std::vector<uint8_t> build_level_trailer(uint32_t previewSeed) {
   std::vector<uint8_t> trailer(kLevelTrailerBytes, 0);
-  if (EditorPicturePtr preview = render_level_preview(kLevelPreviewSize)) {
+  if (EditorPicturePtr preview = render_level_preview(kLevelPreviewSize, previewSeed)) {
     for (int32_t y = 0; y < kLevelPreviewSize; ++y) {
       for (int32_t x = 0; x < kLevelPreviewSize; ++x) {
         store_le(trailer.data() + 2 * (static_cast<size_t>(y) * kLevelPreviewSize + x), preview->at(x, y));

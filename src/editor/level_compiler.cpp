@@ -88,6 +88,14 @@ bool build_sections(FileBytes& out) {
   return true;
 }
 
+// The preview's seed: a hash (FNV-1a) of the level's sections, so that one document always
+// compiles to the same bytes.
+uint32_t preview_seed(const std::vector<uint8_t>& sections) {
+  uint32_t hash = 2166136261u;
+  for (uint8_t b : sections) hash = (hash ^ b) * 16777619u;
+  return hash;
+}
+
 }  // namespace
 
 bool compile_level(const std::string& path) {
@@ -101,7 +109,7 @@ bool compile_level(const std::string& path) {
     editorHooks.setStatusText(0, "Sichtbegrenzung berechnen...");
     compute_visibility_limit();
   }
-  const std::vector<uint8_t> trailer = build_level_trailer();
+  const std::vector<uint8_t> trailer = build_level_trailer(preview_seed(out.bytes));
   out.records(trailer);
   const bool written = write_file_safely(path, out.bytes);
   if (!written) {

@@ -9,7 +9,6 @@
 #include "editor/troop_marks.h"
 #include "editor/view_grid.h"
 #include "editor/visibility_limit.h"
-#include "platform/sys/crt_rand.h"
 
 namespace {
 
@@ -17,6 +16,19 @@ namespace {
 // marks (placed as in the overview) lie 10 pixels right of and below them.
 constexpr StripLayout kPreviewLayout{11, -10, -10, false};
 constexpr int kMultiplayerParties = 3;
+
+// The C run time's generator (state x 214013 + 2531011, results bits 16 to 30) with its own state.
+class SampleJitter {
+ public:
+  explicit SampleJitter(uint32_t seed) : state_(seed) {}
+  int32_t next() {
+    state_ = state_ * 214013u + 2531011u;
+    return static_cast<int32_t>((state_ >> 16) & 0x7FFF);
+  }
+
+ private:
+  uint32_t state_;
+};
 
 struct Band {
   int32_t width;
@@ -86,7 +98,7 @@ void black_frame(EditorPicture& picture, const Band& band) {
 
 }  // namespace
 
-EditorPicturePtr render_level_preview(int32_t size) {
+EditorPicturePtr render_level_preview(int32_t size, uint32_t seed) {
   const EditorDocument& d = editorDoc;
   if (size < 1) return nullptr;
   MapStrip strip;
@@ -102,6 +114,7 @@ EditorPicturePtr render_level_preview(int32_t size) {
   const bool multiplayer = d.missionParameters.multiplayer != 0;
   double sourceY = 0.0;
   int32_t outputRow = 0;
+  SampleJitter jitter(seed);
 
   for (int32_t row = 0; row < d.mapHeight; ++row) {
     strip.draw_row(row, kPreviewLayout);
@@ -115,9 +128,9 @@ EditorPicturePtr render_level_preview(int32_t size) {
       const int32_t y = band.offsetY + outputRow;
       const auto baseY = static_cast<int32_t>(sourceY - top);
       for (int32_t j = 0; j < band.width; ++j) {
-        int32_t sy = baseY + plat::rand() % 3;
+        int32_t sy = baseY + jitter.next() % 3;
         const auto baseX = static_cast<int32_t>(j * stepX);
-        int32_t sx = baseX + plat::rand() % 3;
+        int32_t sx = baseX + jitter.next() % 3;
         if (sx >= strip.width()) sx = baseX;
         if (sy >= kStripHeight) sy = baseY;
         const int32_t x = band.offsetX + j;

@@ -10,9 +10,12 @@
 
 namespace {
 
+// Grows the buffer and copies (an insert of the range trips a false overflow warning of the
+// optimiser here).
 void put_bytes(std::vector<uint8_t>& out, const void* data, size_t n) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  out.insert(out.end(), p, p + n);
+  const size_t at = out.size();
+  out.resize(at + n);
+  std::memcpy(out.data() + at, data, n);
 }
 
 void put_int(std::vector<uint8_t>& out, int32_t v) {

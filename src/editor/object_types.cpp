@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/editor_paths.h"
+#include "editor/missing_data.h"
 #include "editor/object_graphics.h"
 #include "editor/text_table.h"
 #include "platform/sys/dialog.h"
@@ -92,7 +93,10 @@ int build_object_info() {
   objectTypes.assign(kObjectTypeSlots, ObjectType{});
   enter_data_folder("");
   std::vector<uint8_t> bytes;
-  if (!plat::read_file(kObjectInfoName, bytes)) return 0;
+  if (!plat::read_file(kObjectInfoName, bytes)) {
+    note_missing_data(kObjectInfoName);
+    return 0;
+  }
   const size_t n = std::min(bytes.size(), objectTypes.size() * sizeof(ObjectType));
   if (n > 0) std::memcpy(objectTypes.data(), bytes.data(), n);
   complete_loaded_types();

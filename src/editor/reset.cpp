@@ -17,6 +17,7 @@
 #include "editor/hooks.h"
 #include "editor/magnet_points.h"
 #include "editor/minimap.h"
+#include "editor/missing_data.h"
 #include "editor/overview.h"
 #include "editor/palette_state.h"
 #include "editor/tool_selection.h"
@@ -50,5 +51,6 @@ void reset_editor_state() {
   reset_transition_chain();
   reset_overview();
   reset_palette_state();
+  reset_missing_data();
   editorPictureByteLimit = std::numeric_limits<size_t>::max();
 }

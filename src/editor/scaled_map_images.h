@@ -11,8 +11,9 @@
 //
 // The level preview, n x n pixels: the map scaled to fit, centred in the other direction, ground and
 // objects drawn 10 pixels left of and above the marks, no figures. Each output pixel samples the
-// strip at its place plus a random 0..2 pixels in x and y (plat::rand), so two previews of one map
-// differ slightly unless the generator was seeded alike. Marks: for a level that is not a
+// strip at its place plus a random 0..2 pixels in x and y, drawn from a generator of the C run
+// time's kind that has a state of its own, started from `seed`: one map and one seed always give the
+// same picture, and the editor's shared generator is left alone. Marks: for a level that is not a
 // multiplayer level as in the overview (the special area orange) plus each troop's cell, green for a
 // troop of party 2's side and yellow for the others; for a multiplayer level the deployment and goal
 // areas of parties 1 to 3 only, without visibility limit or troops. A frame of 2 pixels at the left
@@ -25,4 +26,4 @@
 #include "editor/editor_picture.h"
 
 EditorPicturePtr render_overview_image(int32_t scale);
-EditorPicturePtr render_level_preview(int32_t size);
+EditorPicturePtr render_level_preview(int32_t size, uint32_t seed);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "editor/editor_paths.h"
+#include "editor/missing_data.h"
 #include "platform/sys/paths.h"
 
 namespace {
@@ -13,7 +14,10 @@ bool read_table_lines(const std::string& name, std::vector<std::string>& lines) 
   lines.clear();
   enter_data_folder("");
   std::vector<uint8_t> bytes;
-  if (!plat::read_file(name, bytes)) return false;
+  if (!plat::read_file(name, bytes)) {
+    note_missing_data(name);
+    return false;
+  }
   size_t at = 0;
   while (at < bytes.size()) {
     size_t end = at;

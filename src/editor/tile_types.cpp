@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/editor_paths.h"
+#include "editor/missing_data.h"
 #include "editor/text_table.h"
 #include "editor/tile_elements.h"
 #include "platform/sys/byte_order.h"
@@ -116,7 +117,10 @@ int build_tile_info() {
   tileTypes.assign(kTileElementSlots, TileType{});
   enter_data_folder("");
   std::vector<uint8_t> bytes;
-  if (!plat::read_file(kTileInfoName, bytes)) return 0;
+  if (!plat::read_file(kTileInfoName, bytes)) {
+    note_missing_data(kTileInfoName);
+    return 0;
+  }
   if (!tileElements.empty()) read_tile_records(bytes);
   return 1;
 }

@@ -52,8 +52,12 @@ void mark_troop(int32_t slot, CellPos anchor) {
   a.troopRef = static_cast<int16_t>(slot);
   a.troopPlacement = static_cast<uint32_t>(troop.formation) << 16 | troop.facing;
   update_minimap_cell(anchor.col, anchor.row);
+  // A further figure placed on the anchor's own cell (offsets 0, 0) leaves the anchor's mark: the
+  // compiler and the game find the troop by it.
   const int16_t ref = covered_ref(slot);
-  for_each_covered_cell(slot, anchor, [ref](EditorCell& c) { c.troopRef = ref; });
+  for_each_covered_cell(slot, anchor, [ref, &a](EditorCell& c) {
+    if (&c != &a) c.troopRef = ref;
+  });
 }
 
 void unmark_troop(int32_t slot, CellPos anchor) {

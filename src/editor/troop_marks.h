@@ -1,6 +1,7 @@
 // How a troop stands on the editor's map. Its anchor cell (the cell of its first figure) holds the
 // troop's slot in troopRef and its formation and facing in troopPlacement; the cell of every further
-// figure holds -10 - slot. A figure's column and row are its offsets from the anchor, placed by the
+// figure holds -10 - slot, except the anchor cell itself, which a further figure at offset (0, 0)
+// never overwrites. A figure's column and row are its offsets from the anchor, placed by the
 // troop rule of the hex grid (one column less when the offset row is odd and the anchor row is odd).
 //
 // Only cells inside the document's map are written: a figure whose offset leads off the map marks

@@ -7,6 +7,7 @@
 #include "base/error_report.h"
 #include "data/ghlib.h"
 #include "data/lib_sprite.h"
+#include "display/dxdriver.h"
 #include "gfx3d/anim_item.h"
 #include "gfx3d/anim_parse.h"
 #include "gfx3d/anim_parse_ops.h"
@@ -14,7 +15,6 @@
 #include "gfx3d/models.h"
 #include "gfx3d/texture.h"
 #include "gfx3d/texture_load.h"
-#include "render/display/dxdriver.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "base/shared_flags.h"
 #include "core/sound_system.h"
+#include "display/frame_present.h"
 #include "gfx3d/anim_item.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/thread.h"
-#include "render/display/frame_present.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "base/shared_flags.h"
 #include "core/game_clock.h"
+#include "display/dxdriver.h"
+#include "display/frame_present.h"
 #include "gfx3d/effect_draw.h"
 #include "platform/sys/thread.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
 
 using namespace plat::d3d;
 

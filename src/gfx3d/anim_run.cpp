@@ -7,13 +7,13 @@
 #include "base/shared_flags.h"
 #include "data/ghlib.h"
 #include "data/lib_sprite.h"
+#include "display/frame_present.h"
 #include "gfx3d/anim_item.h"
 #include "gfx3d/anim_quad.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/texture.h"
 #include "platform/sys/thread.h"
 #include "render/blit/sprite_draw_table.h"
-#include "render/display/frame_present.h"
 
 int32_t anim_lerp(int32_t from, int32_t to, int32_t t, int32_t d) {
   if (d == 0) return to;

@@ -1,6 +1,8 @@
 // CAnimItem::Run for 3D objects: the mesh moved, scaled, turned about three axes and faded in the
 // open 3D pass, under the effect camera.
 #include "base/shared_flags.h"
+#include "display/dxdriver.h"
+#include "display/frame_present.h"
 #include "gfx3d/anim_item.h"
 #include "gfx3d/anim_quad.h"
 #include "gfx3d/anim_run.h"
@@ -8,8 +10,6 @@
 #include "gfx3d/mesh.h"
 #include "gfx3d/projection.h"
 #include "platform/sys/thread.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
 
 using namespace plat::d3d;
 

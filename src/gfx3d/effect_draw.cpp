@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "base/shared_flags.h"
+#include "display/dxdriver.h"
+#include "display/frame_present.h"
 #include "gfx3d/texture.h"
 #include "platform/sys/thread.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
 
 using namespace plat::d3d;
 

@@ -8,13 +8,13 @@
 #include "base/shared_flags.h"
 #include "battle/troops/effect_slot.h"
 #include "core/game_clock.h"
+#include "display/frame_present.h"
 #include "gfx3d/effect_draw.h"
 #include "gfx3d/sin_tables.h"
 #include "gfx3d/texture.h"
 #include "platform/d3d/texture.h"
 #include "platform/sys/addrwin.h"
 #include "platform/sys/crt_rand.h"
-#include "render/display/frame_present.h"
 #include "render/primitives/lines.h"
 
 using namespace plat::d3d;

@@ -4,12 +4,12 @@
 
 #include "data/ghlib.h"
 #include "data/lib_sprite.h"
+#include "display/cdisplay.h"
+#include "display/dxdriver.h"
 #include "gfx3d/texture_load.h"
 #include "platform/sys/byte_order.h"
 #include "render/blit/sprite_bounds.h"
 #include "render/blit/sprite_draw_table.h"
-#include "render/display/cdisplay.h"
-#include "render/display/dxdriver.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
 

@@ -6,13 +6,13 @@
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "battle/troops/hooks.h"
+#include "display/cdisplay.h"
+#include "display/frame_present.h"
 #include "gfx3d/effect_draw.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/light_map.h"
 #include "gfx3d/texture.h"
 #include "platform/sys/thread.h"
-#include "render/display/cdisplay.h"
-#include "render/display/frame_present.h"
 #include "render/primitives/render_target.h"
 
 using namespace plat::d3d;

@@ -1,7 +1,7 @@
 #include "gfx3d/loading_camera.h"
 
+#include "display/dxdriver.h"
 #include "gfx3d/matrix_math.h"
-#include "render/display/dxdriver.h"
 
 using namespace plat::d3d;
 

@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "display/dxdriver.h"
 #include "gfx3d/matrix_math.h"
 #include "gfx3d/mesh.h"
-#include "render/display/dxdriver.h"
 
 using namespace plat::d3d;
 

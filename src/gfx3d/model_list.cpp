@@ -10,6 +10,10 @@
 #include "base/globals.h"
 #include "base/shared_flags.h"
 #include "data/join_path.h"
+#include "display/cdisplay.h"
+#include "display/display_fonts.h"
+#include "display/dxdriver.h"
+#include "display/work_surface.h"
 #include "gfx3d/light_map.h"
 #include "gfx3d/light_overlay.h"
 #include "gfx3d/matrix_math.h"
@@ -22,10 +26,6 @@
 #include "gfx3d/texture_cache.h"
 #include "gfx3d/texture_font.h"
 #include "gfx3d/texture_load.h"
-#include "render/display/cdisplay.h"
-#include "render/display/display_fonts.h"
-#include "render/display/dxdriver.h"
-#include "render/display/work_surface.h"
 
 using namespace plat::d3d;
 

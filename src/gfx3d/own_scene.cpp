@@ -1,10 +1,10 @@
 #include "gfx3d/own_scene.h"
 
 #include "base/shared_flags.h"
+#include "display/cdisplay.h"
+#include "display/dxdriver.h"
+#include "display/frame_present.h"
 #include "platform/sys/thread.h"
-#include "render/display/cdisplay.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
 #include "render/primitives/render_target.h"
 
 bool direct3d_path() { return d3dMode == 4 && (renderOptions.load() & (RO_FRAME_BUFFER | RO_NO_3D)) == 0; }

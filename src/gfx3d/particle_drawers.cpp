@@ -1,13 +1,13 @@
 #include "gfx3d/particle_drawers.h"
 
+#include "display/cdisplay.h"
+#include "display/frame_present.h"
 #include "gfx3d/effect_draw.h"
 #include "gfx3d/mesh.h"
 #include "gfx3d/model_draw.h"
 #include "gfx3d/models.h"
 #include "gfx3d/screen_quad.h"
 #include "gfx3d/texture_cache.h"
-#include "render/display/cdisplay.h"
-#include "render/display/frame_present.h"
 
 using namespace plat::d3d;
 

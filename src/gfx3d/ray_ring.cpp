@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "display/frame_present.h"
 #include "gfx3d/effect_draw.h"
 #include "gfx3d/matrix3.h"
 #include "gfx3d/own_scene.h"
 #include "gfx3d/texture.h"
-#include "render/display/frame_present.h"
 
 using namespace plat::d3d;
 

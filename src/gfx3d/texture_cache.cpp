@@ -6,9 +6,9 @@
 #include "core/game_clock.h"
 #include "data/data_location.h"
 #include "data/ghlib.h"
+#include "display/dxdriver.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/crt_rand.h"
-#include "render/display/dxdriver.h"
 
 CTextureCache textureCache;
 plat::HVIDEO explosionVideo = nullptr;

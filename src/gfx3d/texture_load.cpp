@@ -6,10 +6,10 @@
 
 #include "data/data_location.h"
 #include "data/hooks.h"
+#include "display/dxdriver.h"
 #include "gfx3d/tga_reader.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/paths.h"
-#include "render/display/dxdriver.h"
 
 using plat::d3d::D3D_OK;
 using plat::d3d::TextureLock;

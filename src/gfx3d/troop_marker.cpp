@@ -4,10 +4,10 @@
 
 #include "battle/troops/troop_records.h"
 #include "battle/troops/troop_tables.h"
+#include "display/frame_present.h"
 #include "gfx3d/effect_draw.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/screen_quad.h"
-#include "render/display/frame_present.h"
 
 using namespace plat::d3d;
 

@@ -1,6 +1,8 @@
 #include "core/control_thread.h"
 
+#include <atomic>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,7 +14,9 @@
 #include "battle/troops/troop_tables.h"
 #include "core/hooks.h"
 #include "core/reset.h"
+#include "platform/sys/byte_order.h"
 #include "support/testsupport.h"
+#include "support/world_lock_probe.h"
 
 namespace {
 
@@ -137,7 +141,82 @@ TEST_F(ControlPass, APauseRequestEndsTheStepsAfterTheCurrentTroop) {
   EXPECT_EQ(steppedTroops, std::vector<int>{0});
 }
 
+TEST_F(ControlPass, StepsHoldTheWorldAndTheWaitForOrdersBetweenThemLeavesItFree) {
+  troop(0, 0);
+  troop(1, 0);
+  aiPlayers = {2};
+  static bool heldInStep, heldInAi;
+  static std::atomic<int> steps;
+  heldInStep = true;  // in every step
+  heldInAi = false;
+  steps = 0;
+  // The first step finds orders being given: the pass waits for them after the step.
+  coreHooks.controlTroopStep = [](int) {
+    heldInStep = heldInStep && gh2test::world_lock_taken();
+    if (steps++ == 0) plat::flags_set(controlFlags, CF_BUSY);
+  };
+  coreHooks.aiStep = [](int, int) {
+    heldInAi = gh2test::world_lock_taken();
+    return true;
+  };
+  std::thread pass([] { control_pass(); });
+  while (steps == 0) std::this_thread::yield();
+  // The thread giving the orders gets the world well before the pass would give up waiting.
+  const bool ordersGotTheWorld = gh2test::take_world_lock_within(1.0);
+  EXPECT_TRUE(ordersGotTheWorld);
+  plat::flags_clear(controlFlags, CF_BUSY);
+  if (ordersGotTheWorld) worldLock.unlock();
+  pass.join();
+  EXPECT_GT(steps, 1);
+  EXPECT_TRUE(heldInStep);
+  EXPECT_TRUE(heldInAi);
+}
+
 TEST_F(ControlPass, ABattleWithoutTroopsStillEndsItsPass) { EXPECT_EQ(control_pass(), 0); }
+
+TEST_F(ControlPass, ASavedScanGoesOnWhereItStood) {
+  for (int i = 0; i < 30; ++i) troop(i, i % 2 ? 2 : 0);
+  aiPlayers = {2, 3};
+  control_pass();
+  uint8_t saved[kControlScanBytes];
+  save_control_scan(saved);
+  steppedTroops.clear();
+  aiSteps.clear();
+  control_pass();
+  const std::vector<int> secondPass = steppedTroops;
+  const std::vector<int> secondAi = aiSteps;
+
+  reset_control_thread();
+  steppedTroops.clear();
+  aiSteps.clear();
+  ASSERT_TRUE(load_control_scan(saved));
+  control_pass();
+  EXPECT_EQ(steppedTroops, secondPass);
+  EXPECT_EQ(aiSteps, secondAi);
+}
+
+TEST_F(ControlPass, ASavedScanWithAValueOutOfRangeIsRefusedAndTheScanStaysAsItWas) {
+  struct Case {
+    int field;  // scanIndex, currentClass, lastStepped[0], lastStepped[1], aiToggle
+    int32_t value;
+  };
+  const Case cases[] = {{0, -1}, {0, kControlTroopSlots + 1}, {1, 2}, {2, -5}, {3, kControlTroopSlots + 1}, {4, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    controlScan = ControlScan{7, 1, {6, kControlTroopSlots}};
+    aiToggle = 0;
+    uint8_t bytes[kControlScanBytes];
+    save_control_scan(bytes);
+    store_le(bytes + 4 * c.field, c.value);
+    controlScan = ControlScan{3, 0, {2, 1}};
+    EXPECT_FALSE(load_control_scan(bytes));
+    EXPECT_EQ(controlScan.scanIndex, 3);
+    EXPECT_EQ(controlScan.currentClass, 0);
+    EXPECT_EQ(controlScan.lastStepped[0], 2);
+    EXPECT_EQ(controlScan.lastStepped[1], 1);
+    EXPECT_EQ(aiToggle, 0);
+  }
+}
 
 TEST(LoadBar, WidthFollowsTheProgressUpToTheScreenEdge) {
   struct Case {

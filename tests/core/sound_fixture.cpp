@@ -74,30 +74,37 @@ int SoundArchive::index_of_size(uint32_t bytes) const {
   return it == bySize_.end() ? -1 : it->second;
 }
 
-void SoundTest::SetUp() {
+HeadlessSoundDevice::HeadlessSoundDevice() {
   plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
-  plat::srand(1);
   plat::AIL_startup();
   digitalDriver = open_digital_device();
-  ASSERT_NE(digitalDriver, nullptr);
-  for (int i = 0; i < MAX_SAMPLE_HANDLES; ++i) {
+  EXPECT_NE(digitalDriver, nullptr);
+  for (int i = 0; digitalDriver && i < MAX_SAMPLE_HANDLES; ++i) {
     sampleHandles[i] = plat::AIL_allocate_sample_handle(digitalDriver);
     if (!sampleHandles[i]) break;
     plat::AIL_end_sample(sampleHandles[i]);
     sampleCount = i + 1;
   }
-  ASSERT_EQ(sampleCount, MAX_SAMPLE_HANDLES);
-  archive.install();
   plat::sound_record(true);
   plat::sound_record_clear();
 }
 
-void SoundTest::TearDown() {
+HeadlessSoundDevice::~HeadlessSoundDevice() {
   plat::sound_record(false);
-  plat::AIL_end_all_samples(digitalDriver);
+  if (digitalDriver) plat::AIL_end_all_samples(digitalDriver);
   plat::sound_wait_idle();
   plat::AIL_shutdown();
 }
+
+void SoundTest::SetUp() {
+  plat::srand(1);
+  device_.emplace();
+  ASSERT_EQ(sampleCount, MAX_SAMPLE_HANDLES);
+  archive.install();
+  plat::sound_record_clear();
+}
+
+void SoundTest::TearDown() { device_.reset(); }
 
 void SoundTest::advance_ms(int ms) {
   for (int i = 0; i < ms; ++i) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,16 @@ class SoundArchive {
 // Data bytes of the sample at an index: distinct for the indices the tests use.
 uint32_t sample_bytes(int index);
 
+// The headless device opened with as many of the 16 handles as it gives and the recorder on, for
+// fixtures that cannot derive from SoundTest; the destructor stops every sample and shuts it down.
+class HeadlessSoundDevice {
+ public:
+  HeadlessSoundDevice();
+  ~HeadlessSoundDevice();
+  HeadlessSoundDevice(const HeadlessSoundDevice&) = delete;
+  HeadlessSoundDevice& operator=(const HeadlessSoundDevice&) = delete;
+};
+
 // Headless device with all handles, an archive of `entryCount` entries, and the recorder on.
 class SoundTest : public gh2test::PlatformTest {
  protected:
@@ -61,6 +72,9 @@ class SoundTest : public gh2test::PlatformTest {
   gh2test::ResetState state{reset_core_state, reset_base_state};
   gh2test::FakeClockScope clock;
   SoundArchive archive{61000};
+
+ private:
+  std::optional<HeadlessSoundDevice> device_;
 };
 
 }  // namespace soundtest

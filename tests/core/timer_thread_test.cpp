@@ -141,6 +141,33 @@ TEST_F(TimerThread, DispatchHandsEachEventToItsReceiver) {
   }
 }
 
+TEST_F(TimerThread, ALobbyGameWaits120SecondsForItsOutcomeOrUntilEscAndIsThenGivenUpByTheLobby) {
+  coreHooks.lobbyGame = [] { return true; };
+  coreHooks.abandonLobbyGame = [] { calls.push_back("abandon"); };
+  // The answer comes after 100 s: a lobby game still waits for it.
+  coreHooks.sessionState = [] { return fakeClock->Counter() < 100 * fakeClock->Frequency() ? -1 : 1; };
+  inputEvent.store(-10);
+  dispatch_menu_event();
+  EXPECT_EQ(calls, (std::vector<std::string>{"back"}));
+
+  calls.clear();
+  const int64_t start = fakeClock->Counter();
+  coreHooks.sessionState = [] { return -1; };
+  inputEvent.store(-10);
+  dispatch_menu_event();
+  EXPECT_EQ(calls, (std::vector<std::string>{"abandon", "back"}));
+  EXPECT_GE(fakeClock->Counter() - start, 120 * fakeClock->Frequency());
+
+  calls.clear();
+  plat::input_key(plat::VK_ESCAPE, true);
+  const int64_t escStart = fakeClock->Counter();
+  inputEvent.store(-10);
+  dispatch_menu_event();
+  plat::input_key(plat::VK_ESCAPE, false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"abandon", "back"}));
+  EXPECT_LT(fakeClock->Counter() - escStart, fakeClock->Frequency());
+}
+
 TEST_F(TimerThread, AnInactiveGameKeepsItsKeyEventForLater) {
   appActive.store(0);
   inputEvent.store(IE_KEY);

@@ -1,6 +1,8 @@
 #include "core/window_procs.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,35 @@ TEST(WindowProcRequest, EachRequestSelectsItsProcedure) {
   EXPECT_EQ(wnd_proc_for_request(GM_EMPTY), &main_wnd_proc);
   coreHooks.battleWndProc = mode4_wnd_proc;
   EXPECT_EQ(wnd_proc_for_request(WP_BATTLE), &mode4_wnd_proc);
+}
+
+}  // namespace
+
+namespace {
+
+// The timer thread asks for a procedure and waits with message 1026 until the main thread takes
+// the request; it gives up when it is asked to stop, so a shutdown during a change of screens ends.
+TEST_F(WindowProcTest, AProcedureRequestWaitsForTheMainThreadOrTheTimerThreadsStop) {
+  std::atomic<bool> back{false};
+  std::thread timer([&] {
+    request_window_proc(GM_DEPLOYMENT);
+    back = true;
+  });
+  // The main thread's part: the request is taken once message 1026 has come.
+  while (!posted(kMsgProcRequest)) std::this_thread::yield();
+  EXPECT_EQ(wndProcRequest.load(), GM_DEPLOYMENT);
+  EXPECT_FALSE(back.load());
+  wndProcRequest = WP_NONE;
+  timer.join();
+  EXPECT_TRUE(back.load());
+
+  // Nobody takes this one: the stop bit ends the wait.
+  std::thread stopped([] { request_window_proc(GM_BATTLE); });
+  while (!posted(kMsgProcRequest)) std::this_thread::yield();
+  plat::flags_set(threadStop, 1u << SLOT_TIMER);
+  stopped.join();
+  EXPECT_EQ(wndProcRequest.load(), GM_BATTLE);
+  plat::flags_clear(threadStop, 1u << SLOT_TIMER);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "battle/troops/troop_tables.h"
 #include "data/unit_type.h"
 #include "platform/sys/byte_order.h"
+#include "platform/testing/dialog_recorder.h"
 #include "testdata/unit_files.h"
 #include "unit_fixture.h"
 
@@ -148,6 +149,52 @@ TEST_F(AnimSourceTest, WithoutAWholeViewArchiveFormsBindEmptyFrames) {
   const uint32_t table = figures[1]->anims[0].value();
   ASSERT_NE(table, 0u) << "the table exists";
   for (int i = 0; i < 6; ++i) EXPECT_EQ(sprite(table, i), nullptr) << i;
+}
+
+TEST_F(AnimSourceTest, SpritesThatReachPastTheirEntriesBindAsEmptyFramesInEveryForm) {
+  // Entries 0..8: 5 declares 3000 rows with a first row of 0xfff0 bytes in 18 bytes, 8 is empty
+  // and the archive's last; the standing animation takes 3..8.
+  std::vector<testdata::ArchiveEntry> entries;
+  for (int i = 0; i < 9; ++i) {
+    std::vector<uint8_t> payload(16);
+    payload[0] = static_cast<uint8_t>(i);
+    entries.push_back({"GRAPHIC  ", payload, true});
+  }
+  entries[5].payload.resize(18);
+  store_le<uint16_t>(&entries[5].payload[2], 3000);
+  store_le<uint16_t>(&entries[5].payload[16], 0xfff0);
+  entries[8].payload.clear();
+  ASSERT_TRUE(testdata::write_archive(path("grf.dat"), path("grf.key"), entries, true));
+  const std::vector<uint8_t> rec = standing(0);
+  auto expect_sound = [](const uint8_t* table, const char* form) {
+    ASSERT_NE(table, nullptr) << form;
+    for (int i = 0; i < 6; ++i) {
+      const uint32_t at = read_le32(table + 2 + i * 4);
+      if (i == 2 || i == 5) {
+        EXPECT_EQ(at, 0u) << form << ", direction " << i;
+      } else {
+        ASSERT_NE(at, 0u) << form << ", direction " << i;
+        EXPECT_EQ(plat::from_addr32<uint8_t>(at)[0], 3 + i) << form << ", direction " << i;
+      }
+    }
+  };
+
+  open_lib(&grfmap, path("grf.dat").c_str(), path("grf.key").c_str(), 1);
+  expect_sound(build_frame_table(rec.data(), nullptr), "whole data view");
+  close_lib(&grfmap);
+
+  open_lib(&grfmap, path("grf.dat").c_str(), path("grf.key").c_str(), 0);
+  LibWindow window;
+  window.offset = 0;
+  window.size = grfmap->dataSize;
+  ASSERT_TRUE(grfmap->map_lib(&window, levelHeap));
+  expect_sound(build_frame_table(rec.data(), &window), "window");
+  expect_sound(build_picture_table(rec.data()), "picture read from the files");
+  if (window.kind == LIB_WINDOW_MAPPED) grfmap->unmap_view(window.data);
+
+  const auto out = plat::dialog_debug_output();
+  ASSERT_EQ(out.size(), 2u) << "the first fault of the run is reported, once";
+  EXPECT_NE(out[0].find("picture 5"), std::string::npos) << out[0];
 }
 
 TEST_F(AnimSourceTest, RecordFormSharesTheCacheAndGuardsTheHeroSet) {

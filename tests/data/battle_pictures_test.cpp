@@ -16,6 +16,8 @@
 #include "data/ghlib.h"
 #include "data/hooks.h"
 #include "data/reset.h"
+#include "platform/sys/byte_order.h"
+#include "render/blit/rle_sprite.h"
 #include "support/testsupport.h"
 #include "testdata/testdata.h"
 
@@ -40,13 +42,13 @@ class BattlePicturesTest : public gh2test::PlatformTest {
     levelHeap = nullptr;
   }
 
-  // grfmap with entries 0..count-1 whose payload is the entry number as two bytes and padding;
-  // the last key's length grows by `lastLonger`.
+  // grfmap with entries 0..count-1 whose payload is a sprite header without rows that holds the
+  // entry number as its width; the last key's length grows by `lastLonger`.
   void open_grf(int count, bool mapWhole, const std::vector<std::pair<int, ArchiveEntry>>& changed = {},
                 int lastLonger = 0) {
     std::vector<ArchiveEntry> entries;
     for (int i = 0; i < count; ++i) {
-      std::vector<uint8_t> payload(12);
+      std::vector<uint8_t> payload(kRleSpriteHeaderBytes);
       payload[0] = static_cast<uint8_t>(i);
       payload[1] = static_cast<uint8_t>(i >> 8);
       entries.push_back({"GRAPHIC  ", payload, true});
@@ -100,11 +102,18 @@ TEST_F(BattlePicturesTest, PicturesComeFromTheirEntriesAnd178FromEntry351) {
 
 TEST_F(BattlePicturesTest, PictureEntriesThatFailTheChecksGiveNull) {
   std::vector<uint8_t> big(1048576);
+  // A sprite of 3000 rows whose first row claims 0xfff0 bytes, in an entry of 18 bytes.
+  std::vector<uint8_t> overlong(kRleSpriteHeaderBytes + 2);
+  store_le<uint16_t>(&overlong[0], 4);
+  store_le<uint16_t>(&overlong[2], 3000);
+  store_le<uint16_t>(&overlong[16], 0xfff0);
   open_grf(10, false,
-           {{2, {"SOUND    ", std::vector<uint8_t>(12), true}},
+           {{2, {"SOUND    ", std::vector<uint8_t>(16), true}},
             {3, {"GRAPHIC  ", std::vector<uint8_t>(8), true}},
             {4, {"GRAPHIC  ", big, true}},
-            {5, {"GRAPHIC  ", {}, false}}},
+            {5, {"GRAPHIC  ", {}, false}},
+            {6, {"GRAPHIC  ", overlong, true}},
+            {7, {"GRAPHIC  ", std::vector<uint8_t>(12), true}}},
            5);
   struct Case {
     int entry;
@@ -115,6 +124,8 @@ TEST_F(BattlePicturesTest, PictureEntriesThatFailTheChecksGiveNull) {
                {3, "8 bytes"},
                {4, "a megabyte"},
                {5, "absent"},
+               {6, "its sprite's rows reach past the entry"},
+               {7, "shorter than a sprite header"},
                {9, "its payload reaches past the data file"}};
   for (const Case& c : cases) EXPECT_EQ(read_grf_picture(c.entry), nullptr) << c.why;
   EXPECT_NE(read_grf_picture(8), nullptr);

@@ -1,5 +1,5 @@
 // Level files against the limits of the level's tables: the full test level loads as written, a
-// file may end where its optional sections begin, and every file that no editor writes is refused
+// file may end where its optional sections begin or inside its trailer, and every file that no editor writes is refused
 // whole with a report.
 #include <cstring>
 
@@ -71,6 +71,62 @@ TEST_F(LevelLimitsTest, FileMayEndWhereTheEventOrTheObjectSectionBegins) {
     EXPECT_EQ(scripts.size(), part.name == "events" ? 0u : 2u) << part.name;
     unload_level();
   }
+}
+
+TEST_F(LevelLimitsTest, FileCutAfterItsTroopsEventsOrObjectsOrInsideItsTrailerLoadsWithTheDefaults) {
+  testdata::LevelLayout layout;
+  const std::vector<uint8_t> whole = testdata::level_bytes(testdata::full_level_recipe(), &layout);
+  auto at = [&](const char* name) {
+    for (const testdata::LevelPart& part : layout)
+      if (part.name == name) return part.offset;
+    ADD_FAILURE() << name;
+    return size_t{0};
+  };
+  struct Case {
+    const char* what;
+    size_t keep;
+    int complexes;
+    size_t events;
+  };
+  const size_t trailer = at("trailer");
+  const Case cases[] = {{"after the troops", at("events"), 0, 0},
+                        {"after the events", at("object section"), 0, 2},
+                        {"after the objects", trailer, 2, 2},
+                        {"inside the preview", trailer + 1000, 2, 2},
+                        {"inside the info", whole.size() - 10, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(load_bytes(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.keep))), 1);
+    EXPECT_EQ(complexCount, c.complexes);
+    EXPECT_EQ(scripts.size(), c.events);
+    ASSERT_NE(troops[1], nullptr);
+    EXPECT_EQ(troops[0]->figureCount, 2);
+    const LevelInfo& info = levelTrailer.info;
+    EXPECT_EQ(info.name[0], 0);
+    EXPECT_EQ(info.partySides[1], 4);
+    EXPECT_EQ(info.partyGold[0], 3500);
+    EXPECT_EQ(static_cast<uint16_t>(levelTrailer.preview[0]), 0);
+    unload_level();
+  }
+  // A cut inside the troop or figure records stays a broken file.
+  for (const char* part : {"troop 1", "figures 1"}) {
+    EXPECT_EQ(load_bytes(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(at(part) + 5))), 0)
+        << part;
+    EXPECT_TRUE(nothing_loaded()) << part;
+  }
+}
+
+TEST_F(LevelLimitsTest, UntaggedTrailerIsStillTheTrailerWhenTheSectionsEndWhereItBegins) {
+  // Without events or objects, the untagged trailer's preview is not read as an event count.
+  LevelRecipe r = testdata::full_level_recipe();
+  r.info = false;
+  r.eventSection = false;
+  r.objectSection = testdata::ObjectSection::None;
+  r.previewPixel = 0x0101;
+  ASSERT_EQ(load(r), 1);
+  EXPECT_TRUE(scripts.empty());
+  EXPECT_EQ(complexCount, 0);
+  EXPECT_EQ(levelTrailer.info.partyGold[0], 3500);
 }
 
 TEST_F(LevelLimitsTest, FileThatNoEditorWritesIsRefusedWithAReportAndNothingLoaded) {

@@ -123,6 +123,20 @@ TEST_F(LoadGameTest, FiguresAreListedOnceEachTheDeadAfterTheLivingAndSpecialSlot
   ASSERT_NE(figures[kCopyFigureBase], nullptr);
 }
 
+TEST_F(LoadGameTest, AFigureListThatNamesEachFigureOnceComesBackInItsOrder) {
+  ASSERT_EQ(load(battle_recipe()), 1);
+  Troop& first = *troops[0];
+  // The last member leads now, and the fallen one stands behind the living.
+  const uint16_t a = first.figureList[0], b = first.figureList[1], c = first.figureList[2];
+  figures[a]->hp = 0;
+  first.figureCount = 2;
+  first.figureList[0] = c;
+  first.figureList[1] = b;
+  first.figureList[2] = a;
+  ASSERT_EQ(load_saved(save()), 1);
+  EXPECT_EQ(std::vector<int>(troops[0]->figureList, troops[0]->figureList + 4), (std::vector<int>{c, b, a, 0}));
+}
+
 TEST_F(LoadGameTest, FileThatIsNotASaveOrIsDamagedIsRefusedAndTheGameStaysAsItWas) {
   ASSERT_EQ(load(battle_recipe()), 1);
   effectSlots[3].kind = 57;
@@ -136,6 +150,7 @@ TEST_F(LoadGameTest, FileThatIsNotASaveOrIsDamagedIsRefusedAndTheGameStaysAsItWa
   const size_t eventLengths = find_tag(good, kTagEffects) - 5 - 4 * kSavedEvents;
   const size_t slots = eventLengths - kMenuPositionBytes - sizeof(EffectSlot) * kEffectSlots;
   const size_t objects = find_tag(good, kTagObjects) + kSaveTagBytes;
+  const size_t passes = find_tag(good, kTagPasses);
   using Edit = std::function<void(std::vector<uint8_t>&)>;
   const auto put32 = [](size_t at, int32_t v) -> Edit { return [=](std::vector<uint8_t>& b) { store_le(&b[at], v); }; };
   const auto put8 = [](size_t at, uint8_t v) -> Edit { return [=](std::vector<uint8_t>& b) { b[at] = v; }; };
@@ -163,6 +178,8 @@ TEST_F(LoadGameTest, FileThatIsNotASaveOrIsDamagedIsRefusedAndTheGameStaysAsItWa
       {"negative event length", put32(eventLengths + 4, -2), true},
       {"negative particle count", put32(slots + 3 * sizeof(EffectSlot) + 32, 0xffff), true},
       {"structure count past the file", put32(objects, 1000000), true},
+      {"sight cursor past the regiments", put32(passes + 10 + kControlScanPartBytes, kRegimentSlots), true},
+      {"fading sight map 2", put32(passes + 10 + kControlScanPartBytes + 4, 2), true},
   };
   Troop* const troop = troops[0];
   plat::Heap* const heap = levelHeap;

@@ -5,6 +5,8 @@
 
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/map_tables.h"
+#include "battle/troops/sight.h"
+#include "battle/troops/troop_tables.h"
 #include "data/level_tables.h"
 #include "platform/sys/byte_order.h"
 #include "platform/testing/dialog_recorder.h"
@@ -39,7 +41,23 @@ TEST_F(SaveGameTest, BattleSaveLoadedAndSavedAgainGivesTheSameBytes) {
   troopEffects[4].effectId = 0x31;
   troopEffects[4].effectTroop = 1;
   for (size_t i = 0; i < colourMap.size(); ++i) colourMap[i] = static_cast<uint8_t>(i * 7);
+  // The members in an order of the battle's own: the leader is not the lowest figure number.
+  std::swap(troops[0]->figureList[0], troops[0]->figureList[2]);
+  // A planning copy whose member still holds the animations of the figure it was copied from.
+  ASSERT_EQ(alloc_troop(kPlanningTroop), 1);
+  ASSERT_EQ(alloc_figure(kCopyFigureBase, 0), 1);
+  figures[kCopyFigureBase]->troop = kPlanningTroop;
+  figures[kCopyFigureBase]->anims[1].set(troops[0]);
+  troops[kPlanningTroop]->figureList[0] = kCopyFigureBase;
+  // The sight pass half-way through its sweep, and a cell the computer players have seen.
+  sightCursor = 123;
+  sightDecayIndex = 1;
+  ASSERT_NE(visibilityMaps[1], nullptr);
+  visibilityMaps[1][7] = 70;
   const std::vector<uint8_t> first = save();
+  const std::vector<uint16_t> members(troops[0]->figureList, troops[0]->figureList + 3);
+  sightCursor = 0;
+  sightDecayIndex = 0;
 
   ASSERT_EQ(load_saved(first), 1);
   EXPECT_EQ(objectBlobSize, 7) << "the footprint data comes back whole";
@@ -53,6 +71,11 @@ TEST_F(SaveGameTest, BattleSaveLoadedAndSavedAgainGivesTheSameBytes) {
   ASSERT_NE(troops[1]->eventCode.get<uint8_t>(), nullptr);
   EXPECT_EQ(troops[1]->eventCode.get<uint8_t>()[3], 2);
   EXPECT_EQ(troops[0]->eventCode.value(), 0u);
+  EXPECT_EQ(std::vector<uint16_t>(troops[0]->figureList, troops[0]->figureList + 3), members);
+  EXPECT_EQ(sightCursor, 123);
+  EXPECT_EQ(sightDecayIndex, 1);
+  EXPECT_EQ(visibilityMaps[1][7], 70);
+  EXPECT_EQ(partsSet[SAVE_PART_CONTROL_SCAN].size(), static_cast<size_t>(kControlScanPartBytes));
 
   EXPECT_EQ(save(), first);
 }
@@ -88,7 +111,9 @@ TEST_F(SaveGameTest, EachKindOfSaveHoldsItsSectionsWithTheirSizes) {
       EXPECT_EQ(find_tag(bytes, kTagCampaign), c.campaignRuns ? clock - kCampaign : std::string::npos);
       continue;
     }
-    const size_t referee = done - 10 - 30632;
+    const size_t passes = done - (10 + kControlScanPartBytes + 8 + 2 * static_cast<size_t>(mapCellCount));
+    EXPECT_EQ(find_tag(bytes, kTagPasses), passes);
+    const size_t referee = passes - 10 - 30632;
     EXPECT_EQ(find_tag(bytes, kTagReferee), referee);
     EXPECT_EQ(find_tag(bytes, kTagLoot), referee - 10 - 1248);
     EXPECT_EQ(find_tag(bytes, kTagGameClock), referee - 1258 - kClock);

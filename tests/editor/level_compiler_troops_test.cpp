@@ -98,11 +98,12 @@ TEST(UnitTypeClasses, HeroAndLevelledTypesAreTheirRanges) {
   }
 }
 
-TEST_F(LevelTroops, OneDocumentAndSeedGiveTheSameBytesAndTheDocumentStays) {
+TEST_F(LevelTroops, OneDocumentGivesTheSameBytesWhateverTheSharedGeneratorHoldsAndTheDocumentStays) {
   ASSERT_TRUE(load_document(troop_document()));
   const Troop before = editorDoc.editorTroops[1];
-  const std::vector<uint8_t> first = compile();
   plat::srand(1);
+  const std::vector<uint8_t> first = compile();
+  plat::srand(2);
   const std::vector<uint8_t> second = compile();
   ASSERT_FALSE(first.empty());
   EXPECT_TRUE(first == second);
@@ -144,13 +145,33 @@ TEST_F(LevelTroops, OrdersOfTheLargestSizeAreWritten) {
   EXPECT_EQ(f.troops[2].orders.size(), 65035u);
 }
 
-TEST_F(LevelTroops, LargeGeneratedDocumentPassesTheChecker) {
+// Every troop stands on its anchor cell in the level, also one whose unit type's blank second
+// figure shares the first figure's cell.
+void expect_every_troop_anchored(const LevelFileContents& f) {
+  for (size_t t = 0; t < f.troops.size(); ++t) {
+    SCOPED_TRACE(t);
+    const int col = f.troops[t].troop.deployCol, row = f.troops[t].troop.deployRow;
+    ASSERT_LT(col, f.width);
+    ASSERT_LT(row, f.height);
+    EXPECT_EQ(f.cell(col, row).figureSlots[0], editorDoc.editorTroops[t].figureList[0]);
+  }
+}
+
+TEST_F(LevelTroops, LargeGeneratedDocumentPassesTheCheckerWithEveryTroopOnItsAnchor) {
   ASSERT_TRUE(load_document(testdata::make_large_document(100, 100, 7)));
   const LevelFileContents f = compile_checked();
   EXPECT_EQ(f.width, 100);
   EXPECT_EQ(f.troops.size(), static_cast<size_t>(editorDoc.editorTroopCount));
   EXPECT_GT(f.specials.size(), 1000u);
   EXPECT_EQ(f.events.size(), static_cast<size_t>(editorDoc.eventCount) + 1);
+  expect_every_troop_anchored(f);
+}
+
+TEST_F(LevelTroops, ATroopWithABlankSecondFigureKeepsItsAnchor) {
+  MapDescription d(20, 20);
+  d.troops = {troop(5, 6, 0, ids::kUnitWithBlankFigure, 1), troop(12, 9, 1, ids::kUnitWithBlankFigure, 1)};
+  ASSERT_TRUE(load_document(d));
+  expect_every_troop_anchored(compile_checked());
 }
 
 TEST_F(LevelTroops, DocumentWithMoreThan1999SpecialObjectsIsRefused) {
@@ -165,6 +186,7 @@ TEST_F(LevelTroops, SampleDocumentPassesTheChecker) {
   ASSERT_TRUE(load_document(testdata::make_sample_document()));
   const LevelFileContents f = compile_checked();
   EXPECT_EQ(f.troops.size(), static_cast<size_t>(editorDoc.editorTroopCount));
+  expect_every_troop_anchored(f);
   EXPECT_TRUE(shown_messages().empty());
 }
 

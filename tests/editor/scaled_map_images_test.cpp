@@ -26,10 +26,7 @@ class ScaledMapImages : public MapImageTest {
     for (auto [c, r] : hidden) map.at(c, r) = 0;
   }
 
-  static EditorPicturePtr preview(unsigned seed, int32_t size = 310) {
-    plat::srand(seed);
-    return render_level_preview(size);
-  }
+  static EditorPicturePtr preview(uint32_t seed, int32_t size = 310) { return render_level_preview(size, seed); }
 
   static bool same(const EditorPicture& a, const EditorPicture& b) {
     return a.width == b.width && a.height == b.height &&
@@ -144,9 +141,13 @@ TEST_F(ScaledMapImages, PreviewOfASquareMapHasAFrameOfTwoPixelsLeftAndTopAndOneR
   EXPECT_TRUE(row_black(*p, 300));
 }
 
-TEST_F(ScaledMapImages, PreviewSamplesThroughTheRandomGenerator) {
+TEST_F(ScaledMapImages, PreviewSamplesByItsSeedAndLeavesTheSharedGeneratorAlone) {
   fill_varied_map(8, 8);
+  plat::srand(99);
+  const int expected = plat::rand();
+  plat::srand(99);
   const EditorPicturePtr a = preview(7), b = preview(7), c = preview(8);
+  EXPECT_EQ(plat::rand(), expected);
   ASSERT_TRUE(a && b && c);
   EXPECT_TRUE(same(*a, *b));
   EXPECT_FALSE(same(*a, *c));

@@ -84,6 +84,17 @@ TEST_F(TroopMarksTest, FurtherFiguresCoverCellsByTheTroopRule) {
   }
 }
 
+TEST_F(TroopMarksTest, AFurtherFigureOnTheAnchorsCellKeepsTheAnchorsMark) {
+  // A blank second figure with the first figure's offsets, as some unit types have.
+  make_troop(4, {{0, 0}, {0, 0}, {1, 0}});
+  mark_troop(4, {10, 10});
+  EXPECT_EQ(doc.cell(10, 10).troopRef, 4);
+  EXPECT_EQ(cells_holding(-14), (std::vector<CellPos>{{11, 10}}));
+  unmark_troop(4, {10, 10});
+  EXPECT_EQ(doc.cell(10, 10).troopRef, 4);
+  EXPECT_TRUE(cells_holding(-14).empty());
+}
+
 TEST_F(TroopMarksTest, FiguresOffTheMapMarkNothing) {
   doc.mapHeight = kMaxMapSize;  // row mapHeight lies past the end of the store
   // Column -1 from an odd row would land on the last column of the row above.

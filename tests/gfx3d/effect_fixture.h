@@ -8,12 +8,12 @@
 
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "display/cdisplay.h"
+#include "display/dxdriver_fixture.h"
+#include "display/frame_present.h"
 #include "gfx3d/reset.h"
 #include "platform/d3d/texture.h"
 #include "platform/testing/recording_device.h"
-#include "render/display/cdisplay.h"
-#include "render/display/dxdriver_fixture.h"
-#include "render/display/frame_present.h"
 
 namespace gh2test {
 

@@ -4,11 +4,11 @@
 
 #include "data/ghlib.h"
 #include "data/reset.h"
+#include "display/cdisplay.h"
+#include "display/reset.h"
 #include "gfx3d/texture_load.h"
 #include "platform/d3d/reset.h"
 #include "platform/sys/paths.h"
-#include "render/display/cdisplay.h"
-#include "render/display/reset.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/reset.h"
 #include "support/testsupport.h"

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "display/cdisplay.h"
 #include "gfx3d/hooks.h"
 #include "gfx3d/light_map.h"
 #include "gfx3d/light_overlay.h"
 #include "gfx3d/reset.h"
 #include "platform/d3d/texture.h"
-#include "render/display/cdisplay.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
 #include "support/testsupport.h"

@@ -9,10 +9,10 @@
 
 #include "battle/troops/troop_records.h"
 #include "battle/troops/troop_tables.h"
+#include "display/frame_present.h"
 #include "drawer_fixture.h"
 #include "gfx3d/gfx3d_inputs.h"
 #include "gfx3d/hooks.h"
-#include "render/display/frame_present.h"
 
 namespace {
 

@@ -80,7 +80,7 @@ struct BattleWorld::Tables {
   std::vector<MapObject> objects;
   std::vector<Complex> complexes;
   std::vector<uint16_t> distance;
-  std::vector<uint8_t> backDirs, visits, view0, view1;
+  std::vector<uint8_t> backDirs, marks, visits, view0, view1;
   uint8_t* animation = nullptr;  // on the heap, inside the address window
 
   Troop* troops[kTroopSlots] = {};
@@ -147,6 +147,7 @@ BattleWorld::BattleWorld(const std::vector<std::string>& rows, int objects) : ta
   t.objectCount = static_cast<int>(t.objects.size());
   t.distance.assign(n, 0xffff);
   t.backDirs.assign(n, 0);
+  t.marks.assign(n, 0);
   t.visits.assign(2 * n, 0);
   t.view0.assign(n, 0);
   t.view1.assign(n, 0);
@@ -222,6 +223,7 @@ void BattleWorld::restore() {
   fill_hex_neighbour_delta(width_);
   pathDistanceMap = t.distance.data();
   pathBackDirs = t.backDirs.data();
+  pathMarks = t.marks.data();
   pathVisitMap = t.visits.data();
   workMapCells = mapCellCount;
   visibilityMaps[0] = t.view0.data();
@@ -418,6 +420,8 @@ void BattleWorld::join(BattleWorld& peer) {
   peer.host_ = false;
 }
 
+BattleWorld::Receiver BattleWorld::receiver = nullptr;
+
 int BattleWorld::deliver() {
   if (!peer_) return 0;
   std::vector<SentPacket> packets;
@@ -426,6 +430,10 @@ int BattleWorld::deliver() {
   for (const SentPacket& p : packets) {
     const auto& b = p.bytes;
     const int size = static_cast<int>(b.size());
+    if (receiver) {
+      receiver(p.type, b.data(), size);
+      continue;
+    }
     if (receive_damage_message(p.type, b.data(), size) || receive_ability_message(p.type, b.data(), size) ||
         receive_building_message(p.type, b.data(), size))
       continue;

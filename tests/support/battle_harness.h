@@ -90,6 +90,10 @@ class BattleWorld {
   // receivers send in turn stays queued at the peer. The number of messages handed over.
   int deliver();
   const std::vector<SentPacket>& outbox() const { return outbox_; }
+  // What `deliver` hands each message to on the peer; null: the battle libraries' own receivers.
+  // The network tests put the game's receiver here (its handlers run on the peer's tables).
+  using Receiver = void (*)(int type, const uint8_t* payload, int size);
+  static Receiver receiver;
 
   // Living figures of the troops of an owner.
   int living(int owner);

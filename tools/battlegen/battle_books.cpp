@@ -10,12 +10,14 @@
 #include "battle/troops/troop_tables.h"
 #include "core/battle_loop.h"
 #include "core/game_clock.h"
+#include "platform/sound/sound.h"
 
 namespace battlegen {
 
 namespace {
 
 std::atomic<int> spells{0};
+std::atomic<int> sounds{0};
 std::atomic<int> aiOrders{0};
 
 // The wired providers behind the wrappers.
@@ -51,6 +53,10 @@ int counted_ability(int ability, int troop) {
   return result;
 }
 
+void counted_sound(const plat::SoundEvent& e) {
+  if (e.kind == plat::SoundEvent::kSampleStart) ++sounds;
+}
+
 // The player index that owns a troop, -1 for none.
 int owner_of(const Troop& t) { return t.owner < kPlayerSlots ? t.owner : -1; }
 
@@ -65,11 +71,13 @@ void install_book_counters() {
     wired.useAbility = controlHooks.useAbility;
     controlHooks.useAbility = counted_ability;
   }
+  plat::set_sound_observer(counted_sound);
 }
 
 RunStart run_start() {
   RunStart s;
   s.spells = spells.load();
+  s.sounds = sounds.load();
   s.aiOrders = aiOrders.load();
   s.frames = battleFrameCount.load();
   s.ammo.assign(kFigureSlots, 0);
@@ -85,6 +93,7 @@ BattleBooks read_books(const RunStart& start) {
   b.seconds = gameClock.GetSeconds();
   b.frames = battleFrameCount.load() - start.frames;
   b.spells = spells.load() - start.spells;
+  b.sounds = sounds.load() - start.sounds;
   b.aiOrders = aiOrders.load() - start.aiOrders;
   for (int p = 0; p < kPlayerSlots; ++p) {
     const PlayerEntry& e = playerTable.players[p];
@@ -142,8 +151,8 @@ std::string format_books(const BattleBooks& b) {
                   p.player, p.controllerId, p.realm, p.troopsLost, p.troops, p.figuresLost, p.figures, p.refereeLosses);
     out += line;
   }
-  std::snprintf(line, sizeof line, "shots %d, spells %d, AI orders %d, frames drawn %d\n", b.shots, b.spells,
-                b.aiOrders, b.frames);
+  std::snprintf(line, sizeof line, "shots %d, spells %d, AI orders %d, frames drawn %d, sounds %d\n", b.shots, b.spells,
+                b.aiOrders, b.frames, b.sounds);
   out += line;
   return out;
 }

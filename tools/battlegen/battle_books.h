@@ -6,8 +6,8 @@
 // (losses as the figure lists show them, ammunition) and the battle loop (frames). What the game
 // keeps nowhere the tool counts itself, through wrappers around the wired hooks: the orders the
 // computer players give (decisions of their troop AI after which the troop has a new state, target
-// or move target) and the abilities cast through battle control. The counters are atomics: the
-// control thread counts.
+// or move target), the abilities cast through battle control, and the samples the sound library
+// starts (its observer). The counters are atomics: the control and timer threads count.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,7 @@ struct BattleBooks {
   int spells = 0;    // abilities cast through battle control
   int aiOrders = 0;  // orders given by the computer players
   int frames = 0;    // frames the battle loop drew
+  int sounds = 0;    // samples the sound library started
 };
 
 // Wraps the wired hooks that the counters watch; call after wire_game_hooks (again after hooks were
@@ -48,6 +49,7 @@ struct RunStart {
   int spells = 0;
   int aiOrders = 0;
   int frames = 0;
+  int sounds = 0;
   std::vector<int> ammo;  // by figure number
 };
 RunStart run_start();

@@ -6,6 +6,7 @@
 #include "base/play_area.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "base/text_search.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/microcode_run.h"
 #include "battle/control/mission_opcodes.h"
@@ -35,8 +36,8 @@
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/primitives_init.h"
-#include "render/view/frame_state.h"
-#include "render/view/view_inputs.h"
+#include "view/frame_state.h"
+#include "view/view_inputs.h"
 
 namespace battlegen {
 
@@ -132,7 +133,8 @@ bool start_program(const char* commandLine) {
   if (!init_globals()) return false;
   if (!create_main_window(plat::SW_SHOWNORMAL, &gameWindow)) return false;
   init_screen_warp();
-  init_display_and_sound(gameWindow, 0);
+  // As the game: the sound device opens unless the command line says "sound".
+  init_display_and_sound(gameWindow, find_text(commandLine, "sound") == nullptr);
   init_alpha_primitives(pixelFormat565 ? 565 : 555);
   processorCount = static_cast<int32_t>(plat::processor_count());
   gameClock.Reset();

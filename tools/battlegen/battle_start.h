@@ -21,9 +21,9 @@ struct StartOptions {
 };
 
 // The program's start-up as the game runs it before its menus: the command line words (`window`
-// for a window of the mode's size), the globals and the unit archive, the main window, the display
-// with its colour tables (no sound device). False when the globals or the window cannot be had; a
-// missing display leaves the battle without frames.
+// for a window of the mode's size, `sound` for no sound device), the globals and the unit archive,
+// the main window, the display with its colour tables and the sound device. False when the globals
+// or the window cannot be had; a missing display leaves the battle without frames.
 bool start_program(const char* commandLine);
 
 // Opens the battle archives ("grf", "art_grf", "sfx_grf") and fills the colour banks from them;

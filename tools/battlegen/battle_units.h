@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/troops/map_records.h"
-#include "render/view/level_inputs.h"
+#include "view/level_inputs.h"
 
 namespace battlegen {
 

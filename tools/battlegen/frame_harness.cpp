@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "base/screen_mode.h"
-#include "render/display/cdisplay.h"
-#include "render/display/frame_present.h"
-#include "render/display/hooks.h"
+#include "display/cdisplay.h"
+#include "display/frame_present.h"
+#include "display/hooks.h"
 #include "render/primitives/colour_tables.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
-#include "render/view/battle_frame.h"
+#include "view/battle_frame.h"
 
 namespace battlegen {
 

@@ -9,6 +9,7 @@
 #include "platform/sys/byte_order.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/settings.h"
+#include "testdata/dataset_painter.h"
 #include "testdata/editor_dataset_parts.h"
 #include "testdata/editor_formats.h"
 #include "testdata/mesh_files.h"
@@ -35,23 +36,31 @@ struct BattleUnit {
   uint16_t hitPoints;
   uint8_t rangedKind;  // 0 none
   uint8_t range;
+  uint8_t groupClass = 0;
 };
 
-// Swordsmen, spearmen and archers (battle_ids order).
+constexpr uint8_t kCavalryClass = 162;
+
+// Swordsmen, spearmen, archers and riders (battle_ids order).
 constexpr BattleUnit kUnits[battle_ids::kUnitTypes] = {
     {"Schwertk\344mpfer", 8, 7, 2, 20, 12, 0, 0},
     {"Speertr\344ger", 8, 6, 3, 18, 12, 0, 0},
     {"Bogensch\374tzen", 6, 3, 1, 22, 8, 2, 10},
+    {"Reiter", 6, 8, 3, 34, 16, 0, 0, kCavalryClass},
 };
 
 template <class AddSprite>
-fmt::AnimationRecord animation(int typeId, int s, uint32_t seed, AddSprite add) {
+fmt::AnimationRecord animation(int typeId, int s, uint32_t seed, const DatasetPainter* painter, AddSprite add) {
   fmt::AnimationRecord r{};
   r.directions = static_cast<int16_t>(kDirections);
   r.animationId = static_cast<int16_t>(1000 + typeId * 16 + kAnimSlots[s]);
   for (int d = 0; d < kDirections; ++d) {
     r.frameCounts[d] = static_cast<int16_t>(kAnimFrames[s]);
     for (int f = 0; f < kAnimFrames[s]; ++f) {
+      if (painter != nullptr && painter->figure) {
+        r.graphics[d][f] = add(painter->figure(typeId, kAnimSlots[s], d, f));
+        continue;
+      }
       SpriteShape shape{kFigureWidth, kFigureHeight, kFigureWidth / 2, kFigureHeight - 4, 20 + typeId * 8 + s};
       r.graphics[d][f] = add(patterned_sprite(shape, seed + static_cast<uint32_t>(s * 4096 + d * 64 + f)));
     }
@@ -62,11 +71,11 @@ fmt::AnimationRecord animation(int typeId, int s, uint32_t seed, AddSprite add) 
 // One unit type's archive entry: troop, figures, the skipped int16, the animation records of every
 // figure, the 160 unread bytes.
 template <class AddSprite>
-std::vector<uint8_t> unit_entry(int typeId, uint32_t seed, AddSprite add) {
-  const BattleUnit& u = kUnits[typeId];
+std::vector<uint8_t> unit_entry(int typeId, uint32_t seed, const DatasetPainter* painter, AddSprite add) {
+  const BattleUnit& u = kUnits[typeId % battle_ids::kUnitTypes];
   Troop t{};
   std::strncpy(t.name, u.name, sizeof t.name - 1);
-  t.side = battle_ids::kFirstRealm;
+  t.side = typeId < battle_ids::kUnitTypes ? battle_ids::kFirstRealm : battle_ids::kSecondRealm;
   t.unitKind = static_cast<uint8_t>(20 + typeId);
   t.troopClass = 'a';
   t.morale = 5;  // a morale test passes at figures + a die roll of 5 or more: whole troops stand
@@ -80,6 +89,7 @@ std::vector<uint8_t> unit_entry(int typeId, uint32_t seed, AddSprite add) {
   t.staminaValue = 40;
   t.speed = u.speed;
   t.speed2 = static_cast<uint8_t>(u.speed * 2);
+  t.groupClass = u.groupClass;
   t.rangedKind = u.rangedKind;
   t.longRange = u.range;
   t.shortRange = static_cast<uint8_t>(u.range / 2);
@@ -103,7 +113,7 @@ std::vector<uint8_t> unit_entry(int typeId, uint32_t seed, AddSprite add) {
   dataset::put16(out, u.figures * static_cast<int>(std::size(kAnimSlots)));  // the records that follow
   std::vector<fmt::AnimationRecord> records;
   for (size_t s = 0; s < std::size(kAnimSlots); ++s)
-    records.push_back(animation(typeId, static_cast<int>(s), seed, add));
+    records.push_back(animation(typeId, static_cast<int>(s), seed, painter, add));
   for (int j = 0; j < u.figures; ++j) {
     for (const fmt::AnimationRecord& r : records) dataset::put_record(out, r);
   }
@@ -111,12 +121,14 @@ std::vector<uint8_t> unit_entry(int typeId, uint32_t seed, AddSprite add) {
   return out;
 }
 
-void add_battle_units(DatasetFiles& files, uint32_t seed) {
+void add_battle_units(DatasetFiles& files, const BattleDatasetOptions& o) {
+  const DatasetPainter* painter = o.painter;
   dataset::GraphicsArchive grf(1);
   auto add = [&grf](std::vector<uint8_t> s) { return static_cast<int32_t>(grf.add(std::move(s))); };
   std::vector<ArchiveEntry> units;
-  for (int i = 0; i < battle_ids::kUnitTypes; ++i)
-    units.push_back({"", unit_entry(i, seed * 65537u + static_cast<uint32_t>(i) * 8192u, add), true});
+  const int types = battle_ids::kUnitTypes * (o.typesPerRealm ? 2 : 1);
+  for (int i = 0; i < types; ++i)
+    units.push_back({"", unit_entry(i, o.seed * 65537u + static_cast<uint32_t>(i) * 8192u, painter, add), true});
   ArchiveImage image = build_archive(units, false);
   files["art/new_unit.key"] = key_bytes(image.keys);
   files["art/new_unit.dat"] = std::move(image.data);
@@ -170,8 +182,9 @@ std::vector<std::string> texture_files() {
   return names;
 }
 
-// A small square mesh of two triangles, and a 16 x 16 picture of a colour of its own per file.
-void add_models(DatasetFiles& files) {
+// A small square mesh of two triangles, and a 16 x 16 picture of a colour of its own per file; a
+// painter may give its own meshes and pictures.
+void add_models(DatasetFiles& files, const DatasetPainter* painter) {
   TestMesh square;
   square.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
   square.uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -179,11 +192,17 @@ void add_models(DatasetFiles& files) {
   for (const std::string& name : model_files()) {
     const bool asc = name.size() > 4 &&
                      (name.compare(name.size() - 4, 4, ".asc") == 0 || name.compare(name.size() - 4, 4, ".ASC") == 0);
-    const std::string text = asc ? asc_text(square) : obj_text(square);
+    TestMesh mesh = square;
+    if (painter == nullptr || !painter->mesh || !painter->mesh(name, mesh)) mesh = square;
+    const std::string text = asc ? asc_text(mesh) : obj_text(mesh);
     files["save/modelle/" + name] = std::vector<uint8_t>(text.begin(), text.end());
   }
   uint32_t colour = 0x203040;
   for (const std::string& name : texture_files()) {
+    if (painter != nullptr && painter->texture) {
+      files["save/modelle/" + name] = painter->texture(name);
+      continue;
+    }
     TestTga picture;
     picture.width = picture.height = 16;
     picture.depth = 32;
@@ -241,13 +260,14 @@ std::vector<uint8_t> mission_program() {
 }
 
 LevelTroop army_troop(const BattleLevelOptions& o, int typeId, int col, int row, uint8_t side, uint8_t facing) {
-  const int n = std::clamp(o.figuresPerTroop, 1, kUnits[typeId].figures);
+  const BattleUnit& unit = kUnits[typeId % battle_ids::kUnitTypes];
+  const int n = std::clamp(o.figuresPerTroop, 1, unit.figures);
   LevelTroop t = level_troop(n, col, row, side);
-  std::snprintf(t.troop.name, sizeof t.troop.name, "%s", kUnits[typeId].name);
+  std::snprintf(t.troop.name, sizeof t.troop.name, "%s", unit.name);
   t.troop.unitTypeId = static_cast<uint16_t>(typeId);
   t.troop.facing = facing;
   t.troop.controller = 255;
-  t.troop.hitPoints = kUnits[typeId].hitPoints;
+  t.troop.hitPoints = unit.hitPoints;
   // Two ranks down the map, the leader at the front of the first file; the second rank stands behind.
   const int back = facing == 2 ? -1 : 1;
   for (int i = 0; i < n; ++i) {
@@ -261,24 +281,25 @@ LevelTroop army_troop(const BattleLevelOptions& o, int typeId, int col, int row,
 
 }  // namespace
 
-DatasetFiles build_battle_dataset(uint32_t seed) {
+DatasetFiles build_battle_dataset(const BattleDatasetOptions& o) {
   EditorDatasetOptions options;
-  options.seed = seed;
+  options.seed = o.seed;
   options.graphicsArchive = false;
+  options.painter = o.painter;
   DatasetFiles files;
   // The game reads the archives only; the text tables and records are the editor's.
   for (auto& [path, bytes] : build_editor_dataset(options))
     if (path.rfind("art/", 0) == 0) files[path] = std::move(bytes);
-  add_battle_units(files, seed);
-  add_models(files);
+  add_battle_units(files, o);
+  add_models(files, o.painter);
   dataset::GraphicsArchive sfx(0);
   sfx.write_into(files, "art/sfx_grf.dat", "art/sfx_grf.key");
   return files;
 }
 
-bool write_battle_dataset(const std::string& folder, uint32_t seed) {
+bool write_battle_dataset(const std::string& folder, const BattleDatasetOptions& options) {
   for (const char* sub : {"art", "grf", "save", "save/modelle"}) plat::create_dirs(joined(folder, sub));
-  for (const auto& [relative, bytes] : build_battle_dataset(seed)) {
+  for (const auto& [relative, bytes] : build_battle_dataset(options)) {
     if (!write_bytes(joined(folder, relative), bytes)) return false;
   }
   namespace st = plat::settings;
@@ -325,10 +346,15 @@ LevelRecipe battle_level_recipe(const BattleLevelOptions& o) {
   const int rightCol = std::min(o.width - 2, o.width / 2 + o.gap / 2);
   for (int k = 0; k < o.troopsPerSide; ++k) {
     const bool shooter = o.archers && k == o.troopsPerSide - 1 && o.troopsPerSide > 1;
-    const int typeId = shooter ? battle_ids::kArchers : k % 2 ? battle_ids::kSpearmen : battle_ids::kSwordsmen;
+    const bool rider = o.cavalry && !shooter && k % 4 == 1;
+    const int typeId = shooter ? battle_ids::kArchers
+                       : rider ? battle_ids::kCavalry
+                       : k % 2 ? battle_ids::kSpearmen
+                               : battle_ids::kSwordsmen;
     const int row = 2 + k * (o.figuresPerTroop / 2 + 2);
     r.troops.push_back(army_troop(o, typeId, leftCol, row, battle_ids::kFirstRealm, 2));
-    r.troops.push_back(army_troop(o, typeId, rightCol, row, battle_ids::kSecondRealm, 5));
+    const int secondType = typeId + (o.typesPerRealm ? battle_ids::kUnitTypes : 0);
+    r.troops.push_back(army_troop(o, secondType, rightCol, row, battle_ids::kSecondRealm, 5));
   }
   r.events.push_back({0, mission_program()});
   r.sides[0] = battle_ids::kFirstRealm;

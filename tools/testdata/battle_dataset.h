@@ -24,16 +24,31 @@ namespace battle_ids {
 constexpr int kSwordsmen = 0;
 constexpr int kSpearmen = 1;
 constexpr int kArchers = 2;
-constexpr int kUnitTypes = 3;
+constexpr int kCavalry = 3;
+constexpr int kUnitTypes = 4;
 // Realm codes of the two armies; the battle start gives them to players 0 and 1.
 constexpr uint8_t kFirstRealm = 1;
 constexpr uint8_t kSecondRealm = 4;
 }  // namespace battle_ids
 
-DatasetFiles build_battle_dataset(uint32_t seed);
+struct DatasetPainter;
+
+struct BattleDatasetOptions {
+  uint32_t seed = 1;
+  const DatasetPainter* painter = nullptr;  // pictures in place of the patterns (dataset_painter.h)
+  // Each unit type twice: types kUnitTypes.. are the second realm's copies, so a painter can give
+  // each side its colour.
+  bool typesPerRealm = false;
+};
+
+DatasetFiles build_battle_dataset(const BattleDatasetOptions& options);
+inline DatasetFiles build_battle_dataset(uint32_t seed) { return build_battle_dataset(BattleDatasetOptions{seed}); }
 // Writes the data set under `folder` and points the registry values at it; false when something
 // cannot be written.
-bool write_battle_dataset(const std::string& folder, uint32_t seed = 1);
+bool write_battle_dataset(const std::string& folder, const BattleDatasetOptions& options);
+inline bool write_battle_dataset(const std::string& folder, uint32_t seed = 1) {
+  return write_battle_dataset(folder, BattleDatasetOptions{seed});
+}
 
 struct BattleLevelOptions {
   int width = 28;
@@ -42,7 +57,9 @@ struct BattleLevelOptions {
   int troopsPerSide = 2;  // the last of each side shoots when `archers` is set
   int figuresPerTroop = 6;
   bool archers = true;
-  int gap = 6;  // columns of open ground between the two armies' fronts
+  int gap = 6;                 // columns of open ground between the two armies' fronts
+  bool typesPerRealm = false;  // the second army fights with the second realm's copies of the types
+  bool cavalry = false;        // the second troop of every four (not a shooter) rides
 };
 
 // The level: every cell one of the data set's ground tiles (a seeded mix, some of them animated

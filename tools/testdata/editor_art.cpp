@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "testdata/dataset_painter.h"
 #include "testdata/editor_dataset_parts.h"
 #include "testdata/editor_formats.h"
 #include "testdata/sprite_encoder.h"
@@ -41,6 +42,10 @@ namespace {
 
 constexpr int kTileWidth = 42;
 constexpr int kTileHeight = 46;
+// A tile's hot spot lies 42 rows below its top-left corner, where the editor anchors a cell's ground:
+// the minimap samples a tile drawn at (0, 42), and a transition's top-left corner lies 42 rows
+// above the ground anchor.
+constexpr int kTileHotY = 42;
 
 const char* const kTerrainTileNames[ids::kTerrainTypes] = {
     "Gras",    "Wiese",  "Wasser", "Sand",    "Erde",         "Steppe",          "Wald",
@@ -134,11 +139,12 @@ std::vector<ObjectDef> object_catalogue() {
 namespace {
 
 std::vector<uint8_t> tile_sprite(const Build& b, const TileDef& t, int frame, const std::pair<int, int>& at) {
+  if (b.options.painter != nullptr && b.options.painter->tile) return b.options.painter->tile(t, frame, at);
   SpriteShape shape;
   shape.width = kTileWidth;
   shape.height = kTileHeight;
   shape.hotX = -at.first;
-  shape.hotY = -at.second;
+  shape.hotY = kTileHotY - at.second;
   shape.bank = (t.lib + frame) % fmt::kColourBanks;
   shape.hexagon = true;
   if (t.slot != 0 || t.lib >= ids::kFirstBorderPiece) shape.selector = 7;  // transitions blend over the ground
@@ -181,6 +187,12 @@ void write_keyed(DatasetFiles& files, const std::string& base, std::vector<std::
   files[base + ".dat"] = std::move(image.data);
 }
 
+std::vector<uint8_t> object_sprite(const Build& b, const ObjectDef& o, int frame) {
+  if (b.options.painter != nullptr && b.options.painter->object) return b.options.painter->object(o, frame);
+  SpriteShape shape{o.width, o.height, o.width / 2, o.height - 6, (o.lib + frame) % fmt::kColourBanks};
+  return patterned_sprite(shape, b.options.seed * 104729u + static_cast<uint32_t>(o.lib * 16 + frame));
+}
+
 }  // namespace
 
 void add_art_archives(Build& b) {
@@ -203,11 +215,7 @@ void add_art_archives(Build& b) {
   std::vector<std::pair<int, std::vector<uint8_t>>> objects;
   for (const ObjectDef& o : object_catalogue()) {
     std::vector<int> graphics;
-    for (int f = 0; f < o.frames; ++f) {
-      SpriteShape shape{o.width, o.height, o.width / 2, o.height - 6, (o.lib + f) % fmt::kColourBanks};
-      graphics.push_back(
-          art.add(patterned_sprite(shape, b.options.seed * 104729u + static_cast<uint32_t>(o.lib * 16 + f))));
-    }
+    for (int f = 0; f < o.frames; ++f) graphics.push_back(art.add(object_sprite(b, o, f)));
     objects.emplace_back(o.lib, object_entry(o, graphics));
   }
   write_keyed(b.files, "art/obj", std::move(objects), b.options.badEntry == Bad::object ? ids::kPlainObjects[2] : -1);

@@ -61,6 +61,8 @@ constexpr int kSfxEntries = 6;
 constexpr int kDirectedEffect = 4;  // kind 31
 }  // namespace ids
 
+struct DatasetPainter;
+
 struct EditorDatasetOptions {
   uint32_t seed = 1;
   bool graphicsArchive = true;  // false: no "grf" pair (the registry value stays)
@@ -68,6 +70,7 @@ struct EditorDatasetOptions {
   enum class BadEntry { none, object, patch } badEntry = BadEntry::none;
   // one key entry one byte short: the object kPlainObjects[2] (447 bytes) or the tile
   // kFirstTerrainTile + 1 (787 bytes); the data files stay as they are
+  const DatasetPainter* painter = nullptr;  // pictures in place of the patterns (dataset_painter.h)
 };
 
 // The data set's files by path relative to its folder ('/' between folder and name).

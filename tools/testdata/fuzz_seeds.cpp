@@ -15,11 +15,15 @@
 #include <vector>
 
 #include "battle/troops/troop_records.h"
+#include "demodata/marker_masks.h"
+#include "net/frames/netframe.h"
 #include "platform/sys/paths.h"
+#include "testdata/book_files.h"
 #include "testdata/editor_formats.h"
 #include "testdata/level_files.h"
 #include "testdata/map_document.h"
 #include "testdata/media.h"
+#include "testdata/menu_files.h"
 #include "testdata/mesh_files.h"
 #include "testdata/testdata.h"
 #include "testdata/texture_files.h"
@@ -50,6 +54,70 @@ Bytes parts(const std::vector<Bytes>& list) {
     out.insert(out.end(), list[i].begin(), list[i].end());
   }
   return out;
+}
+
+// Lobby server messages: u16 type, u16 length, payload; the first byte picks the current room.
+void put_forum_message(Bytes& out, uint16_t type, const Bytes& payload) {
+  for (uint16_t v : {type, static_cast<uint16_t>(payload.size())}) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  out.insert(out.end(), payload.begin(), payload.end());
+}
+
+std::vector<Bytes> netforum_seeds() {
+  Bytes lobby{1};
+  Bytes enters(32, 0);  // room 0, "Gast", no game, no seat, slot 7
+  std::memcpy(enters.data() + 4, "Gast", 4);
+  enters[24] = enters[25] = enters[26] = enters[27] = 0xFF;
+  enters[28] = 7;
+  put_forum_message(lobby, 1, enters);
+  put_forum_message(lobby, 3, {'h', 'a', 'l', 'l', 'o', 0});
+  Bytes move(24, 0);  // sub-code 2: slot 7 takes seat 1 of game 2 in room 0
+  move[0] = 2;
+  move[16] = 2;
+  move[18] = 1;
+  move[22] = 7;
+  put_forum_message(lobby, 6, move);
+  Bytes blocks{1};
+  Bytes level(20 + 100, 0x41);  // a level block of 100 bytes, the last of one
+  for (int i = 0; i < 20; ++i) level[i] = 0;
+  level[0] = 11;
+  level[4] = 100;
+  level[12] = 1;
+  level[16] = level[17] = level[18] = level[19] = 0xFF;
+  put_forum_message(blocks, 7, level);
+  Bytes start(144, 0);  // a host's game start on "x.gh2", slot 1
+  start[16] = 2;
+  std::memcpy(start.data() + 17, "x.gh2", 5);
+  start[140] = 1;
+  put_forum_message(blocks, 150, start);
+  return {lobby, blocks};
+}
+
+// Streams of frames as the game writes them (one compressed, one plain), a broken one, and a
+// datagram; each behind the piece sizes the fuzz target cuts the stream into.
+std::vector<Bytes> net_frame_seeds() {
+  auto frame = [](uint16_t type, const Bytes& payload) {
+    Bytes out(netframe::MAX_TCP_SIZE);
+    uint32_t length = static_cast<uint32_t>(payload.size());
+    netframe::BuildTCPFrame(payload.data(), out.data(), &length, type);
+    out.resize(length);
+    return out;
+  };
+  Bytes long_text;
+  while (long_text.size() < 600) long_text.insert(long_text.end(), {'R', 'i', 't', 't', 'e', 'r', ' '});
+  Bytes stream = frame(7, long_text);
+  const Bytes plain = frame(8, {1, 2, 3});
+  stream.insert(stream.end(), plain.begin(), plain.end());
+  Bytes broken = frame(9, {4, 5});
+  broken[7] = netframe::transform_byte('X');
+  Bytes datagram(netframe::kMaxDatagramSize);
+  uint32_t length = 3;
+  const uint8_t body[3] = {6, 7, 8};
+  netframe::BuildUDPDatagram(body, datagram.data(), &length, 10);
+  datagram.resize(length);
+  return {parts({{1, 3, 200}, stream}), parts({{}, broken}), parts({{7}, datagram})};
 }
 
 // A sprite of type 0: a fill, a literal, a skip and a block run in each row; `appended` adds a
@@ -236,6 +304,16 @@ Bytes level_seed() {
 std::vector<Bytes> level_seeds() {
   constexpr size_t kLargestSeed = 16384;
   std::vector<Bytes> seeds = {level_seed(), level_seed_of(level_bytes(full_level_recipe()))};
+  // The full level without its trailer, cut where its event and its object section begin.
+  LevelLayout layout;
+  const Bytes whole = level_bytes(full_level_recipe(), &layout);
+  for (const LevelPart& part : layout) {
+    if (!part.mayEndHere) continue;
+    Bytes seed;
+    put32(seed, static_cast<uint32_t>(part.offset));
+    seed.insert(seed.end(), whole.begin(), whole.begin() + static_cast<long>(part.offset));
+    seeds.push_back(std::move(seed));
+  }
   for (const HostileLevel& level : hostile_levels()) {
     Bytes seed = level_seed_of(level.bytes);
     if (seed.size() <= kLargestSeed) seeds.push_back(std::move(seed));
@@ -263,9 +341,84 @@ Bytes effect_save_seed() {
   return parts({table, block});
 }
 
+// A campaign script with armies, a shop group, a 2 x 2 map picture and three positions that
+// battle, decide, jump by result and label, and end; the picture as the second part.
+Bytes campaign_script_seed() {
+  const std::string script =
+      "SetKarte:\"karte.tga\"\r\nSetKampaScreen:KampaScreen\r\nBilde_Armee:1,Haupt\r\n"
+      "Einheit_zu_Armee:2,3,Haupt,Garde\r\nGegenstand_zu_Armee:1,DING4,1\r\nGold_zu_Armee:500,1\r\n"
+      "AktiveArmee:1\r\nEntrypoint:1\r\nGruppe:Reiter\r\nE:3,200,Lanzen\r\nE:4\r\nEndeGruppe\r\n"
+      "Position:1,Anfang\r\nSpiele_Sequenz:intro.txt\r\nInfoAnfang:\r\n Es beginnt.\r\nInfoEnde:\r\n"
+      "Schlacht:1_1\r\nGehezu:M:ERGEBNIS\r\nMarke:0\r\nGold_von_Armee:100,1\r\nMarke:1\r\n"
+      "Spielentscheidung:\r\n\"Weiter?\"\r\nJ:\"Ja\"\r\nN:\"Nein\"\r\nJaNein:2,3\r\n"
+      "EntscheidungEnde:\r\nTurnEnde\r\nGehezu:P:ENT\r\nPositionsende\r\n"
+      "Position:2,Weiter\r\nGruppe:Fuss\r\nE:5,0\r\nEndeGruppe\r\nDelGruppe:Reiter\r\n"
+      "Reich_von_Reich:Orks\r\nAlleDingeWeg\r\nGehezu:P:3\r\nPositionsende\r\n"
+      "Position:3,Ende\r\nGameOver\r\nPositionsende\r\n";
+  Bytes tga(18, 0);
+  tga[2] = 2;
+  tga[12] = 2;
+  tga[14] = 2;
+  tga[16] = 24;
+  for (int i = 0; i < 12; ++i) tga.push_back(static_cast<uint8_t>(i * 20));
+  return parts({text(script), tga});
+}
+
+// A campaign block: one position of 256 bytes of code, an army in slot 0 with one unit and one
+// pooled item, a screen menu, one shop group of one offer, one map path point and a next level.
+Bytes campaign_block_seed() {
+  Bytes block = {'K', 'a', 'm', 'p', 'a', 'g', 'n', 'e'};
+  Bytes head(1304, 0);
+  head[16] = 1;   // positionCount
+  head[696] = 1;  // active
+  block.insert(block.end(), head.begin(), head.end());
+  put32(block, 1);
+  for (int slot = 1; slot < 5; ++slot) put32(block, 0);
+  Bytes position(288, 0);
+  std::memcpy(position.data(), "Anfang", 6);
+  position[261] = 1;  // codeSize 256
+  block.insert(block.end(), position.begin(), position.end());
+  Bytes code(256, 0);
+  code[0] = 10;  // the end of a turn
+  code[1] = 2;
+  block.insert(block.end(), code.begin(), code.end());
+  Bytes army(256, 0);
+  std::memcpy(army.data(), "Haupt", 5);
+  block.insert(block.end(), army.begin(), army.end());
+  put32(block, 0);    // id
+  put32(block, 500);  // gold
+  put32(block, 0);
+  put32(block, 1);
+  Bytes unit(108, 0);
+  std::memcpy(unit.data(), "Garde", 5);
+  block.insert(block.end(), unit.begin(), unit.end());
+  put32(block, 1);
+  block.push_back(12);
+  block.push_back(0);
+  Bytes menu(256, 0);
+  std::memcpy(menu.data(), "Karte", 5);
+  block.insert(block.end(), menu.begin(), menu.end());
+  put32(block, 1);
+  Bytes group(80, 0);
+  std::memcpy(group.data(), "Ritter", 6);
+  block.insert(block.end(), group.begin(), group.end());
+  put32(block, 1);
+  Bytes offer(80, 0);
+  std::memcpy(offer.data(), "Ritter", 6);
+  block.insert(block.end(), offer.begin(), offer.end());
+  put32(block, 0);
+  put32(block, 3);
+  put32(block, 1);
+  put32(block, 5);
+  put32(block, (700u << 16) | 900u);
+  Bytes level(100, 0);
+  block.insert(block.end(), level.begin(), level.end());
+  return block;
+}
+
 // The blocks of battle control, each behind the byte that picks its owner: a world clock of an
 // empty weather queue, a player table of a human and a computer player with an empty module, and a
-// referee of no goals.
+// referee of no goals; the command bar's tag.
 std::vector<Bytes> save_blocks_seeds() {
   Bytes clock{0, 'H', 'e', 'x', 'G', 'l', 'o', 'b', 's', 0};
   clock.resize(clock.size() + 20300, 0);
@@ -281,7 +434,29 @@ std::vector<Bytes> save_blocks_seeds() {
   for (int i = 0; i < 9 + 3; ++i) put32(players, 0);  // the module's state, then three empty lists
   Bytes referee{2, 'S', 'C', 'H', 'I', 'R', 'I'};
   referee.resize(referee.size() + 30626, 0);
-  return {clock, players, referee};
+  const Bytes commandBar{3, 'B', 'A', 'L', 'K', 'M', 'E', 'N', 'U'};
+  return {clock, players, referee, commandBar};
+}
+
+// A troop's orders as the interface writes them: a walk and a run waypoint, a patrol of two points,
+// an attack, a passive defence and a flag, then a crossing the drawing does not know.
+Bytes troop_orders_seed() {
+  Bytes b;
+  const auto op = [&b](uint8_t code, std::initializer_list<int> operands) {
+    b.push_back(code);
+    for (int v : operands) put16(b, static_cast<uint16_t>(v));
+  };
+  op(1, {5, 6});
+  op(1, {~7, ~2});
+  op(2, {2, 1, 1, 9, 1});
+  op(123, {4, 4, -1});
+  b.push_back(124);
+  b.push_back(1);
+  for (int v : {6, 2, 3}) put16(b, static_cast<uint16_t>(v));
+  op(125, {});
+  op(120, {1, 3, 3, 2, 0});
+  b.push_back(0);
+  return b;
 }
 
 // Event code: a time test with its jump, a move, a label, and mission instructions (goals, an
@@ -354,8 +529,50 @@ Bytes damage_frames_seed() {
   frame(38, {1, 3 * 16 + 3, 20});
   frame(26, {40, 8, 8, 8 * 16 + 8});
   frame(27, {0, 1});
-  frame(5, {1, 0x30, 8, 8});  // a casting of troop 1, ability 2, at cell (8, 8)
+  frame(5, {1, 0x30, 8, 8});                                         // a casting of troop 1, ability 2, at cell (8, 8)
+  frame(37, {5, 5, 120, 5 * 16 + 6, 6 * 16 + 6, 0xffffffff, 2, 0});  // a bridge step
+  frame(39, {3, 3, 240, 3 * 16 + 4, 2 * 16 + 3, 2 * 16 + 4, 0, 1});  // a tower done
   b.insert(b.end(), {9, 12, 1, 0});
+  return b;
+}
+
+// Messages of the in-game protocol: type, flags (bit 0 connection, bit 1 host), 16-bit length,
+// little-endian words; a join on the host, seat messages, battle messages of troops 0..2 and a few
+// out of range.
+Bytes gamecom_frames_seed() {
+  Bytes b;
+  const auto frame = [&b](uint8_t type, uint8_t flags, const Bytes& payload) {
+    b.insert(b.end(), {type, flags, static_cast<uint8_t>(payload.size()), static_cast<uint8_t>(payload.size() >> 8)});
+    b.insert(b.end(), payload.begin(), payload.end());
+  };
+  const auto words = [](std::initializer_list<uint32_t> list) {
+    Bytes w;
+    for (uint32_t v : list) put32(w, v);
+    return w;
+  };
+  frame(0, 2, {0});          // WILL_MITSPIELEN on the host
+  Bytes check = words({0});  // LEVEL_CHECK of size 0
+  check.resize(124, 'a');
+  check[123] = 0;
+  for (uint32_t v : {0xffffffffu}) put32(check, v);
+  frame(34, 2, check);
+  frame(3, 0, {1, 4});                                                // NEW_STATUS
+  frame(16, 0, {1, 0, 0, 0, 'h', 'i', 0});                            // CHAT_LINE
+  frame(15, 0, words({1, 1, 0xffffffff}));                            // UNIT_BEFEHL walk, troop 1
+  frame(12, 0, words({0, 1, 2, 0xffffffff, 0, 0}));                   // SET_FORM
+  frame(11, 0, words({1, 4, 4, 2, 3, 1}));                            // MAKE_FIRE
+  frame(55, 0, words({2, 46}));                                       // ITEM_FOUND of gold
+  frame(56, 0, words({2, 5}));                                        // DROP_ITEM
+  frame(18, 0, words({4, 4, 70000, 0}));                              // DEL_HASCH of an object out of range
+  frame(24, 0, words({3000, 10, 1, 5, 90, 90, 5, 20, 20, 0, 0, 0}));  // SYNC_UHRZEIT
+  Bytes force = words({1});                                           // FORCE_UNITTO of 21 figures
+  force.resize(212, 0);
+  force[4] = 1;
+  force[10] = 21;
+  frame(23, 0, force);
+  frame(4, 0, {0});                        // START_GAME
+  frame(51, 0, {1, 0, 0, 0, 1, 0, 0, 0});  // DO_TOGGLE_PAUSE on
+  frame(33, 0, words({9}));                // BIN_WEG of seat 9
   return b;
 }
 
@@ -377,6 +594,10 @@ Bytes summon_frames_seed() {
   const uint32_t placed[3][2] = {{8, 9}, {8, 9}, {900, 901}};  // rows, columns, figures
   for (const auto& list : placed)
     for (int i = 0; i < 10; ++i) put32(b, i < 2 ? list[i] : 0);
+  // The least count a word holds.
+  b.insert(b.end(), {54, 1, 4 * 33});
+  for (uint32_t w : {10u, 0u, 0x80000000u}) put32(b, w);
+  for (int i = 0; i < 30; ++i) put32(b, 0);
   return b;
 }
 
@@ -410,6 +631,36 @@ Bytes editor_unit() {
 // The editor's archives: "art_grf" with a chained and a plain sprite, one tile of two pieces, one
 // object, one unit type, an extra unit with its own graphics block.
 // A unit archive of a plain type, a hero and a 21-figure type, and a unit file with one sprite.
+// The level list's cache of two words, a level without its information block and one with it, and
+// a unit archive of one realm-1 regiment.
+Bytes level_list_seed() {
+  Bytes cache;
+  put32(cache, 0x01000001);
+  put32(cache, 0x00010104);
+  Bytes bare;
+  put16(bare, 120);
+  put16(bare, 80);
+  Bytes withInfo = bare;
+  withInfo.resize(withInfo.size() + 2100, 0);
+  uint8_t* info = withInfo.data() + 4;
+  std::memcpy(info, "Wald", 4);
+  info[2000] = 4;
+  info[2003] = 2;
+  info[2070] = 1;
+  std::memcpy(info + 2095, "INFO", 5);
+  Bytes unit(509, 0);
+  std::memcpy(unit.data(), "Speertraeger", 12);
+  unit[160] = 1;
+  unit[171] = 6;
+  unit[225] = 10;
+  Bytes key;
+  put32(key, 0);
+  put32(key, 509);
+  put32(key, 400);  // a record that runs past the data file's end
+  put32(key, 509);
+  return parts({cache, bare, withInfo, key, unit});
+}
+
 Bytes unit_type_seed() {
   UnitType plain;
   plain.figures.resize(3);
@@ -499,7 +750,10 @@ Bytes editor_tables_seed() {
   }
   Bytes objectInfo(2 * sizeof(fmt::ObjectTypeRecord), 0);
   objectInfo[sizeof(fmt::ObjectTypeRecord) + 1912] = 1;
-  return parts({tables, tileInfo, objectInfo});
+  std::vector<Bytes> files(12, tables);  // every text table gets the lines of all
+  files.push_back(tileInfo);
+  files.push_back(objectInfo);
+  return parts(files);
 }
 
 }  // namespace
@@ -565,7 +819,36 @@ bool write_fuzz_seeds(const std::string& dir) {
   const Bytes cutAt = {2, 0, 0xFE, 0xFF, 8, 0, 4, 0, 40, 0, 60, 0, 1, 9, 5};
   seeds["fuzz_sprite"] = {parts({drawAt, sprite(8, 5, true)}), parts({cutAt, sprite(12, 9, false)})};
 
+  // A standing animation of 6 directions over six entries: two sound sprites, one whose 3000 rows
+  // reach past its entry, an empty one, then the sound ones again; 12 directions of 2 frames next.
+  Bytes overlong;
+  for (uint16_t w : {4, 3000, 0, 0, 0, 0, 0, 0, 0xfff0}) put16(overlong, w);
+  const std::vector<Bytes> frameEntries = {sprite(8, 5, true),  sprite(12, 9, false), overlong, {},
+                                           sprite(6, 3, false), sprite(8, 5, true)};
+  Bytes standing = {0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 10, 20, 0, 1, 2, 3, 4, 5};
+  Bytes twelve = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 250, 5};
+  for (int k = 0; k < 24; ++k) twelve.push_back(static_cast<uint8_t>(k));
+  std::vector<Bytes> standingParts = {standing}, twelveParts = {twelve};
+  standingParts.insert(standingParts.end(), frameEntries.begin(), frameEntries.end());
+  twelveParts.insert(twelveParts.end(), frameEntries.begin(), frameEntries.end());
+  seeds["fuzz_frame_table"] = {parts(standingParts), parts(twelveParts)};
+
+  seeds["fuzz_event_language"] = {
+      parts({text("GOTO:3,4\nLABEL:1\nP:1,2-3,4\nFORMATION:KEIL\nFEUER\nIJ:1\nSCHUSS:1,2-3,4\nMUNITION:NORMAL\n"
+                  "ZEIT_LIMIT:1,30\nTEST:NC:3\nINFO_TEXT:1,2,0,1,0\nSieg\nINFO_TEXT_ENDE\nJUMP:1\nTEXT_START:\nab\n\n"),
+             {1, 3, 0, 4, 0, 254, 1, 18, 6, 4, 0, 253, 5, 0, 50, 4, 0, 'a', '\n', 0, 0}})};
+  seeds["fuzz_editor_ini"] = {text("c:\\maps\r\nc:\\bib\r\nc:\\level\r\nc:\\bilder\r\n1\r\n1\r\n0\r\n1\r\n1\r\n"
+                                   "0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n1\r\n0x0a\r\n010\r\n2\r\n"),
+                              text("d:\\karten\nnur eine Zeile")};
+  seeds["fuzz_registry"] = {parts({text("[SOFTWARE\\Velmora Software GmbH\\Grimhold 2]\nGH2_VOL_MUS=dword:00000050\n"
+                                        "GH2_GRF=sz:\"c:\\\\Grimhold\\\\grf\"\nKGR4=hex:01,00,ff\nOther=hex(7):41,00\n"
+                                        "[SOFTWARE\\Andere%5d]\nA%3dB=sz:\"x\\ty\\xe4\"\n"),
+                                   text("SOFTWARE\\Velmora Software GmbH\\Grimhold 2"), text("Other")})};
+
   seeds["fuzz_jpeg"] = {jpeg(16, 8, 3), jpeg(9, 5, 1)};
+  seeds["fuzz_net_names"] = {parts({text("127.0.0.1"), {127, 0, 0, 9}}), parts({text("0x7f.1 rest"), {10, 1, 2, 3}}),
+                             parts({text("game.server"), {1, 2, 3, 4}}), parts({text("auth"), {}})};
+  seeds["fuzz_net_frames"] = net_frame_seeds();
   seeds["fuzz_bmp"] = {bmp(4, 3, 24, 0, 0), bmp(5, 2, 8, 4, 0), bmp(3, 3, 16, 0, 3), bmp(9, 2, 1, 2, 0)};
 
   const std::string zipScratch = (fs::path(scratch) / "seed.zip").string();
@@ -585,18 +868,52 @@ bool write_fuzz_seeds(const std::string& dir) {
 
   seeds["fuzz_troops"] = {troop_seed()};
   seeds["fuzz_microcode"] = {microcode_seed()};
+  seeds["fuzz_troop_orders"] = {troop_orders_seed()};
+  // Two marker masks: one of the game's (stored bottom-up) and a top-down one with 16-bit colours.
+  demodata::MaskPicture topDown;
+  topDown.width = 3;
+  topDown.height = 2;
+  topDown.pixels = {0, 1, 2, 2, 1, 0};
+  topDown.colours = {0x7FFF, 0, 0x1F};
+  topDown.entryBits = 16;
+  seeds["fuzz_marker_mask"] = {demodata::mask_tga_bytes(demodata::marker_mask_picture(186)),
+                               demodata::mask_tga_bytes(topDown)};
   seeds["fuzz_effect_save"] = {effect_save_seed()};
   seeds["fuzz_save_blocks"] = save_blocks_seeds();
+  seeds["fuzz_campaign_block"] = {campaign_block_seed()};
+  seeds["fuzz_campaign_script"] = {campaign_script_seed()};
   seeds["fuzz_level"] = level_seeds();
+  seeds["fuzz_menu_script"] = {parts(menu_script_seed_parts(false)), parts(menu_script_seed_parts(true))};
+  seeds["fuzz_level_list"] = {level_list_seed()};
   seeds["fuzz_damage_messages"] = {damage_frames_seed()};
   seeds["fuzz_summon_messages"] = {summon_frames_seed()};
+  seeds["fuzz_gamecom_receive"] = {gamecom_frames_seed()};
+  // Own settings of a game of three (the defaults with allies and groups set), and a record of 0xFF.
+  Bytes settings(134, 0);
+  settings[1] = 0xE8;
+  settings[2] = 0x03;
+  for (size_t i : {3u, 28u, 29u}) settings[i] = 1;
+  for (size_t i = 0; i < 3; ++i) {
+    settings[10 + i] = static_cast<uint8_t>(1 + i);
+    settings[13 + 2 * i] = 100;
+    settings[19 + 2 * i] = 20;
+    settings[25 + i] = 0x7F;
+    settings[32 + i] = static_cast<uint8_t>(1u << i);
+    settings[131 + i] = static_cast<uint8_t>(i % 2);
+  }
+  seeds["fuzz_game_settings"] = {parts({settings, {3, 3, 1}}), parts({Bytes(134, 0xFF), {255, 255, 255}})};
+  seeds["fuzz_netforum_dispatch"] = netforum_seeds();
   seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};
+  // The troop scan at slot 12 of class 1, the classes last at 11 and at the table's end, AI toggle 0.
+  Bytes scan;
+  for (uint32_t v : {12u, 1u, 11u, 800u, 0u}) put32(scan, v);
+  seeds["fuzz_control_scan"] = {scan};
   seeds["fuzz_unit_type"] = {unit_type_seed()};
   seeds["fuzz_editor_archives"] = {editor_archives_seed()};
   seeds["fuzz_editor_tables"] = {editor_tables_seed()};
   seeds["fuzz_map_document"] = map_document_seeds();
   // A library of two one-cell items: tile 1 at the centre, tile 2 one row down with overlay 2 and
-  // object 500; two entries, then the cells.
+  // object 500; a count, two entries, then the cells.
   Bytes library{2, 0, 0, 0, 0, 128, 0, 0, 0, 128, 0, 0, 0, 128, 0, 0, 0};
   library.resize(library.size() + 256, 0);
   for (size_t c = 0; c < 2; ++c) {
@@ -611,7 +928,24 @@ bool write_fuzz_seeds(const std::string& dir) {
   library[17 + 128 + 54] = 500 & 0xFF;  // object 500
   library[17 + 128 + 55] = 500 >> 8;
   library[17 + 128 + 114] = 1;
-  seeds["fuzz_user_library"] = {library};
+  // The ".PAT" file: the window rectangle, then the two entries; its companion: the cells.
+  Bytes pat;
+  for (uint32_t v : {10u, 20u, 210u, 320u}) put32(pat, v);
+  pat.insert(pat.end(), library.begin() + 1, library.begin() + 17);
+  seeds["fuzz_user_library"] = {parts({pat, Bytes(library.begin() + 17, library.end())})};
+  seeds["fuzz_book_page"] = {text("~ZDas_Buch~L Ein Satz.ohne Leerzeichen; <Karte,buch.txt,Seite2> und ~Y120~Rrechts"),
+                             text("~Y7<a,b>~z~L~y")};
+  // A book of three pages (layout, video, positions, a text over two lines with a link, subject
+  // pictures), turned by every kind of step; and one whose text has no closing quote.
+  const TestBook book{
+      {"GRF:10,10,400", "Bink:buch.bik", "GRF:1,2"},
+      {{"0 Erste",
+        {"GPOS:100,100", "NPOS:300,50", "GRF:401", "Name:\"\xD6lm\xFChle\"", "TPOS:100,200,500,400", "BILD:BinkFrame2"},
+        "Zeile eins\r\n~Zzwei <Orks,orks.txt,1 Zwei>"},
+       {"1 Zwei", {"BILD:stein.tga", "Name:<KEY>"}, std::nullopt},
+       {"2 Drei", {"TPOS:1,2"}, std::string(300, 'w')}}};
+  seeds["fuzz_book_file"] = {parts({text(book_text(book)), Bytes{0, 0, 1, 2, 3, 7, 0, 0, 0, 1, 41}}),
+                             parts({text("Layout:\r\nENDE\r\nSeite:1\r\nTEXT:\"offen\r\nENDE\r\n"), Bytes{0, 1}})};
 
   TestTga tga;
   tga.width = 5;

@@ -1,6 +1,7 @@
 #include "testdata/map_document.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/sys/byte_order.h"
 #include "testdata/editor_formats.h"
@@ -61,8 +62,9 @@ std::array<uint8_t, fmt::kMapCellBytes> cell_record(const MapCell& c, const MapT
 }
 
 void put_bytes(std::vector<uint8_t>& out, const void* data, size_t n) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  out.insert(out.end(), p, p + n);
+  const size_t at = out.size();
+  out.resize(at + n);
+  if (n) std::memcpy(out.data() + at, data, n);
 }
 
 void put_int(std::vector<uint8_t>& out, int32_t v) {

@@ -1,5 +1,7 @@
 #include "testdata/media.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +16,7 @@ namespace testdata {
 namespace {
 
 constexpr int kSoundRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
 
 bool encode(AVFormatContext* oc, AVCodecContext* ctx, AVStream* st, AVFrame* frame) {
   if (avcodec_send_frame(ctx, frame) < 0) return false;
@@ -148,6 +151,83 @@ std::vector<uint8_t> wav_bytes(uint32_t rate, uint32_t samples) {
 
 bool write_wav(const std::string& path, uint32_t rate, uint32_t samples) {
   return write_bytes(path, wav_bytes(rate, samples));
+}
+
+namespace {
+
+// A deterministic white noise source in -1..1 (a 32-bit xorshift).
+struct Noise {
+  uint32_t state;
+  float next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state) / 2147483648.0f - 1.0f;
+  }
+};
+
+float wave_value(ToneVoice::Wave wave, double phase) {
+  const double cycle = phase - std::floor(phase);
+  switch (wave) {
+    case ToneVoice::kTriangle: return static_cast<float>(cycle < 0.5 ? 4 * cycle - 1 : 3 - 4 * cycle);
+    case ToneVoice::kSquare: return cycle < 0.5 ? 0.6f : -0.6f;  // quieter: it sounds louder than a sine
+    default: return static_cast<float>(std::sin(2 * kPi * cycle));
+  }
+}
+
+// Adds one voice into `mix` (floats at full scale 1).
+void add_voice(const ToneVoice& v, uint32_t rate, uint32_t seed, std::vector<float>& mix) {
+  const size_t first = static_cast<size_t>(std::lround(v.delay * static_cast<float>(rate)));
+  const size_t count = static_cast<size_t>(std::lround(v.seconds * static_cast<float>(rate)));
+  Noise noise{seed * 2654435761u + 1u};
+  double phase = 0;
+  float filtered = 0;
+  for (size_t i = 0; i < count && first + i < mix.size(); ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(rate);
+    const float along = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0;
+    // The sweep is exponential, as the ear hears pitch.
+    const float hz = v.startHz * std::pow(v.endHz / v.startHz, along);
+    float envelope = v.attack > 0 && t < v.attack ? t / v.attack : std::exp(-v.decay * (t - v.attack));
+    // The last few milliseconds fade out, so a voice never ends on a click.
+    const float tail = static_cast<float>(count - i) / (0.004f * static_cast<float>(rate));
+    envelope *= std::min(1.0f, tail);
+    float value;
+    if (v.wave == ToneVoice::kNoise) {
+      const float k = std::min(1.0f, 2 * static_cast<float>(kPi) * hz / static_cast<float>(rate));
+      filtered += k * (noise.next() - filtered);
+      value = filtered * std::min(2.5f, 1 / std::sqrt(k));  // a narrow filter keeps its loudness
+    } else {
+      value = wave_value(v.wave, phase);
+      const float wobble = 1 + v.vibratoDepth * std::sin(2 * static_cast<float>(kPi) * v.vibratoHz * t);
+      phase += static_cast<double>(hz * wobble) / rate;
+    }
+    mix[first + i] += value * envelope * v.loudness;
+  }
+}
+
+}  // namespace
+
+std::vector<int16_t> tone_samples(const Tone& tone, uint32_t rate) {
+  size_t length = 0;
+  for (const ToneVoice& v : tone.voices)
+    length = std::max(length, static_cast<size_t>(std::lround((v.delay + v.seconds) * static_cast<float>(rate))));
+  std::vector<float> mix(length, 0.0f);
+  for (size_t n = 0; n < tone.voices.size(); ++n)
+    add_voice(tone.voices[n], rate, tone.seed + static_cast<uint32_t>(n) * 7919u, mix);
+  std::vector<int16_t> out(length);
+  for (size_t i = 0; i < length; ++i)
+    out[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+  return out;
+}
+
+std::vector<uint8_t> wav_bytes(uint32_t rate, const std::vector<int16_t>& samples) {
+  std::vector<uint8_t> f = wav_bytes(rate, static_cast<uint32_t>(samples.size()));
+  if (!samples.empty()) std::memcpy(&f[44], samples.data(), samples.size() * 2);
+  return f;
+}
+
+bool write_tone_wav(const std::string& path, const Tone& tone, uint32_t rate) {
+  return write_bytes(path, wav_bytes(rate, tone_samples(tone, rate)));
 }
 
 }  // namespace testdata

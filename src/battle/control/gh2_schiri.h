@@ -76,6 +76,8 @@ class CReferee {
   // ---- Deployment rules, forces and losses ----
   void SetDeploymentLimit(int player, int rule, ...);
   bool CanDeploy(int troop, int player);
+  // The player's deploy-the-whole-army rule; false for a player outside the table.
+  bool MustDeployAll(int player) const;
   void CountDeployed(int troop, int player);
   void UncountDeployed(int troop, int player);
   uint16_t GetDeployMask(int player) const;

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/control/event_table.h"
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
@@ -129,6 +130,8 @@ void check_figure_slots(MapCell& cell) {
 }  // namespace
 
 void tick_map_row() {
+  // The row's cells and the world clock's weather change on other threads too.
+  WorldLockGuard guard(worldLock);
   const uint16_t goalAreas = referee.GetPlayerWord(0);
   Weather w{};
   w.windDirection = worldClock.GetWindDirection();

@@ -130,6 +130,10 @@ bool CReferee::CanDeploy(int troop, int player) {
   return r.deployedFoot < r.maxFoot;
 }
 
+bool CReferee::MustDeployAll(int player) const {
+  return player >= 0 && player < kRefereePlayers && data.rules[player].deployMax != 0;
+}
+
 void CReferee::CountDeployed(int troop, int player) {
   if (player < 0 || player >= kRefereePlayers || !troop_in_use(troop)) return;
   DeploymentRules& r = data.rules[player];

@@ -190,8 +190,9 @@ void summon_spirit_troop_at_cell(int caster, int cell, int n) {
 }
 
 bool build_spirit_troop_from_host(const SpiritMessage& m) {
+  if (m.count < -kSpiritFigures || m.count > kSpiritFigures) return false;
   const int n = m.count < 0 ? -m.count : m.count;
-  if (m.troop < 0 || m.troop >= kRegimentSlots || n > kSpiritFigures || !mapCells) return false;
+  if (m.troop < 0 || m.troop >= kRegimentSlots || !mapCells) return false;
   // The host took free slots; one that holds a troop or a figure here is refused, not overwritten.
   if (!troop_slot_free(m.troop)) return false;
   for (int i = 0; i < n; ++i) {

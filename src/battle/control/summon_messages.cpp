@@ -15,8 +15,10 @@ void put(uint8_t* p, int i, int v) { store_le<int32_t>(p + 4 * i, v); }
 
 void send_load_single_unit(int unitType, int side, int col, int row, int summoner, int troop) {
   uint8_t out[kLoadSingleUnitBytes];
-  const int words[] = {unitType, side, col, row, summoner, troop};
-  for (int i = 0; i < 6; ++i) put(out, i, words[i]);
+  std::memset(out, 0, sizeof out);
+  const int words[] = {unitType, summoner, troop, col, row};
+  for (int i = 0; i < 5; ++i) put(out, i, words[i]);
+  out[kLoadSingleUnitSide] = static_cast<uint8_t>(side);
   troopsHooks.gamecomSend(kSendToAll, out, kLoadSingleUnitBytes, kMsgLoadSingleUnit);
 }
 
@@ -26,9 +28,9 @@ void write_summon_ghost(uint8_t (&out)[kSummonGhostBytes], const SpiritMessage& 
   put(out, 1, m.caster);
   put(out, 2, m.count);
   for (int i = 0; i < kSpiritFigures; ++i) {
-    put(out, 3 + i, m.rows[i]);
-    put(out, 3 + kSpiritFigures + i, m.cols[i]);
-    put(out, 3 + 2 * kSpiritFigures + i, m.figures[i]);
+    store_le<int16_t>(out + kSpiritColumns + 2 * i, static_cast<int16_t>(m.cols[i]));
+    store_le<int16_t>(out + kSpiritRows + 2 * i, static_cast<int16_t>(m.rows[i]));
+    store_le<int16_t>(out + kSpiritFigureIndexes + 2 * i, static_cast<int16_t>(m.figures[i]));
   }
 }
 

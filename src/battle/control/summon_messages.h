@@ -17,7 +17,13 @@ constexpr int kMsgLoadSingleUnit = 41;
 constexpr int kMsgSummonGhost = 54;
 constexpr int kLoadSingleUnitBytes = 24;
 constexpr int kSpiritFigures = 10;
-constexpr int kSummonGhostBytes = 4 * (3 + 3 * kSpiritFigures);
+// LOAD_SINGLE_UNIT: unit type, reference troop, slot, column, row (i32), then the side byte.
+constexpr int kLoadSingleUnitSide = 20;
+// SUMMON_GHOST: new troop, summoner, count (i32), then columns, rows and figures (i16 each).
+constexpr int kSpiritColumns = 12;
+constexpr int kSpiritRows = kSpiritColumns + 2 * kSpiritFigures;
+constexpr int kSpiritFigureIndexes = kSpiritRows + 2 * kSpiritFigures;
+constexpr int kSummonGhostBytes = kSpiritFigureIndexes + 2 * kSpiritFigures;
 
 struct SpiritMessage {
   int troop = 0;

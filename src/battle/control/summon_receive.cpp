@@ -14,6 +14,7 @@ namespace {
 constexpr int kLastFigure = 3999;
 
 int word(const uint8_t* p, int i) { return static_cast<int32_t>(read_le32(p + 4 * i)); }
+int half(const uint8_t* p, int at) { return load_le<int16_t>(p + at); }
 
 bool regiment(int troop) { return troop >= 0 && troop < kRegimentSlots; }
 bool troop_slot(int troop) { return troop >= 0 && troop < kTroopSlots; }
@@ -29,8 +30,8 @@ int portrait_of(int unitType) {
 }
 
 void receive_load_single_unit(const uint8_t* p) {
-  const int unitType = word(p, 0), side = word(p, 1), col = word(p, 2), row = word(p, 3);
-  const int summoner = word(p, 4), troop = word(p, 5);
+  const int unitType = word(p, 0), summoner = word(p, 1), troop = word(p, 2), col = word(p, 3), row = word(p, 4);
+  const int side = p[kLoadSingleUnitSide];
   if (troop < 1 || troop >= kRegimentSlots || !troop_slot(summoner) || side < 0 || side > 255) return;
   if (!effect_cell_on_map({col, row})) return;
   // The host made the troop in a free slot; a troop standing in it here is not overwritten.
@@ -43,12 +44,14 @@ bool read_spirit_message(const uint8_t* p, SpiritMessage* m) {
   m->troop = word(p, 0);
   m->caster = word(p, 1);
   m->count = word(p, 2);
+  // -10..10 (negative for the variant); checked before the sign is taken off.
+  if (m->count < -kSpiritFigures || m->count > kSpiritFigures) return false;
   const int n = m->count < 0 ? -m->count : m->count;
-  if (!regiment(m->troop) || !troop_slot(m->caster) || n > kSpiritFigures) return false;
+  if (!regiment(m->troop) || !troop_slot(m->caster)) return false;
   for (int i = 0; i < kSpiritFigures; ++i) {
-    m->rows[i] = word(p, 3 + i);
-    m->cols[i] = word(p, 3 + kSpiritFigures + i);
-    m->figures[i] = word(p, 3 + 2 * kSpiritFigures + i);
+    m->cols[i] = half(p, kSpiritColumns + 2 * i);
+    m->rows[i] = half(p, kSpiritRows + 2 * i);
+    m->figures[i] = half(p, kSpiritFigureIndexes + 2 * i);
   }
   for (int i = 0; i < n; ++i) {
     if (m->figures[i] < 1 || m->figures[i] > kLastFigure) return false;

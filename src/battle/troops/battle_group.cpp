@@ -140,6 +140,17 @@ int join_regiment(int leader, int b) {
 
 }  // namespace
 
+int battle_group_chain(int leader, int* members) {
+  int count = 0;
+  for (int m = leader; count < kGroupChainLimit;) {
+    if (!regiment(m) || !in_group(m) || leader_half(link_of(m)) != leader) break;
+    members[count++] = m;
+    m = next_half(link_of(m));
+    if (m == kGroupEnd) break;
+  }
+  return count;
+}
+
 int group_leader_of(int t) {
   const Troop* r = regiment(t);
   return r && r->groupLink.get() ? leader_half(static_cast<uint32_t>(r->groupLink.get())) : -1;
@@ -236,14 +247,13 @@ void group_attack_leader_target(int a, int leader) {
   if (group_leader_of(a) != leader || !alive(leader)) return;
   if (ta->state == B_KAMPF || ta->state == B_FERNKAMP || ta->state == B_ATTACK) return;
   const int kind = ta->rangedKind ? 1 : 2;
-  for (int m = leader, walked = 0; walked < kRegimentSlots; ++walked) {
-    if (!regiment(m) || !in_group(m) || leader_half(link_of(m)) != leader) break;
+  int members[kGroupChainLimit];
+  const int count = battle_group_chain(leader, members);
+  for (int i = 0; i < count; ++i) {
+    const int m = members[i];
     if (m != a && troops[m]->troopClass != kLoneFigureClass) {
       push_order_history(m);
       troopsHooks.orderAttack(m, ta->targetTroop, kind);
     }
-    const int next = next_half(link_of(m));
-    if (next == kGroupEnd) break;
-    m = next;
   }
 }

@@ -34,5 +34,13 @@ int compare_group_order(int a, int b);
 // Writes f into the group formation of every troop on the chain from t's leader.
 void store_group_formation(int t, int f);
 
+// The members of the group that `leader` heads, in chain order from the leader itself, into
+// `members` (room for kGroupChainLimit). The walk stops at the chain's end, at a slot outside
+// 0..799 or empty, at a troop outside a group or with another leader half, and after
+// kGroupChainLimit steps: the links come from level files and peers, so a cycle ends the walk.
+// Answers the count, 0 when `leader` heads no group.
+constexpr int kGroupChainLimit = 800;
+int battle_group_chain(int leader, int* members);
+
 // The troop's leader half; -1 when it is in no group or the slot is empty.
 int group_leader_of(int t);

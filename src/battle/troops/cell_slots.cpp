@@ -29,6 +29,25 @@ int figure_slot_in_cell(int cell, int figure) {
   return -1;
 }
 
+int add_figure_to_cell(int cell, int figure) {
+  if (!cell_in_map(cell)) return 0;
+  for (le16& slot : mapCells[cell].figureSlots) {
+    if (slot == 0) {
+      slot = static_cast<uint16_t>(figure);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int remove_figure_from_cell(int cell, int figure, int skip) {
+  if (clear_slot(cell, figure)) return 1;
+  if (!mapCells) return 0;
+  for (int other = 0; other < mapCellCount; ++other)
+    if (other != cell && other != skip && clear_slot(other, figure)) return 1;
+  return 0;
+}
+
 void leave_cell(int figure) {
   const Figure* f = figure_at(figure);
   if (!f || clear_slot(f->cell, figure)) return;

@@ -20,3 +20,10 @@ int step_out_of_cell(int troop, int figure);
 int cell_cover(int cell);
 // Slot 0..2 of the cell that holds the figure, -1 for none.
 int figure_slot_in_cell(int cell, int figure);
+// Writes the figure into the first free slot of the given cell: 1, or 0 when all three are taken
+// or the cell does not exist.
+int add_figure_to_cell(int cell, int figure);
+// Clears the slot of the given cell that holds the figure; when none does, the first slot holding
+// it in any other cell but `skip` (a receiver's figure may stand where this machine did not put
+// it). 1 when a slot was cleared, 0 when the figure is nowhere.
+int remove_figure_from_cell(int cell, int figure, int skip);

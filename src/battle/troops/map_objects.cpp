@@ -30,10 +30,11 @@ int walk_chain(const MapCell& cell, Visit visit) {
   return 0;
 }
 
+// The type byte is the slot's claim: it is read and written only under the lock, so two threads
+// creating objects at once never take one slot.
 int claim_free_slot() {
+  std::lock_guard<plat::CriticalSection> hold(mapObjectLock);
   for (int i = 1; i < map_object_slots(); ++i) {
-    if (mapObjects[i].type != kMapObjectFree) continue;
-    std::lock_guard<plat::CriticalSection> hold(mapObjectLock);
     if (mapObjects[i].type != kMapObjectFree) continue;
     mapObjects[i].type = kMapObjectFilling;
     return i;
@@ -41,8 +42,10 @@ int claim_free_slot() {
   return -1;
 }
 
-void append_object(MapCell& cell, int index) {
+// The filled record takes its type and its place at the end of the cell's chain in one step.
+void append_object(MapCell& cell, int index, uint8_t type) {
   std::lock_guard<plat::CriticalSection> hold(mapObjectLock);
+  mapObjects[index].type = type;
   int last = 0;
   walk_chain(cell, [&](int i) {
     last = i;
@@ -55,12 +58,6 @@ void append_object(MapCell& cell, int index) {
 }
 
 }  // namespace
-
-MapCell* map_cell_at(int col, int row) {
-  if (!mapCells || col < 0 || row < 0 || col >= mapWidth || row >= mapHeight) return nullptr;
-  const long index = static_cast<long>(row) * mapWidth + col;
-  return index < mapCellCount ? &mapCells[index] : nullptr;
-}
 
 int map_object_slots() {
   if (!mapObjects) return 0;
@@ -115,8 +112,7 @@ int create_map_object(int type, int p1, int p2, int p3, int graphic, int mode, i
   object.graphicId = static_cast<int16_t>(graphic);
   object.extra = static_cast<int16_t>(extra);
   object.next = 0;
-  object.type = typeByte;
-  append_object(*cell, index);
+  append_object(*cell, index, typeByte);
   return index;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "battle/troops/map_records.h"
+#include "battle/troops/map_tables.h"
 #include "platform/sys/thread.h"
 
 extern plat::CriticalSection mapObjectLock;
@@ -34,8 +35,13 @@ constexpr int kRemoveByIndex = 0;
 constexpr int kRemovePicture = 1;  // the first type-12 object whose graphicId is the index argument
 constexpr int kColIsCellIndex = -11;
 
-// The cell at (col, row), null off the map or while no map is loaded.
-MapCell* map_cell_at(int col, int row);
+// The cell at (col, row), null off the map or while no map is loaded. Inline: the melee and target
+// scans ask it for every cell they look at.
+inline MapCell* map_cell_at(int col, int row) {
+  if (!mapCells || col < 0 || row < 0 || col >= mapWidth || row >= mapHeight) return nullptr;
+  const long index = static_cast<long>(row) * mapWidth + col;
+  return index < mapCellCount ? &mapCells[index] : nullptr;
+}
 // Number of valid object indexes + 1 (slots 1..n-1 may hold objects).
 int map_object_slots();
 constexpr int kTerrainRock = 8;

@@ -51,9 +51,9 @@ void send_unit_goto(int troop, const Troop& t, int facing, int state) {
 void send_multibas_move(int troop, const Troop& t, int state) {
   uint8_t payload[kMultibasMoveBytes] = {};
   store_le<int32_t>(payload + 0, troop);
-  store_le<int32_t>(payload + 4, state);
-  store_le<int32_t>(payload + 8, t.moveTarget);
-  if (const TroopPath* p = troopPaths[troop]) std::memcpy(payload + 12, p, sizeof(TroopPath));
+  if (const TroopPath* p = troopPaths[troop]) std::memcpy(payload + 4, p, sizeof(TroopPath));
+  payload[44] = static_cast<uint8_t>(state);
+  store_le<int32_t>(payload + 48, t.moveTarget);
   troopsHooks.gamecomSend(kSendToAll, payload, kMultibasMoveBytes, kMsgMultibasMove);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 enum : int {
-  PATH_MARK_ROUTE = 0x100,     // find the route, mark it with 255 in pathBackDirs, write no path
+  PATH_MARK_ROUTE = 0x100,     // find the route, mark it with 255 in pathBackDirs and pathMarks, write no path
   PATH_IGNORE_TARGET = 0x200,  // figures of other troops on the target cell do not refuse it
 };
 

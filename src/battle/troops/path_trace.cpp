@@ -90,7 +90,10 @@ int trace_route(const PathSearch& s, uint8_t* dirs, int capacity) {
       bestDir = k;
     }
     if (bestCell < 0 || count == capacity) return -1;
-    if (mark) pathBackDirs[cell] = pathBackDirs[bestCell] = kRouteMark;
+    if (mark) {
+      pathBackDirs[cell] = pathBackDirs[bestCell] = kRouteMark;
+      if (pathMarks != nullptr) pathMarks[cell] = pathMarks[bestCell] = kRouteMark;
+    }
     dirs[count++] = static_cast<uint8_t>((bestDir + 3) % 6);
     if (levels && terrain_at(bestCell) == TERRAIN_RAMP) upper = !upper;
     cell = bestCell;

@@ -17,6 +17,10 @@ extern uint16_t* pathDistanceMap;
 extern uint8_t* pathBackDirs;
 // 2 * workMapCells bytes: the figure search's generation stamps, then the troop search's.
 extern uint8_t* pathVisitMap;
+// kRouteMark on the cells of the routes that route-marking searches found since the marks were
+// last cleared (the deployment screen's path preview); the flood never writes it, so the marks
+// stay while other searches run.
+extern uint8_t* pathMarks;
 // Cell count the maps were made for (0 = none).
 extern int workMapCells;
 
@@ -31,6 +35,9 @@ extern std::atomic<int32_t> pathStatStepCosts;
 inline void count_stat(std::atomic<int32_t>& counter) {
   counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
+
+// Every path mark back to 0, under pathSearchLock.
+void clear_path_marks();
 
 // Forgets the maps (they belong to the level heap), the stamps and the statistics.
 void reset_path_work_maps();

@@ -1,6 +1,7 @@
 #include "battle/troops/path_worker.h"
 
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/path_queue.h"
 #include "battle/troops/path_search.h"
@@ -20,6 +21,8 @@ void set_control_priority(int priority) {
 }
 
 // A move order being issued on another thread sets CF_BUSY; wait for it, then take the bit down.
+// Within a troop step this waits with the world held: the bit is set and cleared within one hold of the
+// world lock, so it is never seen set there.
 void wait_for_orders() {
   for (int i = 0; i < kBusyWaitRounds && plat::flags_test(controlFlags, CF_BUSY); ++i) plat::Sleep(kBusyWaitMs);
   plat::flags_clear(controlFlags, CF_BUSY);
@@ -80,6 +83,9 @@ void run_path_worker() {
   int handled = 0;
   for (;;) {
     wait_for_orders();
+    // A request is served with the world held; the wait for orders runs without it at the pass's
+    // level (within a troop step the step holds it already).
+    WorldLockGuard world(worldLock);
     if (serve(request, retries) && troopsHooks.multiplayerOn()) {
       const Troop* t = troops[request.troop];
       if (t && t->controller < 5) troopsHooks.sendForceUnitTo(request.troop);

@@ -4,6 +4,7 @@
 #include "battle/troops/battle_group_scan.h"
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/effect_slot.h"
+#include "battle/troops/figure_set.h"
 #include "battle/troops/formation_mover.h"
 #include "battle/troops/group_slot.h"
 #include "battle/troops/hooks.h"
@@ -32,6 +33,7 @@ void reset_troops_state() {
   reset_shot_scatter();
   reset_troop_tick();
   reset_battle_group_slots();
+  reset_figure_set_speeds();
   reset_near_enemies();
   reset_formation_movement();
   reset_alarm();

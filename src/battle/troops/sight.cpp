@@ -1,6 +1,7 @@
 #include "battle/troops/sight.h"
 
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_tables.h"
@@ -199,6 +200,9 @@ void mark_troop_sight(int troop) {
 }
 
 void run_sight_pass() {
+  // The control thread runs the pass between its troop steps; the timer thread's upkeep marks the
+  // same sight maps.
+  WorldLockGuard guard(worldLock);
   int cursor = sightCursor >= 0 && sightCursor < kRegimentSlots ? sightCursor : 0;
   bool wrapped = false;
   int marked = 0;

@@ -187,32 +187,33 @@ int pick_target_figure(int figure, int troop, int enemy, int* dir) {
   const Troop* e = troop_at(enemy);
   if (!f || !e) return 0;
   const int h = e->hitPoints == 0 ? 1 : e->hitPoints;
+  // hp * 4 / h < 110 without the division: h is positive, and a negative hp passes either way.
   auto acceptable = [&](int id) {
     const Figure* c = figure_at(id);
     if (!c || id == figure) return false;
     const bool marked = (f->figureMarks & kPossessed) || (c->figureMarks & kPossessed);
-    return (marked || is_attackable_enemy(troop, c->troop, false)) && c->hp * 4 / h < kHealthyShare;
+    return (marked || is_attackable_enemy(troop, c->troop, false)) && c->hp * 4 < kHealthyShare * h;
   };
-  int answer = 0;
-  int answerDir = 0;
-  if (const MapCell* own = map_cell_at(f->col, f->row))
-    for (uint16_t id : own->figureSlots)
-      if (acceptable(id)) {
-        answer = id;
-        answerDir = (figures[id]->facing + 3) % 6;
-      }
-  for (int d = 0; d < 6; ++d) {
+  // The last acceptable figure in the order own cell, then directions 0..5, slot by slot: the
+  // cells and slots are walked from the end and the first acceptable one answers.
+  for (int d = 5; d >= 0; --d) {
     int col = f->col;
     int row = f->row;
     step(col, row, d);
     const MapCell* m = map_cell_at(col, row);
     if (!m) continue;
-    for (uint16_t id : m->figureSlots)
-      if (acceptable(id)) {
-        answer = id;
-        answerDir = d;
+    for (int s = kCellFigureSlots - 1; s >= 0; --s)
+      if (acceptable(m->figureSlots[s])) {
+        if (dir) *dir = d;
+        return m->figureSlots[s];
       }
   }
-  if (answer && dir) *dir = answerDir;
-  return answer;
+  if (const MapCell* own = map_cell_at(f->col, f->row))
+    for (int s = kCellFigureSlots - 1; s >= 0; --s)
+      if (acceptable(own->figureSlots[s])) {
+        const int id = own->figureSlots[s];
+        if (dir) *dir = (figures[id]->facing + 3) % 6;
+        return id;
+      }
+  return 0;
 }

@@ -41,7 +41,7 @@ inline Figure* list_figure(const Troop& t, int i) { return figure_at(troop_membe
 int alloc_troop(int slot);
 // A zeroed Figure (108 bytes with hero set, else 68) and a zeroed FigureMotion with no path in
 // the slot (1..4099); 1, or 0 for a bad number or no memory. A record already in the slot is
-// reused when it is large enough.
+// reused when it is large enough; a new one is made right behind a new motion record.
 int alloc_figure(int number, int hero);
 
 // Bytes of the figure record in the slot: 0 empty, 68, or 108 for a hero record.

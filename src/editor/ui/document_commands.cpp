@@ -99,17 +99,44 @@ void save_map_as() {
   write_document(path);
 }
 
+std::string level_file_name(const std::string& document) {
+  if (document.empty()) return {};
+  return replace_extension(std::string_view(document).substr(file_name_start(document)), "gh2");
+}
+
 void compile_current_level() {
   enter_data_folder("Compiled");
-  std::string path;
+  std::string path = level_file_name(documentPath);
   if (!ask_save_level_file(path)) return;
-  WaitCursor wait;
-  compile_level(path);
+  bool written = false;
+  {
+    WaitCursor wait;
+    written = compile_level(path);
+  }
+  // The compiler's own messages name what stopped it; the status bar says how it ended.
+  frameView().set_status_text(0, (written ? "Level compiliert: " : "Level nicht compiliert: ") + path);
 }
 
 void batch_compile_command() {
   std::string path;
   if (!ask_open_batch_list(path)) return;
-  WaitCursor wait;
-  batch_compile_levels(path);
+  BatchCompileResult result;
+  {
+    WaitCursor wait;
+    result = batch_compile_levels(path);
+  }
+  switch (result.list) {
+    case BatchCompileResult::List::unreadable:
+      editor_message("Die Liste " + path + " konnte nicht gelesen werden.", plat::MB_OK | plat::MB_ICONERROR);
+      return;
+    case BatchCompileResult::List::notAList:
+      editor_message("Keine Liste zum Compilieren: " + path +
+                         "\nJede Zeile nennt ein Dokument (.map) und die Leveldatei (.gh2), durch Leerzeichen "
+                         "getrennt.",
+                     plat::MB_OK | plat::MB_ICONERROR);
+      return;
+    case BatchCompileResult::List::read: break;
+  }
+  frameView().set_status_text(
+      0, std::to_string(result.written) + " von " + std::to_string(result.pairs) + " Level compiliert: " + path);
 }

@@ -41,10 +41,15 @@ void open_map();
 void save_map();
 // Asks for a `.MAP` file in the data folder "map" and writes the document there.
 void save_map_as();
-// Asks for a level file in the data folder "Compiled" and compiles the document into it.
+// Asks for a level file in the data folder "Compiled", proposing the document's own name with
+// ".gh2", and compiles the document into it; status part 0 then names the file, written or not.
 void compile_current_level();
-// Asks for a list of documents and level files and compiles each.
+// Asks for a list of documents and level files and compiles each; status part 0 then counts the
+// levels written. A list that cannot be read, or a file that is no list, is refused with a message.
 void batch_compile_command();
+// The level file name that belongs to a document path: its file name with ".gh2"; empty for a
+// document without a name.
+std::string level_file_name(const std::string& document);
 
 // The library commands; with kMaxUserLibraries windows open "Neu" and "Öffnen..." do nothing.
 void new_library();

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTranslator>
 #include <array>
 #include <cctype>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "editor/editor_message.h"
 #include "editor/editor_options.h"
 #include "editor/editor_paths.h"
+#include "editor/missing_data.h"
 #include "editor/ui/frame_state.h"
 #include "editor/ui/frame_toolbar.h"
 #include "editor/ui/hooks.h"
@@ -27,6 +31,7 @@
 #include "editor/view_grid.h"
 #include "platform/platform.h"
 #include "platform/sys/dialog.h"
+#include "platform/window/window_backend.h"
 
 namespace {
 
@@ -78,11 +83,32 @@ std::string command_line_of(int argc, char** argv) {
   return line;
 }
 
-int fail(const char* message) {
+int fail(const std::string& message) {
   editor_message(message, plat::MB_OK);
   close_startup_window();
   QApplication::restoreOverrideCursor();
   return 0;
+}
+
+// Where the platform layer runs headless (no display, or GH2_HEADLESS), Qt runs on its offscreen
+// platform: it would otherwise abort for want of a display.
+void choose_qt_platform() {
+  if (&plat::window_backend() == &plat::headless_window_backend()) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// "Fehler: Daten laden", and on a second line the data file that was not found, when one was.
+std::string data_load_failure_text() {
+  std::string text = "Fehler: Daten laden";
+  if (!missing_data().empty()) text += "\nNicht gefunden: " + missing_data();
+  return text;
+}
+
+// Qt's own texts (the standard buttons, the file dialogs) in German, as the editor's are, from the
+// translation that the system ships; without it they stay English.
+void load_german_qt_texts(QTranslator& translator) {
+  if (translator.load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&translator);
 }
 
 }  // namespace
@@ -156,7 +182,12 @@ QWidget* tool_window(ToolWindow which) { return toolWindows[static_cast<size_t>(
 int grimed_main(int argc, char** argv) {
   plat::platform_init(argc, argv);
   std::unique_ptr<QApplication> ownApp;
-  if (!QApplication::instance()) ownApp = std::make_unique<QApplication>(argc, argv);
+  if (!QApplication::instance()) {
+    choose_qt_platform();
+    ownApp = std::make_unique<QApplication>(argc, argv);
+  }
+  QTranslator qtTexts;  // removes itself from the application when the editor ends
+  load_german_qt_texts(qtTexts);
   wire_qt_editor_hooks();
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -167,7 +198,7 @@ int grimed_main(int argc, char** argv) {
   parse_editor_command_line(command_line_of(argc, argv));
 
   if (!show_startup_window()) return fail("Fehler: Splashscreen");
-  if (!load_editor_data(draw_startup_progress)) return fail("Fehler: Daten laden");
+  if (!load_editor_data(draw_startup_progress)) return fail(data_load_failure_text());
   if (!create_editor_windows()) return fail("Fehler: Fenster erstellen");
   close_startup_window();
   QApplication::restoreOverrideCursor();

@@ -1,9 +1,11 @@
-// The editor program's life: grimed_main sets up the platform and Qt, reads the command line, shows
-// the splash while the game data loads (one progress text per step, each also written to the
-// debugger output), creates the windows and runs the event loop; shutdown_editor writes
+// The editor program's life: grimed_main sets up the platform and Qt (on Qt's offscreen platform
+// where the platform layer runs headless, and with Qt's own texts in German), reads the command
+// line, shows the splash while the game data loads (one progress text per step, each also written
+// to the debugger output), creates the windows and runs the event loop; shutdown_editor writes
 // "GrimEd.ini" and frees what start-up acquired. A start-up failure shows exactly one of
-// "Fehler: Splashscreen", "Fehler: Daten laden" or "Fehler: Fenster erstellen" and gives 0; a
-// normal end gives 1. Tests call it in-process (an existing QApplication is used).
+// "Fehler: Splashscreen", "Fehler: Daten laden" (with a second line naming the data file that was
+// not found, when one was) or "Fehler: Fenster erstellen" and gives 0; a normal end gives 1. Tests
+// call it in-process (an existing QApplication is used and left as it was found).
 #pragma once
 
 #include <string>

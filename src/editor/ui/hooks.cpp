@@ -11,6 +11,7 @@ int cancel_dialog(int32_t) { return 0; }
 void no_growth(GrowSelection) {}
 void no_area(int32_t) {}
 void no_step(Palette, int32_t) {}
+bool no_printer(QPrinter&) { return false; }
 
 constexpr EditorUiHooks kDefaults{
     nothing,
@@ -49,6 +50,7 @@ constexpr EditorUiHooks kDefaults{
     make_placeholder_map_view,
     make_placeholder_library_window,
     nothing,
+    no_printer,
 };
 
 }  // namespace

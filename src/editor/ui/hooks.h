@@ -9,6 +9,7 @@
 
 #include "editor/ui/window_types.h"
 
+class QPrinter;
 class QWidget;
 struct UserLibrary;
 
@@ -58,6 +59,9 @@ struct EditorUiHooks {
   QWidget* (*makeLibraryWindow)(UserLibrary& library, QWidget* owner);
   // Palettes
   void (*openMagnetEditor)();  // the object palette's command 1113, unless the editor is open
+  // The print dialog: sets up the printer (pages 1 to 65535, one copy); false when the user
+  // cancelled. The default cancels.
+  bool (*choosePrinter)(QPrinter& printer);
 };
 extern EditorUiHooks editorUiHooks;
 

@@ -1,5 +1,6 @@
 #include "editor/ui/main_frame.h"
 
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -104,8 +105,12 @@ void MainFrame::refresh() {
   }
 }
 
+// A scroll area paints its picture in its viewport, which an update of the area itself leaves alone.
 void MainFrame::repaint_map_view() {
-  if (mapView_) mapView_->update();
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(mapView_))
+    area->viewport()->update();
+  else if (mapView_)
+    mapView_->update();
 }
 
 void MainFrame::repaint_minimap() {

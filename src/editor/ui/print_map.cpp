@@ -9,23 +9,18 @@
 #include "editor/editor_document.h"
 #include "editor/editor_message.h"
 #include "editor/hooks.h"
+#include "editor/ui/hooks.h"
 #include "editor/view_grid.h"
 #include "editor/whole_map_image.h"
 #include "platform/sys/dialog.h"
 #include "platform/window/sdl_message_box.h"
 
-namespace {
-
-bool print_dialog(QPrinter& printer) {
+bool run_print_dialog(QPrinter& printer) {
   if (&plat::dialog_backend() != &plat::sdl_dialog_backend()) return false;
   QPrintDialog dialog(&printer, QApplication::activeWindow());
   dialog.setMinMax(1, 65535);
   return dialog.exec() == QDialog::Accepted;
 }
-
-}  // namespace
-
-bool (*choosePrinter)(QPrinter& printer) = print_dialog;
 
 void print_picture(QPainter& painter, int pageWidth, const EditorPicture& picture, int32_t mapHeight) {
   const QImage image(reinterpret_cast<const uchar*>(picture.pixels.get()), picture.width, picture.height,
@@ -42,7 +37,7 @@ void print_map() {
   QPrinter printer;
   printer.setDocName(kEditorCaption);
   printer.setCopyCount(1);
-  if (!choosePrinter(printer)) return;
+  if (!editorUiHooks.choosePrinter(printer)) return;
   QPainter painter;
   if (!painter.begin(&printer)) return;  // neither document nor page could be started
   editorHooks.setWaitCursor(true);
@@ -51,5 +46,3 @@ void print_map() {
   editorHooks.setWaitCursor(false);
   painter.end();
 }
-
-void reset_print_map() { choosePrinter = print_dialog; }

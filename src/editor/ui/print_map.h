@@ -10,15 +10,12 @@ class QPainter;
 class QPrinter;
 struct EditorPicture;
 
-// The print dialog: sets up the printer (pages 1 to 65535, one copy) and returns false when the
-// user cancelled. By default a QPrintDialog, which stays closed (a cancel) unless the platform's real
-// dialogs are in use; tests put a chooser here that prints into a PDF file.
-extern bool (*choosePrinter)(QPrinter& printer);
-
+// Asks for the printer through editorUiHooks.choosePrinter, then prints.
 void print_map();
+
+// The printer chooser that the editor wires into editorUiHooks.choosePrinter: a QPrintDialog, which
+// stays closed (a cancel) unless the platform's real dialogs are in use.
+bool run_print_dialog(QPrinter& printer);
 
 // The bands of the picture's first mapHeight strips on a page pageWidth device pixels wide.
 void print_picture(QPainter& painter, int pageWidth, const EditorPicture& picture, int32_t mapHeight);
-
-// choosePrinter back to the dialog.
-void reset_print_map();

@@ -150,7 +150,7 @@ void move_library_window(const UserLibrary& library, const int32_t rect[4]) {
   const QSize frameExtra = window->frameGeometry().size() - window->size();
   window->move(rect[0], rect[1]);
   window->resize(rect[2] - rect[0] - frameExtra.width(), rect[3] - rect[1] - frameExtra.height());
-  window->update();
+  repaint_library_window(library);
 }
 
 }  // namespace
@@ -196,6 +196,7 @@ void wire_qt_editor_hooks() {
   editorUiHooks.saveMapAs = save_map_as;
   editorUiHooks.exportTga = export_tga;
   editorUiHooks.printMap = print_map;
+  editorUiHooks.choosePrinter = run_print_dialog;
   editorUiHooks.compileCurrentLevel = compile_current_level;
   editorUiHooks.batchCompile = batch_compile_command;
   editorUiHooks.newLibrary = new_library;

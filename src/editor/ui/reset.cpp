@@ -7,7 +7,6 @@
 #include "editor/ui/magnet_editor.h"
 #include "editor/ui/map_view_mouse.h"
 #include "editor/ui/overview_window.h"
-#include "editor/ui/print_map.h"
 
 void reset_editor_ui_state() {
   set_frame_view(nullptr);
@@ -16,6 +15,5 @@ void reset_editor_ui_state() {
   reset_map_view_mouse();
   close_overview();
   reset_document_commands();
-  reset_print_map();
   reset_magnet_editor();
 }

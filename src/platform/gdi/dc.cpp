@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <set>
 
@@ -316,8 +317,9 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, uint32_t format)
   if (format & DT_CALCRECT) {
     int widest = 0;
     for (const auto& l : lines) widest = std::max(widest, measure(s->font, l));
-    rect->right = rect->left + widest;
-    rect->bottom = rect->top + total;
+    // Widened so that a rectangle at the far edge of the int range saturates instead of wrapping.
+    rect->right = static_cast<int>(std::min<int64_t>(INT_MAX, int64_t{rect->left} + widest));
+    rect->bottom = static_cast<int>(std::min<int64_t>(INT_MAX, int64_t{rect->top} + total));
     return total;
   }
   int y = rect->top;

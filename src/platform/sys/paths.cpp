@@ -347,6 +347,21 @@ std::vector<FindEntry> find_files(std::string_view pattern) {
   return out;
 }
 
+std::vector<std::string> logical_drives() {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(gh2_home(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != 7 || name.compare(0, 6, "drive_") != 0 || !it->is_directory(ec)) continue;
+    // Only the spelling that host_path maps a drive letter to.
+    const char letter = name[6];
+    if (letter < 'a' || letter > 'z') continue;
+    out.push_back(std::string(1, static_cast<char>(letter - 32)) + ":\\");
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::string program_path() { return read_link("/proc/self/exe"); }
 
 std::string program_dir() {

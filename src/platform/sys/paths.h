@@ -59,6 +59,9 @@ struct FindEntry {
 // Sorted by name without regard to case. Empty: ERROR_FILE_NOT_FOUND, or ERROR_PATH_NOT_FOUND when the
 // folder is missing.
 std::vector<FindEntry> find_files(std::string_view pattern);
+// GetLogicalDriveStrings: the root of each drive that has a folder under the home ("C:" and a
+// backslash for drive_c), in the order of the letters.
+std::vector<std::string> logical_drives();
 
 // The running program's file (a host path) and the folder that holds it (no final separator).
 std::string program_path();

@@ -12,6 +12,8 @@ namespace {
 std::atomic<int> g_cursorX{0}, g_cursorY{0};  // virtual cursor, screen coordinates
 std::atomic<uint32_t> g_buttons{0};           // MK_LBUTTON | MK_RBUTTON
 std::atomic<uint8_t> g_keys[256];
+// Whether each held key went down as a system key, so its release is the matching message.
+std::atomic<uint8_t> g_sysKeys[256];
 std::atomic<bool> g_active{true};
 std::atomic<int> g_showCount{0};
 std::atomic<HWND> g_capture{nullptr};
@@ -126,9 +128,13 @@ void SetFocus(HWND) {}
 
 void input_key(int vk, bool down) {
   if (vk <= 0 || vk > 255) return;
-  bool alt = key_down(VK_MENU) || vk == VK_MENU;
+  // Alt makes system keys, except together with Ctrl (the AltGr combination), which gives plain key messages.
+  // A release matches its press, so Alt let go after Ctrl still reaches whoever saw it go down.
+  bool alt = down ? (key_down(VK_MENU) || vk == VK_MENU) && !(key_down(VK_CONTROL) || vk == VK_CONTROL)
+                  : g_sysKeys[vk].load() != 0;
   bool repeat = down && key_down(vk);
   g_keys[vk] = down ? 1 : 0;
+  g_sysKeys[vk] = down && alt ? 1 : 0;
   // lParam as Windows builds it: repeat count 1, previous state in bit 30, transition in bit 31.
   uint32_t lp = 1u | (repeat || !down ? 1u << 30 : 0u) | (down ? 0u : 1u << 31);
   uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
@@ -171,6 +177,7 @@ void input_activate(bool active) {
   g_active = active;
   if (!active) {  // keys and buttons held while the focus leaves would otherwise stay down
     for (auto& k : g_keys) k = 0;
+    for (auto& k : g_sysKeys) k = 0;
     g_buttons = 0;
   }
   detail::post_to_main(WM_ACTIVATEAPP, active ? 1 : 0, 0);
@@ -204,6 +211,7 @@ void reset_input() {
   g_cursorY = 0;
   g_buttons = 0;
   for (auto& k : g_keys) k = 0;
+  for (auto& k : g_sysKeys) k = 0;
   g_active = true;
   g_showCount = 0;
   g_capture = nullptr;

@@ -1,5 +1,6 @@
 #include "programs/gh2/wire_hooks.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "base/hooks.h"
 #include "base/screen_mode.h"
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/control/ai_module.h"
 #include "battle/control/ai_pass.h"
 #include "battle/control/attack_orders.h"
@@ -66,8 +68,15 @@
 #include "battle/troops/troop_tables.h"
 #include "battle/troops/troop_tick.h"
 #include "battle/troops/unit_actions.h"
+#include "campaign/army_camp.h"
+#include "campaign/campaign.h"
+#include "campaign/hooks.h"
+#include "campaign/position_compiler.h"
+#include "campaign/roster_handover.h"
+#include "campaign/troop_management.h"
 #include "core/ambient_sounds.h"
 #include "core/battle_loop.h"
+#include "core/control_thread.h"
 #include "core/event_sound.h"
 #include "core/game_clock.h"
 #include "core/game_mode16.h"
@@ -76,6 +85,7 @@
 #include "core/shutdown.h"
 #include "core/sound_system.h"
 #include "core/text_table.h"
+#include "core/timer_thread.h"
 #include "core/window_procs.h"
 #include "data/battle_pictures.h"
 #include "data/create_troop.h"
@@ -89,6 +99,12 @@
 #include "data/map_graphics.h"
 #include "data/save_game.h"
 #include "data/system_command.h"
+#include "display/cdisplay.h"
+#include "display/dxdriver.h"
+#include "display/frame_present.h"
+#include "display/hooks.h"
+#include "display/loading_screen.h"
+#include "display/map_surfaces.h"
 #include "gfx3d/anim_item.h"
 #include "gfx3d/anim_player.h"
 #include "gfx3d/effect_colours.h"
@@ -103,23 +119,44 @@
 #include "platform/sys/crt_rand.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
-#include "render/display/cdisplay.h"
-#include "render/display/dxdriver.h"
-#include "render/display/frame_present.h"
-#include "render/display/hooks.h"
-#include "render/display/loading_screen.h"
-#include "render/display/map_surfaces.h"
 #include "render/primitives/hooks.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/view_map_decay.h"
-#include "render/view/battle_frame.h"
-#include "render/view/figure_sprite.h"
-#include "render/view/frame_state.h"
-#include "render/view/hooks.h"
-#include "render/view/level_inputs.h"
-#include "render/view/view_inputs.h"
-#include "render/view/view_words.h"
+#include "ui/battle/battle_window.h"
+#include "ui/battle/command_bar.h"
+#include "ui/battle/deployment_input.h"
+#include "ui/battle/deployment_screen.h"
+#include "ui/battle/hooks.h"
+#include "ui/battle/keyed_copy.h"
+#include "ui/battle/song.h"
+#include "ui/battle/unit_card.h"
+#include "ui/battle/window_words.h"
+#include "ui/menu/action_executor.h"
+#include "ui/menu/battle_map_tables.h"
+#include "ui/menu/battle_start.h"
+#include "ui/menu/book_viewer.h"
+#include "ui/menu/hooks.h"
+#include "ui/menu/menu_cut.h"
+#include "ui/menu/menu_draw.h"
+#include "ui/menu/menu_file_dialog.h"
+#include "ui/menu/menu_loader.h"
+#include "ui/menu/menu_runtime.h"
+#include "ui/menu/menu_stack.h"
+#include "ui/menu/menu_state.h"
+#include "ui/menu/menu_table.h"
+#include "ui/menu/options_screens.h"
+#include "ui/screen/file_chooser.h"
+#include "ui/screen/frame_box.h"
+#include "ui/screen/message_boxes.h"
+#include "ui/screen/modal_dialog.h"
+#include "view/battle_frame.h"
+#include "view/figure_sprite.h"
+#include "view/frame_state.h"
+#include "view/hooks.h"
+#include "view/level_inputs.h"
+#include "view/view_inputs.h"
+#include "view/view_words.h"
 
 namespace {
 
@@ -153,7 +190,11 @@ void unlock_back_surface() {
 
 // ---- The world clock as the ambient sounds and the game clock see it ----
 
-void world_clock_advance(int ticks) { worldClock.Advance(ticks); }
+// The timer thread advances the clock while the control thread's map tick reads its wind and weather.
+void world_clock_advance(int ticks) {
+  WorldLockGuard guard(worldLock);
+  worldClock.Advance(ticks);
+}
 int world_clock_wind_strength() { return worldClock.GetWindStrength(); }
 int world_clock_hour() { return worldClock.GetHour(); }
 
@@ -193,8 +234,9 @@ void use_current_ability(int troop) {
 
 // The realm hostility part is the matrix's first 100 bytes; putting it back starts from the level's
 // start table, so no relation of the running program survives a load. The loot part is playerLoot,
-// the game clock's part its nine counters. The view rectangle and the neighbour steps have no
-// holder in this program: they are written as zeros and read over.
+// the game clock's part its nine counters, the control scan's part where the control thread's troop
+// scan and AI toggle stand. The view rectangle and the neighbour steps have no holder in this
+// program: they are written as zeros and read over.
 void get_save_part(int part, uint8_t* bytes, int size) {
   if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility))
     std::memcpy(bytes, realmHostility, static_cast<size_t>(size));
@@ -205,6 +247,10 @@ void get_save_part(int part, uint8_t* bytes, int size) {
     gameClock.SaveBlock(block);
     std::memcpy(bytes, block.bytes, sizeof block.bytes);
   }
+  if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) save_control_scan(bytes);
+  if (part == SAVE_PART_MENU_POSITION && size == kMenuPositionSize) save_menu_position(bytes);
+  if (part == SAVE_PART_VIEW_RECT) save_view_rect(bytes, size);
+  if (part == SAVE_PART_NEIGHBOUR_STEPS) save_neighbour_steps(bytes, size);
 }
 void set_save_part(int part, const uint8_t* bytes, int size) {
   if (part == SAVE_PART_REALM_HOSTILITY && size <= static_cast<int>(sizeof realmHostility)) {
@@ -218,6 +264,10 @@ void set_save_part(int part, const uint8_t* bytes, int size) {
     std::memcpy(block.bytes, bytes, sizeof block.bytes);
     gameClock.LoadBlock(block);
   }
+  if (part == SAVE_PART_CONTROL_SCAN && size == kControlScanBytes) load_control_scan(bytes);
+  if (part == SAVE_PART_MENU_POSITION && size == kMenuPositionSize) load_menu_position(bytes);
+  if (part == SAVE_PART_VIEW_RECT) load_view_rect(bytes, size);
+  if (part == SAVE_PART_NEIGHBOUR_STEPS) load_neighbour_steps(bytes, size);
 }
 const uint8_t* saved_event_script(int index, int32_t* length) {
   const EventScript* e = event_script(index);
@@ -554,6 +604,21 @@ int set_ai_type(int controllerId, int mode, int status) {
 }
 int selected_troop() { return selectedTroop.load(); }
 
+// ---- The menu system's loader as the start-up sees it ----
+
+int load_menus(const char* name) { return load_menu_script(name) ? 1 : 0; }
+
+// The options command enters a menu and paints it, then runs the menu loop pass by pass (the poll
+// with the options' stop mask, then the dispatch).
+void enter_and_draw_menu(int index, const char* name) {
+  if (enter_menu(index, name)) draw_top_menu();
+}
+void run_menu_pass() {
+  constexpr uint32_t kOptionsStopMask = 4;
+  poll_menu_input(kOptionsStopMask);
+  dispatch_menu_event();
+}
+
 // ---- The animation player as the menu poll and the shutdown see it ----
 
 int anim_items_running() { return animItemCount > 0 ? 1 : 0; }
@@ -615,10 +680,16 @@ uint8_t* colour_map(int32_t* pitch) {
 
 // ---- The save game's blocks: battle control's world clock, player table and referee ----
 
-// The command bar's "BALKMENU" and the campaign's "Kampagne" wait for their owners: until then a
-// save holds neither and a load finds neither.
+// A file without the command bar's block resets the bar all the same.
+int64_t read_command_bar_block(const uint8_t* bytes, int64_t size, bool apply) {
+  const int64_t n = read_block(bytes, size, [apply](std::FILE* f, bool*) { return commandBar.Load(f, apply); });
+  if (n == 0 && apply) commandBar.Reset();
+  return n;
+}
 void write_save_block(int block, std::vector<uint8_t>* out) {
   switch (block) {
+    case SAVE_BLOCK_CAMPAIGN: campaign.Save(out); break;
+    case SAVE_BLOCK_COMMAND_BAR: append_block(out, [](std::FILE* f) { return commandBar.Save(f); }); break;
     case SAVE_BLOCK_WORLD_CLOCK: append_block(out, [](std::FILE* f) { return worldClock.Save(f); }); break;
     case SAVE_BLOCK_PLAYER_TABLE: append_block(out, [](std::FILE* f) { return playerTable.Save(f); }); break;
     case SAVE_BLOCK_REFEREE: append_block(out, [](std::FILE* f) { return referee.Save(f); }); break;
@@ -627,12 +698,14 @@ void write_save_block(int block, std::vector<uint8_t>* out) {
 }
 int64_t read_save_block(int block, const uint8_t* bytes, int64_t size, bool apply) {
   switch (block) {
+    case SAVE_BLOCK_CAMPAIGN: return campaign.Load(bytes, size, apply);
     case SAVE_BLOCK_WORLD_CLOCK:
       return read_block(bytes, size, [apply](std::FILE* f, bool* bad) { return worldClock.Load(f, bad, apply); });
     case SAVE_BLOCK_PLAYER_TABLE:
       return read_block(bytes, size, [apply](std::FILE* f, bool* bad) { return playerTable.Load(f, bad, apply); });
     case SAVE_BLOCK_REFEREE:
       return read_block(bytes, size, [apply](std::FILE* f, bool* bad) { return referee.Load(f, bad, apply); });
+    case SAVE_BLOCK_COMMAND_BAR: return read_command_bar_block(bytes, size, apply);
     default: return 0;
   }
 }
@@ -673,6 +746,96 @@ void draw_progress_text(int x, int y, const char* text) {
   if (!front || dxDispDev->getSurfaceDC(front, &dc) != 0 || !dc) return;
   plat::gdi::TextOut(dc, x, y, text, static_cast<int>(std::strlen(text)));
   dxDispDev->releaseSurfaceDC(front, dc);
+}
+
+// ---- The campaign as the level loader, the referee and the animation scripts see it ----
+
+bool campaign_active() { return campaign.IsActive(); }
+bool has_active_army() { return campaign.GetActiveArmy() != nullptr; }
+ArmyUnit* active_army_unit(int k) {
+  CArmy* army = campaign.GetActiveArmy();
+  return army && k >= 0 && static_cast<size_t>(k) < army->GetUnits().size() ? &army->GetUnit(k) : nullptr;
+}
+void remove_active_army_unit(int k) {
+  if (CArmy* army = campaign.GetActiveArmy()) army->RemoveUnit(k);
+}
+void append_active_army_unit(const ArmyUnit* unit) {
+  CArmy* army = campaign.GetActiveArmy();
+  if (army && unit) army->GetUnits().push_back(*unit);
+}
+int32_t active_army_gold() {
+  const CArmy* army = campaign.GetActiveArmy();
+  return army ? army->GetGold() : 0;
+}
+void set_active_army_gold(int32_t gold) {
+  if (CArmy* army = campaign.GetActiveArmy()) army->SetGold(gold);
+}
+void add_active_army_pool_item(int item) {
+  if (CArmy* army = campaign.GetActiveArmy()) army->AddItems(item, 1);
+}
+void set_campaign_battle_result(bool won) { campaign.SetBattleResult(won ? 1 : 0); }
+void count_campaign_troop(int killer, int troop, int figure, int loss, int category) {
+  campaign.CountTroop(killer, troop, figure, loss, category);
+}
+int32_t map_mark_count() { return static_cast<int32_t>(campaign.mapPath.size()); }
+MapMark* map_mark(int32_t index) {
+  return index >= 0 && static_cast<size_t>(index) < campaign.mapPath.size()
+             ? &campaign.mapPath[static_cast<size_t>(index)]
+             : nullptr;
+}
+void append_map_mark(const MapMark& mark) { campaign.mapPath.push_back(mark); }
+void insert_map_mark(int32_t before, const MapMark& mark) {
+  const auto at = std::clamp<int32_t>(before, 0, map_mark_count());
+  campaign.mapPath.insert(campaign.mapPath.begin() + at, mark);
+}
+const uint16_t* campaign_map_picture(int32_t* width, int32_t* height) { return campaign.GetMapPicture(width, height); }
+const char* current_position_listing() {
+  const CampaignPosition* position = campaign.CurrentPosition();
+  return position ? print_campaign_position(*position, campaign) : "";
+}
+const char* current_position_title() {
+  const CampaignPosition* position = campaign.CurrentPosition();
+  return position ? position->GetTitle() : "";
+}
+
+// The campaign's shop groups as the command bar's shop pages list them.
+bool valid_shop_group(int32_t g) { return g >= 0 && g < campaign.groupCount && g < kShopGroups; }
+int32_t shop_group_count() { return std::clamp(campaign.groupCount, 0, kShopGroups); }
+const char* shop_group_name(int32_t g) { return valid_shop_group(g) ? campaign.groupNames[g] : nullptr; }
+int32_t shop_entry_count(int32_t g) {
+  return valid_shop_group(g) ? static_cast<int32_t>(campaign.groups[g].size()) : 0;
+}
+bool shop_entry(int32_t g, int32_t k, int32_t* price, int32_t* unitKind, const char** name) {
+  if (k < 0 || k >= shop_entry_count(g)) return false;
+  const ShopEntry& entry = campaign.groups[g][static_cast<size_t>(k)];
+  *price = entry.price;
+  *unitKind = entry.id;
+  *name = entry.text;
+  return true;
+}
+
+// The troop management screen made and kept; none (false) when it could not take the level heap or
+// the campaign has no active army, since such a screen would show nothing to manage.
+bool open_troop_management() {
+  delete troopManagementScreen;
+  troopManagementScreen = new CTroopManagement;
+  if (troopManagementScreen->IsOpen() && troopManagementScreen->army) return true;
+  delete troopManagementScreen;
+  troopManagementScreen = nullptr;
+  return false;
+}
+
+// The army camp's catalogue as the command bar's shop pages list it.
+bool valid_camp_category(int32_t c) {
+  return c >= 0 && c < std::clamp(armyCamp.categoryCount, 0, kCatalogueCategories);
+}
+int32_t camp_category_count() { return std::clamp(armyCamp.categoryCount, 0, kCatalogueCategories); }
+const char* camp_category_name(int32_t c) { return valid_camp_category(c) ? armyCamp.categoryNames[c] : nullptr; }
+int32_t camp_entry_count(int32_t c) {
+  return valid_camp_category(c) ? static_cast<int32_t>(armyCamp.catalogue[c].size()) : 0;
+}
+const char* camp_entry_name(int32_t c, int32_t k) {
+  return k >= 0 && k < camp_entry_count(c) ? armyCamp.catalogue[c][static_cast<size_t>(k)].text : nullptr;
 }
 
 }  // namespace
@@ -731,8 +894,8 @@ void wire_game_hooks() {
   coreHooks.animItemsRunning = anim_items_running;
   coreHooks.stopAnimScript = stop_anim_script;
   coreHooks.resetUpperGlobals = reset_upper_globals;
-  // Waiting (docs/pending-hooks.md): the menus, the network and lobby, the deployment screen and the
-  // battle window; seatRealms keeps its stand-in until the network holds the seats.
+  // Waiting (docs/pending-hooks.md): the menus, the network and lobby, the deployment screen's input
+  // and the battle window; seatRealms keeps its stand-in until the network holds the seats.
 
   // Troops: the world clock's light, their own cost tables and the local sight map.
   troopsHooks.daylight = world_clock_daylight;
@@ -962,6 +1125,41 @@ void wire_game_hooks() {
   // Battle view: the debug overlay's sound line reads the sound library's sample position. The
   // battle interface and the network wait: docs/pending-hooks.md.
   viewHooks.samplePosition = sample_position;
+  // Screen services: the frame end's boxes; the system commands' file chooser (non-zero when a
+  // file was chosen) and message box run as modal dialogs.
+  viewHooks.drawFrameBox = draw_frame_box;
+  dataHooks.runFileChooser = [](FileChooserRequest* request) {
+    run_modal_dialog(file_chooser_proc, request);
+    return static_cast<int>(dialogResult);
+  };
+  dataHooks.showMessage = [](const char* text) { run_modal_dialog(message_box_proc, const_cast<char*>(text)); };
+
+  // Battle interface: the command bar's selection as the view, the troops and the level loader see
+  // it; its save block is wired with the others (write_save_block). The campaign's shops and the
+  // camp's catalogue wait: docs/pending-hooks.md.
+  viewHooks.testSelection = [](int32_t troop) { return commandBar.TestSelection(troop); };
+  viewHooks.nextGroupMoveTarget = [](int32_t* col, int32_t* row) { return commandBar.NextGroupMoveTarget(col, row); };
+  controlHooks.provokeTroopsInRange = provoke_troops_in_range;
+  viewHooks.blitKeyedSprite16 = blit_keyed_sprite16;
+  viewHooks.drawUnitCard = draw_unit_card;
+  viewHooks.drawCommandBar = [] { commandBar.Draw(); };
+  troopsHooks.commandBarReset = [] { commandBar.Reset(); };
+  troopsHooks.selectedCount = [] { return static_cast<int>(commandBar.selCount.load()); };
+  troopsHooks.selectedTroop = selected_troop;
+  dataHooks.clearCommandBarGroups = [] { commandBar.ClearGroups(); };
+  // The battle window: its procedure, the order words that order_move and the troops read, and the
+  // mouse words that the frame keeps.
+  coreHooks.battleWndProc = battle_wnd_proc;
+  controlHooks.battleOrderInput = battle_order_input;
+  troopsHooks.cursorTroop = cursor_troop;
+  troopsHooks.forgetTransportChoice = forget_transport_choice;
+  troopsHooks.awaitItemTarget = await_item_target;
+  troopsHooks.pendingOrder = pending_order;
+  troopsHooks.setPendingOrder = set_pending_order;
+  gfx3dHooks.setOrderParameter = [](int32_t value) { orderParameter = value; };
+  displayHooks.viewMouse = viewMouse;
+  displayHooks.dragAnchor = dragAnchor;
+  displayHooks.heldButtons = &heldButtons;
 
   // 2D primitives: the colour banks come from the graphics archives.
   primitivesHooks.mappedArchiveData = mapped_archive_data;
@@ -997,6 +1195,135 @@ void wire_game_hooks() {
   displayHooks.zoomExtent = zoomExtent;
   displayHooks.minimapSize = minimapSize;
   displayHooks.minimapRect = minimapRect;
-  // Waiting (docs/pending-hooks.md): the network's game word and chat, the battle window's mouse
-  // words.
+
+  // The menu system: the start-up loads the script and the shutdown drops the menu heap; the
+  // options command and the save game read and set the menu stack; the animation scripts find the
+  // current menu's cut view in its element block.
+  coreHooks.loadMenuScript = load_menus;
+  coreHooks.destroyMenuHeap = destroy_menu_heap;
+  dataHooks.menuDepth = menu_depth;
+  dataHooks.setMenuDepth = set_menu_depth;
+  dataHooks.menuTop = menu_top;
+  dataHooks.entryMenuName = entry_menu_name;
+  gfx3dHooks.menuElementBlock = current_menu_block;
+  gfx3dHooks.mapViewGeometry = menu_cut_geometry;
+  gfx3dHooks.setMapViewScroll = set_menu_cut_scroll;
+  // The menu run time: the timer thread starts the menus and hands them its events; the options
+  // command enters and paints its menu and runs the menu loop.
+  coreHooks.startMenus = start_menus;
+  coreHooks.menuTick = menu_tick;
+  coreHooks.menuKey = menu_key;
+  coreHooks.drawTopMenu = draw_top_menu;
+  coreHooks.returnToPreviousMenu = return_to_previous_menu;
+  dataHooks.enterMenu = enter_and_draw_menu;
+  dataHooks.drawMenu = draw_top_menu;
+  dataHooks.runMenuPass = run_menu_pass;
+  // The action executor runs the elements' action lists; the model viewer's open dialog is the
+  // game's own file chooser.
+  menuHooks.runMenuAction = run_menu_action;
+  menuHooks.startBattle = start_battle;
+  dataHooks.runFileDialog = run_file_dialog;
+  // The book viewer behind the menus' book elements, page actions and links.
+  menuHooks.bookIsOpen = [] { return bookViewer.IsOpen(); };
+  menuHooks.bookClose = [] { bookViewer.Close(); };
+  menuHooks.bookOpen = [](const char* file) {
+    bookViewer.Open(file);
+    return bookViewer.IsOpen();
+  };
+  menuHooks.bookBuildNamedPage = [](const char* page) { bookViewer.BuildNamedPage(page); };
+  menuHooks.bookBuildPage = [](int32_t page) { bookViewer.BuildPage(page); };
+  menuHooks.bookPage = [] { return bookViewer.currentPage; };
+  menuHooks.bookFileName = [] { return bookViewer.GetFileName(); };
+  menuHooks.bookDraw = [](plat::gdi::HDC dc) { bookViewer.Draw(dc); };
+  menuHooks.bookPageBack = [] { bookViewer.PageBack(); };
+  menuHooks.bookPageForward = [] { bookViewer.PageForward(); };
+
+  // The campaign: the level loader takes and returns the active army, the save game its block; the
+  // referee books results and losses; the animation scripts keep its map path and show its map.
+  dataHooks.campaignActive = campaign_active;
+  dataHooks.hasActiveArmy = has_active_army;
+  dataHooks.armyUnit = active_army_unit;
+  dataHooks.removeArmyUnit = remove_active_army_unit;
+  dataHooks.appendArmyUnit = append_active_army_unit;
+  dataHooks.armyGold = active_army_gold;
+  dataHooks.setArmyGold = set_active_army_gold;
+  dataHooks.addPoolItem = add_active_army_pool_item;
+  controlHooks.campaignActive = campaign_active;
+  controlHooks.campaignSetBattleResult = set_campaign_battle_result;
+  controlHooks.campaignCountTroop = count_campaign_troop;
+  gfx3dHooks.mapMarkCount = map_mark_count;
+  gfx3dHooks.mapMark = map_mark;
+  gfx3dHooks.appendMapMark = append_map_mark;
+  gfx3dHooks.insertMapMark = insert_map_mark;
+  gfx3dHooks.campaignMapPicture = campaign_map_picture;
+  battleUiHooks.campaignActive = campaign_active;
+  battleUiHooks.shopGroupCount = shop_group_count;
+  battleUiHooks.shopGroupName = shop_group_name;
+  battleUiHooks.shopEntryCount = shop_entry_count;
+  battleUiHooks.shopEntry = shop_entry;
+  // The deployment screen: made and deleted by the deployment loop, which hands it every input
+  // event; the campaign's active army for its extra heroes.
+  coreHooks.deploymentOpen = open_deployment_screen;
+  coreHooks.deploymentHandleEvent = deployment_handle_event;
+  coreHooks.deploymentClose = close_deployment_screen;
+  battleUiHooks.campaignArmySize = [] {
+    CArmy* army = campaign.GetActiveArmy();
+    return army != nullptr ? static_cast<int32_t>(army->GetUnits().size()) : 0;
+  };
+  battleUiHooks.campaignArmyTroop = [](int32_t unit) -> int32_t {
+    CArmy* army = campaign.GetActiveArmy();
+    if (army == nullptr || unit < 0 || unit >= static_cast<int32_t>(army->GetUnits().size())) return -1;
+    const uint16_t slot = army->GetUnit(unit).troopSlot.get();
+    return slot == kArmyUnitAbsent ? -1 : slot;
+  };
+  // The campaign's game over goes back down the menu stack to the entry menu.
+  campaignHooks.menuDepth = menu_depth;
+  campaignHooks.setMenuDepth = set_menu_depth;
+  campaignHooks.entryMenuName = entry_menu_name;
+  campaignHooks.enterMenu = [](int index, const char* name) { enter_menu(index, name); };
+  campaignHooks.drawMenu = draw_top_menu;
+  // A battle of the campaign leaves its briefing menu for the dispatcher's return path.
+  campaignHooks.setNextMenu = set_next_menu_name;
+  // The campaign screen: the turn after a battle, the current position's listing and title.
+  menuHooks.nextCampaignTurn = [] { campaign.NextTurn(false); };
+  menuHooks.campaignListing = current_position_listing;
+  menuHooks.campaignPositionText = current_position_title;
+  // The army camp: its catalogue and purchase on the command bar's shop pages; the level loader
+  // takes the bought army and the roster's names.
+  battleUiHooks.campCategoryCount = camp_category_count;
+  battleUiHooks.campCategoryName = camp_category_name;
+  battleUiHooks.campEntryCount = camp_entry_count;
+  battleUiHooks.campEntryName = camp_entry_name;
+  battleUiHooks.campBuy = [](int32_t category, int32_t entry) { armyCamp.Buy(category, entry); };
+  dataHooks.rosterUnit = [](int k) { return armyCamp.GetRosterUnit(k); };
+  menuHooks.armyCampReset = [] { armyCamp.Reset(); };
+  menuHooks.armyCampOpen = [](int realm, int gold) { return armyCamp.Open(realm, gold); };
+  menuHooks.armyCampEvent = [](int event) { armyCamp.HandleEvent(event); };
+  menuHooks.armyCampClose = [] { armyCamp.Close(); };
+  // The options menus' sound switches, also the action MUSIKSETUP.
+  menuHooks.applySoundSettings = apply_sound_settings;
+  // The troop management screen of TRUVER on the campaign's active army.
+  menuHooks.openTroopManagement = open_troop_management;
+  menuHooks.troopManagementEvent = [](int32_t event) {
+    if (troopManagementScreen) troopManagementScreen->HandleEvent(event);
+  };
+  menuHooks.closeTroopManagement = [] {
+    delete troopManagementScreen;
+    troopManagementScreen = nullptr;
+  };
+  battleUiHooks.managedTroop = [] { return troopManagementScreen ? troopManagementScreen->GetSelectedTroop() : -1; };
+  battleUiHooks.troopManagementOpen = [] { return troopManagementScreen != nullptr; };
+  battleUiHooks.replenishTroop = [] {
+    if (troopManagementScreen) troopManagementScreen->Replenish();
+  };
+  battleUiHooks.raiseTroopValue = [](int32_t action) {
+    if (troopManagementScreen) troopManagementScreen->RaiseValue(action);
+  };
+  dataHooks.ownArmyCount = own_army_count;
+  dataHooks.ownArmyEntry = own_army_entry;
+  dataHooks.clearOwnArmy = clear_own_army;
+  battleUiHooks.campaignBuyUnit = [](int32_t unitKind, int32_t price, const char* name, int32_t group, int32_t entry) {
+    campaign.BuyUnit(unitKind, price, name, group, entry);
+  };
+  wire_net_hooks();
 }

@@ -34,8 +34,10 @@ TEST_P(SummonMachineTest, APortalSummonsOnlyOnTheDecidingMachineAndTheHostTellsB
   const auto told = sent_of(kMsgLoadSingleUnit);
   ASSERT_EQ(told.size(), c.tells ? 1u : 0u);
   if (c.tells) {
-    const int expected[] = {109, kSummonSide, 10, 10, kCaster, kNewTroop};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(told[0].word(i), expected[i]) << "word " << i;
+    const int expected[] = {109, kCaster, kNewTroop, 10, 10};  // type, reference troop, slot, cell
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(told[0].word(i), expected[i]) << "word " << i;
+    EXPECT_EQ(told[0].bytes[kLoadSingleUnitSide], kSummonSide);
+    EXPECT_EQ(told[0].bytes[21] | told[0].bytes[22] | told[0].bytes[23], 0) << "spare bytes";
     EXPECT_NE(told[0].probe, kSummonedTroopClass) << "sent before the troop was changed";
   }
   if (!c.creates) return;
@@ -136,8 +138,11 @@ TEST_F(SummonTest, APeerTakesTheHostsSummonedTroopAndDropsAnythingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     troopsMade = 0;
-    uint8_t bytes[kLoadSingleUnitBytes];
-    for (int i = 0; i < 6; ++i) store_le<int32_t>(bytes + 4 * i, c.words[i]);
+    // The words as named: type, side, column, row, summoner, troop; sent in the message's order.
+    uint8_t bytes[kLoadSingleUnitBytes] = {};
+    const int sent[] = {c.words[0], c.words[4], c.words[5], c.words[2], c.words[3]};
+    for (int i = 0; i < 5; ++i) store_le<int32_t>(bytes + 4 * i, sent[i]);
+    bytes[kLoadSingleUnitSide] = static_cast<uint8_t>(c.words[1]);
     EXPECT_TRUE(receive_summon_message(kMsgLoadSingleUnit, c.fromHost, bytes, c.size));
     EXPECT_EQ(troopsMade, c.made ? 1 : 0);
     if (!c.made) continue;

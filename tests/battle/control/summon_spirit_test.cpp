@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "battle/control/summon_circle.h"
@@ -132,6 +133,7 @@ TEST_F(SpiritTest, APeerDropsASpiritMessageThatIsNotTheHostsOrNamesSomethingOutO
       {"caster beyond the table", true, with([](SpiritMessage& m) { m.caster = 810; })},
       {"eleven figures", true, with([](SpiritMessage& m) { m.count = 11; })},
       {"eleven variant figures", true, with([](SpiritMessage& m) { m.count = -11; })},
+      {"the least count a word holds", true, with([](SpiritMessage& m) { m.count = INT32_MIN; })},
       {"figure 0", true, with([](SpiritMessage& m) { m.figures[0] = 0; })},
       {"figure 4000", true, with([](SpiritMessage& m) { m.figures[0] = 4000; })},
       {"a living figure", true, with([](SpiritMessage& m) { m.figures[0] = 20; })},
@@ -148,6 +150,8 @@ TEST_F(SpiritTest, APeerDropsASpiritMessageThatIsNotTheHostsOrNamesSomethingOutO
     EXPECT_EQ(cell(10, 10).figureSlots[0], 0);
     EXPECT_STRNE(troops[kCaster]->name, "Geist");
   }
+  EXPECT_FALSE(build_spirit_troop_from_host(with([](SpiritMessage& m) { m.count = INT32_MIN; })));
+  EXPECT_EQ(troops[40], nullptr);
   uint8_t bytes[kSummonGhostBytes];
   write_summon_ghost(bytes, good);
   EXPECT_TRUE(receive_summon_message(kMsgSummonGhost, true, bytes, kSummonGhostBytes - 1));

@@ -312,3 +312,38 @@ TEST_F(BattleGroupTest, GroupStrengthCountsTheChainAndItsValues) {
   dissolve_battle_group(2);
   for (int t = 1; t <= 3; ++t) EXPECT_EQ(troops[t]->groupLink.get(), 0) << t;
 }
+
+TEST_F(BattleGroupTest, TheChainWalkerListsTheGroupFromItsLeaderAndStopsAtABrokenLink) {
+  for (int slot = 1; slot <= 5; ++slot) regiment(slot);
+  auto link = [](int t, int leader, int next) { troops[t]->groupLink = leader << 16 | next; };
+  int members[kGroupChainLimit];
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {"a whole chain", [&] { link(1, 1, 3), link(3, 1, 2), link(2, 1, kGroupEnd); }, {1, 3, 2}},
+      {"a member of another group", [&] { link(1, 1, 3), link(3, 4, kGroupEnd); }, {1}},
+      {"an empty slot", [&] { link(1, 1, 3), link(3, 1, 9); }, {1, 3}},
+      {"a slot past the table", [&] { link(1, 1, 3), link(3, 1, 0xfffe); }, {1, 3}},
+      {"a troop outside any group", [&] { link(1, 1, 5), troops[5]->groupLink = 0; }, {1}},
+      {"no group at all", [&] { troops[1]->groupLink = 0; }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int slot = 1; slot <= 5; ++slot) troops[slot]->groupLink = 0;
+    c.arrange();
+    const int n = battle_group_chain(1, members);
+    EXPECT_EQ(std::vector<int>(members, members + n), c.expected);
+  }
+}
+
+TEST_F(BattleGroupTest, TheChainWalkerEndsACycleAfterEightHundredSteps) {
+  regiment(1);
+  regiment(2);
+  troops[1]->groupLink = 1 << 16 | 2;
+  troops[2]->groupLink = 1 << 16 | 1;  // back to the leader: a cycle
+  int members[kGroupChainLimit];
+  EXPECT_EQ(battle_group_chain(1, members), kGroupChainLimit);
+}

@@ -40,6 +40,32 @@ TEST_F(CellSlots, EnteringTakesTheFirstFreeSlotAndNothingWhenFull) {
   EXPECT_EQ(cell(1, 1).figureSlots[2], 6);
 }
 
+TEST_F(CellSlots, AddingToAGivenCellFillsTheFirstFreeSlotAndRefusesAFullOrMissingCell) {
+  make_map(4, 4);
+  place(5, 1, 1, 1, 1);
+  EXPECT_EQ(add_figure_to_cell(index(1, 1), 7), 1);
+  EXPECT_EQ(cell(1, 1).figureSlots[0], 7);
+  EXPECT_EQ(add_figure_to_cell(index(1, 1), 8), 1);
+  EXPECT_EQ(cell(1, 1).figureSlots[2], 8);
+  EXPECT_EQ(add_figure_to_cell(index(1, 1), 9), 0);
+  EXPECT_EQ(add_figure_to_cell(-1, 9), 0);
+  EXPECT_EQ(add_figure_to_cell(16, 9), 0);
+}
+
+TEST_F(CellSlots, RemovingFindsTheFigureInAnotherCellButNeverInTheOneToSkip) {
+  make_map(4, 4);
+  place(5, 1, 3, 2, 1);  // stands at (3, 2), not where the caller thinks
+  EXPECT_EQ(remove_figure_from_cell(index(0, 0), 5, index(3, 2)), 0);
+  EXPECT_EQ(cell(3, 2).figureSlots[1], 5);
+  EXPECT_EQ(remove_figure_from_cell(index(0, 0), 5, -1), 1);
+  EXPECT_EQ(cell(3, 2).figureSlots[1], 0);
+  EXPECT_EQ(remove_figure_from_cell(index(0, 0), 5, -1), 0);  // nowhere now
+
+  place(6, 1, 1, 1, 2);
+  EXPECT_EQ(remove_figure_from_cell(index(1, 1), 6, index(1, 1)), 1);  // its own cell comes first
+  EXPECT_EQ(cell(1, 1).figureSlots[2], 0);
+}
+
 TEST_F(CellSlots, SteppingOutSkipsANeighbourWhoseSecondSlotIsTakenEvenWithItsFirstFree) {
   make_map(5, 5);
   Figure* f = place(5, 1, 2, 2, 2);  // even row

@@ -31,6 +31,7 @@ class HexMapTest : public TroopTablesTest {
     areas_.assign(cells_.size(), CellArea{});
     distance_.assign(cells_.size(), 0xffff);
     backDirs_.assign(cells_.size(), 0);
+    marks_.assign(cells_.size(), 0);
     visits_.assign(cells_.size() * 2, 0);
     view0_.assign(cells_.size(), 0);
     view1_.assign(cells_.size(), 0);
@@ -49,6 +50,7 @@ class HexMapTest : public TroopTablesTest {
     fill_hex_neighbour_delta(width);
     pathDistanceMap = distance_.data();
     pathBackDirs = backDirs_.data();
+    pathMarks = marks_.data();
     pathVisitMap = visits_.data();
     workMapCells = mapCellCount;
     visibilityMaps[0] = view0_.data();
@@ -124,6 +126,7 @@ class HexMapTest : public TroopTablesTest {
   std::vector<CellArea> areas_;
   std::vector<uint16_t> distance_;
   std::vector<uint8_t> backDirs_;
+  std::vector<uint8_t> marks_;
   std::vector<uint8_t> visits_;
   std::vector<uint8_t> view0_;
   std::vector<uint8_t> view1_;

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "battle/troops/path_costs.h"
@@ -385,6 +386,29 @@ TEST_F(PathSearchTest, RouteMarkingWritesNoPath) {
   int marked = 0;
   for (int i = 0; i < mapCellCount; ++i) marked += pathBackDirs[i] == kRouteMark;
   EXPECT_GE(marked, 8);
+}
+
+TEST_F(PathSearchTest, PathMarksKeepTheMarkedRouteThroughOtherSearchesUntilCleared) {
+  open_map(10, 6);
+  place_troop(1, {{1, 1}, {0, 0}}, 10);
+  place_troop(2, {{1, 4}, {0, 0}}, 11);
+  ASSERT_EQ(find_figure_path(1, 1, 8, 1, 1, 0, PATH_MARK_ROUTE | PATH_IGNORE_TARGET), 1);
+  auto marked = [&] {
+    std::vector<std::pair<int, int>> cells;
+    for (int row = 0; row < mapHeight; ++row)
+      for (int col = 0; col < mapWidth; ++col)
+        if (pathMarks[cell(col, row)] == kRouteMark) cells.emplace_back(col, row);
+    return cells;
+  };
+  // The straight route along row 1, both ends included.
+  std::vector<std::pair<int, int>> route;
+  for (int col = 1; col <= 8; ++col) route.emplace_back(col, 1);
+  EXPECT_EQ(marked(), route);
+  // A search that marks nothing (the other troop's move) leaves the marks as they are.
+  ASSERT_EQ(find_figure_path(1, 4, 8, 4, 2, 0, PATH_IGNORE_TARGET), 1);
+  EXPECT_EQ(marked(), route);
+  clear_path_marks();
+  EXPECT_TRUE(marked().empty());
 }
 
 TEST_F(PathSearchTest, ZeroCostCellsLeaveTheTraceBackNoWay) {

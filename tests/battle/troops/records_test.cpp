@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/sys/sanitizer.h"
 #include "troop_fixture.h"
 
 namespace {
@@ -217,6 +218,17 @@ TEST_F(TroopAllocation, SlotsAreBoundedAndRecordsZeroed) {
   EXPECT_EQ(hero_figure(1), nullptr);
   EXPECT_EQ(figureMotions[1]->pathStatus, kPathNone);
   EXPECT_EQ(figureMotions[1]->speed, 0);
+  // A slot asked again keeps its records and has them zeroed.
+  Figure* figure = figures[1];
+  FigureMotion* motion = figureMotions[1];
+  figure->hp = 5;
+  motion->speed = 7;
+  ASSERT_EQ(alloc_figure(1, 0), 1);
+  EXPECT_EQ(figures[1], figure);
+  EXPECT_EQ(figureMotions[1], motion);
+  EXPECT_EQ(figure->hp, 0);
+  EXPECT_EQ(motion->speed, 0);
+  EXPECT_EQ(motion->pathStatus, kPathNone);
 }
 
 TEST_F(TroopAllocation, HeroFigureIs108BytesInMemory) {
@@ -224,12 +236,54 @@ TEST_F(TroopAllocation, HeroFigureIs108BytesInMemory) {
   EXPECT_EQ(figure_record_size(kFigureSlots - 1), kHeroFigureBytes);
   HeroFigure* h = hero_figure(kFigureSlots - 1);
   ASSERT_NE(h, nullptr);
-  EXPECT_GE(plat::heap_block_size(levelHeap, h), size_t{kHeroFigureBytes});
+  // The record lies right behind its motion record.
+  EXPECT_EQ(reinterpret_cast<uint8_t*>(h),
+            reinterpret_cast<uint8_t*>(figureMotions[kFigureSlots - 1]) + sizeof(FigureMotion));
   h->anims2[9].raw = 0xffffffffu;  // the last bytes of the record are ours to write
-  // A plain slot asked to hold a hero gets a new, larger record.
+  // A plain slot asked to hold a hero gets a new, larger record and a new motion record.
   ASSERT_EQ(alloc_figure(5, 0), 1);
+  figureMotions[5]->speed = 7;
   ASSERT_EQ(alloc_figure(5, 1), 1);
   EXPECT_NE(hero_figure(5), nullptr);
+  EXPECT_EQ(figureMotions[5]->speed, 0);
+  EXPECT_EQ(figureMotions[5]->pathStatus, kPathNone);
+}
+
+TEST_F(TroopAllocation, RecordsOfManyFiguresAreAllMadeAndKeptApart) {
+  // More figures than one block of pairs holds, plain and heroes mixed.
+  for (int f = 1; f <= 400; ++f) ASSERT_EQ(alloc_figure(f, f % 7 == 0), 1) << f;
+  for (int f = 1; f <= 400; ++f) {
+    std::memset(static_cast<void*>(figureMotions[f]), f & 0xff, sizeof(FigureMotion));
+    std::memset(static_cast<void*>(figures[f]), f & 0xff, static_cast<size_t>(figure_record_size(f)));
+  }
+  for (int f = 1; f <= 400; ++f) {
+    EXPECT_EQ(figure_record_size(f), f % 7 == 0 ? kHeroFigureBytes : kFigureBytes);
+    EXPECT_EQ(figures[f]->ammo, f & 0xff) << f;
+    EXPECT_EQ(figureMotions[f]->areaMask.get(), (f & 0xff) * 0x101) << f;
+  }
+}
+
+#if GH2_ADDRESS_SANITIZER
+TEST_F(TroopAllocation, AReadPastAPlainRecordIsReported) {
+  ASSERT_EQ(alloc_figure(1, 0), 1);
+  ASSERT_EQ(alloc_figure(2, 0), 1);
+  const auto* bytes = reinterpret_cast<const volatile uint8_t*>(figures[1]);
+  EXPECT_DEATH((void)bytes[kFigureBytes], "AddressSanitizer");
+}
+#endif
+
+TEST_F(TroopAllocation, ANewLevelHeapGetsRecordsOfItsOwn) {
+  ASSERT_EQ(alloc_figure(1, 0), 1);
+  // The old heap goes and its records are dropped from the table one by one, as a level load
+  // drops troops; the next records come from the new heap, not from the old one's block.
+  figures[1] = nullptr;
+  figureMotions[1] = nullptr;
+  plat::heap_destroy(levelHeap);
+  levelHeap = plat::heap_create();
+  ASSERT_EQ(alloc_figure(2, 0), 1);
+  figures[2]->hp = 9;
+  figureMotions[2]->speed = 7;
+  EXPECT_EQ(figures[2]->hp, 9);
 }
 
 TEST_F(TroopAllocation, NoLevelHeapMeansNoRecords) {

@@ -1,6 +1,6 @@
 // A stand-in for the updater that the hand-over test starts: by GH2_STUB_MODE it takes the record
 // over ("take": copies its bytes to GH2_STUB_OUT, then sets Init), ends at once ("exit"), or runs
-// for a while without taking it ("hang").
+// without taking it until the game lets the record go ("hang").
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +13,18 @@
 int main() {
   const char* mode = std::getenv("GH2_STUB_MODE");
   if (!mode || std::strcmp(mode, "exit") == 0) return 0;
+  const char* name = std::getenv("GH2_STUB_SHM");
   if (std::strcmp(mode, "hang") == 0) {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Runs until the game has given the record up (after its wait and box), at most a minute, so a
+    // slow machine cannot end the stand-in before the game's wait has run out.
+    for (int i = 0; i < 1200; ++i) {
+      plat::SharedMemory* shm = name ? plat::shm_open_existing(name) : nullptr;
+      if (!shm) return 0;
+      plat::shm_close(shm);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     return 0;
   }
-  const char* name = std::getenv("GH2_STUB_SHM");
   const char* out = std::getenv("GH2_STUB_OUT");
   plat::SharedMemory* shm = name ? plat::shm_open_existing(name) : nullptr;
   if (!shm || !out) return 1;

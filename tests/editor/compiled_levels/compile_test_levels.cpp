@@ -2,7 +2,7 @@
 // hold, over the editor data set, into the folder named on the command line; each level must pass
 // the level file checker. Beside them "expected.txt": per level a line "name width height troops
 // events structures", then per troop slot a line "column row figures" from the document (its anchor
-// cell, -1 -1 when another troop's figures cover it). Exit status 0 when every level was written.
+// cell). Exit status 0 when every level was written and every troop kept its anchor cell.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,15 +41,19 @@ bool compile_one(const testdata::MapDescription& d, const std::filesystem::path&
   const EditorDocument& doc = editorDoc;
   expected << name << ' ' << doc.mapWidth << ' ' << doc.mapHeight << ' ' << doc.editorTroopCount << ' '
            << doc.eventCount + 1 << ' ' << contents.specials.size() << '\n';
+  bool anchored = true;
   for (int32_t t = 0; t < doc.editorTroopCount; ++t) {
-    // A troop whose anchor another troop's figures cover has none (-1, -1).
     int32_t col = -1, row = -1;
     for (int32_t r = 0; r < doc.mapHeight; ++r)
       for (int32_t c = 0; c < doc.mapWidth; ++c)
         if (editorDoc.cell(c, r).troopRef == t) col = c, row = r;
+    if (col < 0) {
+      std::fprintf(stderr, "%s: troop %d has lost its anchor cell\n", name.c_str(), t);
+      anchored = false;
+    }
     expected << col << ' ' << row << ' ' << int{doc.editorTroops[t].figureCount} << '\n';
   }
-  return true;
+  return anchored;
 }
 
 // The largest level the editor can hold: 500 x 500 cells, 499 troops of at most 1999 figures in

@@ -16,10 +16,12 @@
 
 struct ScriptedChooser {
   static inline std::vector<FileDialogRequest> requests;
-  static inline std::vector<std::string> answers;  // an empty answer cancels
+  static inline std::vector<std::string> proposals;  // the path each dialog was opened with
+  static inline std::vector<std::string> answers;    // an empty answer cancels
 
   static bool choose(const FileDialogRequest& request, std::string& path) {
     requests.push_back(request);
+    proposals.push_back(path);
     if (answers.empty()) return false;
     const std::string answer = answers.front();
     answers.erase(answers.begin());
@@ -41,6 +43,7 @@ class DocumentTest : public EditorDataTest {
     EXPECT_EQ(load_editor_data([](const std::string&) {}), 1);
     for (const char* folder : {"map", "pics", "Compiled"}) std::filesystem::create_directories(start() / folder);
     ScriptedChooser::requests.clear();
+    ScriptedChooser::proposals.clear();
     ScriptedChooser::answers.clear();
     editorHooks.chooseFile = ScriptedChooser::choose;
   }

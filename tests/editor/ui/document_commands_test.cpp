@@ -18,6 +18,7 @@
 #include "editor/view_grid.h"
 #include "platform/sys/paths.h"
 #include "support/level_checker.h"
+#include "testdata/large_document.h"
 #include "testdata/map_document.h"
 
 namespace {
@@ -147,6 +148,43 @@ TEST_F(OpenMapTest, OpensTheChosenDocumentNamesItAndFitsTheMinimap) {
   EXPECT_EQ(minimap.size(), QSize(41, 6));
 }
 
+TEST_F(OpenMapTest, AnOpenedDocumentShowsItsFirstCellInTheMiddleOfTheView) {
+  viewColumns = 21;
+  viewRows = 8;
+  viewScrollX = 30;
+  viewScrollY = 4;
+  write_map("klein.map", testdata::map_document_bytes(testdata::MapForm::current, testdata::MapDescription(41, 6)));
+  ScriptedChooser::answers = {in_folder("map", "klein.map")};
+  open_map();
+  EXPECT_EQ(viewScrollX, 0);
+  EXPECT_EQ(viewScrollY, 0);
+  // The view is centred on its scroll cell: columns -10..10 and rows -4..3 are shown, so the cells
+  // left of and above cell (0, 0) stay empty.
+  int32_t x = 0, y = 0;
+  cell_to_pixel(x, y);
+  EXPECT_EQ(x, kEvenRowShift + 10 * kCellPixelWidth);
+  EXPECT_EQ(y, kCellTopMargin + 4 * kCellPixelHeight);
+}
+
+TEST_F(OpenMapTest, TheMinimapShowsTheTilesColoursInItsNormalMode) {
+  MinimapWindow minimap(nullptr);
+  ASSERT_EQ(minimapMode, kMinimapNormal);
+  write_map("Beispiel.map", testdata::map_document_bytes(testdata::MapForm::current, testdata::make_sample_document()));
+  ScriptedChooser::answers = {in_folder("map", "Beispiel.map")};
+  open_map();
+  ASSERT_EQ(editorDoc.mapWidth, 40);
+  for (int32_t r = 0; r < editorDoc.mapHeight; ++r)
+    for (int32_t c = 0; c < editorDoc.mapWidth; ++c) ASSERT_NE(minimap_pixel(c, r), 0u) << c << "," << r;
+  EXPECT_NE(minimap_pixel(30, 20), minimap_pixel(0, 10)) << "the lake and the grass";
+
+  plat::dialog_script_answers({plat::IDOK});
+  new_map();
+  const uint32_t ground = minimap_pixel(0, 0);
+  EXPECT_NE(ground, 0u);
+  for (int32_t r = 0; r < editorDoc.mapHeight; ++r)
+    for (int32_t c = 0; c < editorDoc.mapWidth; ++c) ASSERT_EQ(minimap_pixel(c, r), ground) << c << "," << r;
+}
+
 TEST_F(OpenMapTest, AFileThatWasNotReadNamesNothing) {
   write_map("kaputt.map", {0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x10, 0, 0});
   struct Case {
@@ -168,14 +206,36 @@ TEST_F(OpenMapTest, AFileThatWasNotReadNamesNothing) {
 
 class CompileTest : public DocumentTest {};
 
-TEST_F(CompileTest, CompilesTheDocumentIntoTheChosenLevelFile) {
+TEST_F(CompileTest, CompilesTheDocumentIntoTheChosenLevelFileAndSaysSo) {
   ScriptedChooser::answers = {in_folder("Compiled", "level.gh2")};
   compile_current_level();
   ASSERT_EQ(ScriptedChooser::requests.size(), 1u);
   EXPECT_STREQ(ScriptedChooser::requests[0].filters[0].pattern, "*.gh2");
+  EXPECT_EQ(ScriptedChooser::proposals[0], "") << "a new document has no name to offer";
   gh2test::LevelFileContents level;
   EXPECT_EQ(gh2test::check_level_file(file_bytes(host("Compiled", "level.gh2")), &level), "");
   EXPECT_EQ(level.width, 100);
+  EXPECT_EQ(view.status[0], "Level compiliert: " + in_folder("Compiled", "level.gh2"));
+}
+
+TEST_F(CompileTest, OffersTheDocumentsOwnNameWithGh2) {
+  const std::pair<const char*, const char*> cases[] = {{"c:\\karten\\Beispiel.map", "Beispiel.gh2"},
+                                                       {"/home/a/map/burg.MAP", "burg.gh2"},
+                                                       {"ohne_endung", "ohne_endung.gh2"},
+                                                       {"", ""}};
+  for (const auto& [document, level] : cases) EXPECT_EQ(level_file_name(document), level) << document;
+  documentPath = in_folder("map", "Beispiel.map");
+  compile_current_level();
+  ASSERT_EQ(ScriptedChooser::proposals.size(), 1u);
+  EXPECT_EQ(ScriptedChooser::proposals[0], "Beispiel.gh2");
+}
+
+TEST_F(CompileTest, ALevelThatCannotBeWrittenIsReportedInTheStatusBarToo) {
+  const std::string path = in_folder("fehlt", "level.gh2");  // a folder that does not exist
+  ScriptedChooser::answers = {path};
+  compile_current_level();
+  EXPECT_EQ(box_texts().size(), 1u) << "the compiler's own message";
+  EXPECT_EQ(view.status[0], "Level nicht compiliert: " + path);
 }
 
 TEST_F(CompileTest, ACancelledDialogCompilesNothing) {
@@ -185,15 +245,41 @@ TEST_F(CompileTest, ACancelledDialogCompilesNothing) {
   EXPECT_TRUE(fs::is_empty(start() / "Compiled"));
 }
 
-TEST_F(CompileTest, TheBatchCompilesEveryPairOfTheChosenList) {
+TEST_F(CompileTest, TheBatchCompilesEveryPairOfTheChosenListAndCountsThem) {
   write_bytes("map/a.map", testdata::map_document_bytes(testdata::MapForm::current, testdata::MapDescription(12, 7)));
-  write("map/liste.txt", in_folder("map", "a.map") + " " + in_folder("Compiled", "a.gh2") + "\r\n");
+  write("map/liste.txt", in_folder("map", "a.map") + " " + in_folder("Compiled", "a.gh2") + "\r\n" +
+                             in_folder("map", "fehlt.map") + " " + in_folder("Compiled", "b.gh2") + "\r\n");
   ScriptedChooser::answers = {in_folder("map", "liste.txt")};
   batch_compile_command();
   EXPECT_STREQ(ScriptedChooser::requests.at(0).filters[0].pattern, "*.txt");
   gh2test::LevelFileContents level;
   EXPECT_EQ(gh2test::check_level_file(file_bytes(host("Compiled", "a.gh2")), &level), "");
   EXPECT_EQ(level.width, 12);
+  EXPECT_EQ(view.status[0], "1 von 2 Level compiliert: " + in_folder("map", "liste.txt"));
+}
+
+TEST_F(CompileTest, TheBatchRefusesAFileThatIsNoListWithAMessage) {
+  write_bytes("map/a.map", testdata::map_document_bytes(testdata::MapForm::current, testdata::MapDescription(12, 7)));
+  struct Case {
+    const char* name;
+    std::string answer;
+    const char* message;
+  };
+  const Case cases[] = {{"a document", in_folder("map", "a.map"), "Keine Liste zum Compilieren: "},
+                        {"a missing file", in_folder("map", "fehlt.txt"), "Die Liste "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::dialog_clear();
+    view.status[0].clear();
+    ScriptedChooser::answers = {c.answer};
+    batch_compile_command();
+    const std::vector<std::string> texts = box_texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind(c.message + c.answer, 0), 0u) << texts[0];
+    EXPECT_EQ(view.status[0], "");
+    EXPECT_EQ(editorDoc.mapWidth, 100) << "no document was loaded";
+  }
+  EXPECT_TRUE(fs::is_empty(start() / "Compiled"));
 }
 
 class LibraryCommandTest : public DocumentTest {

@@ -247,4 +247,29 @@ TEST_F(MapViewPictureTest, InTheMainWindowTheViewPaintsItsPictureAndPassesTheWhe
   EXPECT_EQ(viewScrollY, 12) << "the main window's wheel scrolls by rows";
 }
 
+// Counts the paint events that reach one widget.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(MapViewPictureTest, TheMainWindowsRepaintRedrawsTheViewWithoutTheMouse) {
+  editorUiHooks.makeMapView = make_map_view_window;
+  MainFrame main;
+  auto* mapView = qobject_cast<MapViewWindow*>(main.map_view());
+  ASSERT_NE(mapView, nullptr);
+  main.resize(600, 400);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  mapView->viewport()->installEventFilter(&counter);
+  main.repaint_map_view();  // as after "Neu" or "Öffnen..."
+  QCoreApplication::processEvents();
+  EXPECT_GT(counter.paints, 0);
+}
+
 }  // namespace

@@ -80,9 +80,11 @@ TEST_F(OverviewTest, TheWiredMenuItemsAndF5ReachTheOverview) {
   handle_menu_command(kCmdOverviewFirst + 1);
   ASSERT_NE(overview_window(), nullptr);
   EXPECT_EQ(overviewScale, 2);
-  const EditorPicture* before = overviewPicture.get();
+  ASSERT_EQ(overviewPicture->width, 60);
+  editorDoc.mapWidth = 35;  // the picture F5 makes shows the map as it is now
   handle_editor_key(kKeyF5);
-  EXPECT_NE(overviewPicture.get(), before);
+  ASSERT_NE(overviewPicture, nullptr);
+  EXPECT_EQ(overviewPicture->width, 70);
 }
 
 TEST_F(OverviewTest, TheWiredDocumentCommandsAskTheirQuestionsAndDialogs) {

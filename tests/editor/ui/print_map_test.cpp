@@ -9,6 +9,7 @@
 #include "document_commands_fixture.h"
 #include "editor/editor_document.h"
 #include "editor/editor_picture.h"
+#include "editor/ui/hooks.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class PrintMapTest : public DocumentTest {
 };
 
 TEST_F(PrintMapTest, PrintsIntoThePrinterTheDialogChose) {
-  choosePrinter = [](QPrinter& printer) {
+  editorUiHooks.choosePrinter = [](QPrinter& printer) {
     docName() = printer.docName();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf()));
@@ -86,7 +87,7 @@ TEST_F(PrintMapTest, PrintsIntoThePrinterTheDialogChose) {
 }
 
 TEST_F(PrintMapTest, ACancelledDialogPrintsNothing) {
-  choosePrinter = [](QPrinter& printer) {
+  editorUiHooks.choosePrinter = [](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf()));
     return false;

@@ -1,7 +1,11 @@
 #include "editor/ui/editor_startup.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -50,6 +54,26 @@ std::vector<int> lit_columns(const QImage& picture, int y) {
   return columns;
 }
 
+// The buttons of a Yes/No/Cancel message box and of the open and save file dialogs (Qt's own, as
+// without a desktop theme), as the user reads them, joined by "|".
+std::string dialog_button_texts() {
+  QStringList texts;
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+    texts << box.button(b)->text().remove('&');
+  for (QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    for (QDialogButtonBox::StandardButton b :
+         {QDialogButtonBox::Open, QDialogButtonBox::Save, QDialogButtonBox::Cancel})
+      if (const QPushButton* button = buttons ? buttons->button(b) : nullptr) texts << button->text().remove('&');
+  }
+  return texts.join('|').toStdString();
+}
+
 class SplashTest : public EditorFolderTest {};
 
 TEST_F(SplashTest, AShortLineLeavesNothingOfALongerOne) {
@@ -94,6 +118,7 @@ class StartupTest : public EditorDataTest {
     QString title;
     QSize minimap;
     bool graphicsArchive = false;
+    std::string buttons;  // of a question box and of a file dialog, without their accelerator marks
   };
 
   int run(std::vector<std::string> args) {
@@ -105,7 +130,8 @@ class StartupTest : public EditorDataTest {
     QObject::connect(&watch, &QTimer::timeout, [this] {
       MainFrame* frame = main_frame();
       if (!frame || !frame->isVisible() || seen.up) return;
-      seen = {true, frame->windowTitle(), tool_window(ToolWindow::minimap)->size(), grfArchive.mapped()};
+      seen = {true, frame->windowTitle(), tool_window(ToolWindow::minimap)->size(), grfArchive.mapped(),
+              dialog_button_texts()};
       frame->close();
     });
     watch.start(10);
@@ -129,6 +155,9 @@ TEST_F(StartupTest, LoadsShowsTheWindowsAndWritesTheIniOnExit) {
   EXPECT_EQ(seen.title, "GrimEd");
   EXPECT_EQ(seen.minimap, QSize(100, 100));
   EXPECT_TRUE(seen.graphicsArchive);
+  EXPECT_EQ(seen.buttons, "Ja|Nein|Abbrechen|\303\226ffnen|Abbrechen|Speichern|Abbrechen")
+      << "Qt's own texts speak German as the editor does";
+  EXPECT_EQ(dialog_button_texts().substr(0, 4), "Yes|") << "the application is left as it was found";
   EXPECT_TRUE(std::filesystem::exists(start() / "GrimEd.ini"));
   EXPECT_EQ(startup_window(), nullptr);
   EXPECT_EQ(main_frame(), nullptr);
@@ -147,15 +176,30 @@ TEST_F(StartupTest, NoehtStartsWithoutTheGraphicsArchive) {
   EXPECT_FALSE(seen.graphicsArchive);
 }
 
-TEST_F(StartupTest, AFailedLoadShowsOneMessageAndGivesZero) {
+TEST_F(StartupTest, AFailedLoadShowsOneMessageNamingTheMissingFileAndGivesZero) {
+  const std::filesystem::path cases[] = {start() / "KITypen.txt", start() / "objinfo.dat",
+                                         start() / "art" / "art_grf.key", start() / "grf" / "grf.dat"};
+  for (const std::filesystem::path& missing : cases) {
+    SCOPED_TRACE(missing);
+    plat::dialog_clear();
+    write_dataset();
+    std::filesystem::remove(missing);
+    EXPECT_EQ(run({}), 0);
+    EXPECT_FALSE(seen.up);
+    EXPECT_EQ(count_boxes("Fehler: Daten laden\nNicht gefunden: " + missing.lexically_normal().string()), 1);
+    EXPECT_EQ(plat::dialog_message_boxes().size(), 1u);
+    EXPECT_EQ(main_frame(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(start() / "GrimEd.ini"));
+  }
+}
+
+TEST_F(StartupTest, AFileThatIsThereButCannotBeReadIsNotCalledMissing) {
   testdata::EditorDatasetOptions options;
   options.missingFile = "KITypen.txt";
   write_dataset(options);
+  std::filesystem::create_directory(start() / "KITypen.txt");
   EXPECT_EQ(run({}), 0);
-  EXPECT_FALSE(seen.up);
   EXPECT_EQ(count_boxes("Fehler: Daten laden"), 1);
-  EXPECT_EQ(main_frame(), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(start() / "GrimEd.ini"));
 }
 
 TEST_F(StartupTest, AMissingMapViewFailsTheWindows) {

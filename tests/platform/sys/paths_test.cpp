@@ -142,6 +142,13 @@ TEST_F(Paths, FindFilesMatchesWildcardsWithoutRegardToCase) {
   EXPECT_EQ(plat::GetLastError(), plat::ERROR_PATH_NOT_FOUND);
 }
 
+TEST_F(Paths, TheDrivesAreTheDriveFoldersOfTheHome) {
+  for (const char* folder : {"drive_d", "drive_c", "drive_X", "drive_cc", "drive_1", "drive_", "other"})
+    fs::create_directories(home.path() / folder);
+  home.write("drive_e", "a file, not a drive");
+  EXPECT_EQ(plat::logical_drives(), (std::vector<std::string>{"C:\\", "D:\\"}));
+}
+
 TEST_F(Paths, ProgramPathIsThisTestProgram) {
   std::string exe = plat::program_path();
   EXPECT_TRUE(fs::is_regular_file(exe)) << exe;

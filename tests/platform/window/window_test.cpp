@@ -245,13 +245,33 @@ TEST_F(WindowTest, VirtualCursorReadsRelativeMotionAfterRecentring) {
   EXPECT_EQ(p.x, 0);
 }
 
-TEST_F(WindowTest, AltTurnsKeysIntoSystemKeys) {
+TEST_F(WindowTest, AltTurnsKeysIntoSystemKeysUnlessCtrlIsHeldToo) {
   open();
+  auto messages = [] {
+    MSG m;
+    std::vector<uint32_t> msgs;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+      if (m.message != WM_CHAR) msgs.push_back(m.message);
+    return msgs;
+  };
   input_script({{ScriptEvent::Key, VK_MENU, 1}, {ScriptEvent::Key, VK_F1 + 3, 1}});
-  MSG m;
-  std::vector<uint32_t> msgs;
-  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) msgs.push_back(m.message);
-  EXPECT_EQ(msgs, (std::vector<uint32_t>{WM_SYSKEYDOWN, WM_SYSKEYDOWN}));
+  EXPECT_EQ(messages(), (std::vector<uint32_t>{WM_SYSKEYDOWN, WM_SYSKEYDOWN}));
+  input_script({{ScriptEvent::Key, VK_F1 + 3, 0}, {ScriptEvent::Key, VK_MENU, 0}});
+  EXPECT_EQ(messages(), (std::vector<uint32_t>{WM_SYSKEYUP, WM_SYSKEYUP}));
+
+  // Shift+Ctrl+Alt with a letter: the developer keys arrive as plain key messages.
+  input_script({{ScriptEvent::Key, VK_SHIFT, 1},
+                {ScriptEvent::Key, VK_CONTROL, 1},
+                {ScriptEvent::Key, VK_MENU, 1},
+                {ScriptEvent::Key, 'K', 1}});
+  EXPECT_EQ(messages(), (std::vector<uint32_t>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN}));
+  // Each release matches its press: Alt went down as a plain key, so it comes up as one even after Ctrl is gone.
+  input_script({{ScriptEvent::Key, 'K', 0},
+                {ScriptEvent::Key, VK_CONTROL, 0},
+                {ScriptEvent::Key, 'L', 1},
+                {ScriptEvent::Key, 'L', 0},
+                {ScriptEvent::Key, VK_MENU, 0}});
+  EXPECT_EQ(messages(), (std::vector<uint32_t>{WM_KEYUP, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_KEYUP}));
 }
 
 TEST(KeyMap, SdlKeysGiveWindowsCodes) {

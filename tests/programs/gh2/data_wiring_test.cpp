@@ -21,6 +21,7 @@
 #include "battle/troops/map_tables.h"
 #include "battle/troops/structure_damage.h"
 #include "core/battle_loop.h"
+#include "core/control_thread.h"
 #include "core/game_clock.h"
 #include "core/reset.h"
 #include "data/hooks.h"
@@ -30,6 +31,8 @@
 #include "data/map_graphics.h"
 #include "data/save_game.h"
 #include "data/save_game_format.h"
+#include "display/cdisplay.h"
+#include "display/reset.h"
 #include "gfx3d/reset.h"
 #include "platform/sys/byte_order.h"
 #include "platform/sys/paths.h"
@@ -38,15 +41,13 @@
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 #include "programs/gh2/wire_hooks.h"
-#include "render/display/cdisplay.h"
-#include "render/display/reset.h"
-#include "render/view/frame_state.h"
-#include "render/view/reset.h"
+#include "view/frame_state.h"
+#include "view/reset.h"
 
 namespace {
 
 // A level loaded by the game's wiring, with obj.dat and patch.dat in the data folder.
-class LevelWiring : public unittest::LevelFixture {
+class DataLibraryWiring : public unittest::LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
@@ -99,7 +100,7 @@ size_t find(const std::vector<uint8_t>& bytes, std::string_view text) {
 
 // The level's one destructible object type: obj.dat id 1, which leaves id 2 behind and turns its
 // cell and the neighbour in direction 0 into terrain 17.
-TEST_F(LevelWiring, HitsOnADestructibleObjectTurnItIntoItsRemains) {
+TEST_F(DataLibraryWiring, HitsOnADestructibleObjectTurnItIntoItsRemains) {
   write_objects({1, 2});
   DestructibleObject table[2] = {};
   table[0].objId = 1;
@@ -138,7 +139,7 @@ TEST_F(LevelWiring, HitsOnADestructibleObjectTurnItIntoItsRemains) {
 // A battle with players, a computer player's module, referee goals, a world clock and a game clock
 // state, saved and loaded into a game that has just started: every block comes back, and saving
 // again gives the same bytes.
-TEST_F(LevelWiring, ASavedBattleComesBackWholeInAFreshGame) {
+TEST_F(DataLibraryWiring, ASavedBattleComesBackWholeInAFreshGame) {
   testdata::LevelRecipe r;
   r.troops.push_back(testdata::level_troop(2, 0, 1, 1));
   r.troops.push_back(testdata::level_troop(3, 1, 3, 2));
@@ -153,8 +154,11 @@ TEST_F(LevelWiring, ASavedBattleComesBackWholeInAFreshGame) {
   gameClock.SetCounters(321, 1605, 3210, 32100);
   referee.data.startSeconds = gameClock.GetSeconds();  // the battle began now
   playerLoot[1].gold = 250;
+  controlScan = ControlScan{17, 1, {16, kControlTroopSlots}};
+  aiToggle = 0;
   const std::vector<uint8_t> first = save("battle.ghs");
-  for (const char* tag : {"PLAYERDATA", "KI_MODUL", "HexGlobs", "SAVESCHIRISCHIRI", "NEUERBLOCK", "SAVEBEUTE"})
+  for (const char* tag :
+       {"PLAYERDATA", "KI_MODUL", "HexGlobs", "SAVESCHIRISCHIRI", "NEUERBLOCK", "SAVEBEUTE", "SAVEPASSES"})
     EXPECT_NE(find(first, tag), std::string_view::npos) << tag;
   const int timeOfDay = worldClock.timeOfDay;
 
@@ -171,11 +175,14 @@ TEST_F(LevelWiring, ASavedBattleComesBackWholeInAFreshGame) {
   EXPECT_EQ(worldClock.timeOfDay, timeOfDay);
   EXPECT_EQ(gameClock.GetSeconds(), 321);
   EXPECT_EQ(playerLoot[1].gold.get(), 250);
+  EXPECT_EQ(controlScan.scanIndex, 17) << "the control thread's scan goes on where it stood";
+  EXPECT_EQ(controlScan.lastStepped[1], kControlTroopSlots);
+  EXPECT_EQ(aiToggle, 0);
   EXPECT_EQ(save("again.ghs"), first);
 }
 
 // A damaged referee block refuses the whole file before anything changes.
-TEST_F(LevelWiring, ADamagedBlockOfAnOwnerRefusesTheFile) {
+TEST_F(DataLibraryWiring, ADamagedBlockOfAnOwnerRefusesTheFile) {
   ASSERT_EQ(load(testdata::LevelRecipe{}), 1);
   worldClock.SetTimeOfDay(9, 0);
   std::vector<uint8_t> file = save("battle.ghs");
@@ -191,7 +198,7 @@ TEST_F(LevelWiring, ADamagedBlockOfAnOwnerRefusesTheFile) {
 }
 
 // The battle loop's view and mouse, and the battle view's ground request, as the troops use them.
-TEST_F(LevelWiring, TheViewFollowsTheTroopsAndAGroundRequestIsNeverLowered) {
+TEST_F(DataLibraryWiring, TheViewFollowsTheTroopsAndAGroundRequestIsNeverLowered) {
   viewScroll[0] = 420;
   viewScroll[1] = 340;
   gameMouse[0] = 500;
@@ -221,7 +228,7 @@ TEST_F(LevelWiring, TheViewFollowsTheTroopsAndAGroundRequestIsNeverLowered) {
 }
 
 // Cell events read and drop the scripts of the event table, inside the table only.
-TEST_F(LevelWiring, CellEventsSeeTheFirstByteOfAScriptAndDropIt) {
+TEST_F(DataLibraryWiring, CellEventsSeeTheFirstByteOfAScriptAndDropIt) {
   uint8_t code[2] = {40, 7};
   eventTable[9] = {code, 2};
   eventTable[10] = {code, 0};
@@ -238,7 +245,7 @@ TEST_F(LevelWiring, CellEventsSeeTheFirstByteOfAScriptAndDropIt) {
 
 // The level unload closes the display's front window; the minimise command gives the mouse and
 // the window up and the restore command takes them back.
-TEST_F(LevelWiring, TheSystemCommandsWorkOnTheDisplaysWindows) {
+TEST_F(DataLibraryWiring, TheSystemCommandsWorkOnTheDisplaysWindows) {
   gh2test::ResetState windows{plat::reset_window_state};
   plat::set_window_backend(plat::headless_window_backend());
   screenWidth = 800;

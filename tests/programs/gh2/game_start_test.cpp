@@ -18,8 +18,9 @@
 #include "core/reset.h"
 #include "core/shutdown.h"
 #include "core/startup.h"
-#include "core/startup_defaults.h"
 #include "data/reset.h"
+#include "display/dxdriver.h"
+#include "display/reset.h"
 #include "gfx3d/reset.h"
 #include "platform/d3d/reset.h"
 #include "platform/ddraw/reset.h"
@@ -31,16 +32,17 @@
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 #include "programs/gh2/wire_hooks.h"
-#include "render/display/dxdriver.h"
-#include "render/display/reset.h"
 #include "render/primitives/reset.h"
-#include "render/view/reset.h"
 #include "support/testsupport.h"
+#include "ui/menu/menu_loader.h"
+#include "ui/menu/reset.h"
+#include "view/reset.h"
 
 namespace {
 
 // Every library the wiring joins, and the platform below them, back to the start.
 void reset_game() {
+  reset_menu_state();
   reset_core_state();
   reset_display_state();
   reset_view_state();
@@ -73,13 +75,13 @@ int probe_menu_script(const char* name) {
   plat::GetClientRect(gameWindow, &atScript.client);
   atScript.origin = {};
   plat::ClientToScreen(gameWindow, &atScript.origin);
-  return find_menu_script(name);
+  return load_menu_script(name) ? 1 : 0;
 }
 
 // Waits in real time until `done` holds; false after ten seconds.
 template <typename F>
-bool eventually(F done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+bool eventually(F done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -87,9 +89,12 @@ bool eventually(F done) {
   return true;
 }
 
-// Sends SIGTERM once a box is open, as a user's `kill` would while the box waits for a click.
+// Sends SIGTERM once a box is open, as a user's `kill` would while the box waits for a click. A
+// start-up slowed by a loaded machine may take long to open it; without a box after two minutes
+// the signal goes anyway, so that the test fails instead of waiting for ever.
 void terminate_at_open_box() {
-  if (eventually([] { return plat::dialog_open_boxes() > 0; })) std::raise(SIGTERM);
+  eventually([] { return plat::dialog_open_boxes() > 0; }, std::chrono::seconds(120));
+  std::raise(SIGTERM);
 }
 
 bool any_slot_running() {
@@ -162,7 +167,7 @@ TEST_F(GameStart, ATerminationEndsTheGameWhileTheMissingScriptWaitsForAClick) {
   // Without game data the display reports its missing models; only the script's box waits.
   coreHooks.loadMenuScript = [](const char* name) {
     plat::dialog_hold_boxes(true);
-    return find_menu_script(name);
+    return load_menu_script(name) ? 1 : 0;
   };
   std::thread killer(terminate_at_open_box);
   EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);

@@ -25,9 +25,9 @@
 #include "gfx3d/reset.h"
 #include "platform/sys/addrwin.h"
 #include "programs/gh2/wire_hooks.h"
-#include "render/view/hooks.h"
-#include "render/view/reset.h"
 #include "support/testsupport.h"
+#include "view/hooks.h"
+#include "view/reset.h"
 
 namespace {
 

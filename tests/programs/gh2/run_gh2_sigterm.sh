@@ -34,12 +34,12 @@ fi
 sleep 3  # let it reach its message loop
 start=$(date +%s)
 kill -TERM "$pid"
-for _ in $(seq 300); do
+for _ in $(seq 900); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
 if kill -0 "$pid" 2>/dev/null; then
-  echo "the game still runs 30 s after SIGTERM"
+  echo "the game still runs 90 s after SIGTERM"
   exit 1
 fi
 wait "$pid"
@@ -51,8 +51,9 @@ if [ "$status" -ne 0 ]; then
   cat "$work/out" "$work/err"
   exit 1
 fi
-# The shutdown waits at most 5 s for the threads; the rest is releasing.
-if [ "$elapsed" -gt 15 ]; then
+# The shutdown waits at most 5 s for the threads; the rest is releasing, which a sanitized build on
+# a machine busy with other tests has taken up to 31 s to do.
+if [ "$elapsed" -gt 60 ]; then
   echo "the game took ${elapsed} s to close"
   exit 1
 fi

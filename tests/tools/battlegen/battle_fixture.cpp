@@ -10,6 +10,7 @@
 #include "core/reset.h"
 #include "core/shutdown.h"
 #include "data/reset.h"
+#include "display/reset.h"
 #include "gfx3d/reset.h"
 #include "platform/d3d/reset.h"
 #include "platform/ddraw/reset.h"
@@ -20,9 +21,8 @@
 #include "platform/window/reset.h"
 #include "programs/gh2/wire_hooks.h"
 #include "render/blit/reset.h"
-#include "render/display/reset.h"
 #include "render/primitives/reset.h"
-#include "render/view/reset.h"
+#include "view/reset.h"
 
 namespace battletest {
 
@@ -66,7 +66,7 @@ void GameBattle::restart() {
   reset_game_state();
   wire_game_hooks();
   battlegen::install_book_counters();
-  ASSERT_TRUE(battlegen::start_program("window low"));
+  ASSERT_TRUE(battlegen::start_program("window low sound"));
 }
 
 void GameBattle::start_level(uint32_t seed, int idleSide) {
@@ -96,6 +96,7 @@ FrameLook look_at_presented_frame() {
   }
   look.checksum = frame.pixels.empty() ? 0 : h;
   look.colours = static_cast<int>(colours.size());
+  look.serial = frame.serial;
   return look;
 }
 

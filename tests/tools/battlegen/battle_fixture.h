@@ -43,10 +43,12 @@ class GameBattle : public gh2test::PlatformTest {
 // Every figure's cell (index = figure number; -1 none).
 std::vector<int> figure_cells();
 
-// A frame in the present slot: its FNV-1a checksum and the number of different pixel values.
+// A frame in the present slot: its FNV-1a checksum, the number of different pixel values and the
+// slot's serial of the frame.
 struct FrameLook {
   uint64_t checksum = 0;
   int colours = 0;
+  uint64_t serial = 0;
 };
 FrameLook look_at_presented_frame();
 

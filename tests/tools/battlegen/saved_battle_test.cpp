@@ -1,15 +1,20 @@
 // A battle saved in mid-fight: the file holds the blocks of every owner, loads into a freshly started
-// game and saves again to the same bytes, and the battle continued from it ends as the same battle
-// never saved. The passes run in lock step on the fake clock, so a seeded battle repeats exactly.
+// game and saves again to the same bytes (but for the referee's start second: its time limits count
+// again from the load), and the battle continued from it ends as the same battle never saved. The
+// passes run in lock step on the fake clock, so a seeded battle repeats exactly.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "battle/control/referee_data.h"
 #include "battle_fixture.h"
+#include "core/game_clock.h"
 #include "data/save_game.h"
+#include "platform/sys/byte_order.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/paths.h"
 
@@ -52,6 +57,15 @@ bool holds(const std::vector<uint8_t>& bytes, const std::string& tag) {
   return std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end()) != bytes.end();
 }
 
+// The file as a save right after loading it at `second` writes it: the referee restarts its clock
+// for time limits and minimum times at the load.
+std::vector<uint8_t> as_loaded_at(std::vector<uint8_t> bytes, int32_t second) {
+  const std::string tag = "SAVESCHIRISCHIRI";
+  const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+  if (at != bytes.end()) store_le(&*at + tag.size() + offsetof(RefereeData, startSeconds), second);
+  return bytes;
+}
+
 void expect_same_books(const battlegen::BattleBooks& a, const battlegen::BattleBooks& b) {
   EXPECT_EQ(a.decided, b.decided);
   EXPECT_EQ(a.seconds, b.seconds);
@@ -85,8 +99,8 @@ TEST_F(SavedBattle, AMidBattleSaveLoadsIntoAFreshGameAndTheBattleEndsAsIfNeverSa
   const std::vector<uint8_t> saved = save("battle.ghs");
   // The file's own sections, and the blocks of the player table (with its computer players' AI
   // modules), the referee and the world clock right behind their sections' tags.
-  for (const std::string tag :
-       {"SAVEMAP   ", "SAVEUNITS ", "SAVESFX   ", "SAVEPLMU  PLAYERDATA", "KI_MODUL", "SAVESCHIRISCHIRI", "HexGlobs"}) {
+  for (const std::string tag : {"SAVEMAP   ", "SAVEUNITS ", "SAVESFX   ", "SAVEPLMU  PLAYERDATA", "KI_MODUL",
+                                "SAVESCHIRISCHIRI", "HexGlobs", "SAVEPASSES"}) {
     EXPECT_TRUE(holds(saved, tag)) << tag;
   }
 
@@ -95,7 +109,7 @@ TEST_F(SavedBattle, AMidBattleSaveLoadsIntoAFreshGameAndTheBattleEndsAsIfNeverSa
   restart();
   ASSERT_TRUE(battlegen::start_saved_battle(save_path("battle.ghs"), kSeed));
   battlegen::enter_battle_mode();
-  EXPECT_TRUE(save("again.ghs") == saved) << "the load changed what a save holds";
+  EXPECT_TRUE(save("again.ghs") == as_loaded_at(saved, gameClock.GetSeconds())) << "the load changed what a save holds";
   const battlegen::BattleBooks continued = run(kLimitSeconds, kSeedAfterSave);
   SCOPED_TRACE("continued: " + battlegen::format_books(continued));
   expect_same_books(continued, unsaved);

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
+#include "display/screenshot.h"
 #include "platform/sys/clock.h"
 #include "platform/window/present.h"
-#include "render/display/screenshot.h"
 
 namespace {
 
@@ -50,6 +50,9 @@ TEST_F(WholeBattle, TwoComputerPlayersFightOnTheGamesThreadsUntilTheRefereeDecid
   start_level(11);
   const std::vector<int> cellsAtStart = battletest::figure_cells();
 
+  // Frames handed over before the battle's are not the battle's: the display clears the screen when
+  // it sets its mode at start-up.
+  const uint64_t beforeBattle = plat::presented_serial();
   std::set<uint64_t> frames;
   int blankFrames = 0;
   int looks = 0;
@@ -59,7 +62,7 @@ TEST_F(WholeBattle, TwoComputerPlayersFightOnTheGamesThreadsUntilTheRefereeDecid
   run.observe = [&] {
     if (++looks % 40 != 0) return;
     const battletest::FrameLook look = battletest::look_at_presented_frame();
-    if (look.checksum == 0) return;
+    if (look.checksum == 0 || look.serial <= beforeBattle) return;
     frames.insert(look.checksum);
     if (look.colours < 16) ++blankFrames;
   };

@@ -1,0 +1,1 @@
+gh2_bench(command_bar DEPS gh2_ui_battle gh2_platform_window)

@@ -1,0 +1,1 @@
+gh2_bench(deployment_map DEPS gh2_battlegen gh2_ui_battle gh2_platform_window)

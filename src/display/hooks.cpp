@@ -1,0 +1,66 @@
+#include "display/hooks.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void nothing() {}
+void exit_process(int code) { std::exit(code); }
+int32_t no_profile_time(int) { return 0; }
+bool no_level_heap() { return false; }
+void no_progress(const char*, int) {}
+void no_view(int32_t, int32_t, int32_t, int32_t) {}
+plat::d3d::Light* no_light() { return nullptr; }
+bool no_network_game() { return false; }
+void no_chat(plat::gdi::HDC) {}
+
+struct StandInWords {
+  int32_t groundDirty;
+  uint32_t viewModeWord;
+  int32_t viewScroll[2];
+  int32_t zoomExtent[4];
+  int32_t minimapSize[2];
+  int32_t minimapRect[4];
+  int32_t gameMouse[2];
+  int32_t viewMouse[2];
+  int32_t dragAnchor[2];
+  int32_t heldButtons;
+};
+StandInWords standIn;
+
+constexpr DisplayHooks kDefaults{nothing,
+                                 exit_process,
+                                 no_profile_time,
+                                 nothing,
+                                 nothing,
+                                 no_level_heap,
+                                 no_progress,
+                                 nothing,
+                                 nothing,
+                                 no_view,
+                                 no_view,
+                                 no_light,
+                                 nothing,
+                                 nothing,
+                                 no_network_game,
+                                 no_chat,
+                                 &standIn.groundDirty,
+                                 &standIn.viewModeWord,
+                                 standIn.viewScroll,
+                                 standIn.zoomExtent,
+                                 standIn.minimapSize,
+                                 standIn.minimapRect,
+                                 standIn.gameMouse,
+                                 standIn.viewMouse,
+                                 standIn.dragAnchor,
+                                 &standIn.heldButtons};
+
+}  // namespace
+
+DisplayHooks displayHooks = kDefaults;
+
+void reset_display_hooks() {
+  std::memset(&standIn, 0, sizeof standIn);
+  displayHooks = kDefaults;
+}

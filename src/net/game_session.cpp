@@ -1,0 +1,55 @@
+#include "net/game_session.h"
+
+#include <cstring>
+
+GameSession gameSession;
+int32_t playerRealm[kNetPlayers];
+std::atomic<CSocketComm*> gameComm{nullptr};
+std::mutex sessionLock;
+
+namespace {
+
+const char* const kStateTexts[kPlayerStates] = {"Leer",   "Connected",   "Multiplayermenü", "Einheiten kaufen",
+                                                "Fertig", "Daten laden", "Aufstellung",     "Fertig",
+                                                "Playing"};
+
+}  // namespace
+
+const char* player_state_text(int state) { return state >= 0 && state < kPlayerStates ? kStateTexts[state] : ""; }
+
+int own_player_state() {
+  const int seat = gameSession.ownPlayer.load();
+  return seat >= 0 && seat < kSeats ? static_cast<int>(gameSession.seatState[seat].load()) : 0;
+}
+
+void reset_game_session() {
+  GameSession& s = gameSession;
+  for (auto* word : {&s.isHost, &s.multiplayerOn, &s.battleMessagesOff, &s.lobbyGame, &s.wasMultiplayer,
+                     &s.networkPaused, &s.joinBusy, &s.ownPlayer, &s.unitListsPending, &s.setupAborted})
+    word->store(0);
+  s.leavingPlayer.store(-1);
+  s.busyConnection.store(-1);
+  s.joinBusyAnswers.store(0);
+  for (auto& refused : s.refusedMessages) refused.store(0);
+  for (int32_t& realm : playerRealm) realm = 0;
+  for (auto* byte : {&s.pausingPlayer, &s.playersPresent, &s.playersExpected, &s.ownConnectionIndex, &s.joinReply})
+    byte->store(0);
+  for (int seat = 0; seat < kSeats; ++seat) {
+    s.seatState[seat].store(0);
+    s.seatRealm[seat].store(0);
+  }
+  std::lock_guard lock(sessionLock);
+  std::memset(s.seatName, 0, sizeof s.seatName);
+  std::memset(s.seatAddress, 0, sizeof s.seatAddress);
+  std::memset(s.mpLevelName, 0, sizeof s.mpLevelName);
+  s.mpLevelTrailer = {};
+  s.settings = {};
+  s.levelFileSize = 0;
+  s.connectionSeat[0] = s.connectionSeat[1] = 0;
+  std::memset(s.mpGameResult, 0, sizeof s.mpGameResult);
+  s.chat = {};
+  std::memset(&s.received, 0xFF, sizeof s.received);
+  std::memset(&s.sent, 0xFF, sizeof s.sent);
+  s.traffic = {};
+  std::memset(s.netMessage, 0, sizeof s.netMessage);
+}

@@ -1,0 +1,90 @@
+#include "net/gamecom_receive.h"
+
+#include <cstdio>
+
+#include "base/world_lock.h"
+#include "net/game_session.h"
+#include "net/message_catalogue.h"
+#include "net/message_checks.h"
+#include "net/receive_handlers.h"
+#include "net/traffic.h"
+#include "platform/sys/dialog.h"
+
+namespace {
+
+using T = GameComMessageType;
+
+// Types whose bytes the received counter leaves out.
+bool uncounted(int type) {
+  switch (static_cast<T>(type)) {
+    case T::WILL_MITSPIELEN:
+    case T::BIN_WEG:
+    case T::BIN_WEG_MENU:
+    case T::BRAUCHE_STATUS:
+    case T::BRAUCHE_EINHEITEN:
+    case T::SPIEL_BEENDET:
+    case T::JOIN_BUSY: return true;
+    default: return false;
+  }
+}
+
+void refuse(int type, int32_t connection, const char* why) {
+  if (connection == 0 || connection == 1) gameSession.refusedMessages[connection].fetch_add(1);
+  const MessageInfo* info = message_info(type);
+  char line[160];
+  std::snprintf(line, sizeof line, "GameCom: %s (%d) from connection %d refused: %s", info ? info->name : "?", type,
+                connection, why);
+  plat::OutputDebugString(line);
+}
+
+void handled(int type) {
+  if (!uncounted(type)) count_bytes_received(message_info(type)->bytes);
+}
+
+// Steps 4 to 6: only while battle messages flow.
+void receive_battle_step(int type, int32_t connection, const uint8_t* payload, uint32_t length, bool host) {
+  if (gameSession.battleMessagesOff.load()) return;
+  if (is_start_or_pause(type, host)) {
+    if (receive_start_or_pause(type, connection, payload))
+      handled(type);
+    else
+      refuse(type, connection, "value out of range");
+    return;
+  }
+  if (!message_info(type)->battle) return;
+  bool applied = false;
+  {
+    WorldLockGuard lock(worldLock);
+    if (!battle_message_in_bounds(type, payload)) {
+      refuse(type, connection, "index out of range");
+      return;
+    }
+    applied = receive_battle_message(type, connection, payload, length);
+  }
+  if (applied) handled(type);
+}
+
+}  // namespace
+
+void gamecom_receive(uint16_t type, int32_t connection, const uint8_t* payload, uint32_t length) {
+  record_message_type(false, type);
+  if (!message_info(type)) return;
+  if (!message_length_fits(type, payload, length)) return refuse(type, connection, "wrong length");
+  if (!message_sender_fits(type, connection)) return refuse(type, connection, "wrong sender");
+  const bool host = gameSession.isHost.load() != 0;
+  if (is_seat_message(type)) {
+    if (!receive_seat_message(type, payload)) return refuse(type, connection, "value out of range");
+    return handled(type);
+  }
+  if (is_setup_message(type, host)) {
+    const bool ok =
+        host ? receive_host_setup(type, connection, payload) : receive_joiner_setup(type, connection, payload);
+    if (!ok) return refuse(type, connection, "value out of range");
+    return handled(type);
+  }
+  receive_battle_step(type, connection, payload, length, host);
+}
+
+int refused_message_count(int32_t connection) {
+  return connection == 0 || connection == 1 ? gameSession.refusedMessages[connection].load() : 0;
+}

@@ -1,0 +1,14 @@
+// The settings a battle takes from the registry when it starts and writes back when it ends: the
+// interface and run flags, the sound switches and the five volumes, the render options and, on the
+// way back, the fog of war.
+#pragma once
+
+// The registry values of the interface flags and the run flags.
+inline constexpr char kUiFlagsValue[] = "GH2_UiFlags";
+inline constexpr char kRunFlagsValue[] = "GH2_RunFlags";
+
+// Reads the settings (a missing value leaves its word), keeps the interface's bit 0x80 when it was
+// set, clears the debug and capture bits and turns the fog of war off.
+void read_battle_settings();
+// Writes the ten settings back.
+void write_battle_settings();

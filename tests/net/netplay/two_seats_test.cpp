@@ -1,0 +1,53 @@
+// Two game processes play a generated level over loopback: handshake, realms, unit exchange,
+// deployment, the start, scripted orders and the host's referee ending the battle.
+#include <gtest/gtest.h>
+
+#include "netplay_fixture.h"
+
+namespace netplaytest {
+namespace {
+
+constexpr int kBoundMs = 180000;
+
+// Slots of the generated battle level: the first realm's troops 0 (melee) and 2 (archers), the
+// second's 1 and 3.
+// A walk, then every half minute the seat's melee troop attacks the nearest enemy troop and its
+// archers shoot at it, until one side is gone.
+std::string hunt(int melee, int archers, int walkCol, int walkRow, const int enemies[2]) {
+  std::string lines =
+      "order 1 move " + std::to_string(melee) + " " + std::to_string(walkCol) + " " + std::to_string(walkRow) + "\n";
+  for (int second = 20; second < 900; second += 30) {
+    const std::string at = "order " + std::to_string(second) + " ";
+    for (int k = 0; k < 2; ++k) {
+      lines += at + "attack " + std::to_string(melee) + " " + std::to_string(enemies[k]) + "\n";
+      lines += at + "volley " + std::to_string(archers) + " " + std::to_string(enemies[k]) + "\n";
+    }
+  }
+  return lines + "seconds 900\npace 1\n";
+}
+
+using TwoSeats = NetplayTest;
+
+TEST_F(TwoSeats, PlayABattleToTheRefereesEndAndAgreeOnEveryMirroredField) {
+  const int secondRealm[2] = {1, 3}, firstRealm[2] = {0, 2};
+  add_seat(hunt(0, 2, 9, 3, secondRealm));
+  add_seat(hunt(1, 3, 18, 3, firstRealm));
+  level("duel.gh2", netplay_level(false));
+  start_all();
+  ASSERT_TRUE(wait_all(kBoundMs)) << log_of(seats_[0]) << log_of(seats_[1]);
+  for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s);
+  EXPECT_NE(log_of(seats_[0]).find("decided by the referee"), std::string::npos) << log_of(seats_[0]);
+  EXPECT_NE(log_of(seats_[1]).find("the close message ends the battle"), std::string::npos) << log_of(seats_[1]);
+  const Fields host = read_fields(seats_[0].digest());
+  ASSERT_TRUE(host.count("result"));
+  EXPECT_NE(host.at("result").find_first_not_of('0'), std::string::npos) << "the host keeps a result block";
+  const std::string shown = result_shown(seats_[0]);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(result_shown(seats_[1]), shown);
+  for (const Seat& s : seats_) EXPECT_EQ(refused_in_battle(s), "") << s.name;
+  EXPECT_EQ(compare_digests(), "");
+  EXPECT_EQ(compare_traffic(), "") << log_of(seats_[0]) << log_of(seats_[1]);
+}
+
+}  // namespace
+}  // namespace netplaytest

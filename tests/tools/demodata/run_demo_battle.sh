@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Writes the demo data set and lets gh2_battle fight "Grenzland.gh2" headless to its end, started in
+# the game folder as a player starts the game (its "Scripts" hold the background sounds): the battle
+# must be decided and heard, and three of its screenshots (the first, the middle and the last) are
+# kept in the artifacts folder, each also as a PNG. The battle runs on the game's threads, so its length
+# varies from run to run (45 s to beyond 180 s of game time seen): it gets six minutes.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+battle=$1
+demodata=$2
+artifacts=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export GH2_HEADLESS=1 GH2_HOME="$work/home"
+fail() {
+  echo "$1"
+  cat "$work/out" 2>/dev/null
+  exit 1
+}
+"$demodata" --home "$GH2_HOME" >/dev/null || fail "the demo data set could not be written"
+cd "$GH2_HOME/drive_c/gh2" || fail "no game folder"
+timeout 600 "$battle" "$GH2_HOME/drive_c/gh2/gh2level/Grenzland.gh2" --seconds 360 --seed 3 \
+  --screenshot-every 40 >"$work/out" 2>&1 || fail "the battle ended with status $?"
+grep -q "^outcome: decided after" "$work/out" || fail "the battle was not decided"
+grep -q "^shots [1-9][0-9]*, spells [0-9]*, AI orders [1-9]" "$work/out" || fail "nobody shot or gave orders"
+grep -q "sounds [1-9][0-9]*$" "$work/out" || fail "the battle made no sound"
+ls "$GH2_HOME/drive_c/movie/"test*.tga >/dev/null 2>&1 || fail "no screenshot"
+mkdir -p "$artifacts"
+rm -f "$artifacts"/test*.tga "$artifacts"/test*.png
+shots=("$GH2_HOME/drive_c/movie/"test*.tga)
+last=$((${#shots[@]} - 1))
+for i in 0 $((last / 2)) $last; do
+  cp "${shots[$i]}" "$artifacts/"
+  name=$(basename "${shots[$i]}" .tga)
+  python3 "$here/tga_to_png.py" "${shots[$i]}" "$artifacts/$name.png" || fail "$name could not be converted"
+done
+grep -h "^outcome: " "$work/out"
