@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <list>
 #include <mutex>
@@ -46,7 +46,7 @@ class Pool {
       generation_.fetch_add(1, std::memory_order_release);
       wake = sleepers_ > 0;
     }
-    if (wake && !getenv("XNOHELP")) work_.notify_all();
+    if (wake) work_.notify_all();
   }
 
   void retire(TileJob* job) {
@@ -75,8 +75,7 @@ class Pool {
 
   // Whether a job came after `seen` within the watch.
   bool watch(uint64_t seen) const {
-    static const auto w = std::chrono::microseconds(getenv("XWATCH") ? atoi(getenv("XWATCH")) : 100);
-    const auto until = std::chrono::steady_clock::now() + w;
+    const auto until = std::chrono::steady_clock::now() + kWatch;
     for (int i = 0;; ++i) {
       if (generation_.load(std::memory_order_acquire) != seen) return true;
       if (i % 64 == 63 && std::chrono::steady_clock::now() > until) return false;
@@ -91,7 +90,7 @@ class Pool {
   void run(int index) {
     std::unique_lock lock(mutex_);
     for (;;) {
-      auto it = getenv("XNOHELP") ? jobs_.end() : wanting();
+      auto it = wanting();
       if (it == jobs_.end()) {
         const uint64_t seen = generation_.load(std::memory_order_relaxed);
         lock.unlock();

@@ -8,8 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <vector>
-#include <chrono>
-#include <cstdio>
 
 #include "platform/d3d/device.h"
 #include "platform/d3d/raster.h"
@@ -187,18 +185,12 @@ class SoftDevice final : public Device, public plat::dd::PendingDraws {
     if (inScene_) return D3DERR_SCENE_IN_SCENE;
     if (followSetting_) use_threads(render_threads());
     inScene_ = true;
-    sceneStart_ = std::chrono::steady_clock::now();
     return D3D_OK;
   }
   HRESULT EndScene() override {
     if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
     inScene_ = false;
-    static double rec = 0, fin = 0; static int n = 0;
-    auto t1 = std::chrono::steady_clock::now();
     if (queue_) queue_->finish();
-    auto t2 = std::chrono::steady_clock::now();
-    rec += std::chrono::duration<double>(t1 - sceneStart_).count(); fin += std::chrono::duration<double>(t2 - t1).count();
-    if (getenv("XDBG") && ++n % 300 == 0) { fprintf(stderr, "record %.1f finish %.1f us\n", rec / 300 * 1e6, fin / 300 * 1e6); rec = fin = 0; }
     // The primary shows what was drawn once an unlock reaches it.
     if (target_ && (target_->caps() & plat::dd::DDSCAPS_PRIMARYSURFACE)) {
       plat::dd::LockInfo li;
@@ -757,12 +749,10 @@ class SoftDevice final : public Device, public plat::dd::PendingDraws {
   // Draws on `threads` threads from now on: with a queue of its own on more than one.
   void use_threads(int threads) {
     threads = std::max(threads, 1);
-    if (threads == threads_ && (queue_ || !getenv("XFORCE"))) return;
+    if (threads == threads_) return;
     if (queue_) queue_->finish();
     watch_target(false);
-    static const int tw = getenv("XTW") ? atoi(getenv("XTW")) : 64, th = getenv("XTH") ? atoi(getenv("XTH")) : 64;
-    static const bool force = getenv("XFORCE") != nullptr;
-    queue_ = threads > 1 || force ? std::make_unique<TileQueue>(threads, tw, th) : nullptr;
+    queue_ = threads > 1 ? std::make_unique<TileQueue>(threads) : nullptr;
     threads_ = threads;
     watch_target(true);
   }
@@ -871,7 +861,6 @@ class SoftDevice final : public Device, public plat::dd::PendingDraws {
   int threads_ = 1;
   const bool followSetting_;  // the thread count follows render_threads() at each BeginScene
   bool targetGone_ = false;   // the target surface was released
-  std::chrono::steady_clock::time_point sceneStart_;
 };
 
 }  // namespace

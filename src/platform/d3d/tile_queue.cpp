@@ -4,9 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <vector>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/d3d/queued_reads.h"
 #include "platform/d3d/render_pool.h"
@@ -98,7 +95,7 @@ struct TileQueue::Batch final : TileJob {
   RasterTarget memory;
   int32_t tileW = 0, tileH = 0, tilesX = 0;
   int hands = 1;
-  std::vector<int> order;         // the tiles with commands, the dearest first
+  std::vector<int> order;             // the tiles with commands, the dearest first
   std::vector<std::vector<int>> own;  // of each hand, in that order
   std::unique_ptr<std::atomic<size_t>[]> ownCursor;
   std::unique_ptr<std::atomic<int>[]> tileState;  // 0 unclaimed, 1 being drawn, 2 drawn
@@ -137,14 +134,10 @@ struct TileQueue::Batch final : TileJob {
   }
 
   // Draws tile t unless another thread has claimed it; false then.
-  std::atomic<int64_t> spent{0}, tilesDone{0};
   bool claim(int t) {
     int expected = 0;
     if (!tileState[t].compare_exchange_strong(expected, 1, std::memory_order_acquire)) return false;
-    auto t0 = std::chrono::steady_clock::now();
     draw_tile(t);
-    spent += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
-    tilesDone++;
     tileState[t].store(2, std::memory_order_release);
     tileState[t].notify_all();
     return true;
@@ -263,7 +256,7 @@ void TileQueue::add(uint8_t kind, int8_t cull, uint32_t first, const TileRect& b
   const int32_t ty0 = box.top / tileH_, ty1 = (box.bottom - 1) / tileH_;
   Batch& b = *rec_;
   int32_t slot = -1;
-  if (!getenv("XNOSLOT") && (tx0 != tx1 || ty0 != ty1) && (kind == kTriangle || kind == kQuad))
+  if ((tx0 != tx1 || ty0 != ty1) && (kind == kTriangle || kind == kQuad))
     slot = kind == kTriangle ? b.triangleSlots++ : b.quadSlots++;
   const auto index = static_cast<uint32_t>(b.commands.size());
   b.commands.push_back(Command{kind, cull, static_cast<uint32_t>(b.passes.size() - 1), first, slot});
@@ -415,15 +408,8 @@ void TileQueue::start(Batch& b) {
 }
 
 void TileQueue::complete(Batch& b) {
-  auto t0 = std::chrono::steady_clock::now();
-  int mine = 0;
-  while (b.draw_next(0)) ++mine;
-  auto t1 = std::chrono::steady_clock::now();
-  for (const int t : b.order) b.wait_drawn(t);
-  auto t2 = std::chrono::steady_clock::now();
-  static int printed = 0;
-  if (getenv("XDBG") && printed++ % 300 == 0) fprintf(stderr, "tiles %zu caller %d own %.1fus waited %.1fus all tiles' time %.1fus\n", b.order.size(), mine, std::chrono::duration<double>(t1-t0).count()*1e6, std::chrono::duration<double>(t2-t1).count()*1e6, b.spent.load() / 1e3);
-  b.spent = 0;
+  while (b.draw_next(0)) {
+  }
   for (const int t : b.order) b.wait_drawn(t);
   pool_retire(&b);
   b.running = false;
