@@ -77,9 +77,9 @@ std::vector<TileQueue*> g_queues;  // every live queue, for finish_draws_reading
 }  // namespace
 
 // What one batch records, and its drawing: the tiles with commands, each drawn by one thread. Each
-// hand first takes the tiles of its own (tile t belongs to hand t mod hands, so that a tile's pixels
-// stay in one thread's cache from batch to batch), the dearest first; then any left unclaimed, the
-// dearest first.
+// hand first takes the tiles of its own (a band of tile rows, so that a tile's pixels stay in one
+// thread's cache from batch to batch), the dearest first; then any left unclaimed, the dearest
+// first.
 struct TileQueue::Batch final : TileJob {
   std::vector<RasterPass> passes;
   std::vector<const Texture*> reads;  // of the passes
@@ -398,7 +398,9 @@ void TileQueue::start(Batch& b) {
     b.ownCursor = std::make_unique<std::atomic<size_t>[]>(static_cast<size_t>(threads_));
   }
   for (auto& list : b.own) list.clear();
-  for (const int t : b.order) b.own[static_cast<size_t>(t % threads_)].push_back(t);
+  // Each hand owns a band of whole tile rows: tiles side by side share the cache lines at their
+  // edges (rows need not start on a line), so neighbours are best drawn by one thread.
+  for (const int t : b.order) b.own[static_cast<size_t>(t / tilesX_ * threads_ / tilesY_)].push_back(t);
   for (int h = 0; h < threads_; ++h) b.ownCursor[h].store(0, std::memory_order_relaxed);
   b.triangles.reset(static_cast<size_t>(b.triangleSlots));
   b.quads.reset(static_cast<size_t>(b.quadSlots));
