@@ -4,14 +4,18 @@
 // clouds, models), rain and a night light map.
 // Each frame is drawn on the software path (no Direct3D) and on the Direct3D path of the display's
 // software device: a steady frame (nothing redrawn but the animated tiles), a frame scrolled by 8
-// pixels (the cache shifted, one strip drawn) and, apart, a full redraw. Times are this thread's
-// CPU time; the summary gives each as a multiple of the plain copy's (the goal is 40 or less).
-// BM_LightningWalks times the random walks of ten long bolts alone.
+// pixels (the cache shifted, one strip drawn) and, apart, a full redraw; the Direct3D frames with the
+// device on 1, 2, 4 and all of the machine's threads (the argument "threads"). Times are taken by
+// the wall clock, since the device's workers draw beside the caller; the summary gives each as a
+// multiple of the plain copy's (the goal is 40 or less) and the Direct3D frames' speed-up over one
+// thread. BM_LightningWalks times the random walks of ten long bolts alone.
 #include <benchmark/benchmark.h>
 
 #include "support/battle_frame_scene.h"
 #include "support/bench_main.h"
+#include "support/render_threads.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -26,15 +30,16 @@ using gh2bench::kX;
 using gh2bench::kY;
 using gh2bench::Scene;
 using gh2bench::scene;
-using gh2bench::thread_seconds;
+
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 void BM_PlainCopy(benchmark::State& state) {
   static std::vector<uint16_t> from(1024 * 768, 0x1234), to(1024 * 768);
   for (auto _ : state) {
-    const double t0 = thread_seconds();
+    const double t0 = now();
     std::memcpy(to.data(), from.data(), from.size() * 2);
     benchmark::ClobberMemory();
-    state.SetIterationTime(thread_seconds() - t0);
+    state.SetIterationTime(now() - t0);
   }
 }
 
@@ -56,10 +61,10 @@ void frames(benchmark::State& state, bool direct3d, Kind kind) {
     } else if (kind == Kind::full) {
       groundDirty = GD_REDRAW_ALL;
     }
-    const double t0 = thread_seconds();
+    const double t0 = now();
     s.draw(direct3d, x, kY);
     benchmark::ClobberMemory();
-    state.SetIterationTime(thread_seconds() - t0);
+    state.SetIterationTime(now() - t0);
   }
   s.draw(direct3d, kX, kY);
 }
@@ -69,21 +74,30 @@ void frames(benchmark::State& state, bool direct3d, Kind kind) {
 void BM_LightningWalks(benchmark::State& state) {
   plat::srand(1);
   for (auto _ : state) {
-    const double t0 = thread_seconds();
+    const double t0 = now();
     int32_t segments = 0;
     for (int i = 0; i < 10; ++i)
       segments += start_lightning(60 + i * 90, 40, 960 - i * 70, 720, 0, 15, static_cast<uint32_t>(i * 977));
     benchmark::DoNotOptimize(segments);
-    state.SetIterationTime(thread_seconds() - t0);
+    state.SetIterationTime(now() - t0);
   }
 }
 
 void BM_SoftSteady(benchmark::State& state) { frames(state, false, Kind::steady); }
 void BM_SoftScrolled(benchmark::State& state) { frames(state, false, Kind::scrolled); }
 void BM_SoftFullRedraw(benchmark::State& state) { frames(state, false, Kind::full); }
-void BM_D3DSteady(benchmark::State& state) { frames(state, true, Kind::steady); }
-void BM_D3DScrolled(benchmark::State& state) { frames(state, true, Kind::scrolled); }
-void BM_D3DFullRedraw(benchmark::State& state) { frames(state, true, Kind::full); }
+void BM_D3DSteady(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
+  frames(state, true, Kind::steady);
+}
+void BM_D3DScrolled(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
+  frames(state, true, Kind::scrolled);
+}
+void BM_D3DFullRedraw(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
+  frames(state, true, Kind::full);
+}
 
 const char* const kNames[] = {"BM_PlainCopy", "BM_SoftSteady",  "BM_SoftScrolled",  "BM_SoftFullRedraw",
                               "BM_D3DSteady", "BM_D3DScrolled", "BM_D3DFullRedraw", "BM_LightningWalks"};
@@ -92,9 +106,9 @@ BENCHMARK(BM_PlainCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoftSteady)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoftScrolled)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoftFullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_D3DSteady)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_D3DScrolled)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_D3DFullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_D3DSteady)->Apply(gh2bench::thread_args)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_D3DScrolled)->Apply(gh2bench::thread_args)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_D3DFullRedraw)->Apply(gh2bench::thread_args)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LightningWalks)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Prints the runs as the console does and keeps each run's time for the summary.
@@ -104,20 +118,24 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-      samples_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+      const std::string& args = r.run_name.args;
+      samples_[r.run_name.function_name + (args.empty() ? "" : "/" + args)].push_back(r.GetAdjustedRealTime());
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (samples_.count("BM_PlainCopy") == 0) return;
     const double base = median("BM_PlainCopy");
-    std::printf("\nMedians of the repetitions (thread CPU time; goal: 40 plain copies or less):\n%-20s %10s %12s\n",
-                "frame", "us", "x plain copy");
-    for (const char* name : kNames) {
-      if (samples_.count(name) == 0) continue;
-      const double t = median(name);
-      std::printf("%-20s %10.1f %12.2f\n", name, t, t / base);
-    }
+    std::printf("\nMedians of the repetitions (wall time; goal: 40 plain copies or less):\n%-30s %10s %12s %10s\n",
+                "frame", "us", "x plain copy", "speed-up");
+    for (const char* name : kNames)
+      for (auto& [key, times] : samples_) {
+        if (key != name && key.rfind(std::string(name) + "/", 0) != 0) continue;
+        const double t = median(key);
+        const std::string one = std::string(name) + "/threads:1";
+        const double speedup = key != name && samples_.count(one) ? median(one) / t : 1;
+        std::printf("%-30s %10.1f %12.2f %10.2f\n", key.c_str(), t, t / base, speedup);
+      }
   }
 
  private:

@@ -9,12 +9,14 @@
 // pixels. The counter "copies" is the cost of one draw in plain copies of as many pixels from one
 // block to another (a block that stays in the cache); "placed" is the cost in copies of the very
 // pixels the draw covers, run by run at their places in one frame into another, which meets the
-// same cache misses as the draw. All are timed in the thread's own running time.
+// same cache misses as the draw. Each draw is taken with the device on 1, 2, 4 and all of the
+// machine's threads (the argument "threads"); draws and copies are timed by the wall clock, since
+// the device's workers draw beside the caller.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/bench_main.h"
+#include "support/render_threads.h"
 
 #include "platform/d3d/device.h"
 #include "platform/ddraw/ddraw.h"
@@ -42,20 +45,7 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 
-// The time this thread has run: draws and baselines are timed alike, and time spent waiting for a
-// core on a busy machine counts for neither.
-struct ThreadClock {
-  using duration = std::chrono::nanoseconds;
-  using rep = duration::rep;
-  using period = duration::period;
-  using time_point = std::chrono::time_point<ThreadClock>;
-  static constexpr bool is_steady = true;
-  static time_point now() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return time_point(duration(static_cast<rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
-  }
-};
+using Clock = std::chrono::steady_clock;
 
 struct Scene {
   plat::dd::Surface* surface = nullptr;
@@ -137,13 +127,13 @@ double copy_seconds(size_t n) {
   src.assign(n, 0x1234);
   dst.assign(n, 0);
   const int reps = 200;
-  auto t0 = ThreadClock::now();
+  auto t0 = Clock::now();
   for (int i = 0; i < reps; ++i) {
     std::memcpy(dst.data(), src.data(), n * 2);
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
   }
-  std::chrono::duration<double> d = ThreadClock::now() - t0;
+  std::chrono::duration<double> d = Clock::now() - t0;
   return d.count() / reps;
 }
 
@@ -157,13 +147,13 @@ struct Coverage {
 double placed_copy_seconds(const Coverage& c) {
   static std::vector<uint16_t> src(static_cast<size_t>(kW) * kH, 0x1234), dst(src.size());
   const int reps = 200;
-  auto t0 = ThreadClock::now();
+  auto t0 = Clock::now();
   for (int i = 0; i < reps; ++i) {
     for (const auto& [at, n] : c.runs) std::memcpy(dst.data() + at, src.data() + at, n * 2);
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
   }
-  std::chrono::duration<double> d = ThreadClock::now() - t0;
+  std::chrono::duration<double> d = Clock::now() - t0;
   return d.count() / reps;
 }
 
@@ -210,12 +200,12 @@ double full_screen_quad_seconds(benchmark::State& state, Scene& s, float u, floa
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
-    auto t0 = ThreadClock::now();
+    auto t0 = Clock::now();
     s.device->BeginScene();
     s.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, q, 4, D3DDP_WAIT);
     s.device->EndScene();
     benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
+    total += std::chrono::duration<double>(Clock::now() - t0).count();
     ++n;
   }
   return total / static_cast<double>(n);
@@ -223,10 +213,11 @@ double full_screen_quad_seconds(benchmark::State& state, Scene& s, float u, floa
 constexpr size_t kScreenPixels = static_cast<size_t>(kW) * kH;
 
 void BM_FullScreenBilinearAlphaQuad(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
   Scene s;
   report(state, full_screen_quad_seconds(state, s, 1, 1), Coverage{kScreenPixels, {{0, kScreenPixels}}});
 }
-BENCHMARK(BM_FullScreenBilinearAlphaQuad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreenBilinearAlphaQuad)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 // 1500 drops of about 108 pixels in a grid, their texture shrunk about 23 times across and 13 down.
 std::vector<D3DTLVERTEX> drops() {
@@ -257,6 +248,7 @@ Coverage drop_coverage(Scene& s, const std::vector<D3DTLVERTEX>& tris) {
 // or all in one call: the two variants show what the texels and the calls cost.
 enum class Drops { Textured, Untextured, OneCall };
 void draw_drops(benchmark::State& state, Drops kind) {
+  const gh2bench::RenderThreads threads(state);
   Scene s;
   const std::vector<D3DTLVERTEX> tris = drops();
   const Coverage covered = drop_coverage(s, tris);
@@ -265,14 +257,14 @@ void draw_drops(benchmark::State& state, Drops kind) {
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
-    auto t0 = ThreadClock::now();
+    auto t0 = Clock::now();
     s.device->BeginScene();
     for (int i = 0; i < calls; ++i)
       s.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, &tris[static_cast<size_t>(i * each)],
                               static_cast<uint32_t>(each), D3DDP_WAIT);
     s.device->EndScene();
     benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
+    total += std::chrono::duration<double>(Clock::now() - t0).count();
     ++n;
   }
   report(state, total / static_cast<double>(n), covered);
@@ -280,14 +272,15 @@ void draw_drops(benchmark::State& state, Drops kind) {
 void BM_SmallTriangles1500(benchmark::State& state) { draw_drops(state, Drops::Textured); }
 void BM_SmallTrianglesUntextured1500(benchmark::State& state) { draw_drops(state, Drops::Untextured); }
 void BM_SmallTrianglesOneCall1500(benchmark::State& state) { draw_drops(state, Drops::OneCall); }
-BENCHMARK(BM_SmallTriangles1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SmallTrianglesUntextured1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SmallTrianglesOneCall1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallTriangles1500)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallTrianglesUntextured1500)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallTrianglesOneCall1500)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 // A full-screen quad whose texture is shrunk as the drops' is: the texel rate of the device's longest
 // rows. The counter "drops" is what as many pixels as the drops cover cost at this rate, in plain
 // copies of that many pixels.
 void BM_ShrunkBilinearQuad(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
   Scene s;
   const size_t dropPixels = drop_coverage(s, drops()).pixels;
   const double seconds = full_screen_quad_seconds(state, s, kW * 23.0f / 256, kH * 13.0f / 256);
@@ -295,7 +288,7 @@ void BM_ShrunkBilinearQuad(benchmark::State& state) {
   state.counters["drops"] =
       seconds * static_cast<double>(dropPixels) / static_cast<double>(kScreenPixels) / copy_seconds(dropPixels);
 }
-BENCHMARK(BM_ShrunkBilinearQuad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShrunkBilinearQuad)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 // A rippled grid of quads in one indexed call, each vertex with its own lit colour and depth, the
 // texture point-sampled and modulated, opaque, depth-tested and written.
@@ -307,6 +300,7 @@ struct Grid {
 };
 
 void draw_z_tested_grid(benchmark::State& state, const Grid& g) {
+  const gh2bench::RenderThreads threads(state);
   Scene s(true);
   std::vector<D3DTLVERTEX> verts;
   for (int r = 0; r <= g.rows; ++r)
@@ -347,12 +341,12 @@ void draw_z_tested_grid(benchmark::State& state, const Grid& g) {
   int64_t n = 0;
   for (auto _ : state) {
     s.device->ClearViewport(*s.viewport, 1, &all, D3DCLEAR_ZBUFFER, 0, 1.0f);
-    auto t0 = ThreadClock::now();
+    auto t0 = Clock::now();
     s.device->BeginScene();
     draw(verts);
     s.device->EndScene();
     benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
+    total += std::chrono::duration<double>(Clock::now() - t0).count();
     ++n;
   }
   report(state, total / static_cast<double>(n), covered);
@@ -362,13 +356,13 @@ void draw_z_tested_grid(benchmark::State& state, const Grid& g) {
 void BM_ZTestedGouraudMesh500(benchmark::State& state) {
   draw_z_tested_grid(state, Grid{25, 10, 300, 200, 13, 19, 3, 2, 8, 4});
 }
-BENCHMARK(BM_ZTestedGouraudMesh500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZTestedGouraudMesh500)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 // A distant model's faces: 100 × 100 quads, 20000 triangles of about 5 pixels.
 void BM_TinyZTestedMesh20000(benchmark::State& state) {
   draw_z_tested_grid(state, Grid{100, 100, 200, 100, 3.3f, 3.1f, 0.7f, 0.6f, 32, 32});
 }
-BENCHMARK(BM_TinyZTestedMesh20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TinyZTestedMesh20000)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 // 2000 glyphs of 12 × 14 pixels from the cells of one 256 × 256 glyph texture, each a strip of two
 // triangles in its own draw call as the texture font draws them (texels modulated by the text
@@ -397,6 +391,7 @@ std::vector<uint8_t> glyph_sprite() {
 }
 
 void BM_GlyphQuads2000(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
   Scene s;
   // The glyph cells: white texels whose alpha draws a pattern.
   TextureLock lock;
@@ -428,25 +423,25 @@ void BM_GlyphQuads2000(benchmark::State& state) {
   const std::vector<uint8_t> sprite = glyph_sprite();
   auto sprite_seconds = [&] {
     const int reps = 20;
-    auto t0 = ThreadClock::now();
+    auto t0 = Clock::now();
     for (int r = 0; r < reps; ++r) {
       for (int i = 0; i < kGlyphs; ++i)
         walk_sprite<DefaultSpriteRuns<true>, RunChecks::on>(10 + (i % kGlyphCols) * kGlyphW, 10 + (i / kGlyphCols) * 16,
                                                             as_sprite(sprite.data()), 0);
       benchmark::ClobberMemory();
     }
-    return std::chrono::duration<double>(ThreadClock::now() - t0).count() / reps;
+    return std::chrono::duration<double>(Clock::now() - t0).count() / reps;
   };
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
-    auto t0 = ThreadClock::now();
+    auto t0 = Clock::now();
     s.device->BeginScene();
     for (int i = 0; i < kGlyphs; ++i)
       s.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, &quads[static_cast<size_t>(i) * 4], 4, D3DDP_WAIT);
     s.device->EndScene();
     benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
+    total += std::chrono::duration<double>(Clock::now() - t0).count();
     ++n;
   }
   const double draw = total / static_cast<double>(n);
@@ -454,11 +449,12 @@ void BM_GlyphQuads2000(benchmark::State& state) {
   state.counters["copies"] = draw / copy_seconds(static_cast<size_t>(kGlyphs) * kGlyphW * kGlyphH);
   reset_render_target();
 }
-BENCHMARK(BM_GlyphQuads2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlyphQuads2000)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 // Ten glow strips along lightning bolts at different angles (about 1.1 M pixels): a 64 × 64 glow
 // on a colour-keyed black ground, bilinear, modulated by the glow colour and added to the frame.
 void BM_RotatedGlowStrips10(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
   Scene s;
   Texture* glow = nullptr;
   create_texture(64, 64, pixel_format_of(TexFormat::Argb4444), &glow);
@@ -497,19 +493,19 @@ void BM_RotatedGlowStrips10(benchmark::State& state) {
   double total = 0;
   int64_t n = 0;
   for (auto _ : state) {
-    auto t0 = ThreadClock::now();
+    auto t0 = Clock::now();
     s.device->BeginScene();
     draw(strips);
     s.device->EndScene();
     benchmark::ClobberMemory();
-    total += std::chrono::duration<double>(ThreadClock::now() - t0).count();
+    total += std::chrono::duration<double>(Clock::now() - t0).count();
     ++n;
   }
   s.device->SetTexture(0, nullptr);
   release_texture(glow);
   report(state, total / static_cast<double>(n), covered);
 }
-BENCHMARK(BM_RotatedGlowStrips10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RotatedGlowStrips10)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 // The console output plus, at the end, each draw's median of both ratios over the repetitions.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -518,7 +514,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Iteration) continue;
-      const std::string name = r.run_name.function_name;
+      const std::string name = r.run_name.function_name + "/" + r.run_name.args;
       if (samples_.find(name) == samples_.end()) order_.push_back(name);
       for (const char* c : {"copies", "placed", "sprites", "drops"})
         if (auto it = r.counters.find(c); it != r.counters.end()) samples_[name][c].push_back(it->second.value);
@@ -526,10 +522,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nMedians of the repetitions:\n%-36s %10s %10s %10s %10s\n", "draw", "copies", "placed", "sprites",
+    std::sort(order_.begin(), order_.end());
+    std::printf("\nMedians of the repetitions:\n%-46s %10s %10s %10s %10s\n", "draw", "copies", "placed", "sprites",
                 "drops");
     for (const std::string& name : order_)
-      std::printf("%-36s %10.1f %10.1f %10.1f %10.1f\n", name.c_str(), gh2bench::median(samples_[name]["copies"]),
+      std::printf("%-46s %10.1f %10.1f %10.1f %10.1f\n", name.c_str(), gh2bench::median(samples_[name]["copies"]),
                   gh2bench::median(samples_[name]["placed"]), gh2bench::median(samples_[name]["sprites"]),
                   gh2bench::median(samples_[name]["drops"]));
   }

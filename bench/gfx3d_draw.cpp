@@ -2,7 +2,8 @@
 // 1024 × 768 16-bit frame in the same run (the counter "copies"): a keyframed mesh of 1000
 // triangles with its shadow drawn 20 times through draw_model_at (goal: at most 10 copies), 200
 // alpha-blended 64 × 64 quads and 20 beams (goal: at most 6), and 500 characters of text (goal:
-// at most 3).
+// at most 3); each with the device on 1, 2, 4 and all of the machine's threads (the argument
+// "threads"), timed by the wall clock.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "gfx3d/texture_font.h"
 #include "platform/gdi/gdi.h"
 #include "support/pass_copies.h"
+#include "support/render_threads.h"
 #include "support/soft_display.h"
 
 using namespace plat::d3d;
@@ -75,6 +77,7 @@ CMesh3D* grid_model() {
 }
 
 void BM_KeyframedMeshWithShadow20(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
   Display d;
   models[0] = grid_model();
   measure(state, d, [] {
@@ -84,9 +87,10 @@ void BM_KeyframedMeshWithShadow20(benchmark::State& state) {
     }
   });
 }
-BENCHMARK(BM_KeyframedMeshWithShadow20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyframedMeshWithShadow20)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 void BM_AlphaQuads200AndBeams20(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
   Display d;
   Texture* t = nullptr;
   create_texture(64, 64, pixel_format_of(TexFormat::Argb4444), &t);
@@ -107,9 +111,10 @@ void BM_AlphaQuads200AndBeams20(benchmark::State& state) {
   });
   release_texture(t);
 }
-BENCHMARK(BM_AlphaQuads200AndBeams20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlphaQuads200AndBeams20)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 void BM_Text500Characters(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
   Display d;
   CTexture glyphs;
   Texture* t = nullptr;
@@ -130,7 +135,7 @@ void BM_Text500Characters(benchmark::State& state) {
   glyphs.Release();
   plat::gdi::DeleteObject(font);
 }
-BENCHMARK(BM_Text500Characters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Text500Characters)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Speed of the frame's particle and queue drawers on the display's software device, each against
 // a plain copy of a 1024 × 768 16-bit frame in the same run (the counter "copies"; goal: at most
 // 10 each): 1500 rain drops, 1500 snow flakes, 1000 height-scaled particles, and a queue of 300
-// troop markers with all their bars.
+// troop markers with all their bars; each with the device on 1, 2, 4 and all of the machine's
+// threads (the argument "threads"), timed by the wall clock.
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "gfx3d/texture.h"
 #include "gfx3d/texture_cache.h"
 #include "support/pass_copies.h"
+#include "support/render_threads.h"
 #include "support/soft_display.h"
 
 using namespace plat::d3d;
@@ -82,6 +84,7 @@ void use_weather() {
 }
 
 void BM_Rain1500(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
   Display d;
   use_weather();
   measure(state, d, [] {
@@ -89,9 +92,10 @@ void BM_Rain1500(benchmark::State& state) {
     draw_rain(0, 0, 0);
   });
 }
-BENCHMARK(BM_Rain1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rain1500)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 void BM_Snow1500(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
   Display d;
   use_weather();
   measure(state, d, [] {
@@ -99,9 +103,10 @@ void BM_Snow1500(benchmark::State& state) {
     draw_snow(0, 0, 0);
   });
 }
-BENCHMARK(BM_Snow1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Snow1500)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 void BM_HeightScaledParticles1000(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
   Display d;
   std::vector<Particle> ps(1000);
   for (int i = 0; i < 1000; ++i) {
@@ -113,7 +118,7 @@ void BM_HeightScaledParticles1000(benchmark::State& state) {
   }
   measure(state, d, [&ps] { draw_height_scaled_particles(ps.data(), 1000, 0, 0, 0); });
 }
-BENCHMARK(BM_HeightScaledParticles1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeightScaledParticles1000)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 // 300 marker rows of one troop of 20 figures with every bar.
 struct MarkerQueue {
@@ -123,6 +128,7 @@ struct MarkerQueue {
 MarkerQueue markers;
 
 void BM_TroopMarkers300WithAllBars(benchmark::State& state) {
+  const gh2bench::RenderThreads threads(state);
   Display d;
   Troop troop{};
   troop.hitPoints = 100;
@@ -158,7 +164,7 @@ void BM_TroopMarkers300WithAllBars(benchmark::State& state) {
   troops[1] = nullptr;
   for (int f = 0; f < 20; ++f) figures[100 + f] = nullptr, figureMotions[100 + f] = nullptr;
 }
-BENCHMARK(BM_TroopMarkers300WithAllBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TroopMarkers300WithAllBars)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

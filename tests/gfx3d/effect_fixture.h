@@ -64,10 +64,14 @@ class EffectTest : public dxtest::DriverTest {
     std::memcpy(&v, back->pixels() + y * back->pitch() + x * 2, 2);
     return v;
   }
+  // Locked like any write of the CPU's: draws the device still holds are drawn first.
   void fill_back(uint16_t v) {
     plat::dd::Surface* back = dxDispDev->getBackBuffer();
+    plat::dd::LockInfo lock;
+    ASSERT_EQ(back->Lock(&lock), plat::dd::DD_OK);
     for (int y = 0; y < back->height(); ++y)
-      for (int x = 0; x < back->width(); ++x) std::memcpy(back->pixels() + y * back->pitch() + x * 2, &v, 2);
+      for (int x = 0; x < back->width(); ++x) std::memcpy(lock.pixels + y * lock.pitch + x * 2, &v, 2);
+    back->Unlock();
   }
   // A 4 × 4 ARGB4444 texture of one texel value, released after the test.
   plat::d3d::Texture* texture_of(uint16_t texel) {

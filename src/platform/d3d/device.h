@@ -163,8 +163,11 @@ class Direct3D {
 
 // The Direct3D object of the ddraw layer.
 HRESULT create_direct3d(Direct3D** out);
-// The software device on a surface (what CreateDevice with the RGB identifier makes).
+// The software device on a surface (what CreateDevice with the RGB identifier makes): drawing on
+// as many threads as render_threads() (render_pool.h) gives when a scene begins, or on the given
+// number.
 Device* create_soft_device(plat::dd::Surface* target);
+Device* create_soft_device(plat::dd::Surface* target, int threads);
 // The two descriptions of the RGB device (hardware part empty).
 void rgb_device_desc(D3DDEVICEDESC* hardware, D3DDEVICEDESC* software);
 

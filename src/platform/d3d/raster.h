@@ -19,13 +19,6 @@
 
 namespace plat::d3d {
 
-// A render state made ready for one target: the state decoded and its span shader chosen. The
-// device prepares one when its state changes and draws every primitive after that with it.
-struct RasterPass {
-  RasterTarget target;
-  SpanSetup span;
-  SpanFn shader = nullptr;
-};
 RasterPass prepare_raster(const RasterTarget& t, const RasterState& s);
 
 // Cull: 0 none, +1 drops clockwise (on screen) triangles, −1 drops counter-clockwise ones.

@@ -90,6 +90,22 @@ using SpanFn = void (*)(const SpanSetup&, const RasterTarget&, const SpanPlanes&
 // The fastest shader this CPU runs.
 SpanFn select_span(const RasterState& s, bool rgb565);
 
+// The reference shader for one row whose interpolants take the values `at` at its first column x
+// instead of the planes' values there, and step along it as the planes do: what a row of a
+// primitive gives right of a tile's left edge when the row starts left of it and clamped a value
+// at its own start (row_start) that the tile's column would not clamp.
+using SpanRunFn = void (*)(const SpanSetup&, const RasterTarget&, const SpanPlanes&, const RowStart& at, int64_t y,
+                           int32_t x, int count);
+SpanRunFn select_span_run(const RasterState& s, bool rgb565);
+
+// A render state made ready for one target: the state decoded and its span shader chosen. The
+// device prepares one when its state changes and draws every primitive after that with it.
+struct RasterPass {
+  RasterTarget target;
+  SpanSetup span;
+  SpanFn shader = nullptr;
+};
+
 // Scalar: the reference loop. Vector: SSE2 (generic vectors off x86-64). Avx2: only where the CPU
 // has it. Every set gives the same pixels and z values for every kind of span.
 enum class SpanIsa : uint8_t { Scalar, Vector, Avx2 };

@@ -39,11 +39,12 @@ struct LerpRows {
   int32_t row[2] = {-1, -1};       // the texel row held, by its offset (-1: none)
   int32_t lo[2] = {}, hi[2] = {};  // the columns filled
   uint32_t origin = 0;             // u (less half a texel) at column 0
-  // Per row held, split when its columns are first made: each texel's B, G, R, A and twice their
-  // steps to the next texel (wrapping), with room for a load of eight past the last; the texel row
-  // split (-1: none).
+  // Per row held, split sixteen texels at a time as its columns first need them: each texel's B, G,
+  // R, A and twice their steps to the next texel (wrapping), with room for a load of eight past the
+  // last; the texel row split (-1: none) and which of its sixteen-texel chunks are.
   uint16_t texel[2][8][kLerpTexels + 8];
   int32_t split[2] = {-1, -1};
+  uint32_t chunks[2] = {};
 };
 // The calling thread's rows, one for both target formats.
 inline LerpRows& lerp_rows() {

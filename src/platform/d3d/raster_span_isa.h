@@ -34,17 +34,18 @@ inline bool fast_wrap(const RasterState& s) {
          (s.tex.height & (s.tex.height - 1)) == 0;
 }
 
-// The shader Shader<rgb565, blend, filter, fastWrap>::draw of a state and target format.
-template <template <bool, BlendMode, Filter, bool> class Shader>
-SpanFn pick_span(const RasterState& s, bool rgb565) {
-  auto by_filter = [&]<bool k565, BlendMode B>() -> SpanFn {
+// The shader Shader<rgb565, blend, filter, fastWrap>::draw of a state and target format (a SpanFn,
+// or another shader type Fn).
+template <template <bool, BlendMode, Filter, bool> class Shader, class Fn = SpanFn>
+Fn pick_span(const RasterState& s, bool rgb565) {
+  auto by_filter = [&]<bool k565, BlendMode B>() -> Fn {
     if (!s.tex.texels) return &Shader<k565, B, Filter::None, false>::draw;
     const bool w = fast_wrap(s);
     if (s.bilinear)
       return w ? &Shader<k565, B, Filter::Bilinear, true>::draw : &Shader<k565, B, Filter::Bilinear, false>::draw;
     return w ? &Shader<k565, B, Filter::Point, true>::draw : &Shader<k565, B, Filter::Point, false>::draw;
   };
-  auto by_blend = [&]<bool k565>() -> SpanFn {
+  auto by_blend = [&]<bool k565>() -> Fn {
     switch (s.blend) {
       case BlendMode::Add: return by_filter.template operator()<k565, BlendMode::Add>();
       case BlendMode::Alpha: return by_filter.template operator()<k565, BlendMode::Alpha>();

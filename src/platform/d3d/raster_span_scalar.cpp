@@ -17,6 +17,27 @@ struct ScalarShader {
   }
 };
 
+template <bool k565, BlendMode B, Filter F, bool>
+struct ScalarRun {
+  static void draw(const SpanSetup& ss, const RasterTarget& t, const SpanPlanes& p, const RowStart& at, int64_t y,
+                   int32_t x, int count) {
+    Run r;
+    r.u = at.u;
+    r.v = at.v;
+    r.z = at.z;
+    r.du = p.du;
+    r.dv = p.dv;
+    r.dz = p.dz;
+    for (int k = 0; k < 4; ++k) {
+      r.c[k] = at.c[k];
+      r.dc[k] = p.dc[k];
+    }
+    uint16_t* dst = reinterpret_cast<uint16_t*>(t.pixels + y * t.pitch) + x;
+    uint16_t* zp = t.z ? t.z + y * t.zPitch + x : nullptr;
+    shade_run<k565, B, F>(ss, p, r, dst, zp, count);
+  }
+};
+
 SpanIsa best_isa() {
 #if D3D_HAVE_AVX2_PATH
   static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -69,5 +90,7 @@ SpanFn select_span(const RasterState& s, bool rgb565, SpanIsa isa) {
 }
 
 SpanFn select_span(const RasterState& s, bool rgb565) { return select_span(s, rgb565, best_isa()); }
+
+SpanRunFn select_span_run(const RasterState& s, bool rgb565) { return pick_span<ScalarRun, SpanRunFn>(s, rgb565); }
 
 }  // namespace plat::d3d

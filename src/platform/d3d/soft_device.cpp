@@ -1,14 +1,19 @@
 // The software device: state tables, vertex processing (transform, lighting, near-plane clip),
-// primitive assembly and clears; the pixels are the rasteriser's.
+// primitive assembly and clears; the pixels are the rasteriser's, drawn in the caller or, on
+// several threads, recorded into the device's tile queue and drawn when the pixels are wanted.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/d3d/device.h"
 #include "platform/d3d/raster.h"
+#include "platform/d3d/render_pool.h"
 #include "platform/d3d/snap.h"
+#include "platform/d3d/tile_queue.h"
 
 namespace plat::d3d {
 namespace {
@@ -122,9 +127,11 @@ ClipVertex lerp_clip(const ClipVertex& p, const ClipVertex& q, float t) {
   return o;
 }
 
-class SoftDevice final : public Device {
+class SoftDevice final : public Device, public plat::dd::PendingDraws {
  public:
-  explicit SoftDevice(plat::dd::Surface* target) {
+  // threads 0: as many as render_threads() gives when a scene begins.
+  SoftDevice(plat::dd::Surface* target, int threads) : followSetting_(threads == 0) {
+    use_threads(followSetting_ ? render_threads() : threads);
     rs_.fill(0);
     rs_[D3DRENDERSTATE_TEXTUREADDRESS] = D3DTADDRESS_WRAP;
     rs_[D3DRENDERSTATE_TEXTUREPERSPECTIVE] = 1;
@@ -157,18 +164,33 @@ class SoftDevice final : public Device {
     rs_[D3DRENDERSTATE_ZENABLE] = zbuffer_ ? 1 : 0;
   }
   ~SoftDevice() override {
+    if (queue_) queue_->finish();
+    watch_target(false);
+    queue_.reset();
     for (Viewport* vp : viewports_)
       if (vp->device() == this) vp->attach_device(nullptr);
   }
 
+  // The target's pixels are wanted: what the queue holds for the area is drawn first.
+  void finish_pending(const plat::dd::Rect* area) override {
+    if (!area) return queue_->finish();
+    const TileRect r{area->left, area->top, area->right, area->bottom};
+    queue_->finish(&r);
+  }
+  void surface_released(const plat::dd::Surface* s) override {
+    if (s == target_) targetGone_ = true;
+  }
+
   HRESULT BeginScene() override {
     if (inScene_) return D3DERR_SCENE_IN_SCENE;
+    if (followSetting_) use_threads(render_threads());
     inScene_ = true;
     return D3D_OK;
   }
   HRESULT EndScene() override {
     if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
     inScene_ = false;
+    if (queue_) queue_->finish();
     // The primary shows what was drawn once an unlock reaches it.
     if (target_ && (target_->caps() & plat::dd::DDSCAPS_PRIMARYSURFACE)) {
       plat::dd::LockInfo li;
@@ -288,7 +310,13 @@ class SoftDevice final : public Device {
     if (!target) return DDERR_INVALIDPARAMS;
     if (target->format() != plat::dd::Format::Rgb565 && target->format() != plat::dd::Format::Rgb555)
       return DDERR_INVALIDPIXELFORMAT;
-    target_ = target;
+    if (target != target_) {
+      if (queue_) queue_->finish();
+      watch_target(false);
+      target_ = target;
+      targetGone_ = false;
+      watch_target(true);
+    }
     zbuffer_ = zbuffer_attached_to(target);
     statesChanged_ = true;
     return D3D_OK;
@@ -319,9 +347,23 @@ class SoftDevice final : public Device {
     RasterTarget t = raster_target(&viewport);
     const uint16_t pixel = pack_colour(colour, t.rgb565);
     const uint16_t depth = static_cast<uint16_t>(std::lround(std::clamp(z, 0.0f, 1.0f) * 65535.0f));
+    // Inside a scene a clear is queued with the draws; outside one, what the queue holds is drawn
+    // first and the clear done at once, as everything a device does outside a scene.
+    const bool queued = queue_ && inScene_;
+    std::unique_lock<std::recursive_mutex> lock;
+    if (queue_) {
+      lock = std::unique_lock(queue_->mutex());
+      if (!queued) queue_->finish();
+    }
     for (uint32_t i = 0; i < count; ++i) {
       int32_t x1 = std::max(rects[i].x1, t.clipLeft), y1 = std::max(rects[i].y1, t.clipTop);
       int32_t x2 = std::min(rects[i].x2, t.clipRight), y2 = std::min(rects[i].y2, t.clipBottom);
+      if (queued) {
+        queue_->clear(t, target_->width(), target_->height(), TileRect{x1, y1, x2, y2},
+                      (flags & D3DCLEAR_TARGET) ? &pixel : nullptr,
+                      (flags & D3DCLEAR_ZBUFFER) && t.z ? &depth : nullptr);
+        continue;
+      }
       for (int32_t y = y1; y < y2; ++y) {
         if (flags & D3DCLEAR_TARGET) {
           auto* row = reinterpret_cast<uint16_t*>(t.pixels + static_cast<size_t>(y) * t.pitch);
@@ -432,6 +474,8 @@ class SoftDevice final : public Device {
       pass_ = prepare_raster(raster_target(current_), raster_state(layout));
       passView_ = view;
       passRect_ = rect;
+      passTexture_ = tex;
+      ++passSerial_;
       statesChanged_ = false;
     }
     return pass_;
@@ -585,6 +629,11 @@ class SoftDevice final : public Device {
 
     const auto* base = static_cast<const uint8_t*>(vertices);
     const RasterPass& pass = raster_pass(layout);
+    std::unique_lock<std::recursive_mutex> lock;
+    if (queue_) {
+      lock = std::unique_lock(queue_->mutex());
+      queue_->set_pass(pass, passSerial_, target_->width(), target_->height(), passTexture_);
+    }
     const uint32_t cullMode = rs_[D3DRENDERSTATE_CULLMODE];
     const int cull = cullMode == D3DCULL_CW ? 1 : cullMode == D3DCULL_CCW ? -1 : 0;
 
@@ -672,7 +721,7 @@ class SoftDevice final : public Device {
       // may be drawn as whole rows.
       if (type == D3DPT_TRIANGLESTRIP && layout.transformed && i % 2 == 0 && i + 3 < count) {
         const std::vector<RVertex>& s = screenScratch_;
-        draw_quad(pass, s[index(i)], s[index(i + 1)], s[index(i + 2)], s[index(i + 3)], cull);
+        put_quad(pass, s[index(i)], s[index(i + 1)], s[index(i + 2)], s[index(i + 3)], cull);
         i += 2;
         continue;
       }
@@ -697,14 +746,54 @@ class SoftDevice final : public Device {
     return D3D_OK;
   }
 
+  // Draws on `threads` threads from now on: with a queue of its own on more than one.
+  void use_threads(int threads) {
+    threads = std::max(threads, 1);
+    if (threads == threads_) return;
+    if (queue_) queue_->finish();
+    watch_target(false);
+    queue_ = threads > 1 ? std::make_unique<TileQueue>(threads) : nullptr;
+    threads_ = threads;
+    watch_target(true);
+  }
+  // The target has the queue's drawing finished before its pixels are touched (on), or no more.
+  void watch_target(bool on) {
+    if (!queue_ || !target_ || targetGone_) return;
+    if (on)
+      target_->add_pending(this);
+    else
+      target_->remove_pending(this);
+  }
+
+  // A primitive drawn now, or recorded for the workers.
+  void put_triangle(const RasterPass& pass, const RVertex& a, const RVertex& b, const RVertex& c, int cull) {
+    if (queue_)
+      queue_->triangle(a, b, c, cull);
+    else
+      draw_triangle(pass, a, b, c, cull);
+  }
+  void put_quad(const RasterPass& pass, const RVertex& a, const RVertex& b, const RVertex& c, const RVertex& d,
+                int cull) {
+    if (queue_)
+      queue_->quad(a, b, c, d, cull);
+    else
+      draw_quad(pass, a, b, c, d, cull);
+  }
+  void put_line(const RasterPass& pass, const RVertex& a, const RVertex& b) {
+    if (queue_)
+      queue_->line(a, b);
+    else
+      draw_line(pass, a, b);
+  }
+
   void emit_triangle(const RasterPass& pass, const VertexLayout& layout, uint32_t a, uint32_t b, uint32_t c, int cull) {
     if (layout.transformed) {
-      draw_triangle(pass, screenScratch_[a], screenScratch_[b], screenScratch_[c], cull);
+      put_triangle(pass, screenScratch_[a], screenScratch_[b], screenScratch_[c], cull);
       return;
     }
     // A triangle wholly in front keeps its vertices: their screen positions were found once each.
     if (inFront_[a] && inFront_[b] && inFront_[c]) {
-      draw_triangle(pass, screenScratch_[a], screenScratch_[b], screenScratch_[c], cull);
+      put_triangle(pass, screenScratch_[a], screenScratch_[b], screenScratch_[c], cull);
       return;
     }
     // Clip at the near plane (z ≥ 0) and behind the eye, then draw the polygon as a fan.
@@ -725,12 +814,12 @@ class SoftDevice final : public Device {
       if (out[i].w <= 1e-6f) return;
       sv[i] = to_screen(out[i], vp);
     }
-    for (int i = 1; i + 1 < n; ++i) draw_triangle(pass, sv[0], sv[i], sv[i + 1], cull);
+    for (int i = 1; i + 1 < n; ++i) put_triangle(pass, sv[0], sv[i], sv[i + 1], cull);
   }
 
   void emit_line(const RasterPass& pass, const VertexLayout& layout, uint32_t a, uint32_t b) {
     if (layout.transformed) {
-      draw_line(pass, screenScratch_[a], screenScratch_[b]);
+      put_line(pass, screenScratch_[a], screenScratch_[b]);
       return;
     }
     ClipVertex p = clipScratch_[a], q = clipScratch_[b];
@@ -739,7 +828,7 @@ class SoftDevice final : public Device {
     if (q.z < 0) q = lerp_clip(q, p, q.z / (q.z - p.z));
     if (p.w <= 1e-6f || q.w <= 1e-6f) return;
     const D3DVIEWPORT2& vp = current_->data();
-    draw_line(pass, to_screen(p, vp), to_screen(q, vp));
+    put_line(pass, to_screen(p, vp), to_screen(q, vp));
   }
 
   plat::dd::Surface* target_ = nullptr;
@@ -760,15 +849,25 @@ class SoftDevice final : public Device {
   RasterPass pass_;
   TexelView passView_;
   ViewRect passRect_;
-  bool statesChanged_ = true;  // a setter gave a state a new value: the pass is decoded again
+  const Texture* passTexture_ = nullptr;  // whose texels the pass reads
+  uint64_t passSerial_ = 0;               // counts the passes prepared, naming each for the queue
+  bool statesChanged_ = true;             // a setter gave a state a new value: the pass is decoded again
   // The last vertex format drawn with and its layout; no valid format has every bit set.
   static constexpr uint32_t kNoFormat = 0xFFFFFFFF;
   uint32_t layoutFvf_ = kNoFormat;
   VertexLayout layout_;
+  // Several threads: the draws recorded and drawn a tile at a time; null draws in the caller.
+  std::unique_ptr<TileQueue> queue_;
+  int threads_ = 1;
+  const bool followSetting_;  // the thread count follows render_threads() at each BeginScene
+  bool targetGone_ = false;   // the target surface was released
 };
 
 }  // namespace
 
-Device* create_soft_device(plat::dd::Surface* target) { return new SoftDevice(target); }
+Device* create_soft_device(plat::dd::Surface* target) { return new SoftDevice(target, 0); }
+Device* create_soft_device(plat::dd::Surface* target, int threads) {
+  return new SoftDevice(target, std::max(threads, 1));
+}
 
 }  // namespace plat::d3d

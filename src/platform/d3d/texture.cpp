@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/d3d/queued_reads.h"
+
 namespace plat::d3d {
 namespace {
 
@@ -28,8 +30,13 @@ void texel_row_extents(const uint32_t* texels, int32_t width, int32_t height, st
   out.clear();
   if (width < 1 || height < 1 || width > 256) return;
   out.resize(static_cast<size_t>(height));
+  const auto none = static_cast<int16_t>(width);
   for (int32_t y = 0; y < height; ++y) {
-    RowExtents e{static_cast<int16_t>(width), -1, static_cast<int16_t>(width), -1};
+    RowExtents e{none, -1, none, -1, {}, {}};
+    // The columns of the texels whose channel has exactly k + 1 bits; levels gather them below.
+    int16_t first[3][kExtentLevels], last[3][kExtentLevels];
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < kExtentLevels; ++k) first[c][k] = none, last[c][k] = -1;
     for (int32_t x = 0; x < width; ++x) {
       const uint32_t t = texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
       const auto at = static_cast<int16_t>(x);
@@ -40,6 +47,21 @@ void texel_row_extents(const uint32_t* texels, int32_t width, int32_t height, st
       if ((t >> 24) != 0) {
         e.alphaFirst = std::min(e.alphaFirst, at);
         e.alphaLast = at;
+      }
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t v = (t >> (16 - 8 * c)) & 255;
+        if (v == 0) continue;
+        const int bits = 32 - __builtin_clz(v);  // v ≥ 2^k for every k < bits
+        first[c][bits - 1] = std::min(first[c][bits - 1], at);
+        last[c][bits - 1] = at;
+      }
+    }
+    for (int c = 0; c < 3; ++c) {
+      e.levelFirst[c][kExtentLevels - 1] = none;
+      e.levelLast[c][kExtentLevels - 1] = -1;
+      for (int k = kExtentLevels - 2; k >= 0; --k) {
+        e.levelFirst[c][k] = std::min(e.levelFirst[c][k + 1], first[c][k]);
+        e.levelLast[c][k] = std::max(e.levelLast[c][k + 1], last[c][k]);
       }
     }
     out[static_cast<size_t>(y)] = e;
@@ -102,7 +124,10 @@ HRESULT create_texture(int32_t width, int32_t height, const PixelFormat& format,
   return D3D_OK;
 }
 
-void release_texture(Texture* t) { delete t; }
+void release_texture(Texture* t) {
+  if (t) finish_draws_reading(t);
+  delete t;
+}
 
 HRESULT Texture::Lock(TextureLock* out) {
   if (!out) return DDERR_INVALIDPARAMS;
@@ -163,6 +188,7 @@ uint32_t Texture::raw_texel(int x, int y) const {
 }
 
 void Texture::rebuild() {
+  finish_draws_reading(this);  // queued draws read the copy that is rebuilt here
   const size_t n = static_cast<size_t>(width_) * height_;
   argb_.resize(n);
   if (hasKey_) {

@@ -29,9 +29,14 @@ struct TextureLock {
 
 // For each texel row, the columns first..last of its texels with non-zero colour and of those with
 // non-zero alpha (first > last where there are none): a blend that adds the colour, or weighs by
-// the alpha, leaves the target as it is wherever it samples only texels outside them.
+// the alpha, leaves the target as it is wherever it samples only texels outside them. And for each
+// colour channel (red, green, blue) and level k = 0..8, the columns of the texels whose channel is
+// at least 2^k (none at 8): a channel below 2^k that modulation and the target's precision turn
+// into zero adds nothing either.
+constexpr int kExtentLevels = 9;
 struct RowExtents {
   int16_t colourFirst, colourLast, alphaFirst, alphaLast;
+  int16_t levelFirst[3][kExtentLevels], levelLast[3][kExtentLevels];
 };
 // The 32-bit view the rasteriser samples.
 struct TexelView {

@@ -92,8 +92,42 @@ void release_palette(Palette* p) {
   delete p;
 }
 
-HRESULT Surface::Lock(LockInfo* out) {
+void Surface::add_pending(PendingDraws* p) {
+  std::lock_guard lock(pendingMutex_);
+  if (std::find(pending_.begin(), pending_.end(), p) != pending_.end()) return;
+  pending_.push_back(p);
+  pendingCount_.store(static_cast<int>(pending_.size()), std::memory_order_release);
+}
+
+void Surface::remove_pending(PendingDraws* p) {
+  std::lock_guard lock(pendingMutex_);
+  pending_.erase(std::remove(pending_.begin(), pending_.end(), p), pending_.end());
+  pendingCount_.store(static_cast<int>(pending_.size()), std::memory_order_release);
+}
+
+void Surface::finish_pending_slow(const Rect* area) {
+  std::vector<PendingDraws*> devices;
+  {
+    std::lock_guard lock(pendingMutex_);
+    devices = pending_;
+  }
+  for (PendingDraws* p : devices) p->finish_pending(area);
+}
+
+void Surface::let_pending_go() {
+  finish_pending();
+  std::vector<PendingDraws*> devices;
+  {
+    std::lock_guard lock(pendingMutex_);
+    devices.swap(pending_);
+    pendingCount_.store(0, std::memory_order_release);
+  }
+  for (PendingDraws* p : devices) p->surface_released(this);
+}
+
+HRESULT Surface::Lock(LockInfo* out, const Rect* area) {
   if (!out) return DDERR_INVALIDPARAMS;
+  finish_pending(area);
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   if (lost_) return DDERR_SURFACELOST;
   ++locks_;
@@ -143,6 +177,8 @@ HRESULT Surface::SetPalette(Palette* p) {
 }
 
 HRESULT Surface::Blt(const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags, uint32_t fillColor) {
+  finish_pending(dstRect);
+  if (src && !(flags & DDBLT_COLORFILL)) src->finish_pending(srcRect);
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   if (lost_) return DDERR_SURFACELOST;
   Rect d = dstRect ? *dstRect : whole(*this);
@@ -195,6 +231,8 @@ HRESULT Surface::BltFast(int32_t x, int32_t y, Surface* src, const Rect* srcRect
 }
 
 HRESULT Surface::Flip(uint32_t) {
+  finish_pending();
+  if (attached_) attached_->finish_pending();
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   if (!primary_ || !attached_) return DDERR_NOTFLIPPABLE;
   if (lost_ || attached_->lost_) return DDERR_SURFACELOST;
@@ -316,7 +354,10 @@ HRESULT create_surface(const SurfaceDesc& desc, Surface** out) {
 
 void release_surface(Surface* s) {
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
-  if (!s || !g_surfaces.erase(s)) return;
+  if (!s || !g_surfaces.count(s)) return;
+  s->let_pending_go();
+  if (s->attached_) s->attached_->let_pending_go();
+  g_surfaces.erase(s);
   if (s->attached_ && g_surfaces.erase(s->attached_)) delete s->attached_;
   delete s;
 }
@@ -333,6 +374,7 @@ namespace plat {
 void reset_ddraw_state() {
   using namespace dd;
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  for (Surface* s : g_surfaces) s->let_pending_go();
   for (Surface* s : g_surfaces) delete s;
   g_surfaces.clear();
   for (Palette* p : g_palettes) delete p;

@@ -9,7 +9,9 @@
 // an unlock of it) hand the primary's pixels to the present slot (window/present.h).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,19 @@ struct LockInfo {
 
 class Surface;
 
+// Drawing that a device has queued into a surface and not yet done (the threaded software 3D
+// device). The surface has it finished, for the area about to be read or written (null: all of
+// it), before a lock, a blit, a flip or a device context touches its pixels, and tells the device
+// when it goes.
+class PendingDraws {
+ public:
+  virtual void finish_pending(const Rect* area) = 0;
+  virtual void surface_released(const Surface* s) = 0;
+
+ protected:
+  ~PendingDraws() = default;
+};
+
 struct SurfaceDesc {
   uint32_t caps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
   int32_t width = 0;  // ignored for the primary (the mode's size)
@@ -119,7 +134,9 @@ class Surface {
   uint8_t* pixels() { return mem_.data(); }
   const uint8_t* pixels() const { return mem_.data(); }
 
-  HRESULT Lock(LockInfo* out);  // the whole surface; nested locks count
+  // The whole surface; `area` (null: all of it) is the part the caller reads or writes, which is
+  // all that queued drawing must have finished. Nested locks count.
+  HRESULT Lock(LockInfo* out, const Rect* area = nullptr);
   HRESULT Unlock();
   int lock_count() const { return locks_; }
   HRESULT IsLost() const { return lost_ ? DDERR_SURFACELOST : DD_OK; }
@@ -145,6 +162,16 @@ class Surface {
   // Tests: a lost surface refuses locks, blits and flips until restored.
   void simulate_lost(bool lost) { lost_ = lost; }
 
+  // The devices that queue drawing into the surface, and the end of their drawing for an area
+  // (null: all of it).
+  void add_pending(PendingDraws* p);
+  void remove_pending(PendingDraws* p);
+  void finish_pending(const Rect* area = nullptr) {
+    if (pendingCount_.load(std::memory_order_acquire) > 0) finish_pending_slow(area);
+  }
+  // The surface is about to go: its devices finish and forget it.
+  void let_pending_go();
+
  private:
   friend HRESULT create_surface(const SurfaceDesc&, Surface**);
   friend void release_surface(Surface*);
@@ -160,6 +187,10 @@ class Surface {
   Palette* palette_ = nullptr;
   Surface* attached_ = nullptr;
   bool primary_ = false;
+  void finish_pending_slow(const Rect* area);
+  std::mutex pendingMutex_;
+  std::vector<PendingDraws*> pending_;
+  std::atomic<int> pendingCount_{0};
 };
 
 // ---- The display driver ----

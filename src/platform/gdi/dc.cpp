@@ -139,6 +139,7 @@ void fill(DcState& dc, int left, int top, int right, int bottom, COLORREF c) {
 
 HDC get_surface_dc(dd::Surface* surface) {
   if (!surface || surface->format() == dd::Format::Pal8 || surface->format() == dd::Format::Unknown) return nullptr;
+  surface->finish_pending();  // the context draws into the pixels as they are now
   auto* dc = new DC();
   dc->s.surface = surface;
   std::lock_guard<std::mutex> lock(g_dcMutex);

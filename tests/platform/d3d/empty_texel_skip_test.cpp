@@ -1,9 +1,11 @@
-// Long rows over textures that are mostly empty (zero colour or zero alpha) through the vector span
+// Long rows over textures that are mostly empty (zero colour or zero alpha, or faint enough that the
+// primitive's colour and the target's precision turn them into zero) through the vector span
 // shaders against the scalar reference: the steps that sample only empty texels are left out, and
 // the pixels and depths must still be the reference's, whatever the blend, target format, stage
-// sources, depth test and write, and wherever the few non-empty texels sit (at a block edge, as the
-// bilinear neighbour across one, across the wrap). The texture's extents of non-empty texels a row
-// follow its texels through lock and unlock and through the colour key.
+// sources, modulating colour, depth test and write, and wherever the few non-empty texels sit (at a
+// block edge, as the bilinear neighbour across one, across the wrap). The texture's extents of
+// non-empty texels a row, and of each channel's levels, follow its texels through lock and unlock
+// and through the colour key.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -28,7 +30,7 @@ constexpr int kFrameW = 700, kRows = 6;
 struct SparseTexture {
   const char* name;
   int width, height;
-  enum Pattern { OneTexel, Glow, ColourOnly, AlphaOnly, Empty } pattern;
+  enum Pattern { OneTexel, Glow, DimGlow, ColourOnly, AlphaOnly, Empty } pattern;
   int x, y;  // OneTexel: the non-empty texel
 };
 const SparseTexture kTextures[] = {
@@ -38,6 +40,7 @@ const SparseTexture kTextures[] = {
     {"one texel in the first column and row", 64, 64, SparseTexture::OneTexel, 0, 0},
     {"one texel of a narrow texture", 2, 8, SparseTexture::OneTexel, 1, 5},
     {"a glow fading to zero", 64, 64, SparseTexture::Glow, 0, 0},
+    {"a dim glow whose faint rim a dark colour turns into zero", 64, 64, SparseTexture::DimGlow, 0, 0},
     {"colour on zero alpha", 32, 32, SparseTexture::ColourOnly, 0, 0},
     {"alpha on zero colour", 32, 32, SparseTexture::AlphaOnly, 0, 0},
     {"all empty", 16, 16, SparseTexture::Empty, 0, 0},
@@ -54,6 +57,13 @@ void fill(const SparseTexture& k, std::mt19937& rng, std::vector<uint32_t>& texe
           const double r = std::hypot(x - 31.5, y - 31.5);
           const auto level = static_cast<uint32_t>(r < 20 ? 255 * (1 - r / 20) : 0);
           t = level << 24 | level << 16 | level << 8 | level;
+          break;
+        }
+        case SparseTexture::DimGlow: {
+          // Each channel its own strength, the rim's texels a few steps above zero.
+          const double r = std::hypot(x - 31.5, y - 31.5), fade = r < 24 ? 1 - r / 24 : 0;
+          const auto channel = [&](double top) { return static_cast<uint32_t>(top * fade * fade); };
+          t = 0xFF000000u | channel(90) << 16 | channel(40) << 8 | channel(160);
           break;
         }
         case SparseTexture::ColourOnly: t = (x + y) % 9 == 0 ? static_cast<uint32_t>(rng()) & 0xFFFFFF : 0; break;
@@ -173,6 +183,29 @@ TEST(EmptyTexelSkip, TheRowExtentsFollowTheTexelsAndTheKey) {
   write_texel(t, 5, 9, 0);
   EXPECT_EQ(extent(t->view(false), 9, false), std::make_pair(12, 12));
   release_texture(t);
+}
+
+TEST(EmptyTexelSkip, EachChannelsLevelsHoldTheTexelsAtLeastThatBright) {
+  std::vector<uint32_t> texels(8, 0);
+  texels[1] = 0x00110000;  // red 17: at least 2^k for k up to 4
+  texels[3] = 0x00000102;  // green 1, blue 2
+  texels[6] = 0x000000FF;  // blue 255
+  std::vector<RowExtents> extents;
+  texel_row_extents(texels.data(), 8, 1, extents);
+  ASSERT_EQ(extents.size(), 1u);
+  const RowExtents& e = extents[0];
+  auto level = [&](int c, int k) { return std::make_pair(int{e.levelFirst[c][k]}, int{e.levelLast[c][k]}); };
+  const std::pair<int, int> none{8, -1};
+  EXPECT_EQ(level(0, 0), std::make_pair(1, 1));
+  EXPECT_EQ(level(0, 4), std::make_pair(1, 1));
+  EXPECT_EQ(level(0, 5), none);
+  EXPECT_EQ(level(1, 0), std::make_pair(3, 3));
+  EXPECT_EQ(level(1, 1), none);
+  EXPECT_EQ(level(2, 0), std::make_pair(3, 6));
+  EXPECT_EQ(level(2, 1), std::make_pair(3, 6));
+  EXPECT_EQ(level(2, 2), std::make_pair(6, 6));
+  EXPECT_EQ(level(2, 7), std::make_pair(6, 6));
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(level(c, kExtentLevels - 1), none);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+// The command queue of a threaded software device. Draw calls are recorded instead of drawn: the
+// pass each needs (its state, target and the texels it reads) and its screen-space vertices after
+// transform, near-plane clipping and culling, binned to tiles of the target (64 × 64 pixels). When
+// the device or a surface asks, the recorded batch is drawn on the render workers (render_pool.h):
+// each tile by one thread, with its primitives in the order they came, the depth buffer tiled the
+// same way (raster_tile.h says how a primitive is drawn a tile at a time). A caller that waits for
+// an area waits only for the tiles the area touches; the others go on being drawn while the queue
+// records the next batch.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "platform/d3d/raster.h"
+#include "platform/d3d/raster_tile.h"
+
+namespace plat::d3d {
+
+class Texture;
+
+class TileQueue {
+ public:
+  // Draws on `threads` threads, the caller included.
+  explicit TileQueue(int threads, int tileWidth = 64, int tileHeight = 64);
+  ~TileQueue();  // finishes everything
+  TileQueue(const TileQueue&) = delete;
+  TileQueue& operator=(const TileQueue&) = delete;
+
+  // Recording takes the queue's lock, held by the caller for a draw call.
+  std::recursive_mutex& mutex() { return mutex_; }
+
+  // The pass of the primitives to come, on a target of width × height pixels. `serial` names the
+  // pass: the same number again records nothing new. `reads`: the texture whose texels it reads.
+  void set_pass(const RasterPass& pass, uint64_t serial, int32_t width, int32_t height, const Texture* reads);
+  // Primitives as draw_triangle, draw_quad and draw_line take them, with the pass set last.
+  void triangle(const RVertex& v0, const RVertex& v1, const RVertex& v2, int cull);
+  void quad(const RVertex& v0, const RVertex& v1, const RVertex& v2, const RVertex& v3, int cull);
+  void line(const RVertex& v0, const RVertex& v1);
+  // Fills a rectangle of the target `t` (width × height) with a pixel, and its depths with a depth,
+  // each where given.
+  void clear(const RasterTarget& t, int32_t width, int32_t height, const TileRect& r, const uint16_t* pixel,
+             const uint16_t* depth);
+
+  // Has everything recorded drawn, and returns once the tiles that touch `area` (null: all of them)
+  // are; the others may still be drawn.
+  void finish(const TileRect* area = nullptr);
+  // Finishes everything when a recorded draw, or one being drawn, reads the texture's texels.
+  void finish_reading(const Texture* t);
+
+ private:
+  struct Batch;
+  void bind(const RasterTarget& t, int32_t width, int32_t height);
+  void add(uint8_t kind, int8_t cull, uint32_t first, const TileRect& box);
+  void add_triangle(const RVertex& v0, const RVertex& v1, const RVertex& v2, int cull);
+  void start(Batch& b);
+  void complete(Batch& b);
+
+  const int threads_;
+  const int tileW_, tileH_;
+  std::recursive_mutex mutex_;
+  // The target's memory and the tile grid over it.
+  RasterTarget memory_;
+  int32_t width_ = 0, height_ = 0, tilesX_ = 0, tilesY_ = 0;
+  uint64_t serial_ = 0;
+  bool passSet_ = false;
+  std::unique_ptr<Batch> batches_[2];
+  Batch* rec_;  // being recorded
+  Batch* run_;  // being drawn, or drawn
+};
+
+}  // namespace plat::d3d
