@@ -22,10 +22,12 @@ size_t count_of(const std::string& text, const std::string& what) {
 
 using LostPeer = NetplayTest;
 
-// Disabled: in one run of three the two survivors disagree on the cell where the first joiner's
-// melee troop rests (host 16,3, seat 1 15,1: a mirroring fault the harness found, reported and not
-// yet mended); the loss, the end and the new game pass every time. Run with
-// --gtest_also_run_disabled_tests.
+// Disabled: in about one run of three the two survivors disagree on the cell where a troop of the
+// first joiner rests, or on a fleeing troop's last figures. The copies of a troop finish its walk
+// and its flight on their own (a walk ends without a message, a rally is each copy's own die and
+// leaving the map is not told), and the battle ends on each survivor when it sees the loss, so
+// the last moments of a walk are not mirrored. The loss, the end and the new game pass every
+// time. Run with --gtest_also_run_disabled_tests.
 TEST_F(LostPeer, DISABLED_TheOthersEndTheBattleHostAgainAndAgree) {
   add_seat("random 11 5\nseconds 600\npace 1\nrehost\n");
   add_seat("random 22 5\nseconds 600\npace 1\nrehost\n");

@@ -41,11 +41,13 @@ std::filesystem::path data_folder(const Seat& s) { return s.home / "drive_c" / "
 
 }  // namespace
 
-testdata::LevelRecipe netplay_level(bool third) {
+testdata::LevelRecipe netplay_level(bool third, int width, int gap, int troops) {
   constexpr int kThirdRealm = 3;
   constexpr int kRowsDown = 13;
   testdata::BattleLevelOptions o;
-  o.gap = 4;
+  o.width = width;
+  o.gap = gap;
+  o.troopsPerSide = troops;
   o.height = third ? 28 : 16;
   testdata::LevelRecipe r = testdata::battle_level_recipe(o);
   if (!third) return r;
@@ -113,7 +115,7 @@ std::string traffic_report(const std::vector<std::string>& names, const std::vec
       std::string kind, count, crc;
       int from = -1, to = -1, type = 0;
       w >> kind >> from >> to >> type;
-      if (kind == "refused") continue;
+      if (kind != "sent" && kind != "received") continue;
       w >> count >> crc;
       tallies[{kind, from, to, type}] = count + " " + crc;
     }
@@ -180,7 +182,8 @@ void NetplayTest::start_all() {
   ::setenv("GH2_HEADLESS", "1", 1);
   for (size_t k = 0; k < seats_.size(); ++k) {
     Seat& s = seats_[k];
-    std::string lines = k == 0 ? "host\n" : "join " + seats_[0].address + "\n";
+    const std::string& joinAt = s.joinAddress.empty() ? seats_[0].address : s.joinAddress;
+    std::string lines = k == 0 ? "host\n" : "join " + joinAt + "\n";
     lines += "level " + levelName_ + "\nname " + s.name + "\ndigest " + s.digest().string() + "\nlog " +
              s.log().string() + "\n" + s.scenario;
     const std::filesystem::path file = s.home / "seat.scenario";
@@ -247,6 +250,21 @@ std::string NetplayTest::compare_traffic() const {
   if (report.empty()) return report;
   for (const auto& r : records) report += "-- " + r.string() + "\n" + read_text(r);
   return report;
+}
+
+long NetplayTest::battle_messages_sent() const {
+  long total = 0;
+  for (const Seat& s : seats_) {
+    std::istringstream lines(read_text(s.digest().string() + ".traffic"));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream w(line);
+      std::string kind;
+      int seat = -1;
+      long count = 0;
+      if (w >> kind >> seat >> count && kind == "battle") total += count;
+    }
+  }
+  return total;
 }
 
 std::string NetplayTest::refused_in_battle(const Seat& seat) const {

@@ -22,16 +22,18 @@ struct Seat {
   std::string name;     // "host", "seat1", "seat2"
   std::string address;  // its own loopback address
   std::filesystem::path home;
-  std::string scenario;  // the lines that follow "host" or "join ...", "level", "digest" and "log"
+  std::string scenario;     // the lines that follow "host" or "join ...", "level", "digest" and "log"
+  std::string joinAddress;  // a joiner's way to the host (a relay); empty: the host's own address
   plat::Process* process = nullptr;
   int exitCode = -1;
   std::filesystem::path digest() const { return home / "seat.digest"; }
   std::filesystem::path log() const { return home / "seat.log"; }
 };
 
-// The generated battle level (battle_dataset.h) of two armies; with `third` a third army of realm 3
-// below them (copies of the first army's troops, slots 4 and 5) and the level's third party.
-testdata::LevelRecipe netplay_level(bool third);
+// The generated battle level (battle_dataset.h) of two armies of `troops` troops, `gap` columns
+// apart; with `third` a third army of realm 3 below them (copies of the first army's troops, slots
+// 4 and 5 of two a side) and the level's third party.
+testdata::LevelRecipe netplay_level(bool third, int width = 28, int gap = 4, int troops = 2);
 
 // Whether a seat's traffic record holds messages sent from seat `from` to seat `to`.
 bool traffic_between(const std::filesystem::path& record, int from, int to);
@@ -75,6 +77,8 @@ class NetplayTest : public ::testing::Test {
   // The traffic records compared (each seat's sent against the receiver's received, by type);
   // "" when every count and CRC agrees.
   std::string compare_traffic() const;
+  // The battle messages that every seat sent, counted once a connection they crossed.
+  long battle_messages_sent() const;
   // The receiver's lines of messages it refused once the seat's battle started. A peer that
   // finished loading first sends battle messages while this seat still loads the level; those
   // are refused before the battle starts (the session lets battle messages flow from "Laden" on).

@@ -10,7 +10,7 @@ namespace {
 TEST(NetplayScenario, ReadsEverySettingOfAJoiner) {
   const auto s = parse_scenario(
       "join 127.0.0.1  # the host\nname Berta\narmy 0 2\ndeploy 3 5 7\norder 5 move 3 10 8\n"
-      "order 8 attack 3 7\norder 9 volley 4 7\norder 12 spell 3 1 7\nrandom 42 3\nstep 10\npace 0\n"
+      "order 8 attack 3 7\norder 9 volley 4 7\norder 12 spell 3 1 7\nrandom 42 3\nwander 4\nstep 10\npace 0\n"
       "seconds 600\ndigest d.txt\nlog l.txt\n");
   ASSERT_TRUE(s);
   EXPECT_FALSE(s->host);
@@ -28,11 +28,18 @@ TEST(NetplayScenario, ReadsEverySettingOfAJoiner) {
   EXPECT_EQ(s->orders[3].target, 7);
   EXPECT_EQ(s->randomSeed, 42u);
   EXPECT_EQ(s->randomEvery, 3);
+  EXPECT_EQ(s->wanderRadius, 4);
   EXPECT_EQ(s->stepMs, 10u);
   EXPECT_EQ(s->paceMs, 0u);
   EXPECT_EQ(s->seconds, 600);
   EXPECT_EQ(s->digest, "d.txt");
   EXPECT_EQ(s->log, "l.txt");
+}
+
+TEST(NetplayScenario, RandomOrdersAttackHalfTheTimeUnlessTheShareIsGiven) {
+  EXPECT_EQ(parse_scenario("host\nlevel a.gh2\nrandom 7 3\n")->randomAttackPercent, 50);
+  EXPECT_EQ(parse_scenario("host\nlevel a.gh2\nrandom 7 3 10\n")->randomAttackPercent, 10);
+  EXPECT_EQ(parse_scenario("host\nlevel a.gh2\nrandom 7 3 0\n")->randomAttackPercent, 0);
 }
 
 TEST(NetplayScenario, RefusesALineThatIsNoSettingWithItsNumber) {
@@ -48,6 +55,9 @@ TEST(NetplayScenario, RefusesALineThatIsNoSettingWithItsNumber) {
       {"host\nlevel a.gh2\ndeploy 3 x 7\n", 3},
       {"host\nlevel a.gh2\nstep 0\n", 3},
       {"host\nlevel a.gh2\narmy 70000\n", 3},
+      {"host\nlevel a.gh2\nrandom 7 3 101\n", 3},
+      {"host\nlevel a.gh2\nrandom 0 3\n", 3},
+      {"host\nlevel a.gh2\nrandom 7 3 10 4\n", 3},
       {"join\n", 1},
       {"host\n", 0},  // a host without a level
   };

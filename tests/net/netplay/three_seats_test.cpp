@@ -21,9 +21,15 @@ std::string attack_then_withdraw(int melee, int archers, int target, int col, in
 
 using ThreeSeats = NetplayTest;
 
-// Disabled: the three seats disagree on two figures of the melee between the two joiners' troops
-// (each joiner's copy keeps the figure that the other killed; a mirroring fault the harness found,
-// reported and not yet mended). Run with --gtest_also_run_disabled_tests.
+// Disabled: about one run in three the copies disagree, and every message arrives whole on every
+// seat (the traffic records agree); the difference comes from how the battle mirrors, not from a
+// lost or misapplied message:
+// - a fleeing troop's copies each throw their own die for the rally and, near the map's edge,
+//   take the troop off the map without telling the others; where its owner rallies, another copy
+//   may lose its last figures (or keep them where that copy stopped short of the edge);
+// - the last steps of a walk are made by every copy on its own and the troop comes to rest without
+//   a message; a copy whose way or target cell is taken there rests on another cell.
+// Run with --gtest_also_run_disabled_tests.
 TEST_F(ThreeSeats, DISABLED_PlayOneBattleOverThreeConnectionsAndAgreeOnEveryMirroredField) {
   add_seat(attack_then_withdraw(0, 2, 1, 1, 1));
   add_seat(attack_then_withdraw(1, 3, 4, 26, 1));

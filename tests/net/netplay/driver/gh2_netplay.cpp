@@ -8,10 +8,12 @@
 // Exit code 0 when the battle ran and the digest was written, 1 when a step failed, 2 on usage.
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -100,32 +102,57 @@ void give_order(const netplay::Order& o) {
   }
 }
 
-// Orders for every own troop: an attack on a random living enemy, or a walk to a random cell.
-void give_random_orders(std::mt19937& dice) {
-  std::vector<int> enemies;
-  for (int k = 0; k < kTroopSlots; ++k)
-    if (troops[k] && troops[k]->figureCount > 0 && troops[k]->controller != kControllerLocal) enemies.push_back(k);
-  for (int k = 0; k < kTroopSlots; ++k) {
-    if (!own_living(k)) continue;
-    if (!enemies.empty() && dice() % 2 == 0) {
-      const int e = enemies[dice() % enemies.size()];
-      if (living_enemy(e, k)) give_order({0, netplay::OrderKind::kAttack, k, 0, 0, e});
-    } else if (mapWidth > 0 && mapHeight > 0) {
-      give_order(
-          {0, netplay::OrderKind::kMove, k, static_cast<int>(dice() % mapWidth), static_cast<int>(dice() % mapHeight)});
+// A walk's goal: a random cell of the map, or within `radius` cells of `home` when it is above 0.
+netplay::Order random_walk(std::mt19937& dice, int troop, int radius, int homeCol, int homeRow) {
+  if (radius <= 0)
+    return {0, netplay::OrderKind::kMove, troop, static_cast<int>(dice() % mapWidth),
+            static_cast<int>(dice() % mapHeight)};
+  const auto near = [&](int centre, int size) {
+    return std::clamp(centre - radius + static_cast<int>(dice() % (2 * radius + 1)), 0, size - 1);
+  };
+  const int col = near(homeCol, mapWidth);
+  return {0, netplay::OrderKind::kMove, troop, col, near(homeRow, mapHeight)};
+}
+
+// Orders for every own troop: an attack on a random living enemy (`randomAttackPercent` of 100),
+// or a walk (around the troop's first place when the scenario says "wander").
+class RandomOrders {
+ public:
+  explicit RandomOrders(const netplay::Scenario& s) : s_(s), dice_(s.randomSeed) {}
+  void give() {
+    if (mapWidth <= 0 || mapHeight <= 0) return;
+    std::vector<int> enemies;
+    for (int k = 0; k < kTroopSlots; ++k)
+      if (troops[k] && troops[k]->figureCount > 0 && troops[k]->controller != kControllerLocal) enemies.push_back(k);
+    for (int k = 0; k < kTroopSlots; ++k) {
+      if (!own_living(k)) continue;
+      const Figure* leader = list_figure(*troops[k], 0);
+      if (leader && !homes_.count(k)) homes_[k] = {leader->col, leader->row};
+      if (!enemies.empty() && static_cast<int>(dice_() % 100) < s_.randomAttackPercent) {
+        const int e = enemies[dice_() % enemies.size()];
+        if (living_enemy(e, k)) give_order({0, netplay::OrderKind::kAttack, k, 0, 0, e});
+      } else {
+        const auto home = homes_[k];
+        give_order(random_walk(dice_, k, s_.wanderRadius, home.first, home.second));
+      }
     }
   }
-}
+
+ private:
+  const netplay::Scenario& s_;
+  std::mt19937 dice_;
+  std::map<int, std::pair<int, int>> homes_;
+};
 
 class OrderClock {
  public:
-  OrderClock(const netplay::Scenario& s, int startSecond) : s_(s), start_(startSecond), dice_(s.randomSeed) {}
+  OrderClock(const netplay::Scenario& s, int startSecond) : s_(s), start_(startSecond), random_(s) {}
   void poll() {
     const int second = gameClock.GetSeconds() - start_;
     WorldLockGuard lock(worldLock);
     while (next_ < s_.orders.size() && s_.orders[next_].second <= second) give_order(s_.orders[next_++]);
     if (s_.randomSeed != 0 && second >= nextRandom_) {
-      give_random_orders(dice_);
+      random_.give();
       nextRandom_ = second + s_.randomEvery;
     }
   }
@@ -135,7 +162,7 @@ class OrderClock {
   int start_;
   size_t next_ = 0;
   int nextRandom_ = 1;
-  std::mt19937 dice_;
+  RandomOrders random_;
 };
 
 plat::WndProc gameBattleProc = nullptr;

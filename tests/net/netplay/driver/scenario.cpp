@@ -78,9 +78,14 @@ bool parse_line(const std::vector<std::string>& w, Scenario* s) {
     Order o;
     if (!parse_order(w, &o)) return false;
     s->orders.push_back(o);
-  } else if (key == "random" && numbers(w, 1, 2, 1, INT_MAX, v)) {
+  } else if (key == "random" && (w.size() == 3 || w.size() == 4)) {
+    if (!number(w[1], 1, INT_MAX, &v[0]) || !number(w[2], 1, INT_MAX, &v[1])) return false;
+    if (w.size() == 4 && !number(w[3], 0, 100, &v[2])) return false;
     s->randomSeed = static_cast<uint32_t>(v[0]);
     s->randomEvery = static_cast<int>(v[1]);
+    if (w.size() == 4) s->randomAttackPercent = static_cast<int>(v[2]);
+  } else if (key == "wander" && numbers(w, 1, 1, 1, kMaxIndex, v)) {
+    s->wanderRadius = static_cast<int>(v[0]);
   } else if (key == "step" && numbers(w, 1, 1, 1, 1000, v)) {
     s->stepMs = static_cast<uint32_t>(v[0]);
   } else if (key == "pace" && numbers(w, 1, 1, 0, 1000, v)) {

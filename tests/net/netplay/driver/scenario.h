@@ -12,6 +12,8 @@
 //   order 9 volley 4 7        troop 4 shoots at troop 7
 //   order 12 spell 3 1 7      troop 3 casts its ability 1 at troop 7
 //   random 42 3               seeded random orders for every own troop every 3 seconds
+//   random 42 3 10            the same, 10 of 100 of them attacks and the rest walks (else half)
+//   wander 4                  random walks stay within 4 cells of the troop's first place
 //   step 20                   the fake clock's move a round, in milliseconds
 //   pace 2                    real milliseconds a round
 //   seconds 600               battle seconds at most
@@ -52,6 +54,8 @@ struct Scenario {
   std::vector<Order> orders;
   uint32_t randomSeed = 0;  // 0: no random orders
   int randomEvery = 3;
+  int randomAttackPercent = 50;
+  int wanderRadius = 0;  // 0: random walks go anywhere on the map
   uint32_t stepMs = 20;
   uint32_t paceMs = 2;
   int seconds = 600;

@@ -46,6 +46,9 @@ namespace netplay {
 namespace {
 
 constexpr int kStepMs = 30000;  // real time a setup step may take
+// Real time for every seat to come: the joiners' processes start one after the other, and a
+// sanitized start on a busy machine takes a good part of a step each.
+constexpr int kSeatsMs = 180000;
 constexpr int kMaxNetSeats = 3;
 enum : int { kLevelEdit = 0, kAddressEdit = 0, kNameEdit = 1 };
 
@@ -116,7 +119,7 @@ bool open_game(const Scenario& s) {
 
 bool host_game(const Scenario& s, plat::FakeClock& clock) {
   if (!open_game(s)) return false;
-  if (!wait_until(clock, all_seats_taken, kStepMs)) return failed("the joiners did not come");
+  if (!wait_until(clock, all_seats_taken, kSeatsMs)) return failed("the joiners did not come");
   return true;
 }
 
@@ -129,7 +132,7 @@ bool join_game(const Scenario& s, plat::FakeClock& clock) {
     return failed("the host did not answer");
   if (gameSession.joinReply.load() != 1) return failed("the host refused the join");
   std::fprintf(stderr, "gh2_netplay: seat %d: joined\n", gameSession.ownPlayer.load());
-  if (!wait_until(clock, all_seats_taken, kStepMs)) return failed("the other seats did not come");
+  if (!wait_until(clock, all_seats_taken, kSeatsMs)) return failed("the other seats did not come");
   return true;
 }
 

@@ -25,6 +25,7 @@ using Key = std::tuple<int, int, int>;
 std::mutex lock;
 std::map<Key, Tally> tallies;
 long battleCount = 0;
+long battleSent = 0;
 
 void record(int direction, int connection, int type, const void* payload, size_t size) {
   std::lock_guard hold(lock);
@@ -32,7 +33,10 @@ void record(int direction, int connection, int type, const void* payload, size_t
   ++t.count;
   if (size > 0) t.crc = crc32(t.crc, static_cast<const Bytef*>(payload), static_cast<uInt>(size));
   const MessageInfo* info = message_info(type);
-  if (info && info->battle) ++battleCount;
+  if (info && info->battle) {
+    ++battleCount;
+    if (direction == 0) ++battleSent;
+  }
 }
 
 int peer_seat(int connection) {
@@ -66,7 +70,8 @@ std::string traffic_text() {
                   gameSession.refusedMessages[connection].load());
     text += line;
   }
-  return text;
+  std::snprintf(line, sizeof line, "battle %d %ld\n", own, battleSent);
+  return text + line;
 }
 
 long battle_messages() {

@@ -15,7 +15,8 @@ void record_received(int connection, int type, const uint8_t* payload, uint32_t 
 
 // The record as text, one line a direction, peer seat and type:
 //   sent <own seat> <peer seat> <type> <count> <crc>    received <peer seat> <own seat> <type> ...
-// and the refused messages of each connection: refused <peer seat> <own seat> <count>.
+// the refused messages of each connection: refused <peer seat> <own seat> <count>; and the battle
+// messages this seat sent: battle <own seat> <count>.
 std::string traffic_text();
 
 // The battle messages sent and received so far.

@@ -1,0 +1,176 @@
+// A scripted peer takes the third seat of a hosted game as a joiner does and then misbehaves: the
+// host names the connection of every message it refuses or stream it drops, and neither the host
+// nor the honest joiner crashes.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "net/message_catalogue.h"
+#include "netplay_fixture.h"
+#include "platform/sys/process.h"
+#include "support/net_relay.h"
+#include "support/scripted_peer.h"
+
+namespace netplaytest {
+namespace {
+
+using T = GameComMessageType;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint16_t kHostPort = 2111;
+constexpr uint16_t kJoinerPort = 2112;
+constexpr uint32_t kAnswerMs = 20000;
+constexpr int kLineMs = 10000;
+constexpr int kLevelCheckBytes = 128;  // level size, name[100], address[20], realm slot
+
+uint16_t type_of(T t) { return static_cast<uint16_t>(message_type_value(t)); }
+
+void put32(Bytes& b, size_t at, int32_t v) {
+  for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
+}
+
+bool has_message(const gh2test::ScriptedPeer& p, T type) {
+  for (const auto& m : p.messages())
+    if (m.type == type_of(type)) return true;
+  return false;
+}
+
+// The host's game of three seats: the honest joiner holds seat 1 and the scripted peer joins for
+// seat 2 over the host's connection 1, with a listener where the first joiner looks for seat 2.
+class HostilePeer : public NetplayTest {
+ protected:
+  void SetUp() override {
+    add_seat("seconds 60\n");
+    add_seat("seconds 60\n");
+    level("drei.gh2", netplay_level(true));
+    ASSERT_NO_FATAL_FAILURE(start_all());
+    ASSERT_TRUE(seatTwo_.listen(gh2test::loopback_address(3), kJoinerPort));
+    ASSERT_TRUE(peer_.connect(gh2test::loopback_address(3), seats_[0].address, kHostPort));
+    ASSERT_TRUE(peer_.send_frame(type_of(T::WILL_MITSPIELEN), {0}));
+    ASSERT_TRUE(wait_for(T::AKT_LEVEL));
+    Bytes check(kLevelCheckBytes, 0);
+    const auto levelFile = seats_[0].home / "drive_c" / "gh2" / "save" / "drei.gh2";
+    put32(check, 0, static_cast<int32_t>(std::filesystem::file_size(levelFile)));
+    std::memcpy(check.data() + 4, "Feind", 5);
+    put32(check, kLevelCheckBytes - 4, -1);
+    ASSERT_TRUE(peer_.send_frame(type_of(T::LEVEL_CHECK), check));
+    ASSERT_TRUE(wait_for(T::GAME_INFO)) << log_of(seats_[0]);
+  }
+
+  bool wait_for(T type) {
+    for (size_t n = 1; peer_.wait_messages(n, kAnswerMs); ++n)
+      if (has_message(peer_, type)) return true;
+    return false;
+  }
+
+  // Whether every seat's log is free of a sanitizer's report and its process still runs.
+  void expect_both_run() {
+    for (const Seat& s : seats_) {
+      const std::string log = log_of(s);
+      EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << s.name << "\n" << log;
+      EXPECT_EQ(log.find("runtime error"), std::string::npos) << s.name << "\n" << log;
+      EXPECT_FALSE(s.process && plat::process_exited(s.process)) << s.name << " ended\n" << log;
+    }
+  }
+
+  gh2test::ScriptedPeer peer_, seatTwo_;
+};
+
+TEST_F(HostilePeer, EachRefusedMessageGivesTheHostOneLineNamingTheConnection) {
+  Bytes bigCount(1208, 0);
+  put32(bigCount, 0, 1);
+  put32(bigCount, 4, 100000);
+  struct Case {
+    const char* what;
+    T type;
+    const char* name;
+    Bytes payload;
+    const char* why;  // the reason the host logs; "" where the setup drops the message without a word
+  };
+  const Case cases[] = {
+      {"a message of the wrong size", T::NEW_STATUS, "NEW_STATUS", {2, 1, 0}, "wrong length"},
+      {"a realm slot of 9", T::NEW_REICH, "NEW_REICH", {2, 9}, "value out of range"},
+      {"a seat of 9", T::NEW_STATUS, "NEW_STATUS", {9, 1}, "value out of range"},
+      // Before the exchange of the armies the host takes no list; then the count is cut to the table.
+      {"a bought count of 100,000", T::GEKAUFTE_EINHEITEN, "GEKAUFTE_EINHEITEN", bigCount, ""},
+      // Battle messages are off until the armies are exchanged.
+      {"troop index 5,000", T::UNIT_BEFEHL, "UNIT_BEFEHL", {0, 0, 0, 0, 0x88, 0x13, 0, 0, 0, 0, 0, 0}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = log_of(seats_[0]).size();
+    ASSERT_TRUE(peer_.send_frame(type_of(c.type), c.payload));
+    if (*c.why) {
+      const std::string line =
+          std::string(c.name) + " (" + std::to_string(type_of(c.type)) + ") from connection 1 refused: " + c.why;
+      EXPECT_TRUE(wait_for_log(seats_[0], line, kLineMs)) << log_of(seats_[0]);
+      const std::string added = log_of(seats_[0]).substr(before);
+      EXPECT_EQ(added.find(line), added.rfind(line)) << "one line\n" << added;
+    }
+  }
+  // A message after them is still read: the connection stands.
+  const size_t before = log_of(seats_[0]).size();
+  ASSERT_TRUE(peer_.send_frame(type_of(T::NEW_REICH), {2, 10}));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLineMs);
+  while (log_of(seats_[0]).find("refused", before) == std::string::npos && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_NE(log_of(seats_[0]).find("NEW_REICH", before), std::string::npos) << log_of(seats_[0]);
+  EXPECT_FALSE(peer_.wait_closed(0));
+  expect_both_run();
+}
+
+// What ends the peer's stream, and the host's line about it.
+struct Breakage {
+  const char* what;
+  Bytes bytes;
+  bool thenClose;
+};
+
+Bytes frame_with_length(uint16_t length) {
+  Bytes f = gh2test::ScriptedPeer::frame(type_of(T::NEW_STATUS), {2, 1});
+  f[0] = static_cast<uint8_t>(length);
+  f[1] = static_cast<uint8_t>(length >> 8);
+  return f;
+}
+
+Bytes truncated_frame() {
+  Bytes f = gh2test::ScriptedPeer::frame(type_of(T::NEW_STATUS), {2, 1});
+  f.resize(f.size() / 2);
+  return f;
+}
+
+Bytes garbage() {
+  Bytes b(64);
+  for (size_t k = 0; k < b.size(); ++k) b[k] = static_cast<uint8_t>(k * 37 + 11);
+  return b;
+}
+
+class HostilePeerStream : public HostilePeer, public ::testing::WithParamInterface<Breakage> {};
+
+TEST_P(HostilePeerStream, EndsOnlyThatConnectionWithALineNamingIt) {
+  const Breakage& b = GetParam();
+  ASSERT_TRUE(peer_.send_raw(b.bytes));
+  if (b.thenClose) peer_.close();
+  EXPECT_TRUE(wait_for_log(seats_[0], "connection 1: error", kLineMs)) << log_of(seats_[0]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(log_of(seats_[0]).find("connection 0: error"), std::string::npos) << "the honest joiner's stays";
+  expect_both_run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Breakages, HostilePeerStream,
+                         ::testing::Values(Breakage{"garbage bytes", garbage(), false},
+                                           Breakage{"a truncated frame, then a close", truncated_frame(), true},
+                                           Breakage{"a length of 1997", frame_with_length(1997), false}),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* c = info.param.what; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace netplaytest
