@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "net/netforum_actions.h"
 #include "net/prefs_screen.h"
 #include "net/session_control.h"
 #include "net/setup_actions.h"
@@ -70,6 +71,7 @@ bool run_named_action(int index) {
 void reset_named_action_table() {
   for (NamedActionFunction& f : boundActions) f = nullptr;
   for (const Binding& b : kSetupActions) bind_named_action(b.name, b.function);
+  bind_forum_actions();
 }
 
 namespace {
