@@ -1,6 +1,7 @@
 // The lobby screens' named actions, called by the menus on the timer thread: each entry action sets
 // the client's `currentScreen`; actions that ask the server set `replyState` to -1 and the menus
-// wait for the answer. Results: 0 stops the screen's action list where the menus say so.
+// wait for the answer. Results: 0 stops the screen's action list where the menus say so. They are
+// bound by name in the menus' action table (named_action_table.cpp).
 #pragma once
 
 // Login and account.
@@ -55,7 +56,5 @@ int EnterIGetUpdate();
 // How long the games screen waits for a result's confirmation before it takes it as a time-out.
 constexpr unsigned kResultConfirmWaitMs = 30000;
 
-// The actions above bound by name in the menus' action table.
-void bind_forum_actions();
 // The new-game screen's first entry since the program started (its settings reset) is due again.
 void reset_forum_actions();

@@ -110,7 +110,7 @@ void CNetForumClient::UploadFile(int32_t size, const uint8_t* data, uint32_t typ
   block.size = size - offset;
   block.offset = offset;
   block.number = kLastBlock;
-  std::memcpy(block.data, data + offset, static_cast<size_t>(size - offset));
+  if (size > offset) std::memcpy(block.data, data + offset, static_cast<size_t>(size - offset));
   Send(&block, sizeof block, type);
 }
 
