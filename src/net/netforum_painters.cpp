@@ -201,7 +201,7 @@ void CNetForumClient::PaintGameList(gdi::HDC dc, int32_t x, int32_t y, int32_t r
     const int realm = realm_of(g.seatBytes[seat - 1]);
     draw_menu_icon(realm_emblem(realm), x + 145, y + line - 1);
     std::snprintf(text, sizeof text, "%.3s", core_realm_name(realm));
-    text_at(dc, x + 170, y + line, text);
+    if (text[0] != '\0') text_at(dc, x + 170, y + line, text);
     int slot = -1;
     if (room >= 0 && room < kValidRooms) slot = gameSeats[room][game][seat - 1];
     if (slot >= 0 && slot < kRoomSlots && players[room][slot].name[0] != '\0')
