@@ -46,7 +46,9 @@ bool ends_with_gh2(const char* name) {
   return length >= 4 && strcasecmp(name + length - 4, ".gh2") == 0;
 }
 
-const char* realm_name(int realm) { return realm >= 0 && realm < kRealmNames && realmNames[realm] ? realmNames[realm] : ""; }
+const char* realm_name(int realm) {
+  return realm >= 0 && realm < kRealmNames && realmNames[realm] ? realmNames[realm] : "";
+}
 
 // The realm of a level slot as the new game offers it: the own settings' realm when they are on,
 // else the level's.

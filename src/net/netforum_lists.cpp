@@ -262,8 +262,8 @@ bool CNetForumClient::ClickGameList(int32_t row, int32_t part) {
     std::lock_guard hold(tableLock);
     char name[kNameSize];
     seat_name(*this, room, game, part, name);
-    own = name[0] != '\0' && (part == 1 ? strncasecmp(name, userName, kNameSize) == 0
-                                        : strncmp(name, userName, kNameSize) == 0);
+    own = name[0] != '\0' &&
+          (part == 1 ? strncasecmp(name, userName, kNameSize) == 0 : strncmp(name, userName, kNameSize) == 0);
   }
   replyState.store(-1);
   if (own)

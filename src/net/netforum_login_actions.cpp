@@ -15,9 +15,9 @@
 namespace {
 
 enum : int { kTitleEdit = 0, kNameEdit = 1, kPasswordEdit = 2, kConfirmEdit = 3 };
-constexpr size_t kNameLimit = forum::kNameSize;              // 20 characters and more are refused
-constexpr size_t kPasswordLimit = forum::kPasswordSize;      // 10 and more
-constexpr size_t kPasswordShortest = 5;                      // 4 and fewer
+constexpr size_t kNameLimit = forum::kNameSize;          // 20 characters and more are refused
+constexpr size_t kPasswordLimit = forum::kPasswordSize;  // 10 and more
+constexpr size_t kPasswordShortest = 5;                  // 4 and fewer
 
 struct Entered {
   char name[REGISTRY_STRING_SIZE] = {};

@@ -104,9 +104,11 @@ void history_row(gdi::HDC dc, int x, int y, int row, const char* battle, const S
   }
   text_at(dc, x + 20, y, field(battle, 100).c_str());
   const int columns[kSeatsPerGame] = {260, 410, 560};
-  for (int i = 0; i < kSeatsPerGame; ++i) history_player(dc, x + columns[i], y, p[i].name, p[i].realm, p[i].winner, tournament);
-  std::snprintf(text, sizeof text, "%s %i.%i.%i %i:%.2i", when, static_cast<int>(time.day), static_cast<int>(time.month),
-                static_cast<int>(time.year), static_cast<int>(time.hour), static_cast<int>(time.minute));
+  for (int i = 0; i < kSeatsPerGame; ++i)
+    history_player(dc, x + columns[i], y, p[i].name, p[i].realm, p[i].winner, tournament);
+  std::snprintf(text, sizeof text, "%s %i.%i.%i %i:%.2i", when, static_cast<int>(time.day),
+                static_cast<int>(time.month), static_cast<int>(time.year), static_cast<int>(time.hour),
+                static_cast<int>(time.minute));
   text_at(dc, x + 710, y, text);
 }
 
@@ -135,9 +137,11 @@ void paint_duel(gdi::HDC dc, const plat::RECT& r, const DuelHistory& h, const st
   section(dc, r, 140, "gewertete Schlachten");
   for (int row = 0; row < kHistoryRows; ++row) {
     const HistoryPlayer open[kSeatsPerGame] = {
-        {own, h.openOwnRealms[row], false}, {field(h.openOpponentNames[row], kNameSize), h.openOpponentRealms[row], false}, {}};
-    history_row(dc, r.left, r.top + kOpenRowsTop + kHistoryRowStep * row, row, h.openNames[row], h.deadlines[row], "bis",
-                open, true);
+        {own, h.openOwnRealms[row], false},
+        {field(h.openOpponentNames[row], kNameSize), h.openOpponentRealms[row], false},
+        {}};
+    history_row(dc, r.left, r.top + kOpenRowsTop + kHistoryRowStep * row, row, h.openNames[row], h.deadlines[row],
+                "bis", open, true);
     const HistoryPlayer rated[kSeatsPerGame] = {
         {own, h.ownRealms[row], h.ownFlags[row] == 1},
         {field(h.opponentNames[row], kNameSize), h.opponentRealms[row], h.opponentFlags[row] == 1},
@@ -151,11 +155,12 @@ void paint_trio(gdi::HDC dc, const plat::RECT& r, const TrioHistory& h, const st
   section(dc, r, 25, "offene Schlachten");
   section(dc, r, 140, "gewertete Schlachten");
   for (int row = 0; row < kHistoryRows; ++row) {
-    const HistoryPlayer open[kSeatsPerGame] = {{own, h.openRealms[0][row], false},
-                                               {field(h.openOtherNames[0][row], kNameSize), h.openRealms[1][row], false},
-                                               {field(h.openOtherNames[1][row], kNameSize), h.openRealms[2][row], false}};
-    history_row(dc, r.left, r.top + kOpenRowsTop + kHistoryRowStep * row, row, h.openNames[row], h.deadlines[row], "bis",
-                open, true);
+    const HistoryPlayer open[kSeatsPerGame] = {
+        {own, h.openRealms[0][row], false},
+        {field(h.openOtherNames[0][row], kNameSize), h.openRealms[1][row], false},
+        {field(h.openOtherNames[1][row], kNameSize), h.openRealms[2][row], false}};
+    history_row(dc, r.left, r.top + kOpenRowsTop + kHistoryRowStep * row, row, h.openNames[row], h.deadlines[row],
+                "bis", open, true);
     const HistoryPlayer rated[kSeatsPerGame] = {
         {own, h.flags[0][1][row], h.flags[0][0][row] == 1},
         {field(h.otherNames[0][row], kNameSize), h.flags[1][1][row], h.flags[1][0][row] == 1},

@@ -25,8 +25,8 @@ constexpr int kTitleEdit = 0, kSearchEdit = 7;
 constexpr int kList = 0;
 // The profile screen's buttons that only the user's own profile shows.
 constexpr int kOwnButtons[] = {4, 5, 6};
-constexpr uint32_t kPasswordType = 4, kUploadType = 14, kProfileRequest = 13, kPortraitRequest = 25,
-                   kNewsRequest = 29, kSearchType = 101, kRankingRequest = 106;
+constexpr uint32_t kPasswordType = 4, kUploadType = 14, kProfileRequest = 13, kPortraitRequest = 25, kNewsRequest = 29,
+                   kSearchType = 101, kRankingRequest = 106;
 constexpr uint32_t kHistoryRequests[] = {108, 109, 107};  // 2er, 3er, normal games
 constexpr uint32_t kNameRequestSize = 44, kHistoryRequestSize = kNameSize;
 

@@ -258,5 +258,7 @@ void wire_net_hooks() {
   menuHooks.lobbyPaintChat = [](plat::gdi::HDC dc, const plat::RECT& r) { netForumClient.PaintChat(dc, r); };
   menuHooks.lobbyPaintHistory = [](plat::gdi::HDC dc, const plat::RECT& r) { netForumClient.PaintHistory(dc, r); };
   menuHooks.lobbyPaintRanking = [](plat::gdi::HDC dc, const plat::RECT& r) { netForumClient.PaintRanking(dc, r); };
-  menuHooks.lobbyPaintPortrait = [](plat::gdi::HDC dc, int32_t x, int32_t y) { netForumClient.PaintPortrait(dc, x, y); };
+  menuHooks.lobbyPaintPortrait = [](plat::gdi::HDC dc, int32_t x, int32_t y) {
+    netForumClient.PaintPortrait(dc, x, y);
+  };
 }

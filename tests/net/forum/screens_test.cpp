@@ -240,8 +240,8 @@ TEST_F(Screens, InATournamentRoomTheDefaultToggleOnlyShowsItsMessage) {
   gameSession.settings.custom = 1;
   client.currentRoom.store(3);
   OnNeuesSpielDefault();
-  EXPECT_EQ(shown(), std::vector<std::string>{
-                         "In Turnierräumen ist es nicht möglich, die Defaulteinstellungen zu ändern!"});
+  EXPECT_EQ(shown(),
+            std::vector<std::string>{"In Turnierräumen ist es nicht möglich, die Defaulteinstellungen zu ändern!"});
   EXPECT_EQ(gameSession.settings.custom, 0);
   client.currentRoom.store(12);
   OnNeuesSpielDefault();

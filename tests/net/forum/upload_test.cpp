@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/hooks.h"
 #include "forum_fixture.h"
 #include "net/netforum_actions.h"
 #include "net/setup_calls.h"
 #include "ui/screen/modal_dialog.h"
-#include "data/hooks.h"
 
 namespace forumtest {
 namespace {
