@@ -210,4 +210,93 @@ struct SearchAnswer {
 };
 static_assert(sizeof(SearchAnswer) == 400);
 
+// Client type 4: a new password.
+struct PasswordChange {
+  char userName[kNameSize];
+  char password[kPasswordSize];
+  char gameId[20];  // "gh2"
+};
+static_assert(sizeof(PasswordChange) == 50 && offsetof(PasswordChange, gameId) == 30);
+
+// Client type 100: a game opened by the user.
+struct OpenGame {
+  uint8_t players;  // 2 or 3
+  char levelName[100];
+  uint8_t seatBytes[kSeatsPerGame];  // realm id * 16 + level slot, in the order of the offered slots
+  les32 number;
+  les32 room;
+};
+static_assert(sizeof(OpenGame) == 112 && offsetof(OpenGame, number) == 104 && offsetof(OpenGame, room) == 108);
+
+// Client type 102: a mail sent.
+struct MailOut {
+  char recipient[kNameSize];
+  char topic[50];
+  char text[800];
+  char sender[kNameSize];
+};
+static_assert(sizeof(MailOut) == 890 && offsetof(MailOut, topic) == 20 && offsetof(MailOut, sender) == 870);
+
+// Client type 10: a move into a room or onto a seat.
+struct MoveRequest {
+  les32 room;
+  les16 game;  // -1 none
+  les16 seat;  // 1..3, -1 none
+};
+static_assert(sizeof(MoveRequest) == 8 && offsetof(MoveRequest, seat) == 6);
+
+// The histories of a player (server type 7, sub-codes 13 to 15). A row whose name begins with a
+// zero byte is empty; a realm byte is realm id * 16 + slot; a flag 1 marks a winner.
+constexpr int kHistoryRows = 5;
+struct SystemTime {
+  le16 year, month, dayOfWeek, day, hour, minute, second, milliseconds;
+};
+static_assert(sizeof(SystemTime) == 16);
+
+struct NormalHistory {
+  char names[kHistoryRows][100];
+  SystemTime times[kHistoryRows];
+  struct Player {
+    uint8_t flags[kHistoryRows];
+    uint8_t realms[kHistoryRows];
+  } players[kSeatsPerGame];
+  char playerNames[kSeatsPerGame][kHistoryRows][kNameSize];
+  uint8_t unused[22];
+};
+static_assert(sizeof(NormalHistory) == 932 && offsetof(NormalHistory, players) == 580 &&
+              offsetof(NormalHistory, playerNames) == 610);
+
+struct DuelHistory {
+  char ratedNames[kHistoryRows][100];
+  SystemTime ratedTimes[kHistoryRows];
+  uint8_t ownFlags[kHistoryRows], ownRealms[kHistoryRows];
+  uint8_t opponentFlags[kHistoryRows], opponentRealms[kHistoryRows];
+  char opponentNames[kHistoryRows][kNameSize];
+  uint8_t unused[20];
+  char openNames[kHistoryRows][100];
+  SystemTime deadlines[kHistoryRows];
+  uint8_t openOwnRealms[kHistoryRows], openOpponentRealms[kHistoryRows];
+  char openOpponentNames[kHistoryRows][kNameSize];
+  uint8_t unused2[2];
+};
+static_assert(sizeof(DuelHistory) == 1412 && offsetof(DuelHistory, opponentNames) == 600 &&
+              offsetof(DuelHistory, openNames) == 720 && offsetof(DuelHistory, openOwnRealms) == 1300 &&
+              offsetof(DuelHistory, openOpponentNames) == 1310);
+
+struct TrioHistory {
+  char ratedNames[kHistoryRows][100];
+  SystemTime ratedTimes[kHistoryRows];
+  uint8_t flags[kSeatsPerGame][2][kHistoryRows];  // per player: flags, realm bytes
+  char otherNames[2][kHistoryRows][kNameSize];
+  uint8_t unused[22];
+  char openNames[kHistoryRows][100];
+  SystemTime deadlines[kHistoryRows];
+  uint8_t openRealms[kSeatsPerGame][kHistoryRows];
+  char openOtherNames[2][kHistoryRows][kNameSize];
+  uint8_t unused2[1];
+};
+static_assert(sizeof(TrioHistory) == 1628 && offsetof(TrioHistory, otherNames) == 610 &&
+              offsetof(TrioHistory, openNames) == 832 && offsetof(TrioHistory, deadlines) == 1332 &&
+              offsetof(TrioHistory, openRealms) == 1412 && offsetof(TrioHistory, openOtherNames) == 1427);
+
 }  // namespace forum

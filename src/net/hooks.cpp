@@ -21,6 +21,12 @@ constexpr NetHooks kDefaults{.addChatLine = no_chat_line,
                                  },
                              .lobbyRealmSlot = [] { return int32_t{-1}; },
                              .enterMultiplayerMenu = [] {},
+                             .listAdd = [](int, const char*) {},
+                             .listSelect = [](int, int32_t) {},
+                             .setListTop = [](int, int32_t) {},
+                             .listTop = [](int) { return int32_t{0}; },
+                             .focusedEdit = [] { return int32_t{-1}; },
+                             .focusEdit = [](int) {},
                              .setOwnArmy = [](int32_t, int32_t, const uint32_t*) {}};
 
 }  // namespace

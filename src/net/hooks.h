@@ -27,6 +27,16 @@ struct NetHooks {
   int32_t (*lobbyRealmSlot)();
   // A lobby game's joiner enters the multiplayer menu (`EnterIMitOhne`).
   void (*enterMultiplayerMenu)();
+  // The current menu's list box `list`: an item appended (null empties it), its selected row
+  // (-1 none), its first visible row set and read (`menu_list_add`, `menu_list_select`,
+  // `menu_list_set_top`, `menu_list_get_top`); the focused edit field (-1 none) and the focus given
+  // to field `field` (`menu_focused_edit`, `menu_focus_edit`).
+  void (*listAdd)(int list, const char* text);
+  void (*listSelect)(int list, int32_t row);
+  void (*setListTop)(int list, int32_t row);
+  int32_t (*listTop)(int list);
+  int32_t (*focusedEdit)();
+  void (*focusEdit)(int field);
   // The army camp's roster table for the next level becomes this list (flag, count, troop numbers).
   void (*setOwnArmy)(int32_t flag, int32_t count, const uint32_t* entries);
 };

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "net/netforum_actions.h"
 #include "net/prefs_screen.h"
 #include "net/session_control.h"
 #include "net/setup_actions.h"
@@ -49,6 +50,49 @@ const Binding kSetupActions[] = {
     {"OnPrefsVerbundeteP3", OnPrefsVerbundeteP3},
 };
 
+// The lobby's screens.
+const Binding kForumActions[] = {
+    {"EnterNetForum", EnterNetForum},
+    {"LoginToAuthServer", LoginToAuthServer},
+    {"CreateNewUser", CreateNewUser},
+    {"Disconnect", ForumDisconnect},
+    {"EnterILobby", EnterILobby},
+    {"OnLobbyEnter", OnLobbyEnter},
+    {"EnterIRoom", EnterIRoom},
+    {"OnRoomBetreten", OnRoomBetreten},
+    {"OnRoomReturn", OnRoomReturn},
+    {"EnterISpiele", EnterISpiele},
+    {"OnSpieleReturn", OnSpieleReturn},
+    {"OnSpieleSpielen", OnSpieleSpielen},
+    {"OnSpieleNeu", OnSpieleNeu},
+    {"EnterINeuesSpiel", EnterINeuesSpiel},
+    {"OnNeuesSpielDefault", OnNeuesSpielDefault},
+    {"OnNeuesSpielR1", OnNeuesSpielR1},
+    {"OnNeuesSpielPrefs", OnNeuesSpielPrefs},
+    {"OnNeuesSpielOK", OnNeuesSpielOK},
+    {"EnterIRangliste", EnterIRangliste},
+    {"EnterIProfilAnsehen", EnterIProfilAnsehen},
+    {"OnProfil2erTurnier", OnProfil2erTurnier},
+    {"OnProfil3erTurnier", OnProfil3erTurnier},
+    {"OnProfilNormSpiel", OnProfilNormSpiel},
+    {"SendProfil", SendProfil},
+    {"EnterIChangePW", EnterIChangePW},
+    {"EnterINews", EnterINews},
+    {"EnterIAlleSpieler", EnterIAlleSpieler},
+    {"OnAlleSpielerSuchenStarten", OnAlleSpielerSuchenStarten},
+    {"OnAlleSpielerGoto", OnAlleSpielerGoto},
+    {"EnterIReadMails", EnterIReadMails},
+    {"OnReadMailsDel", OnReadMailsDel},
+    {"OnSendMail", OnSendMail},
+    {"OnReplyMail", OnReplyMail},
+    {"OnSendMailTo", OnSendMailTo},
+    {"OnUploadPicture", OnUploadPicture},
+    {"OnDownloadUpload", OnDownloadUpload},
+    {"OnDownloadDownload", OnDownloadDownload},
+    {"EnterIDownload", EnterIDownload},
+    {"EnterIGetUpdate", EnterIGetUpdate},
+};
+
 }  // namespace
 
 bool bind_named_action(const char* name, NamedActionFunction function) {
@@ -70,6 +114,7 @@ bool run_named_action(int index) {
 void reset_named_action_table() {
   for (NamedActionFunction& f : boundActions) f = nullptr;
   for (const Binding& b : kSetupActions) bind_named_action(b.name, b.function);
+  for (const Binding& b : kForumActions) bind_named_action(b.name, b.function);
 }
 
 namespace {

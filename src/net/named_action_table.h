@@ -10,5 +10,5 @@ bool bind_named_action(const char* name, NamedActionFunction function);
 // Runs the function bound to entry `index`: its result is true unless it returns 0. An entry
 // without a function (or an index outside the table) does nothing and gives false.
 bool run_named_action(int index);
-// Every entry unbound, then the multiplayer setup's and the settings screen's actions bound.
+// Every entry unbound, then the multiplayer setup's, the settings screen's and the lobby's actions bound.
 void reset_named_action_table();

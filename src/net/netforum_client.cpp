@@ -146,6 +146,8 @@ void CNetForumClient::Reset() {
   std::memset(duelHistory, 0, sizeof duelHistory);
   std::memset(trioHistory, 0, sizeof trioHistory);
   serverAck.store(0);
+  screenStale.store(0);
+  mailsLoaded = 0;
   downloadSize = 0;
   downloadBlocks = 0;
   messageLength = 0;

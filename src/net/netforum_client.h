@@ -15,7 +15,9 @@
 
 #include "net/forum_records.h"
 #include "net/frames/forum_frame.h"
+#include "platform/gdi/gdi.h"
 #include "platform/net/winsock_types.h"
+#include "platform/window/window_types.h"
 
 namespace plat {
 struct Thread;
@@ -110,6 +112,49 @@ class CNetForumClient {
   int SendLoginRequest();
   // Appends a received mail to the user's mailbox file; 0 when it cannot be opened.
   int AppendMail(const forum::NetMail& mail);
+  // Rewrites the mailbox file with `mails`, keeping the records behind the ones they were read from
+  // (mails beyond the first 20 and mails appended since); nothing when it cannot be written.
+  void SaveMailbox();
+  // Reads the first 20 mails of the mailbox file into `mails` (none when it cannot be opened).
+  void LoadMailbox();
+  // Sends a file image in type-14 blocks of 990 bytes (`type` bit 15: uncompressed), drawing a
+  // progress bar on the screen after each full block.
+  void UploadFile(int32_t size, const uint8_t* data, uint32_t type, int32_t subCode);
+  // Type 3: a chat line, cut to 100 characters.
+  void SendChatLine(const char* text);
+  // Type 10: a move to a room, or onto (off) a seat of a game of the current room.
+  void SendMove(int32_t room, int32_t game, int32_t seat);
+  // A request carrying a name in a zero-filled record of `size` bytes.
+  void SendName(uint32_t type, const char* name, uint32_t size);
+  // A request carrying one int32.
+  void SendWord(uint32_t type, int32_t value);
+
+  // The screens' lists and fields, each on its own screen only (timer thread).
+  void FillPlayerList();
+  void FillRoomList();
+  void RefreshGameList();
+  void FillSearchResults();
+  void FillDownloadList();
+  void ShowOwnProfile();
+  void ShowPlayerProfile();
+  void ShowNews();
+  void ClearChatInput();
+  // The current screen's lists and fields again, when the receive thread changed their tables.
+  void RefreshScreen();
+  // The list callbacks: a chosen row of the player, room or result list, a click into the games
+  // list's row and part (true when a seat request now waits for its answer), a mail shown, a
+  // download chosen.
+  void SelectPlayerRow(int32_t row);
+  bool ClickGameList(int32_t row, int32_t part);
+  void PaintMailRow(int32_t row);
+  void SelectDownloadRow(int32_t row);
+  // The painters (timer thread, under tableLock).
+  void PaintRoomRow(plat::gdi::HDC dc, int32_t x, int32_t y, int32_t row);
+  void PaintGameList(plat::gdi::HDC dc, int32_t x, int32_t y, int32_t row);
+  void PaintChat(plat::gdi::HDC dc, const plat::RECT& rect);
+  void PaintRanking(plat::gdi::HDC dc, const plat::RECT& rect);
+  void PaintHistory(plat::gdi::HDC dc, const plat::RECT& rect);
+  void PaintPortrait(plat::gdi::HDC dc, int32_t x, int32_t y);
 
   // Tests: everything back to the state after construction (the connection closed first).
   void Reset();
@@ -170,6 +215,12 @@ class CNetForumClient {
   int16_t roomOpenGames[forum::kNamedRooms]{};
   uint8_t normalHistory[932]{}, duelHistory[1412]{}, trioHistory[1628]{};
   std::atomic<int32_t> serverAck{0};
+  // The receive thread changed what the current screen lists; RefreshScreen fills it again.
+  std::atomic<int32_t> screenStale{0};
+  // The mailbox file's records that `mails` was read from (the rest stay when it is rewritten);
+  // mailboxLock keeps the receive thread's append out of a read or rewrite.
+  int32_t mailsLoaded = 0;
+  std::mutex mailboxLock;
 
   // The download being put together: its size as allocated and the blocks seen so far, so that a
   // block that comes twice or does not fit is refused.

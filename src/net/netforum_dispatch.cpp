@@ -43,7 +43,10 @@ constexpr int kNewGameLevelEdit = 1;
 
 }  // namespace
 
-void redraw_forum_screen() { post_input_event(IE_TIMER); }
+void redraw_forum_screen() {
+  netForumClient.screenStale.store(1);
+  post_input_event(IE_TIMER);
+}
 
 void copy_field(char* out, size_t outSize, const char* field, size_t size) {
   if (outSize == 0) return;

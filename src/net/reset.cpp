@@ -4,6 +4,7 @@
 #include "net/game_session.h"
 #include "net/hooks.h"
 #include "net/named_action_table.h"
+#include "net/netforum_actions.h"
 #include "net/netforum_client.h"
 #include "net/prefs_screen.h"
 #include "net/setup_actions.h"
@@ -17,6 +18,7 @@ void reset_net_state() {
   reset_setup_calls();
   reset_named_action_table();
   reset_host_screen();
+  reset_forum_actions();
   reset_prefs_screen();
   reset_forum_calls();
   netForumClient.Reset();

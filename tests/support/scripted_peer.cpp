@@ -82,7 +82,7 @@ void ScriptedPeer::read_loop() {
       netframe::FrameResult r;
       while ((r = reader.next(&f)) == netframe::FrameResult::kFrame) {
         std::lock_guard<std::mutex> lock(mutex_);
-        messages_.push_back({f.type, std::vector<uint8_t>(f.payload, f.payload + f.payloadLength)});
+        messages_.push_back({f.type, std::vector<uint8_t>(f.payload, f.payload + f.payloadLength), f.size});
         cv_.notify_all();
       }
       if (r != netframe::FrameResult::kIncomplete) return finish(r);

@@ -20,6 +20,7 @@ class ScriptedPeer {
   struct Message {
     uint16_t type;
     std::vector<uint8_t> payload;
+    uint32_t wireSize;  // the frame's bytes on the wire (a packed payload takes fewer)
   };
 
   explicit ScriptedPeer(netframe::FrameLimits limits = {});

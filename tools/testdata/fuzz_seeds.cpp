@@ -947,6 +947,11 @@ bool write_fuzz_seeds(const std::string& dir) {
   seeds["fuzz_game_settings"] = {parts({settings, {3, 3, 1}}), parts({Bytes(134, 0xFF), {255, 255, 255}})};
   seeds["fuzz_netforum_dispatch"] = netforum_seeds();
   seeds["fuzz_netforum_server"] = netforum_server_seeds();
+  // Two mails, one with a text line that looks like a record head (written escaped), and one file
+  // with CR LF line ends and a record cut off after its sender.
+  seeds["fuzz_mailbox"] = {
+      text("#TOPIC\nGruss\n#VON\nVolker\n#TEXT\nZeile\n##TOPIC\n#TOPIC\nZwei\n#VON\nHagen\n#TEXT\n"),
+      text("vorher\r\n#TOPIC\r\nAW: x\r\n#VON\r\nEtzel\r\n")};
   seeds["fuzz_save_game"] = {save_game_seed(false), save_game_seed(true)};
   // The troop scan at slot 12 of class 1, the classes last at 11 and at the table's end, AI toggle 0.
   Bytes scan;

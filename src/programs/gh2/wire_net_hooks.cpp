@@ -21,6 +21,7 @@
 #include "net/message_payloads.h"
 #include "net/mp_level.h"
 #include "net/named_action_table.h"
+#include "net/netforum_actions.h"
 #include "net/netforum_client.h"
 #include "net/player_list.h"
 #include "net/prefs_screen.h"
@@ -31,6 +32,7 @@
 #include "ui/battle/hooks.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_access.h"
+#include "ui/menu/menu_runtime.h"
 #include "ui/menu/menu_state.h"
 #include "view/hooks.h"
 
@@ -228,4 +230,35 @@ void wire_net_hooks() {
   menuHooks.lobbyReply = [] { return netForumClient.replyState.load(); };
   coreHooks.lobbyGame = [] { return gameSession.lobbyGame.load() != 0; };
   coreHooks.abandonLobbyGame = abandon_lobby_game;
+
+  // The lobby's screens: their lists, the focus and the list callbacks' painters and clicks; a
+  // redraw first fills again what the receive thread changed; a lobby game's joiner enters the
+  // seat menu.
+  netHooks.listAdd = menu_list_add;
+  netHooks.listSelect = menu_list_select;
+  netHooks.setListTop = menu_list_set_top;
+  netHooks.listTop = menu_list_get_top;
+  netHooks.focusedEdit = menu_focused_edit;
+  netHooks.focusEdit = menu_focus_edit;
+  coreHooks.drawTopMenu = [] {
+    netForumClient.RefreshScreen();
+    draw_top_menu();
+  };
+  netHooks.enterMultiplayerMenu = [] { EnterIMitOhne(); };
+  menuHooks.lobbyPaintRoomList = [](plat::gdi::HDC dc, int32_t x, int32_t y, int32_t row) {
+    netForumClient.PaintRoomRow(dc, x, y, row);
+  };
+  menuHooks.lobbySelectPlayerRow = [](int32_t row) { netForumClient.SelectPlayerRow(row); };
+  menuHooks.lobbyPaintMailRow = [](int32_t row) { netForumClient.PaintMailRow(row); };
+  menuHooks.lobbySelectDownloadRow = [](int32_t row) { netForumClient.SelectDownloadRow(row); };
+  menuHooks.lobbyPaintGameList = [](plat::gdi::HDC dc, int32_t x, int32_t y, int32_t row) {
+    netForumClient.PaintGameList(dc, x, y, row);
+  };
+  menuHooks.lobbyClickGameList = [](int32_t row, int32_t part) { return netForumClient.ClickGameList(row, part); };
+  menuHooks.lobbyPaintChat = [](plat::gdi::HDC dc, const plat::RECT& r) { netForumClient.PaintChat(dc, r); };
+  menuHooks.lobbyPaintHistory = [](plat::gdi::HDC dc, const plat::RECT& r) { netForumClient.PaintHistory(dc, r); };
+  menuHooks.lobbyPaintRanking = [](plat::gdi::HDC dc, const plat::RECT& r) { netForumClient.PaintRanking(dc, r); };
+  menuHooks.lobbyPaintPortrait = [](plat::gdi::HDC dc, int32_t x, int32_t y) {
+    netForumClient.PaintPortrait(dc, x, y);
+  };
 }

@@ -88,7 +88,39 @@ ForumTest::ForumTest() : state{reset_all} {
   };
   netHooks.getEditText = [](int field, char* out, int size) {
     std::lock_guard hold(callsLock);
-    std::snprintf(out, static_cast<size_t>(size), "%s", field >= 0 && field < 4 ? calls.editText[field].c_str() : "");
+    std::snprintf(out, static_cast<size_t>(size), "%s", field >= 0 && field < 8 ? calls.editText[field].c_str() : "");
+  };
+  netHooks.setButtonText = [](int button, const char* text) {
+    std::lock_guard hold(callsLock);
+    calls.buttonTexts[button] = text;
+  };
+  netHooks.listAdd = [](int list, const char* text) {
+    std::lock_guard hold(callsLock);
+    if (list != 0) return;
+    if (text)
+      calls.list.emplace_back(text);
+    else
+      calls.list.clear();
+  };
+  netHooks.listSelect = [](int list, int32_t row) {
+    std::lock_guard hold(callsLock);
+    if (list == 0) calls.listSelected = row;
+  };
+  netHooks.setListTop = [](int list, int32_t row) {
+    std::lock_guard hold(callsLock);
+    if (list == 0) calls.listTop = row;
+  };
+  netHooks.listTop = [](int list) {
+    std::lock_guard hold(callsLock);
+    return list == 0 ? calls.listTop : 0;
+  };
+  netHooks.focusedEdit = [] {
+    std::lock_guard hold(callsLock);
+    return calls.focusedEdit;
+  };
+  netHooks.focusEdit = [](int field) {
+    std::lock_guard hold(callsLock);
+    calls.focusedEdit = field;
   };
 }
 

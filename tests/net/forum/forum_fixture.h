@@ -46,7 +46,12 @@ struct CallLog {
   std::map<int, std::string> edits;   // edit fields set
   std::map<int, int32_t> buttons;     // button values set
   std::vector<std::string> nextMenus;
-  std::string editText[4];  // what getEditText returns per field
+  std::string editText[8];  // what getEditText returns per field
+  std::map<int, std::string> buttonTexts;
+  std::vector<std::string> list;  // list box 0's items
+  int32_t listSelected = -2;      // its selected row as last set
+  int32_t listTop = 0;
+  int32_t focusedEdit = -1;
 };
 // The receive thread writes it under callsLock; wait_for tests its condition under the same lock, so
 // what the test reads after a wait is what the thread wrote before it.
