@@ -9,8 +9,8 @@ std::mutex sessionLock;
 
 namespace {
 
-const char* const kStateTexts[kPlayerStates] = {"Leer",   "Connected",   "Multiplayermenü", "Einheiten kaufen",
-                                                "Fertig", "Daten laden", "Aufstellung",     "Fertig",
+const char* const kStateTexts[kPlayerStates] = {"Leer",   "Connected",   "Multiplayermen\xFC", "Einheiten kaufen",
+                                                "Fertig", "Daten laden", "Aufstellung",        "Fertig",
                                                 "Playing"};
 
 }  // namespace

@@ -6,13 +6,13 @@
 
 const char weatherTexts[kWeatherCodes][21] = {"starker Regen",    "Regen",      "schwacher Regen",    "Sonnenschein",
                                               "schw. Schneefall", "Schneefall", "starker Schneefall", ""};
-const char stabilityTexts[kStabilityTexts][20] = {"stabil", "leicht wechselnd", "wechselnd", "ständig wechselnd"};
+const char stabilityTexts[kStabilityTexts][20] = {"stabil", "leicht wechselnd", "wechselnd", "st\xE4ndig wechselnd"};
 const char fogTexts[kFogTexts][20] = {"kein Nebel", "schwacher Nebel", "Nebel", "starker Nebel"};
 const char windDirectionTexts[kWindDirections][20] = {"Wind aus N", "Wind aus NO", "Wind aus O", "Wind aus SO",
                                                       "Wind aus S", "Wind aus SW", "Wind aus W", "Wind aus NW"};
 const char realmIdNames[kRealmIds][20] = {
-    "Neutral", "Imperium", "Monster",  "Zwerge", "Orks", "Imperium (böse)", "Elfen", "Dunkelelfen", "Theiner",
-    "Isthak",  "Räuber",   "Amazonen", "",       ""};
+    "Neutral", "Imperium",  "Monster",  "Zwerge", "Orks", "Imperium (b\xF6se)", "Elfen", "Dunkelelfen", "Theiner",
+    "Isthak",  "R\xE4uber", "Amazonen", "",       ""};
 
 void reset_game_settings() {
   GameSettings& g = gameSession.settings;

@@ -25,11 +25,13 @@ constexpr const char* kRoomNames[forum::kNamedRooms] = {
     "Veteranen unter sich",
     "Helden der Orkkriege",
     "Zwergenherrscher",
-    "Söldnerseelen",
+    "S\xF6ldnerseelen",
     "Die Ehrenhaften I",
     "Die Ehrenhaften II",
-    "Große Krieger I",
-    "Große Krieger II",
+    "Gro\xDF"
+    "e Krieger I",
+    "Gro\xDF"
+    "e Krieger II",
     "Schurken und Wegelagerer",
     "Der Orden des Lichts",
     "Strauchdiebe",

@@ -104,9 +104,9 @@ void CNetForumClient::Dispatch(int16_t type) {
       }
       char line[kChatLineSize];
       if (room == 0)
-        std::snprintf(line, sizeof line, "%s verläßt die Lobby", name);
+        std::snprintf(line, sizeof line, "%s verl\xE4\xDFt die Lobby", name);
       else
-        std::snprintf(line, sizeof line, "%s verläßt %s", name, roomNames[room - 1]);
+        std::snprintf(line, sizeof line, "%s verl\xE4\xDFt %s", name, roomNames[room - 1]);
       add_chat_line(line);
       refresh_lists(*this);
       return;
@@ -227,7 +227,7 @@ void CNetForumClient::Dispatch(int16_t type) {
           std::lock_guard hold(tableLock);
           games[game].players = 0;
         }
-        set_net_message("Spiel erstellen nicht möglich!");
+        set_net_message("Spiel erstellen nicht m\xF6glich!");
         post_forum_event(-14);
         replyState.store(0);
         redraw_on(*this, NFS_GAMES);

@@ -29,10 +29,10 @@ constexpr int32_t kLevelAck = 12;
 constexpr uint32_t kProfileRequest = 13;
 constexpr size_t kProfileRequestSize = 44;
 
-constexpr char kUpdateRefused[] = "Das Update ist unvollständig oder nicht echt\nund wurde verworfen.";
-constexpr char kLevelNameRefused[] = "Der Name des Levels ist ungültig!\nDer Level wurde nicht gespeichert.";
-constexpr char kDownloadTooLarge[] = "Der Download ist zu groß!";
-constexpr char kDownloadBroken[] = "Der Leveldownload ist unvollständig\nund wurde verworfen.";
+constexpr char kUpdateRefused[] = "Das Update ist unvollst\xE4ndig oder nicht echt\nund wurde verworfen.";
+constexpr char kLevelNameRefused[] = "Der Name des Levels ist ung\xFCltig!\nDer Level wurde nicht gespeichert.";
+constexpr char kDownloadTooLarge[] = "Der Download ist zu gro\xDF!";
+constexpr char kDownloadBroken[] = "Der Leveldownload ist unvollst\xE4ndig\nund wurde verworfen.";
 
 void send_ack(CNetForumClient& client, int32_t subCode) {
   UploadBlock ack{};

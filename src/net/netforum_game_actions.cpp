@@ -107,7 +107,7 @@ int OnLobbyEnter() {
 
 int EnterIRoom() {
   CNetForumClient& c = netForumClient;
-  netHooks.setEditText(kTitleEdit, "Räume");
+  netHooks.setEditText(kTitleEdit, "R\xE4ume");
   c.selectedRoom.store(1);
   c.currentRoom.store(0);
   netHooks.listSelect(kList, 0);
@@ -138,7 +138,7 @@ int EnterISpiele() {
   netHooks.setEditText(kTitleEdit, title);
   wait_for_confirmation();
   switch (c.serverAck.exchange(0)) {
-    case 2: forumCalls.showMessage("Ergebnisbestätigung erfolgt"); break;
+    case 2: forumCalls.showMessage("Ergebnisbest\xE4tigung erfolgt"); break;
     case 3: forumCalls.showMessage("Timeout\nJemand hat falsche oder gar keine Ergebnisse gesendet"); break;
     case 4: forumCalls.showMessage("Jemand hat das Spiel vorzeitig beendet!\nEs wird nicht gewertet"); break;
     default: break;
@@ -209,7 +209,7 @@ int EnterINeuesSpiel() {
 int OnNeuesSpielDefault() {
   GameSettings& g = gameSession.settings;
   if (tournament_room(netForumClient.currentRoom.load())) {
-    forumCalls.showMessage("In Turnierräumen ist es nicht möglich, die Defaulteinstellungen zu ändern!");
+    forumCalls.showMessage("In Turnierr\xE4umen ist es nicht m\xF6glich, die Defaulteinstellungen zu \xE4ndern!");
     g.custom = 0;
     return 1;
   }

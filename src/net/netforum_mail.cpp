@@ -78,7 +78,7 @@ int OnReadMailsDel() {
   CNetForumClient& c = netForumClient;
   const int row = c.selectedMail.load();
   if (!valid_mail(c, row)) return 1;
-  if (!confirm_setup_question("Diese Mail wirklich löschen?")) return 1;
+  if (!confirm_setup_question("Diese Mail wirklich l\xF6schen?")) return 1;
   std::memmove(&c.mails[row], &c.mails[row + 1], sizeof c.mails[0] * static_cast<size_t>(c.mailCount - row - 1));
   --c.mailCount;
   c.SaveMailbox();

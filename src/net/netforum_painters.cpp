@@ -195,7 +195,7 @@ void CNetForumClient::PaintGameList(gdi::HDC dc, int32_t x, int32_t y, int32_t r
     text_at(dc, x, y + 9, text);
     return;
   }
-  text_at(dc, x, y + 8, gameRunning[game - 1] ? "Schlacht läuft" : "Offen");
+  text_at(dc, x, y + 8, gameRunning[game - 1] ? "Schlacht l\xE4uft" : "Offen");
   text_at(dc, x, y + 27, field(g.levelName, sizeof g.levelName).c_str());
   std::snprintf(text, sizeof text, "%i Spieler", static_cast<int>(g.players));
   text_at(dc, x, y + 46, text);

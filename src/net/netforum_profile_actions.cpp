@@ -175,7 +175,7 @@ int EnterIChangePW() {
       c.Send(&change, sizeof change, kPasswordType);
     }
     sodium_memzero(&change, sizeof change);
-    forumCalls.showMessage("Änderung wurde abgeschickt");
+    forumCalls.showMessage("\xC4nderung wurde abgeschickt");
   }
   sodium_memzero(&record, sizeof record);
   sodium_memzero(oldPassword, sizeof oldPassword);

@@ -58,7 +58,7 @@ void draw_progress(int block, int fullBlocks) {
   gdi::SetBkMode(dc, gdi::TRANSPARENT);
   gdi::SetTextColor(dc, gdi::RGB(255, 0, 0));
   plat::RECT text{kBarLeft, kBarTop, kBarRight, kBarBottom - 1};
-  gdi::DrawText(dc, "Upload läuft...", -1, &text, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
+  gdi::DrawText(dc, "Upload l\xE4uft...", -1, &text, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
   dxDispDev->releaseSurfaceDC(front, dc);
 }
 
@@ -126,7 +126,10 @@ int OnUploadPicture() {
   plat::JpegInfo info;
   if (!plat::jpeg_read_info(image.data(), image.size(), &info)) return 1;
   if (info.width != kPortraitWidth || info.height != kPortraitHeight) {
-    forumCalls.showMessage("Falsche Bildgröße\nDas Protrait muß eine Größe von 100x135 Pixeln haben!");
+    forumCalls.showMessage(
+        "Falsche Bildgr\xF6\xDF"
+        "e\nDas Protrait mu\xDF eine Gr\xF6\xDF"
+        "e von 100x135 Pixeln haben!");
     return 1;
   }
   c.UploadFile(static_cast<int32_t>(image.size()), image.data(), kUploadType | kUncompressed, kPortraitSubCode);
@@ -148,7 +151,7 @@ int OnDownloadUpload() {
   if (path.empty()) return 1;
   const int64_t size = file_size(path);
   if (size > kMaxDownloadBytes) {
-    forumCalls.showMessage("Datei ist zu groß!\n");
+    forumCalls.showMessage("Datei ist zu gro\xDF!\n");
     return 1;
   }
   std::vector<uint8_t> level;

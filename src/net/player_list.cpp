@@ -70,7 +70,7 @@ void draw_mp_player_list(gdi::HDC hdc, const plat::RECT& rect) {
   std::string title(gameSession.mpLevelTrailer.info.name, strnlen(gameSession.mpLevelTrailer.info.name, 50));
   char line[200];
   std::snprintf(line, sizeof line,
-                gameSession.settings.custom ? "%s für %i Spieler (benutzerdefiniert)" : "%s für %i Spieler",
+                gameSession.settings.custom ? "%s f\xFCr %i Spieler (benutzerdefiniert)" : "%s f\xFCr %i Spieler",
                 title.c_str(), gameSession.playersExpected.load());
   plat::RECT titleRect = rect;
   gdi::SetTextColor(hdc, kBlack);

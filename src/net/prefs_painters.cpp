@@ -64,7 +64,7 @@ void PrefsDrawAufstellen(int32_t type, MenuElement* element, intptr_t a, int32_t
   static const Label kLabels[] = {
       {"Gold:", 80, 235, 180, 265},     {"Eht:", 80, 285, 180, 315},        {"Reiter", 130, 335, 250, 365},
       {"Fussvolk", 130, 385, 250, 415}, {"Arbeiter", 130, 435, 250, 465},   {"Magier", 130, 485, 250, 515},
-      {"Helden", 130, 535, 250, 565},   {"Artillerie", 130, 585, 250, 615}, {"Großgeräte", 130, 635, 250, 665},
+      {"Helden", 130, 535, 250, 565},   {"Artillerie", 130, 585, 250, 615}, {"Gro\xDFger\xE4te", 130, 635, 250, 665},
   };
   for (const Label& l : kLabels) draw_label(dc, l);
 }
@@ -85,7 +85,7 @@ void PrefsDrawSpezial(int32_t type, MenuElement* element, intptr_t a, int32_t) {
 }
 
 void PrefsDrawReich(int32_t type, MenuElement* element, intptr_t a, int32_t) {
-  const gdi::HDC dc = begin_frame(type, element, a, "Reiche und Verbündete");
+  const gdi::HDC dc = begin_frame(type, element, a, "Reiche und Verb\xFCndete");
   if (!dc) return;
   const char* const names[kSeats] = {"Spieler 1", "Spieler 2", "Spieler 3"};
   const int players = three_players() ? 3 : 2;
@@ -97,7 +97,7 @@ void PrefsDrawReich(int32_t type, MenuElement* element, intptr_t a, int32_t) {
 }
 
 void PrefsDrawBundniss(int32_t type, MenuElement* element, intptr_t a, int32_t) {
-  const gdi::HDC dc = begin_frame(type, element, a, "Bündnisse");
+  const gdi::HDC dc = begin_frame(type, element, a, "B\xFCndnisse");
   if (!dc) return;
   const char* const names[kSeats] = {"Sp. 1", "Sp. 2", "Sp. 3"};
   const int players = three_players() ? 3 : 2;

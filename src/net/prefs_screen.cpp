@@ -60,7 +60,7 @@ const char* wind_text(int v) { return table_text(windDirectionTexts, v); }
 const char* speed_text(int v) { return v >= 0 && v < static_cast<int>(std::size(kSpeedTexts)) ? kSpeedTexts[v] : ""; }
 const char* strength_text(int v) {
   static char text[32];
-  std::snprintf(text, sizeof text, "Windstärke: %i", v);
+  std::snprintf(text, sizeof text, "Windst\xE4rke: %i", v);
   return text;
 }
 
@@ -314,11 +314,11 @@ int OnPrefsOK() {
   g.startTime = static_cast<uint16_t>(value);
   if (expected_players() < 3) {
     if (g.realm[0] == g.realm[1]) {
-      show_setup_message("Es müssen zwei verschiedene Reiche eingestellt werden!");
+      show_setup_message("Es m\xFCssen zwei verschiedene Reiche eingestellt werden!");
       return 0;
     }
   } else if (g.realm[0] == g.realm[1] || g.realm[0] == g.realm[2] || g.realm[1] == g.realm[2]) {
-    show_setup_message("Es müssen drei verschiedene Reiche eingestellt werden!");
+    show_setup_message("Es m\xFCssen drei verschiedene Reiche eingestellt werden!");
     return 0;
   }
   rebuild_ally_realms();

@@ -81,7 +81,7 @@ int Eigen_V_MitOhne_Reich() {
     show_setup_message(kNotAllThere);
     return 0;
   }
-  if (rosterPresent && !confirm_setup_question("Durch den Reichwechsel werden Ihre gekauften Einheiten gelöscht!"))
+  if (rosterPresent && !confirm_setup_question("Durch den Reichwechsel werden Ihre gekauften Einheiten gel\xF6scht!"))
     return 0;
   rosterCount = 0;
   rosterPresent = 0;
@@ -119,7 +119,7 @@ int Eigen_V_CheckFertig() {
   }
   if (!rosterPresent && !confirm_setup_question("Sie haben noch keine Einheiten gekauft!\nWirklich weiter?")) return 0;
   if (slots_shared()) {
-    show_setup_message("Sie müssen Ihr Reich ändern!");
+    show_setup_message("Sie m\xFCssen Ihr Reich \xE4ndern!");
     return 0;
   }
   return 1;

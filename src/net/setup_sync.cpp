@@ -70,7 +70,7 @@ int EnterIDatenLaden() {
   const int present = gameSession.playersPresent.load();
   for (int seat = 0; seat < present && seat < kSeats; ++seat) {
     if (is_realm_taken(seat)) {
-      show_setup_message("Jeder muß ein anderes Reich haben!");
+      show_setup_message("Jeder mu\xDF ein anderes Reich haben!");
       return 0;
     }
   }

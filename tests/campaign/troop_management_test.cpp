@@ -240,11 +240,11 @@ class TroopManagementEventTest : public TroopManagementTest {
 
   static constexpr std::pair<const char*, const char*> kTexts[] = {
       {"HTR05", "Aufwerten"},
-      {"HTR06", "Auflösen"},
+      {"HTR06", "Aufl\xF6sen"},
       {"HTR07", "Orden verleihen"},
       {"HTR12", "Truppenverwaltung verlassen"},
-      {"EINVERK", "Wollen Sie die Einheit %s für %dGold verkaufen?"},
-      {"DINGVERK", "Wollen Sie %s für %dGold verkaufen?"},
+      {"EINVERK", "Wollen Sie die Einheit %s f\xFCr %dGold verkaufen?"},
+      {"DINGVERK", "Wollen Sie %s f\xFCr %dGold verkaufen?"},
       {"ORDENV", "Wollen Sie der Einheit %s den Orden verleihen?"},
   };
   static inline const CTroopManagement* shown = nullptr;
@@ -260,7 +260,7 @@ TEST_F(TroopManagementEventTest, HelpLinesNameTheScreensOwnControls) {
   } cases[] = {
       {850, 460, "Truppenverwaltung verlassen"},
       {105, 150, "Aufwerten"},
-      {180, 270, "Auflösen"},
+      {180, 270, "Aufl\xF6sen"},
       {60, 400, "Orden verleihen"},
   };
   for (const auto& c : cases) {
@@ -333,7 +333,7 @@ TEST_F(TroopManagementEventTest, SaleAndOrderClicksAskFirstAndActOnlyOnYes) {
   answer = true;
   click(180, 270);
   ASSERT_EQ(questions.size(), 4u);
-  EXPECT_NE(questions[3].find("für 190Gold"), std::string::npos) << questions[3];
+  EXPECT_NE(questions[3].find("f\xFCr 190Gold"), std::string::npos) << questions[3];
   EXPECT_EQ(army().GetUnits().size(), 1u);
   EXPECT_EQ(army().GetGold(), 1190);
   EXPECT_EQ(screen->gold, 1190) << "the help bar shows the army's gold";
@@ -387,7 +387,7 @@ TEST_F(TroopManagementEventTest, DropsGiveThroughTheArmyAndTheShopButtonSellsAtT
     EXPECT_EQ(dragMode, 0);
   }
   ASSERT_EQ(questions.size(), 2u);
-  EXPECT_NE(questions[1].find("für 75Gold"), std::string::npos) << questions[1];
+  EXPECT_NE(questions[1].find("f\xFCr 75Gold"), std::string::npos) << questions[1];
 }
 
 TEST_F(TroopManagementEventTest, ANameTypedAfterAClickOnTheCardGoesIntoTheArmysUnit) {

@@ -23,7 +23,7 @@ class TroopValuesTest : public gh2test::PlatformTest {
     levelHeap = plat::heap_create();
     alloc_troop(5);
     Troop& t = *troops[5];
-    std::strcpy(t.name, "Speerträger");
+    std::strcpy(t.name, "Speertr\xE4ger");
     t.melee = 7;
     t.longRange = 12;
     for (int f = 1; f <= 3; ++f) {
@@ -46,7 +46,7 @@ class TroopValuesTest : public gh2test::PlatformTest {
 TEST_F(TroopValuesTest, OkWritesTheValuesBackAndGivesEveryLivingFigureAmmoAndHitPoints) {
   DialogBox* d = open_troop_values_dialog();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->text(TV_NAME), "Speerträger");
+  EXPECT_EQ(d->text(TV_NAME), "Speertr\xE4ger");
   EXPECT_EQ(d->text(TV_WEAPON1), "7");
   EXPECT_EQ(d->text(TV_LONG_RANGE), "12");
   EXPECT_EQ(d->text(TV_HIT_POINTS), "30");

@@ -41,12 +41,13 @@ class WindowProcTest : public ::testing::Test {
   LRESULT send(plat::WndProc proc, uint32_t message, plat::WPARAM w = 0, plat::LPARAM l = 0) {
     return proc(hwnd, message, w, l);
   }
-  // Whether a message of this kind waits in the main thread's queue (taken out).
+  // Whether a message of this kind waits in the main thread's queue (taken out, with those before
+  // it). It stops at the first one: a thread that keeps posting could otherwise keep it draining.
   bool posted(uint32_t message) {
     plat::MSG m;
-    bool found = false;
-    while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) found = found || m.message == message;
-    return found;
+    while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE))
+      if (m.message == message) return true;
+    return false;
   }
   uint32_t render_options() const { return coreHooks.renderOptions->load(); }
 

@@ -1213,7 +1213,7 @@ void wire_game_hooks() {
   coreHooks.startMenus = start_menus;
   coreHooks.menuTick = menu_tick;
   coreHooks.menuKey = menu_key;
-  coreHooks.drawTopMenu = draw_top_menu;
+  // coreHooks.drawTopMenu: in wire_net_hooks (the lobby refills its lists before each draw).
   coreHooks.returnToPreviousMenu = return_to_previous_menu;
   dataHooks.enterMenu = enter_and_draw_menu;
   dataHooks.drawMenu = draw_top_menu;

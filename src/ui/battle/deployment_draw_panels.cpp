@@ -179,20 +179,20 @@ void draw_rules_texts(const Panel& p) {
   const DeploymentRules& r = referee.GetData()->rules[kLocalPlayer];
   text.use(kRulesFont, kBlack);
   if (r.deployMax != 0) {
-    text.wrapped("Sie müssen Ihre gesamte Armee aufstellen.", 660, 540, 980, 760);
+    text.wrapped("Sie m\xFCssen Ihre gesamte Armee aufstellen.", 660, 540, 980, 760);
   } else if (r.maxUnits.get() == 0) {
-    text.wrapped("Sie dürfen keine weiteren Einheiten aufstellen.", 665, 545, 980, 760);
+    text.wrapped("Sie d\xFCrfen keine weiteren Einheiten aufstellen.", 665, 545, 980, 760);
   } else if (no_limits(r)) {
-    text.wrapped("Sie dürfen Ihre gesamte Armee aufstellen.", 665, 545, 980, 760);
+    text.wrapped("Sie d\xFCrfen Ihre gesamte Armee aufstellen.", 665, 545, 980, 760);
   } else {
     text.use(kRulesTableFont, kBlack);
-    text.wrapped("Sie dürfen nur folgende Einheiten aufstellen.", 665, 545, 980, 760);
+    text.wrapped("Sie d\xFCrfen nur folgende Einheiten aufstellen.", 665, 545, 980, 760);
     rules_row(text, 580, "Einheiten gesamt", r.maxUnits.get(), r.deployedUnits.get(), false);
     rules_row(text, 600, "Helden maximal", r.maxHeroes.get(), r.deployedHeroes.get(), true);
     rules_row(text, 620, "Magiekundige maximal", r.maxMages.get(), r.deployedMages.get(), true);
     rules_row(text, 640, "Infanterie maximal", r.maxFoot.get(), r.deployedFoot.get(), true);
     rules_row(text, 660, "Kavallerie maximal", r.maxCavalry.get(), r.deployedCavalry.get(), true);
-    rules_row(text, 680, "Gerät maximal", r.maxLargeEngines.get(), r.deployedLargeEngines.get(), true);
+    rules_row(text, 680, "Ger\xE4t maximal", r.maxLargeEngines.get(), r.deployedLargeEngines.get(), true);
   }
 }
 

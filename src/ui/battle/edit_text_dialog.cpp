@@ -67,7 +67,7 @@ void draw() {
   plat::RECT area{346, 304, 678, 431};
   plat::gdi::DrawText(dc, shown, -1, &area, plat::gdi::DT_WORDBREAK);
   plat::gdi::SelectObject(dc, fonts[kLabelFont]);
-  draw_button_label(dc, "Ändern", plat::RECT{391, 480, 491, 510}, plat::RECT{392, 480, 491, 511});
+  draw_button_label(dc, "\xC4ndern", plat::RECT{391, 480, 491, 510}, plat::RECT{392, 480, 491, 511});
   draw_button_label(dc, "Abbrechen", plat::RECT{533, 480, 633, 510}, plat::RECT{534, 480, 634, 510});
   release_dialog_dc(dc);
 }

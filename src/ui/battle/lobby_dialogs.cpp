@@ -107,7 +107,7 @@ void draw_password() {
   if (!dc) return;
   begin_texts(dc, kLabelFont);
   draw_text(dc, "Neues Passwort:", plat::RECT{337, 258, 687, 288}, plat::gdi::DT_SINGLELINE);
-  draw_text(dc, "Bestätigung:", plat::RECT{337, 358, 687, 388}, plat::gdi::DT_SINGLELINE);
+  draw_text(dc, "Best\xE4tigung:", plat::RECT{337, 358, 687, 388}, plat::gdi::DT_SINGLELINE);
   draw_text(dc, "eMail:", plat::RECT{337, 458, 687, 488}, plat::gdi::DT_SINGLELINE);
   for (int f = 0; f < kPasswordFields; ++f) {
     char stars[kPasswordFieldSize];
@@ -122,7 +122,7 @@ void draw_password() {
     draw_field(dc, shown, password.focus == f, plat::RECT{b.left + 5, b.top, b.right - 5, b.bottom}, kOneLine);
   }
   plat::gdi::SelectObject(dc, fonts[kButtonFont]);
-  if (valid) draw_button_label(dc, "Ändern", plat::RECT{391, 573, 491, 603}, plat::RECT{392, 573, 492, 603});
+  if (valid) draw_button_label(dc, "\xC4ndern", plat::RECT{391, 573, 491, 603}, plat::RECT{392, 573, 492, 603});
   draw_button_label(dc, "Abbrechen", plat::RECT{533, 573, 633, 603}, plat::RECT{534, 573, 634, 603});
   release_dialog_dc(dc);
 }

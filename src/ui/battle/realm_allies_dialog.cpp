@@ -17,8 +17,8 @@ constexpr int kRows = 8;
 constexpr int kNone = -1;
 constexpr int kLabelFont = 12;
 constexpr int kNetPlayers = 3;
-constexpr const char* kRowNames[kRows] = {"Imperium", "Orks",    "Zwerge",  "Räuber",
-                                          "Amazonen", "Monster", "Dämonen", "Untote"};
+constexpr const char* kRowNames[kRows] = {"Imperium", "Orks",    "Zwerge",     "R\xE4uber",
+                                          "Amazonen", "Monster", "D\xE4monen", "Untote"};
 // "OK" and "Abbrechen" take a press on their whole height.
 constexpr int32_t kButtonTop = 451, kButtonBottom = 479;
 constexpr int32_t kOkLeft = 391, kOkRight = 491, kCancelLeft = 533, kCancelRight = 633;
@@ -101,7 +101,7 @@ void draw() {
   plat::gdi::SetBkMode(dc, plat::gdi::TRANSPARENT);
   plat::gdi::SelectObject(dc, fonts[kLabelFont]);
   char title[40];
-  std::snprintf(title, sizeof title, "Verbündete von Spieler %i", dlg.player + 1);
+  std::snprintf(title, sizeof title, "Verb\xFCndete von Spieler %i", dlg.player + 1);
   draw_button_label(dc, title, plat::RECT{362, 220, 662, 250}, plat::RECT{363, 220, 663, 250});
   for (int row = 0; row < kRows; ++row) {
     if (!offered(row)) continue;

@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kClasses = 6;
 // The classes in the order the rows show them, with their labels.
-constexpr std::pair<int, const char*> kClassRows[kClasses] = {{0, "Helden"},    {1, "Magier"}, {4, "Reiter"},
-                                                              {2, "Einheiten"}, {3, "Gerät"},  {5, "Spezial"}};
-constexpr const char* kOtherRows[kClasses] = {"Untote", "Dämonen", "Räuber", "Amazonen", "Monster", "Sonstige"};
+constexpr std::pair<int, const char*> kClassRows[kClasses] = {{0, "Helden"},    {1, "Magier"},   {4, "Reiter"},
+                                                              {2, "Einheiten"}, {3, "Ger\xE4t"}, {5, "Spezial"}};
+constexpr const char* kOtherRows[kClasses] = {"Untote", "D\xE4monen", "R\xE4uber", "Amazonen", "Monster", "Sonstige"};
 constexpr int32_t kLines[][4] = {{80, 170, 570, 170},  {180, 110, 180, 400}, {690, 145, 900, 145},
                                  {760, 100, 760, 280}, {690, 385, 900, 385}, {760, 340, 760, 530},
                                  {690, 605, 900, 605}, {760, 560, 760, 740}};

@@ -53,8 +53,10 @@ void show_level_facts() {
   std::snprintf(key, sizeof key, "WETTER%d", info.settings[kWeatherSetting]);
   const char* weather = lngTable2.LookupText(key);
   char facts[512];
-  std::snprintf(facts, sizeof facts, "Gegner:%s\nGröße:%d x %d\nWetter:%s\nWindstärke:%d\n", realm, infoLevelWidth,
-                infoLevelHeight, weather ? weather : "", info.settings[kWindSetting]);
+  std::snprintf(facts, sizeof facts,
+                "Gegner:%s\nGr\xF6\xDF"
+                "e:%d x %d\nWetter:%s\nWindst\xE4rke:%d\n",
+                realm, infoLevelWidth, infoLevelHeight, weather ? weather : "", info.settings[kWindSetting]);
   set_edit_text(0, field_text(info.name).c_str());
   set_edit_text(1, facts);
   set_edit_text(2, field_text(info.generalDescription).c_str());
@@ -63,7 +65,7 @@ void show_level_facts() {
 void show_missing_level() {
   for (auto& pixel : levelTrailer.preview) pixel = 0;
   char fallback[64];
-  std::snprintf(fallback, sizeof fallback, "Orks\n%d X %d\nTöte alle", infoLevelWidth, infoLevelHeight);
+  std::snprintf(fallback, sizeof fallback, "Orks\n%d X %d\nT\xF6te alle", infoLevelWidth, infoLevelHeight);
   set_edit_text(0, field_text(levelTrailer.info.name).c_str());
   set_edit_text(1, fallback);
   set_edit_text(2, field_text(levelTrailer.info.generalDescription).c_str());

@@ -19,7 +19,7 @@ namespace gdi = plat::gdi;
 
 namespace {
 
-constexpr char kNoSpecialText[] = "Es liegen keine zusätzlichen Informationen vor.";
+constexpr char kNoSpecialText[] = "Es liegen keine zus\xE4tzlichen Informationen vor.";
 constexpr int32_t kFramePicture = 403;
 // The preview's part (1, 1)..(308, 308) stretched onto the screen's (574, 50)..(974, 450).
 constexpr int32_t kFromFirst = 1, kFromSpan = 307;

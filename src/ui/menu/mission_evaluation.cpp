@@ -34,7 +34,7 @@ constexpr int32_t kSpanRight[kColumns] = {405, 615, 825, 935};
 constexpr std::pair<int32_t, int> kCategoryRows[] = {{180, 0}, {210, 1}, {240, 4}, {270, 5}, {300, 2}, {330, 3}};
 constexpr std::pair<int32_t, const char*> kLabels[] = {
     {180, "Helden"},   {210, "Magier"},    {240, "Reiter"}, {270, "Spezial"},    {300, "Einheiten"},
-    {330, "Gerät"},    {360, "Artefakte"}, {390, "Gold"},   {420, "Gesamtwert"}, {470, "Erbeutete Art."},
+    {330, "Ger\xE4t"}, {360, "Artefakte"}, {390, "Gold"},   {420, "Gesamtwert"}, {470, "Erbeutete Art."},
     {500, "Erb.Gold"}, {550, "Gesamt"},    {635, "Punkte"}};
 constexpr int32_t kCampaignCounterMin = 10, kCampaignLossMin = 1000;
 constexpr int32_t kEvaluationPicture = 120;

@@ -268,7 +268,7 @@ TEST_F(ForumConnection, ALoginWhileConnectedFailsAndAGameServerThatCannotBeReach
   serve(0, login_answer(7, address(3), 1));
   ASSERT_TRUE(wait_for([] { return inputEvent.load() != 0; }));
   EXPECT_EQ(take_event(), -13);
-  EXPECT_EQ(net_message(), "Authorisierungsserver ist offline\nVersuchen Sie es später nochmal");
+  EXPECT_EQ(net_message(), "Authorisierungsserver ist offline\nVersuchen Sie es sp\xE4ter nochmal");
   EXPECT_EQ(client.state.load(), NF_DISCONNECTED);
   new_servers();
   EXPECT_TRUE(connect_client());

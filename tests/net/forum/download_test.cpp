@@ -95,7 +95,7 @@ TEST_F(ForumDownload, AnUpdateWithABadSignatureAMissingOrARepeatedBlockIsDiscard
     calls.messages.clear();
     send_blocks(2, signed_update(archive, c.key), 1000, c.order);
     ASSERT_TRUE(wait_for([&] { return !calls.messages.empty(); }));
-    EXPECT_EQ(calls.messages[0], "Das Update ist unvollständig oder nicht echt\nund wurde verworfen.");
+    EXPECT_EQ(calls.messages[0], "Das Update ist unvollst\xE4ndig oder nicht echt\nund wurde verworfen.");
     EXPECT_FALSE(std::filesystem::exists(zip()));
     EXPECT_EQ(calls.closes, 0);
     EXPECT_EQ(updateKind.load(), 0);
@@ -141,7 +141,7 @@ TEST_F(ForumDownload, ALevelNameWithAFolderOrDriveAndALevelAbove20MillionBytesAr
     std::snprintf(client.downloadName, sizeof client.downloadName, "%s", name);
     send_blocks(11, archive_bytes(100), 1000, {0});
     ASSERT_TRUE(wait_for([&] { return !calls.messages.empty(); }));
-    EXPECT_EQ(calls.messages[0], "Der Name des Levels ist ungültig!\nDer Level wurde nicht gespeichert.");
+    EXPECT_EQ(calls.messages[0], "Der Name des Levels ist ung\xFCltig!\nDer Level wurde nicht gespeichert.");
   }
   EXPECT_FALSE(std::filesystem::exists(home.path() / "x.gh2"));
   EXPECT_FALSE(std::filesystem::exists(home.drive_c() / "x.gh2"));
@@ -153,7 +153,7 @@ TEST_F(ForumDownload, ALevelNameWithAFolderOrDriveAndALevelAbove20MillionBytesAr
   std::snprintf(client.downloadName, sizeof client.downloadName, "gross.gh2");
   serve(7, data_block(11, 990, 0, 20204, 0, Bytes(990, 1)));
   ASSERT_TRUE(wait_for([&] { return !calls.messages.empty(); }));
-  EXPECT_EQ(calls.messages[0], "Der Download ist zu groß!");
+  EXPECT_EQ(calls.messages[0], "Der Download ist zu gro\xDF!");
   EXPECT_EQ(client.download, nullptr);
   // A count and size whose product overflows 32 bits are refused the same way.
   calls.messages.clear();

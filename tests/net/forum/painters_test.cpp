@@ -106,7 +106,7 @@ TEST_F(ForumPainters, AGameRowShowsEachSeatsEmblemRealmAndPlayerOrHierKlicken) {
   client.gameRunning[4] = 1;
   client.games[5].players = 2;
   auto calls = paint([&](plat::gdi::HDC dc) { client.PaintGameList(dc, x, y, 4); });
-  EXPECT_EQ(text_at(calls, x, y + 8), "Schlacht läuft");
+  EXPECT_EQ(text_at(calls, x, y + 8), "Schlacht l\xE4uft");
   EXPECT_EQ(at(calls, x + 220, y + 55), nullptr);
   EXPECT_EQ(picture_at(x + 147, y + 56), 0);
   calls = paint([&](plat::gdi::HDC dc) { client.PaintGameList(dc, x, y, 6); });

@@ -240,8 +240,8 @@ TEST_F(Screens, InATournamentRoomTheDefaultToggleOnlyShowsItsMessage) {
   gameSession.settings.custom = 1;
   client.currentRoom.store(3);
   OnNeuesSpielDefault();
-  EXPECT_EQ(shown(),
-            std::vector<std::string>{"In Turnierräumen ist es nicht möglich, die Defaulteinstellungen zu ändern!"});
+  EXPECT_EQ(shown(), std::vector<std::string>{
+                         "In Turnierr\xE4umen ist es nicht m\xF6glich, die Defaulteinstellungen zu \xE4ndern!"});
   EXPECT_EQ(gameSession.settings.custom, 0);
   client.currentRoom.store(12);
   OnNeuesSpielDefault();
@@ -262,7 +262,7 @@ TEST_F(Screens, TheGamesScreenShowsAResultsConfirmationExactlyOnce) {
     const char* message;
   };
   const Case cases[] = {
-      {2, "Ergebnisbestätigung erfolgt"},
+      {2, "Ergebnisbest\xE4tigung erfolgt"},
       {3, "Timeout\nJemand hat falsche oder gar keine Ergebnisse gesendet"},
       {4, "Jemand hat das Spiel vorzeitig beendet!\nEs wird nicht gewertet"},
   };
@@ -296,7 +296,7 @@ TEST_F(Screens, AConfirmationArrivingWhileTheScreenWaitsIsShown) {
   client.serverAck.store(1);
   serve(160, {0, 0, 0, 0});
   EnterISpiele();
-  EXPECT_EQ(shown(), std::vector<std::string>{"Ergebnisbestätigung erfolgt"});
+  EXPECT_EQ(shown(), std::vector<std::string>{"Ergebnisbest\xE4tigung erfolgt"});
 }
 
 TEST_F(Screens, TheListsShowTheirScreensTablesAndARedrawFillsThemAgain) {

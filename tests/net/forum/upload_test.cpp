@@ -126,7 +126,7 @@ TEST_F(Upload, ALevelOfTwentyMillionBytesIsSentAndOneByteMoreIsRefused) {
   ASSERT_TRUE(connect_client());
   choose_size("gross.gh2", 20'000'001);
   OnDownloadUpload();
-  EXPECT_EQ(calls.messages, std::vector<std::string>{"Datei ist zu groß!\n"});
+  EXPECT_EQ(calls.messages, std::vector<std::string>{"Datei ist zu gro\xDF!\n"});
   choose_size("gerade.gh2", 20'000'000);
   OnDownloadUpload();
   const size_t blocks = 20'000'000 / 990 + 1;
@@ -153,8 +153,9 @@ TEST_F(Upload, OnlyAPortraitOfOneHundredByOneHundredThirtyFiveGoesOutUncompresse
 
   choose("breit.jpg", grey_jpeg(101, 135));
   OnUploadPicture();
-  EXPECT_EQ(calls.messages,
-            std::vector<std::string>{"Falsche Bildgröße\nDas Protrait muß eine Größe von 100x135 Pixeln haben!"});
+  EXPECT_EQ(calls.messages, std::vector<std::string>{"Falsche Bildgr\xF6\xDF"
+                                                     "e\nDas Protrait mu\xDF eine Gr\xF6\xDF"
+                                                     "e von 100x135 Pixeln haben!"});
 
   const std::vector<uint8_t> picture = grey_jpeg(100, 135);
   choose("passt.jpg", picture);

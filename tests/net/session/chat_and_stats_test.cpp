@@ -155,7 +155,7 @@ TEST_F(DrawingTest, ThePlayerListNamesRealmsOnlyForKnownValuesAndMarksSharedOnes
 
   std::vector<gdi::TextCall> c = calls();
   ASSERT_FALSE(c.empty());
-  EXPECT_EQ(c[0].text, "Furt für 3 Spieler");
+  EXPECT_EQ(c[0].text, "Furt f\xFCr 3 Spieler");
   auto find = [&](const std::string& text, int top) {
     for (const auto& call : c)
       if (call.text == text && call.rect.top == top) return call;

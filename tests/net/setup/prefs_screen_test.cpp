@@ -52,7 +52,7 @@ TEST_F(PrefsScreen, OkChecksGoldUnitsTimeAndRealmsInOrder) {
       {"1000", "101", "10:00", 3, "Flasche Eingabe bei der Einheitenanzahl!", 1000},
       {"1000", "0", "10:00", 3, "Flasche Eingabe bei der Einheitenanzahl!", 1000},
       {"1000", "100", "10:00", 3, "", 1000},
-      {"1000", "20", "10:00", 1, "Es müssen drei verschiedene Reiche eingestellt werden!", 1000},
+      {"1000", "20", "10:00", 1, "Es m\xFCssen drei verschiedene Reiche eingestellt werden!", 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.gold) + " " + c.units + " " + c.time);
@@ -82,7 +82,7 @@ TEST_F(PrefsScreen, TwoPlayersHidePlayerThreeAndNeedTwoRealms) {
   EXPECT_EQ(gameSession.settings.allianceGroup[0], 0) << "no alliances between two players";
   gameSession.settings.realm[1] = 1;
   EXPECT_EQ(OnPrefsOK(), 0);
-  EXPECT_EQ(dialog_texts(), std::vector<std::string>{"Es müssen zwei verschiedene Reiche eingestellt werden!"});
+  EXPECT_EQ(dialog_texts(), std::vector<std::string>{"Es m\xFCssen zwei verschiedene Reiche eingestellt werden!"});
 
   gameSession.playersExpected.store(3);
   EnterIPrefs();
@@ -150,7 +150,7 @@ TEST_F(PrefsScreen, ClicksToggleAndCycleButARefreshChangesNothing) {
   EXPECT_EQ(weathers, (std::vector<std::string>{"schw. Schneefall", "Schneefall", "starker Schneefall", "starker Regen",
                                                 "Regen", "schwacher Regen", "Sonnenschein"}));
   click("OnPrefsWindFo");
-  EXPECT_EQ(button(16), "Windstärke: 1");
+  EXPECT_EQ(button(16), "Windst\xE4rke: 1");
   click("OnPrefsSpielgeschw");
   click("OnPrefsSpielgeschw");
   click("OnPrefsSpielgeschw");

@@ -45,7 +45,16 @@ TEST_F(SeatChecks, EachCheckStopsWithItsExactMessage) {
   const Check checks[] = {
       {"fertig: one missing", Eigen_V_CheckFertig, 3, 2, true, true, apart, ready, 0, {kNotThere}},
       {"fertig: nothing bought, cancelled", Eigen_V_CheckFertig, 2, 2, true, false, apart, ready, 0, {askBought}},
-      {"fertig: same slot", Eigen_V_CheckFertig, 2, 2, true, true, twin, ready, 0, {"Sie müssen Ihr Reich ändern!"}},
+      {"fertig: same slot",
+       Eigen_V_CheckFertig,
+       2,
+       2,
+       true,
+       true,
+       twin,
+       ready,
+       0,
+       {"Sie m\xFCssen Ihr Reich \xE4ndern!"}},
       {"fertig: three, two share",
        Eigen_V_CheckFertig,
        3,
@@ -55,11 +64,20 @@ TEST_F(SeatChecks, EachCheckStopsWithItsExactMessage) {
        {0, 1, 1},
        ready,
        0,
-       {"Sie müssen Ihr Reich ändern!"}},
+       {"Sie m\xFCssen Ihr Reich \xE4ndern!"}},
       {"fertig: two apart, third slot ignored", Eigen_V_CheckFertig, 2, 2, true, true, {0, 1, 0}, ready, 1, {}},
       {"daten: joiner", EnterIDatenLaden, 2, 2, false, true, apart, ready, 0, {"Sie sind nicht der Host!"}},
       {"daten: one missing", EnterIDatenLaden, 3, 2, true, true, apart, ready, 0, {kNotThere}},
-      {"daten: same slot", EnterIDatenLaden, 2, 2, true, true, twin, ready, 0, {"Jeder muß ein anderes Reich haben!"}},
+      {"daten: same slot",
+       EnterIDatenLaden,
+       2,
+       2,
+       true,
+       true,
+       twin,
+       ready,
+       0,
+       {"Jeder mu\xDF ein anderes Reich haben!"}},
       {"daten: not ready", EnterIDatenLaden, 3, 3, true, true, apart, mixed, 0, {kNotReady}},
       {"daten: all ready", EnterIDatenLaden, 3, 3, true, true, apart, ready, 1, {}},
       {"start: joiner", EnterIStart, 2, 2, false, true, apart, synced, 1, {}},
@@ -107,7 +125,7 @@ TEST_F(SeatChecks, ARealmChangeAfterBuyingAsksFirstAndCancellingKeepsRealmAndArm
   setup.answers = {0};
   EXPECT_EQ(Eigen_V_MitOhne_Reich(), 0);
   EXPECT_EQ(dialog_texts(),
-            std::vector<std::string>{"Durch den Reichwechsel werden Ihre gekauften Einheiten gelöscht!"});
+            std::vector<std::string>{"Durch den Reichwechsel werden Ihre gekauften Einheiten gel\xF6scht!"});
   EXPECT_EQ(setup.dialogs[0].kind, "confirm");
   EXPECT_EQ(gameSession.seatRealm[0].load(), 0);
   EXPECT_EQ(rosterPresent * 10 + rosterCount, 14);

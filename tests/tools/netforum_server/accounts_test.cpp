@@ -77,7 +77,7 @@ TEST_F(ServerAccounts, APasswordChangesOnlyThroughType4AndNeverThroughTheProfile
   // A profile upload with a password field: its text is taken, its password ignored.
   forum::NetProfile profile = client(0).ownProfile;
   std::snprintf(profile.password, sizeof profile.password, "profil");
-  std::snprintf(profile.text, sizeof profile.text, "Ich kämpfe gern.");
+  std::snprintf(profile.text, sizeof profile.text, "Ich k\xE4mpfe gern.");
   forum::UploadBlock block{};
   block.size = sizeof profile;
   block.blocks = 1;
@@ -100,7 +100,7 @@ TEST_F(ServerAccounts, APasswordChangesOnlyThroughType4AndNeverThroughTheProfile
     EXPECT_EQ(login(0, "Holger", c.password), c.reply);
     if (c.reply == 0) take_status();
     if (c.reply == 1) {
-      EXPECT_STREQ(client(0).ownProfile.text, "Ich kämpfe gern.");
+      EXPECT_STREQ(client(0).ownProfile.text, "Ich k\xE4mpfe gern.");
     }
     client(0).Disconnect();
   }

@@ -179,7 +179,7 @@ TEST_F(ServerUpdate, AnUpdateSignedWithAnotherKeyIsNotInstalled) {
   EXPECT_EQ(take_status(), -10);
   send(0, 21, Bytes{1, 0, 0, 0});
   ASSERT_TRUE(wait_for([&] { return !messages().empty(); }));
-  EXPECT_EQ(messages().back(), "Das Update ist unvollständig oder nicht echt\nund wurde verworfen.");
+  EXPECT_EQ(messages().back(), "Das Update ist unvollst\xE4ndig oder nicht echt\nund wurde verworfen.");
   EXPECT_EQ(updateKind.load(), 0);
   EXPECT_FALSE(std::filesystem::exists(programDir / "gh2.zip"));
 }

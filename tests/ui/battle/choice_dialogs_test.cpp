@@ -136,7 +136,7 @@ TEST_F(RealmDialog, WithImperiumAndOrksPlayingNeitherRowIsOfferedAndOkClearsThei
   const std::vector<std::string> texts =
       texts_at_poll(realm_allies_proc, &arg, presses({box(0), box(1), box(2), click(391, kRealmButtonY)}), 7);
   EXPECT_EQ(dialogResult, 0x04);
-  EXPECT_TRUE(has(texts, "Verbündete von Spieler 2"));
+  EXPECT_TRUE(has(texts, "Verb\xFCndete von Spieler 2"));
   EXPECT_TRUE(has(texts, "Zwerge"));
   EXPECT_FALSE(has(texts, "Imperium"));
   EXPECT_FALSE(has(texts, "Orks"));
@@ -155,7 +155,7 @@ TEST_F(RealmDialog, LockedRowsStayOutAndCancelGivesMinusOne) {
   const std::vector<std::string> texts =
       texts_at_poll(realm_allies_proc, &arg, {timer(), click(633, kRealmButtonY)}, 2);
   EXPECT_FALSE(has(texts, "Untote"));
-  EXPECT_TRUE(has(texts, "Dämonen"));
+  EXPECT_TRUE(has(texts, "D\xE4monen"));
 }
 
 TEST_F(RealmDialog, AHeldButtonTogglesABoxOnlyOnce) {

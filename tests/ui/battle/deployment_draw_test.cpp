@@ -352,10 +352,10 @@ TEST_F(DeployDrawTest, TheRulesSayWhatTheLocalPlayerMayStillDeploy) {
     uint16_t overall, heroes;
     const char* text;
   };
-  for (const Case& c : {Case{"no limit", 0, kNoLimit, kNoLimit, "Sie dürfen Ihre gesamte Armee aufstellen."},
-                        Case{"the whole army", 1, kNoLimit, kNoLimit, "Sie müssen Ihre gesamte Armee aufstellen."},
-                        Case{"nothing more", 0, 0, kNoLimit, "Sie dürfen keine weiteren Einheiten aufstellen."},
-                        Case{"limits", 0, kNoLimit, 0, "Sie dürfen nur folgende Einheiten aufstellen."}}) {
+  for (const Case& c : {Case{"no limit", 0, kNoLimit, kNoLimit, "Sie d\xFCrfen Ihre gesamte Armee aufstellen."},
+                        Case{"the whole army", 1, kNoLimit, kNoLimit, "Sie m\xFCssen Ihre gesamte Armee aufstellen."},
+                        Case{"nothing more", 0, 0, kNoLimit, "Sie d\xFCrfen keine weiteren Einheiten aufstellen."},
+                        Case{"limits", 0, kNoLimit, 0, "Sie d\xFCrfen nur folgende Einheiten aufstellen."}}) {
     r.deployMax = c.wholeArmy;
     r.maxUnits = c.overall;
     r.maxHeroes = c.heroes;
@@ -470,11 +470,11 @@ TEST_F(DeployDrawTest, APartialPaintStartsFromTheOffscreenCopyAndKeepsWhatItDrew
 TEST_F(DeployDrawTest, TheDragPictureFollowsThePointerButIsNeverKept) {
   const int t = troop(0, 2, 2);
   troops[t]->mapFlags = 1;
-  std::snprintf(troops[t]->name, sizeof troops[t]->name, "Speerträger");
+  std::snprintf(troops[t]->name, sizeof troops[t]->name, "Speertr\xE4ger");
   CDeploymentScreen& s = open();
   ASSERT_EQ(s.troopCount, 1);
   paint_drag_picture(s.dragSurface, false, 0);
-  EXPECT_TRUE(has_text("Speerträger"));
+  EXPECT_TRUE(has_text("Speertr\xE4ger"));
   put(s.dragSurface, 3, 3, red());
   dragMode = DRAG_LIST_ENTRY;
   mouseX = 100;

@@ -96,7 +96,7 @@ TEST_F(LobbyDialog, ChangeIsOfferedAndTakenOnlyForSixToNineEqualCharacters) {
     std::vector<ScriptedEvent> events = entry + std::vector<ScriptedEvent>{kChange};
     if (!c.valid) events.push_back(kEscape);
     run(change_password_proc, &record, events);
-    EXPECT_EQ(shown_after(entry.size() - 1, "Ändern"), c.valid);
+    EXPECT_EQ(shown_after(entry.size() - 1, "\xC4ndern"), c.valid);
     EXPECT_TRUE(shown_after(entry.size() - 1, "Abbrechen"));
     EXPECT_EQ(dialogResult, c.valid ? 1 : 0);
     EXPECT_STREQ(record.password, c.valid ? c.password.c_str() : "");

@@ -245,13 +245,16 @@ TEST_F(MenuDrawTest, TheLevelBoxShowsTheLevelAndFallsBackToThePreviousSizeWhenTh
   auto edit = [&](int n) { return std::string(element<MenuEdit>(MENU_EDIT, n)->text.get<char>()); };
   pictures();
   EXPECT_EQ(edit(0), "Wald");
-  EXPECT_NE(edit(1).find("Größe:40 x 30\n"), std::string::npos) << edit(1);
-  EXPECT_NE(edit(1).find("Windstärke:7\n"), std::string::npos) << edit(1);
+  EXPECT_NE(edit(1).find("Gr\xF6\xDF"
+                         "e:40 x 30\n"),
+            std::string::npos)
+      << edit(1);
+  EXPECT_NE(edit(1).find("Windst\xE4rke:7\n"), std::string::npos) << edit(1);
   EXPECT_EQ(edit(2), "Ein Wald");
   EXPECT_EQ(infoLevelWidth, 40);
   l->selectedRow = 1;
   pictures();
-  EXPECT_EQ(edit(1), "Orks\n40 X 30\nTöte alle");
+  EXPECT_EQ(edit(1), "Orks\n40 X 30\nT\xF6te alle");
   EXPECT_EQ(back_pixel(700 + 5, 85 + 5), 0) << "the preview is cleared to black";
 }
 

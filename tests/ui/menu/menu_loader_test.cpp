@@ -95,11 +95,16 @@ TEST_F(MenuPictures, AStateKeepsFifteenPicturesAndARadioThreeValues) {
 
 TEST_F(MenuTest, ButtonLinesSetTheirFields) {
   screenWidth = 1024;
-  ASSERT_TRUE(load_menu({"DEF_BUTTON:\"Zurück\"", "POS:1,2,3,4", "POS:9,9,9", "STYLE:3,4", "STYLE:7", "SoundSTD:12",
-                         "SoundPRS:13,1,2", "SINGLEACTION", "TEXT", "CALLBACK:MAILSLIST", "BUTTON_END"}));
+  ASSERT_TRUE(
+      load_menu({"DEF_BUTTON:\"Zur\xFC"
+                 "ck\"",
+                 "POS:1,2,3,4", "POS:9,9,9", "STYLE:3,4", "STYLE:7", "SoundSTD:12", "SoundPRS:13,1,2", "SINGLEACTION",
+                 "TEXT", "CALLBACK:MAILSLIST", "BUTTON_END"}));
   const auto* b = element<MenuButton>(MENU_BUTTON);
   ASSERT_NE(b, nullptr);
-  EXPECT_STREQ(b->text, "Zurück");
+  EXPECT_STREQ(b->text,
+               "Zur\xFC"
+               "ck");
   EXPECT_EQ(b->rect.x, 1);  // three values change nothing
   EXPECT_EQ(b->rect.h, 4);
   EXPECT_EQ(b->styleA, 3);
@@ -331,10 +336,10 @@ TEST_F(MenuTest, AMenuOrBlockCutOffByTheScriptsEndIsNotAdded) {
 }
 
 TEST_F(MenuTest, OnlyTheFirstLanguageKeyOfALineIsReplaced) {
-  language({{"TITEL", "Hauptmenü"}, {"ZWEI", "zwei"}});
+  language({{"TITEL", "Hauptmen\xFC"}, {"ZWEI", "zwei"}});
   ASSERT_TRUE(load_menu({"DEF_BUTTON:<TITEL> und <ZWEI>", "BUTTON_END", "DEF_BUTTON:<offen", "BUTTON_END",
                          "DEF_BUTTON:<FEHLT>", "BUTTON_END"}));
-  EXPECT_STREQ(element<MenuButton>(MENU_BUTTON, 0)->text, "Hauptmenü UND <ZWEI>");
+  EXPECT_STREQ(element<MenuButton>(MENU_BUTTON, 0)->text, "Hauptmen\xFC UND <ZWEI>");
   EXPECT_STREQ(element<MenuButton>(MENU_BUTTON, 1)->text, "<OFFEN");
   EXPECT_STREQ(element<MenuButton>(MENU_BUTTON, 2)->text, "Blindtext");
 }

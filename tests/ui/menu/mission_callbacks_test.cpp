@@ -108,7 +108,7 @@ TEST_F(BriefingTest, TheBriefingShowsTheLevelsTextsAndInfoLabels) {
   EXPECT_EQ(edit_text(0), "Der Wald");
   EXPECT_EQ(edit_text(1), "Ein dunkler Wald");
   EXPECT_EQ(edit_text(2), "");
-  EXPECT_EQ(edit_text(3), "Es liegen keine zusätzlichen Informationen vor.");
+  EXPECT_EQ(edit_text(3), "Es liegen keine zus\xE4tzlichen Informationen vor.");
   const auto texts = draw();
   const auto* name = find_text(texts, "Der Wald");
   ASSERT_NE(name, nullptr);
@@ -386,7 +386,7 @@ TEST_F(MissionTest, TheStatisticsSumLossesAndRateThem) {
   EXPECT_EQ(number_after("Feind-Verluste:"), "365");
   EXPECT_EQ(number_after("Bewertung:"), "215");
   EXPECT_EQ(number_after("Gold:"), "0") << "no active army";
-  EXPECT_NE(find_text(texts, "Räuber"), nullptr);
+  EXPECT_NE(find_text(texts, "R\xE4uber"), nullptr);
 }
 
 TEST_F(MissionTest, TheResultButtonsForceAWonOrLostBattle) {

@@ -48,7 +48,7 @@ class PurchaseTest : public callbacktest::CallbackTest {
     rider.groupClass = 162;
     std::vector<uint8_t> data;
     std::vector<testdata::RawKey> keys;
-    for (const Troop& t : {unit("Speerträger", 1, kRegimentPrice, 6), hero, unit("Ork", 4, 40, 6), rider}) {
+    for (const Troop& t : {unit("Speertr\xE4ger", 1, kRegimentPrice, 6), hero, unit("Ork", 4, 40, 6), rider}) {
       keys.push_back({static_cast<int32_t>(data.size()), static_cast<int32_t>(sizeof t)});
       const auto* p = reinterpret_cast<const uint8_t*>(&t);
       data.insert(data.end(), p, p + sizeof t);
@@ -151,7 +151,7 @@ TEST_F(PurchaseTest, EnteringShowsTheStartGoldAnEmptyArmyAndOnlyTheBuyButton) {
 
 TEST_F(PurchaseTest, TheOffersAreTheRealmsUnitsWithTheirKindsThenItsItems) {
   ASSERT_GE(purchaseCatalogue.size(), 2u);
-  EXPECT_STREQ(purchaseCatalogue[0].label, "10  Speerträger");
+  EXPECT_STREQ(purchaseCatalogue[0].label, "10  Speertr\xE4ger");
   EXPECT_EQ(purchaseCatalogue[0].kind, 'E');
   EXPECT_EQ(purchaseCatalogue[0].melee, 9) << "melee and its bonus";
   EXPECT_STREQ(purchaseCatalogue[1].label, "300  Held");
