@@ -1,6 +1,6 @@
 #include "gfx3d/draw_jpeg.h"
 
-#include <jpeglib.h>
+#include "testdata/media.h"
 
 #include <cstring>
 #include <vector>
@@ -20,31 +20,11 @@ using plat::dd::Surface;
 // A greyscale picture: 16-pixel stripes, black where (x / 16) is even; the rows from 64 down are
 // inverted. Every 8 × 8 block is one grey, so the decoder gives the exact values back.
 std::vector<uint8_t> striped_jpeg(int width, int height) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(width);
-  c.image_height = static_cast<JDIMENSION>(height);
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(width));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) row[static_cast<size_t>(x)] = ((x / 16) % 2 == 0) == (y < 64) ? 0 : 255;
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<uint8_t> bytes(out, out + size);
-  jpeg_destroy_compress(&c);
-  free(out);
-  return bytes;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width * height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      pixels[static_cast<size_t>(y * width + x)] = ((x / 16) % 2 == 0) == (y < 64) ? 0 : 255;
+  return testdata::jpeg_bytes(width, height, 1, pixels, 100);
 }
 
 class DrawJpegTest : public ::testing::Test {

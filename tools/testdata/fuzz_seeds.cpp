@@ -1,6 +1,5 @@
 #include "testdata/fuzz_seeds.h"
 
-#include <jpeglib.h>
 #include <stdlib.h>
 #include <unistd.h>
 #include <zip.h>
@@ -210,31 +209,10 @@ Bytes mp3_frames(int count) {
 }
 
 Bytes jpeg(int width, int height, int components) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(width);
-  c.image_height = static_cast<JDIMENSION>(height);
-  c.input_components = components;
-  c.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 80, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  Bytes row(static_cast<size_t>(width * components));
-  for (int y = 0; y < height; ++y) {
-    for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<uint8_t>(i * 9 + y * 17);
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  Bytes b(out, out + size);
-  jpeg_destroy_compress(&c);
-  free(out);
-  return b;
+  Bytes pixels(static_cast<size_t>(width * components * height));
+  const size_t stride = static_cast<size_t>(width * components);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i % stride) * 9 + (i / stride) * 17);
+  return testdata::jpeg_bytes(width, height, components, pixels, 80);
 }
 
 // A BMP file: its header, `bits` per pixel, a colour table of `colours`, rows of pattern bytes.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <jpeglib.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -228,6 +231,37 @@ std::vector<uint8_t> wav_bytes(uint32_t rate, const std::vector<int16_t>& sample
 
 bool write_tone_wav(const std::string& path, const Tone& tone, uint32_t rate) {
   return write_bytes(path, wav_bytes(rate, tone_samples(tone, rate)));
+}
+
+std::vector<uint8_t> jpeg_bytes(int width, int height, int components, const std::vector<uint8_t>& pixels,
+                                int quality) {
+  const size_t stride = static_cast<size_t>(width) * static_cast<size_t>(components);
+  if (width <= 0 || height <= 0 || (components != 1 && components != 3) ||
+      pixels.size() < stride * static_cast<size_t>(height))
+    return {};
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(width);
+  c.image_height = static_cast<JDIMENSION>(height);
+  c.input_components = components;
+  c.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  for (int y = 0; y < height; ++y) {
+    JSAMPROW rows[1] = {const_cast<uint8_t*>(pixels.data() + stride * static_cast<size_t>(y))};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<uint8_t> bytes(out, out + size);
+  jpeg_destroy_compress(&c);
+  std::free(out);
+  return bytes;
 }
 
 }  // namespace testdata

@@ -1,5 +1,5 @@
 // Writers of small media files for tests: lossless AVI videos of solid frames (made with the
-// video library's own encoders), WAV files of silence, and tones: sums of swept waves and filtered
+// video library's own encoders), JPEG pictures, WAV files of silence, and tones: sums of swept waves and filtered
 // noise under an envelope, as samples or as a WAV file.
 #pragma once
 
@@ -24,6 +24,9 @@ struct TestVideo {
 
 // Writes the video as a lossless AVI; false when it cannot be encoded or written.
 bool write_test_video(const std::string& path, const TestVideo& video);
+
+// A baseline JPEG of `pixels` (rows of `width` × `components` bytes, 1 grey or 3 RGB) at `quality`.
+std::vector<uint8_t> jpeg_bytes(int width, int height, int components, const std::vector<uint8_t>& pixels, int quality);
 
 // A WAV file of `samples` silent 16-bit mono samples at `rate`.
 std::vector<uint8_t> wav_bytes(uint32_t rate, uint32_t samples);

@@ -1,6 +1,6 @@
 // Uploads in blocks, the portrait and level uploads through the file chooser, and the download
 // screen's requests.
-#include <jpeglib.h>
+#include "testdata/media.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,29 +18,7 @@ namespace {
 using forum::UploadBlock;
 
 std::vector<uint8_t> grey_jpeg(int width, int height) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(width);
-  c.image_height = static_cast<JDIMENSION>(height);
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(width), 128);
-  for (int y = 0; y < height; ++y) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<uint8_t> bytes(out, out + size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return bytes;
+  return testdata::jpeg_bytes(width, height, 1, std::vector<uint8_t>(static_cast<size_t>(width * height), 128), 75);
 }
 
 // The file that the chooser gives (empty: cancelled).
