@@ -112,11 +112,12 @@ TEST_F(HostilePeer, EachRefusedMessageGivesTheHostOneLineNamingTheConnection) {
       EXPECT_EQ(added.find(line), added.rfind(line)) << "one line\n" << added;
     }
   }
-  // A message after them is still read: the connection stands.
+  // A message after them is still read: the connection stands. (A line about the last case may
+  // still come in meanwhile, so the wait is for this message's own line.)
   const size_t before = log_of(seats_[0]).size();
   ASSERT_TRUE(peer_.send_frame(type_of(T::NEW_REICH), {2, 10}));
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLineMs);
-  while (log_of(seats_[0]).find("refused", before) == std::string::npos && std::chrono::steady_clock::now() < end)
+  while (log_of(seats_[0]).find("NEW_REICH", before) == std::string::npos && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_NE(log_of(seats_[0]).find("NEW_REICH", before), std::string::npos) << log_of(seats_[0]);
   EXPECT_FALSE(peer_.wait_closed(0));
