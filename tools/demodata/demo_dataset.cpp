@@ -8,12 +8,12 @@
 #include "battle/troops/troop_records.h"
 #include "demodata/demo_levels.h"
 #include "demodata/effect_art.h"
+#include "demodata/elite_units.h"
 #include "demodata/figure_art.h"
 #include "demodata/menu_pictures.h"
 #include "demodata/menu_script.h"
 #include "demodata/portrait_art.h"
 #include "demodata/sound_art.h"
-#include "demodata/special_units.h"
 #include "demodata/terrain_art.h"
 #include "demodata/texts_deu.h"
 #include "platform/sys/paths.h"
@@ -114,7 +114,7 @@ testdata::DatasetFiles build_demo_dataset() {
   painter.mesh = effect_mesh;
   painter.fixedFigurePictures = kFixedPictures;
   painter.fixedFigurePicture = [&grf](int member) { return fixed_sprite(member, grf); };
-  painter.moreUnits = [&grf](const testdata::DatasetPainter::AddSprite& add) { return special_unit_entries(add, grf); };
+  painter.moreUnits = [&grf](const testdata::DatasetPainter::AddSprite& add) { return elite_unit_entries(add, grf); };
   testdata::BattleDatasetOptions options;
   options.painter = &painter;
   options.typesPerRealm = true;

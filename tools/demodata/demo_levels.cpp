@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "demodata/canvas.h"
-#include "demodata/special_units.h"
+#include "demodata/elite_units.h"
 #include "testdata/battle_dataset.h"
 #include "testdata/editor_dataset.h"
 
@@ -93,7 +93,7 @@ testdata::LevelRecipe demo_level_recipe(const DemoLevel& l) {
   o.typesPerRealm = true;
   o.cavalry = true;
   testdata::LevelRecipe r = testdata::battle_level_recipe(o);
-  add_special_troops(r);
+  add_elite_troops(r);
   r.name = l.name;
   r.tileIds.assign(std::begin(kTileList), std::end(kTileList));
   r.objectIds.assign(std::begin(kObjectList), std::end(kObjectList));

@@ -1,5 +1,5 @@
 // The parts the figures are built of, shared by the soldiers and riders (figure_art.h) and the
-// special units (special_figures.h): each part shows a colour at a point of the upright figure, or
+// elite units (elite_figures.h): each part shows a colour at a point of the upright figure, or
 // nothing; a figure is its parts front to back, tipped about its feet when it falls.
 #pragma once
 

@@ -2,7 +2,7 @@
 
 #include "battle/troops/troop_records.h"
 #include "core/event_sound.h"
-#include "demodata/special_units.h"
+#include "demodata/elite_units.h"
 #include "testdata/media.h"
 #include "testdata/sound_files.h"
 #include "testdata/testdata.h"

@@ -12,7 +12,7 @@
 
 #include "battle/troops/troop_records.h"
 #include "demodata/demo_levels.h"
-#include "demodata/special_units.h"
+#include "demodata/elite_units.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/settings.h"
 #include "render/blit/rle_sprite.h"
@@ -129,7 +129,7 @@ TEST(DemoDataset, EachUnitTypeHasAPortraitWhereTheTroopCardLooks) {
     EXPECT_EQ(sprite_height(*sprite), 62);
     entries.insert(entry);
   }
-  EXPECT_EQ(entries.size(), 2u * (testdata::battle_ids::kUnitTypes + demodata::kSpecialKinds))
+  EXPECT_EQ(entries.size(), 2u * (testdata::battle_ids::kUnitTypes + demodata::kEliteKinds))
       << "each type and realm its own portrait";
 }
 
@@ -140,13 +140,13 @@ TEST(DemoLevels, EachSideFightsWithItsOwnRealmsUnitTypesOnDryGround) {
     const testdata::LevelRecipe r = demodata::demo_level_recipe(level);
     ASSERT_EQ(r.cells.size(), static_cast<size_t>(level.width) * level.height);
     std::set<int> sides;
-    std::map<int, std::set<std::string>> specials;  // by side
+    std::map<int, std::set<std::string>> elites;  // by side
     for (const testdata::LevelTroop& t : r.troops) {
       sides.insert(t.troop.side);
       ASSERT_TRUE(types.count(t.troop.unitTypeId));
       const Troop& type = types.at(t.troop.unitTypeId).troop;
       EXPECT_EQ(type.side, t.troop.side) << "type " << t.troop.unitTypeId.get();
-      if (t.troop.unitTypeId >= demodata::kFirstSpecialType) specials[t.troop.side].insert(type.name);
+      if (t.troop.unitTypeId >= demodata::kFirstEliteType) elites[t.troop.side].insert(type.name);
       // The level's magic level is the one the troop keeps: a mage without it never casts.
       if (type.magic != 0) {
         EXPECT_EQ(t.troop.magic, type.magic) << type.name;
@@ -161,7 +161,7 @@ TEST(DemoLevels, EachSideFightsWithItsOwnRealmsUnitTypesOnDryGround) {
     }
     EXPECT_EQ(sides.size(), 2u);
     for (int side : sides)
-      EXPECT_EQ(specials[side], (std::set<std::string>{"Magier", "Held", "Katapult"})) << "side " << side;
+      EXPECT_EQ(elites[side], (std::set<std::string>{"Magier", "Held", "Katapult"})) << "side " << side;
     for (const MapCell& c : r.cells) ASSERT_LT(c.graphic.get(), r.tileIds.size());
   }
 }
@@ -176,7 +176,7 @@ TEST(DemoDataset, TheHeroEntryCarriesItsFallingSetInTheHeroExtension) {
   const std::vector<uint8_t>& grfKeys = dataset().at("gh2lib/grf.key");
   const std::vector<uint8_t>& grf = dataset().at("gh2lib/grf.dat");
   for (int realm = 0; realm < 2; ++realm) {
-    const int type = demodata::special_type(demodata::SpecialKind::hero, realm);
+    const int type = demodata::elite_type(demodata::EliteKind::hero, realm);
     SCOPED_TRACE(type);
     const UnitEntry e = unit_entries().at(type);
     size_t at = e.offset + sizeof(Troop);

@@ -1,8 +1,8 @@
 // The demo set's sounds as the game finds them: every sound that the unit types, the unit sound
 // table, "Sounds.txt" and the game's fixed entries name is a sample of the archive, audible and not
 // clipped, and "Sounds.txt" gives every background kind of the battle its entries.
+#include "demodata/elite_units.h"
 #include "demodata/sound_art.h"
-#include "demodata/special_units.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST_F(DemoSounds, EveryNamedSoundIsAnAudibleSampleOfTheArchive) {
   std::set<int> named = {22, 23, 52063, 52134, 54002, 54005, 54016, 54033, 54042, 54064, 54090, 60000, 60049, 60222};
   add_range(named, FIRST_BATTLE_CRY, BATTLE_CRY_COUNT);
   const std::vector<Troop> types = unit_types();
-  ASSERT_EQ(types.size(), 2u * (testdata::battle_ids::kUnitTypes + demodata::kSpecialKinds));
+  ASSERT_EQ(types.size(), 2u * (testdata::battle_ids::kUnitTypes + demodata::kEliteKinds));
   std::set<int> sets;
   for (const Troop& t : types) {
     SCOPED_TRACE(t.unitTypeId.get());

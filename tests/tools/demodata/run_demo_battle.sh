@@ -34,7 +34,7 @@ fi
 grep -q "^outcome: decided after" "$work/out" || fail "the battle was not decided"
 grep -q "^shots [1-9][0-9]*, spells [0-9]*, AI orders [1-9]" "$work/out" || fail "nobody shot or gave orders"
 grep -q "sounds [1-9][0-9]*$" "$work/out" || fail "the battle made no sound"
-# The special units of either side take part: a mage casts, a catapult takes up the ranged fight
+# The elite units of either side take part: a mage casts, a catapult takes up the ranged fight
 # (whether its stones fly before the battle is decided varies with the game's threads), a hero fights.
 deed() { grep -q "^unit type [0-9]* ($1, [0-9]* troops): .*$2 [1-9]" "$work/out"; }
 deed Magier spells || fail "no mage cast a spell"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "demodata/elite_figures.h"
 #include "demodata/figure_art.h"
 #include "demodata/portrait_art.h"
-#include "demodata/special_figures.h"
 #include "demodata/terrain_art.h"
 #include "render/blit/default_sprite_drawer.h"
 #include "render/blit/reset.h"
@@ -62,27 +62,27 @@ std::vector<Picture> pictures() {
                      figure_picture(pose), figure_bank(3, slot, direction)});
     }
   }
-  // The special units: both realms' colours share each one's bank, the hero turns in twelve directions.
-  struct Special {
-    SpecialKind kind;
+  // The elite units: both realms' colours share each one's bank, the hero turns in twelve directions.
+  struct Elite {
+    EliteKind kind;
     std::vector<int> slots;
     int directions;
     int bank;
   };
-  for (const Special& sp : {Special{SpecialKind::mage, {0, 1, 3, 6, 8}, 6, kMageBank},
-                            Special{SpecialKind::hero, {0, 1, 2, 3, 12}, 12, kHeroBank},
-                            Special{SpecialKind::catapult, {0, 1, 6, 8}, 6, kCatapultBank}}) {
+  for (const Elite& sp :
+       {Elite{EliteKind::mage, {0, 1, 3, 6, 8}, 6, kMageBank}, Elite{EliteKind::hero, {0, 1, 2, 3, 12}, 12, kHeroBank},
+        Elite{EliteKind::catapult, {0, 1, 6, 8}, 6, kCatapultBank}}) {
     for (int slot : sp.slots) {
       for (int direction = 0; direction < sp.directions; ++direction) {
-        SpecialPose pose;
+        ElitePose pose;
         pose.kind = sp.kind;
         pose.sideColour = direction % 2 ? kFirstSideColour : kSecondSideColour;
         pose.direction = direction;
         pose.slot = slot;
         pose.frame = slot == 6 || slot == 12 ? 3 : 2;
-        out.push_back({"special " + std::to_string(static_cast<int>(sp.kind)) + " slot " + std::to_string(slot) +
+        out.push_back({"elite " + std::to_string(static_cast<int>(sp.kind)) + " slot " + std::to_string(slot) +
                            " direction " + std::to_string(direction),
-                       special_picture(pose), sp.bank + (sp.kind == SpecialKind::hero && direction % 2 == 0 ? 1 : 0)});
+                       elite_picture(pose), sp.bank + (sp.kind == EliteKind::hero && direction % 2 == 0 ? 1 : 0)});
       }
     }
   }

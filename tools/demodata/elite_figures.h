@@ -1,4 +1,4 @@
-// The figures of the special units, drawn like the soldiers (figure_parts.h) per facing and phase in
+// The figures of the elite units, drawn like the soldiers (figure_parts.h) per facing and phase in
 // their realm's colour:
 // - a mage in a long robe and a pointed hat, a white beard, his staff crowned with a glowing orb
 //   (raised and blazing while he casts);
@@ -18,9 +18,9 @@
 
 namespace demodata {
 
-enum class SpecialKind { mage, hero, catapult };
+enum class EliteKind { mage, hero, catapult };
 
-// "grf" banks of the special units (the mage's and the catapult's for both realms, the hero's one a
+// "grf" banks of the elite units (the mage's and the catapult's for both realms, the hero's one a
 // realm: his soldier's shading holds more shades) and of the fixed pictures; the game takes banks
 // up to 73 from "grf".
 constexpr int kMageBank = 69, kHeroBank = 70, kCatapultBank = 72, kFixedPictureBank = 73;
@@ -29,8 +29,8 @@ constexpr int kMageWidth = 30, kMageHeight = 46, kMageHotX = 15, kMageHotY = 40;
 constexpr int kHeroWidth = 40, kHeroHeight = 52, kHeroHotX = 20, kHeroHotY = 45;
 constexpr int kCatapultWidth = 64, kCatapultHeight = 52, kCatapultHotX = 32, kCatapultHotY = 38;
 
-struct SpecialPose {
-  SpecialKind kind = SpecialKind::mage;
+struct ElitePose {
+  EliteKind kind = EliteKind::mage;
   Rgb sideColour;
   int direction = 0;  // 0..5; a hero also 6..11, the second ring
   int slot = 0;       // animation slot: 0 stand, 1 walk, 2 and 5 run, 3 and 4 strike (a hero: 4
@@ -39,8 +39,8 @@ struct SpecialPose {
   bool loaded = true;  // a catapult's cup holds a stone
 };
 
-Canvas special_picture(const SpecialPose& pose);
-std::vector<uint8_t> special_sprite(const SpecialPose& pose, BankSet& banks);
+Canvas elite_picture(const ElitePose& pose);
+std::vector<uint8_t> elite_sprite(const ElitePose& pose, BankSet& banks);
 
 // The fixed pictures of the figure archive: members 100..105 the stone in flight (six turns of its
 // roll), 268..277 the health bars of ordinary figures from full to nearly empty and 278..287 those

@@ -1,4 +1,4 @@
-#include "demodata/special_figures.h"
+#include "demodata/elite_figures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +21,8 @@ constexpr Rgb kIron{70, 72, 80};
 float banded(float light) { return std::round(light * 8) / 8; }
 
 float walk_step(int frame) { return walk_swing(frame); }
-float strike_phase(const SpecialPose& p) { return p.slot == 3 || p.slot == 4 ? static_cast<float>(p.frame) : -1; }
-float special_fall_tip(const SpecialPose& p) { return p.slot == 6 || p.slot == 12 ? fall_tip(p.frame) : 0; }
+float strike_phase(const ElitePose& p) { return p.slot == 3 || p.slot == 4 ? static_cast<float>(p.frame) : -1; }
+float elite_fall_tip(const ElitePose& p) { return p.slot == 6 || p.slot == 12 ? fall_tip(p.frame) : 0; }
 
 // ---- The mage, his feet at (kMageHotX, kMageHotY) ----
 
@@ -84,7 +84,7 @@ Part staff(const Frame& f, Rgb side, float raise, float glow) {
   };
 }
 
-Upright mage(const SpecialPose& p, const Frame& f) {
+Upright mage(const ElitePose& p, const Frame& f) {
   const float strike = strike_phase(p);
   float raise = 0, glow = 0.2f;
   if (strike >= 0) raise = 0.3f + 0.35f * strike;
@@ -135,7 +135,7 @@ Part crest(const Frame& f) {
   };
 }
 
-Upright hero(const SpecialPose& p, const Frame& f) {
+Upright hero(const ElitePose& p, const Frame& f) {
   const bool walking = p.slot == 1 || p.slot == 4, running = p.slot == 2 || p.slot == 5;
   const float step = walking ? 2.6f * walk_step(p.frame) : running ? 3.6f * walk_step(p.frame) : 0;
   const float strike = p.slot == 3 ? static_cast<float>(p.frame) * 2 / 5 : -1;  // six frames of the swing
@@ -220,7 +220,7 @@ Piece pennant(const Engine& e, Rgb side, float wave) {
   };
 }
 
-Upright catapult(const SpecialPose& p, const Frame& f) {
+Upright catapult(const ElitePose& p, const Frame& f) {
   Engine e;
   e.f = f;
   const bool destroyed = p.slot == 6;
@@ -297,14 +297,14 @@ Canvas bar_picture(int step, bool big) {
 // The colours a kind's pictures keep: its materials in bands of light from deep shade to bright,
 // so that all its facings and phases fit one bank (the soft edges between two parts would
 // otherwise each add a colour of their own). The mage's and the catapult's banks serve both realms.
-std::vector<Rgb> kind_palette(const SpecialPose& p) {
+std::vector<Rgb> kind_palette(const ElitePose& p) {
   std::vector<Rgb> bases;
   switch (p.kind) {
-    case SpecialKind::mage:
+    case EliteKind::mage:
       bases = {kFirstSideColour, kSecondSideColour, kGold, kBeard, kSkin, kWood, kOrb, Rgb{255, 255, 255}};
       break;
-    case SpecialKind::hero: bases = {p.sideColour, kSkin, kMetal, kLeather, kTrousers, kGold, Rgb{40, 30, 30}}; break;
-    case SpecialKind::catapult: bases = {kFirstSideColour, kSecondSideColour, kWood, kIron, kLeather, kStone}; break;
+    case EliteKind::hero: bases = {p.sideColour, kSkin, kMetal, kLeather, kTrousers, kGold, Rgb{40, 30, 30}}; break;
+    case EliteKind::catapult: bases = {kFirstSideColour, kSecondSideColour, kWood, kIron, kLeather, kStone}; break;
   }
   std::vector<Rgb> palette;
   for (const Rgb& base : bases)
@@ -314,16 +314,16 @@ std::vector<Rgb> kind_palette(const SpecialPose& p) {
 
 }  // namespace
 
-Canvas special_picture(const SpecialPose& pose) {
+Canvas elite_picture(const ElitePose& pose) {
   const Frame f = frame_of(pose.direction);
   Upright u;
   switch (pose.kind) {
-    case SpecialKind::mage: u = mage(pose, f); break;
-    case SpecialKind::hero: u = hero(pose, f); break;
-    case SpecialKind::catapult: u = catapult(pose, f); break;
+    case EliteKind::mage: u = mage(pose, f); break;
+    case EliteKind::hero: u = hero(pose, f); break;
+    case EliteKind::catapult: u = catapult(pose, f); break;
   }
-  if (pose.kind != SpecialKind::catapult) {
-    u.tip = special_fall_tip(pose);
+  if (pose.kind != EliteKind::catapult) {
+    u.tip = elite_fall_tip(pose);
     u.dx = f.dx;
   }
   Canvas c = upright_picture(u);
@@ -331,15 +331,15 @@ Canvas special_picture(const SpecialPose& pose) {
   return c;
 }
 
-std::vector<uint8_t> special_sprite(const SpecialPose& pose, BankSet& banks) {
+std::vector<uint8_t> elite_sprite(const ElitePose& pose, BankSet& banks) {
   switch (pose.kind) {
-    case SpecialKind::mage: return encode_sprite(special_picture(pose), kMageHotX, kMageHotY, kMageBank, banks);
-    case SpecialKind::hero: {
+    case EliteKind::mage: return encode_sprite(elite_picture(pose), kMageHotX, kMageHotY, kMageBank, banks);
+    case EliteKind::hero: {
       const int bank = kHeroBank + (pose.sideColour == kFirstSideColour ? 0 : 1);
-      return encode_sprite(special_picture(pose), kHeroHotX, kHeroHotY, bank, banks);
+      return encode_sprite(elite_picture(pose), kHeroHotX, kHeroHotY, bank, banks);
     }
-    case SpecialKind::catapult:
-    default: return encode_sprite(special_picture(pose), kCatapultHotX, kCatapultHotY, kCatapultBank, banks);
+    case EliteKind::catapult:
+    default: return encode_sprite(elite_picture(pose), kCatapultHotX, kCatapultHotY, kCatapultBank, banks);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "demodata/special_units.h"
+#include "demodata/elite_units.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,8 +21,8 @@ struct Anim {
   int frames;
 };
 
-struct SpecialUnit {
-  SpecialKind kind;
+struct EliteUnit {
+  EliteKind kind;
   const char* name;
   uint8_t unitKind;
   uint8_t troopClass = 0;
@@ -41,10 +41,10 @@ constexpr uint8_t kEngineSize = 4;      // figure heights: a soldier 2
 constexpr int kDefaultAttackMode = 15;  // a troop's own AI mode: attack the nearest enemy
 constexpr int kHeroExtensionValues = 10;
 
-const std::vector<SpecialUnit>& special_units() {
+const std::vector<EliteUnit>& elite_units() {
   // Twelve directions hold six places each: every hero set has six frames.
-  static const std::vector<SpecialUnit> units = {
-      {.kind = SpecialKind::mage,
+  static const std::vector<EliteUnit> units = {
+      {.kind = EliteKind::mage,
        .name = "Magier",
        .unitKind = kMageKind,
        .troopClass = kMageClass,
@@ -55,7 +55,7 @@ const std::vector<SpecialUnit>& special_units() {
        .morale = 6,
        .directions = 6,
        .anims = {{0, 1}, {1, kWalkFrames}, {3, 3}, {4, 3}, {6, kFallFrames}, {8, 3}}},
-      {.kind = SpecialKind::hero,
+      {.kind = EliteKind::hero,
        .name = "Held",
        .unitKind = 28,
        .hitPoints = 70,
@@ -66,7 +66,7 @@ const std::vector<SpecialUnit>& special_units() {
        .directions = 12,
        .anims = {{0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}},
        .heroAnims = {{12, 6}}},
-      {.kind = SpecialKind::catapult,
+      {.kind = EliteKind::catapult,
        .name = "Katapult",
        .unitKind = 29,
        .subClass = kEngineSubClass,
@@ -81,13 +81,13 @@ const std::vector<SpecialUnit>& special_units() {
   return units;
 }
 
-const SpecialUnit& unit_of_type(int typeId) {
-  return special_units()[static_cast<size_t>((typeId - kFirstSpecialType) % kSpecialKinds)];
+const EliteUnit& unit_of_type(int typeId) {
+  return elite_units()[static_cast<size_t>((typeId - kFirstEliteType) % kEliteKinds)];
 }
-int realm_of_type(int typeId) { return (typeId - kFirstSpecialType) / kSpecialKinds; }
+int realm_of_type(int typeId) { return (typeId - kFirstEliteType) / kEliteKinds; }
 
 Troop unit_template(int typeId) {
-  const SpecialUnit& u = unit_of_type(typeId);
+  const EliteUnit& u = unit_of_type(typeId);
   Troop t{};
   std::snprintf(t.name, sizeof t.name, "%s", u.name);
   t.side = realm_of_type(typeId) == 0 ? b::kFirstRealm : b::kSecondRealm;
@@ -110,8 +110,8 @@ Troop unit_template(int typeId) {
   t.targetTroop = -1;
   t.spellTarget = int16_t{-1};
   t.figureList[0] = 1;
-  if (u.kind == SpecialKind::mage) t.magic = kSpecialMagic;
-  if (u.kind == SpecialKind::catapult) {
+  if (u.kind == EliteKind::mage) t.magic = kEliteMagic;
+  if (u.kind == EliteKind::catapult) {
     // Tall enough that its stones clear the heads of its own men in front of it.
     t.size = kEngineSize;
     t.moveFlags = 1;
@@ -127,7 +127,7 @@ Troop unit_template(int typeId) {
 
 testdata::fmt::AnimationRecord animation(int typeId, const Anim& a, int directions,
                                          const testdata::DatasetPainter::AddSprite& add, BankSet& banks) {
-  const SpecialUnit& u = unit_of_type(typeId);
+  const EliteUnit& u = unit_of_type(typeId);
   testdata::fmt::AnimationRecord r{};
   r.directions = static_cast<int16_t>(directions);
   r.animationId = static_cast<int16_t>(1000 + typeId * 16 + a.slot);
@@ -137,13 +137,13 @@ testdata::fmt::AnimationRecord animation(int typeId, const Anim& a, int directio
     const int16_t n = static_cast<int16_t>(a.frames);
     std::memcpy(counts + 2 * d, &n, 2);
     for (int f = 0; f < a.frames; ++f) {
-      SpecialPose pose;
+      ElitePose pose;
       pose.kind = u.kind;
       pose.sideColour = realm_of_type(typeId) == 0 ? kFirstSideColour : kSecondSideColour;
       pose.direction = d;
       pose.slot = a.slot;
       pose.frame = f;
-      r.graphics[d][f] = add(special_sprite(pose, banks));
+      r.graphics[d][f] = add(elite_sprite(pose, banks));
     }
   }
   return r;
@@ -153,7 +153,7 @@ testdata::fmt::AnimationRecord animation(int typeId, const Anim& a, int directio
 // slots, the 160 unread bytes, and a hero's extension with the records of its marked slots.
 std::vector<uint8_t> unit_entry(int typeId, const testdata::DatasetPainter::AddSprite& add, BankSet& banks) {
   namespace ds = testdata::dataset;
-  const SpecialUnit& u = unit_of_type(typeId);
+  const EliteUnit& u = unit_of_type(typeId);
   std::vector<uint8_t> out;
   ds::put_record(out, unit_template(typeId));
   ds::put16(out, 1);
@@ -173,8 +173,8 @@ std::vector<uint8_t> unit_entry(int typeId, const testdata::DatasetPainter::AddS
   return out;
 }
 
-testdata::LevelTroop special_troop(int typeId, int col, int row, uint8_t side, uint8_t facing) {
-  const SpecialUnit& u = unit_of_type(typeId);
+testdata::LevelTroop elite_troop(int typeId, int col, int row, uint8_t side, uint8_t facing) {
+  const EliteUnit& u = unit_of_type(typeId);
   testdata::LevelTroop t = testdata::level_troop(1, col, row, side);
   std::snprintf(t.troop.name, sizeof t.troop.name, "%s", u.name);
   t.troop.unitTypeId = static_cast<uint16_t>(typeId);
@@ -182,10 +182,10 @@ testdata::LevelTroop special_troop(int typeId, int col, int row, uint8_t side, u
   t.troop.controller = 255;
   t.troop.hitPoints = u.hitPoints;
   // The level keeps its own magic level over the unit type's.
-  if (u.kind == SpecialKind::mage) t.troop.magic = kSpecialMagic;
+  if (u.kind == EliteKind::mage) t.troop.magic = kEliteMagic;
   // A catapult keeps to the default attack: it shoots at the nearest enemy in reach, where the hunt
   // that its computer player orders would send an engine with few stones left to a charge it cannot make.
-  if (u.kind == SpecialKind::catapult) t.troop.aiStance = kDefaultAttackMode;
+  if (u.kind == EliteKind::catapult) t.troop.aiStance = kDefaultAttackMode;
   t.figures[0].facing = facing;
   if (!u.heroAnims.empty()) t.figures[0].classLetter = kHeroClassLetter;
   return t;
@@ -193,24 +193,22 @@ testdata::LevelTroop special_troop(int typeId, int col, int row, uint8_t side, u
 
 }  // namespace
 
-int special_type(SpecialKind kind, int realm) {
-  return kFirstSpecialType + realm * kSpecialKinds + static_cast<int>(kind);
-}
+int elite_type(EliteKind kind, int realm) { return kFirstEliteType + realm * kEliteKinds + static_cast<int>(kind); }
 
 int portrait_kind(int typeId) {
-  if (typeId < kFirstSpecialType) return typeId % b::kUnitTypes;
-  return b::kUnitTypes + (typeId - kFirstSpecialType) % kSpecialKinds;
+  if (typeId < kFirstEliteType) return typeId % b::kUnitTypes;
+  return b::kUnitTypes + (typeId - kFirstEliteType) % kEliteKinds;
 }
 
-std::vector<std::vector<uint8_t>> special_unit_entries(const testdata::DatasetPainter::AddSprite& addSprite,
-                                                       BankSet& banks) {
+std::vector<std::vector<uint8_t>> elite_unit_entries(const testdata::DatasetPainter::AddSprite& addSprite,
+                                                     BankSet& banks) {
   std::vector<std::vector<uint8_t>> entries;
-  for (int typeId = kFirstSpecialType; typeId < kFirstSpecialType + 2 * kSpecialKinds; ++typeId)
+  for (int typeId = kFirstEliteType; typeId < kFirstEliteType + 2 * kEliteKinds; ++typeId)
     entries.push_back(unit_entry(typeId, addSprite, banks));
   return entries;
 }
 
-void add_special_troops(testdata::LevelRecipe& r) {
+void add_elite_troops(testdata::LevelRecipe& r) {
   // The armies' extent: the first realm faces east from the left, the second west from the right.
   int firstCol = r.width, secondCol = 0, top = r.height, bottom = 0;
   for (const testdata::LevelTroop& t : r.troops) {
@@ -228,18 +226,18 @@ void add_special_troops(testdata::LevelRecipe& r) {
     const uint8_t facing = realm == 0 ? 2 : 5;
     const int back = realm == 0 ? -1 : 1, front = realm == 0 ? firstCol + 1 : secondCol - 1;
     const auto col = [&](int behind) { return std::clamp(front + back * behind, 1, r.width - 2); };
-    r.troops.push_back(special_troop(special_type(SpecialKind::mage, realm), col(3), top + 1, side, facing));
-    r.troops.push_back(special_troop(special_type(SpecialKind::catapult, realm), col(3), middle, side, facing));
-    r.troops.push_back(special_troop(special_type(SpecialKind::hero, realm), col(1), std::min(bottom + 2, r.height - 2),
-                                     side, facing));
+    r.troops.push_back(elite_troop(elite_type(EliteKind::mage, realm), col(3), top + 1, side, facing));
+    r.troops.push_back(elite_troop(elite_type(EliteKind::catapult, realm), col(3), middle, side, facing));
+    r.troops.push_back(
+        elite_troop(elite_type(EliteKind::hero, realm), col(1), std::min(bottom + 2, r.height - 2), side, facing));
   }
 }
 
 std::vector<std::pair<int, int>> troop_cells(const testdata::LevelTroop& t) {
   std::vector<std::pair<int, int>> cells;
   for (const Figure& f : t.figures) cells.emplace_back(f.col, f.row);
-  const bool engine = t.troop.unitTypeId >= kFirstSpecialType &&
-                      unit_of_type(t.troop.unitTypeId).kind == SpecialKind::catapult && !t.figures.empty();
+  const bool engine = t.troop.unitTypeId >= kFirstEliteType &&
+                      unit_of_type(t.troop.unitTypeId).kind == EliteKind::catapult && !t.figures.empty();
   if (engine) {
     const Figure& f = t.figures.front();
     for (int dr = -1; dr <= 1; ++dr)
