@@ -10,55 +10,21 @@
 #include <gtest/gtest.h>
 
 #include "base/registry.h"
-#include "base/reset.h"
 #include "base/shared_flags.h"
-#include "battle/control/reset.h"
-#include "battle/troops/reset.h"
 #include "core/hooks.h"
-#include "core/reset.h"
 #include "core/shutdown.h"
 #include "core/startup.h"
-#include "data/reset.h"
 #include "display/dxdriver.h"
-#include "display/reset.h"
-#include "gfx3d/reset.h"
-#include "platform/d3d/reset.h"
-#include "platform/ddraw/reset.h"
-#include "platform/gdi/reset.h"
+#include "game_reset.h"
 #include "platform/sound/mixer.h"
-#include "platform/sound/reset.h"
 #include "platform/window/close_signals.h"
-#include "platform/window/reset.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 #include "programs/gh2/wire_hooks.h"
-#include "render/primitives/reset.h"
 #include "support/testsupport.h"
 #include "ui/menu/menu_loader.h"
-#include "ui/menu/reset.h"
-#include "view/reset.h"
 
 namespace {
-
-// Every library the wiring joins, and the platform below them, back to the start.
-void reset_game() {
-  reset_menu_state();
-  reset_core_state();
-  reset_display_state();
-  reset_view_state();
-  reset_gfx3d_state();
-  reset_control_state();
-  reset_troops_state();
-  reset_data_state();
-  reset_primitives_state();
-  reset_base_state();
-  plat::reset_d3d_state();
-  plat::reset_gdi_state();
-  plat::reset_ddraw_state();
-  plat::reset_window_state();
-  plat::reset_sound_state();
-  plat::reset_close_signals();
-}
 
 // What the game looked like when it looked for its menu script.
 struct AtScript {
