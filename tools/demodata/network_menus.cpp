@@ -33,7 +33,8 @@ class Screens {
     put({"DEF_FUNK:", std::string("MODE:") + event, "DEF_ACTION:", "CALLBACK:" + action, "ACTION_END", "FUNK_END"});
   }
 
-  // An edit field; `modes` are its "MODE:" flags, `painter` the callback that draws it.
+  // An edit field of `chars` bytes with the end of its text (one character fewer); `modes` are its
+  // "MODE:" flags, `painter` the callback that draws it.
   void field(Area a, const std::string& text, std::initializer_list<const char*> modes, int chars = 0,
              const std::string& painter = "") {
     put({"DEF_EDIT:" + verbatim(text), "POS:" + numbers(a), "FONT:12"});
@@ -78,28 +79,29 @@ void choices(Screens& s) {
   s.begin("EIGEN_V");
   s.on("OnInit", "Eigen_V_EnterEigenV");
   s.title("Eigene Verbindung");
-  s.button({372, 294, 280, 48},
-           "Spiel er\xF6"
-           "ffnen",
-           "", {"GOSUBMENU:EIGEN_V_INIT_HOST"});
+  s.button({372, 294, 280, 48}, "Spiel er\366ffnen", "", {"GOSUBMENU:EIGEN_V_INIT_HOST"});
   s.button({372, 358, 280, 48}, "Spiel beitreten", "", {"GOSUBMENU:EIGEN_V_INIT_JOIN"});
   s.back();
   s.end();
 }
 
-// Host screen: edits 0 the level, 1 the player; buttons 0 "Level wählen", 1 the default toggle,
-// 2 "Host starten", 3 back, 4 "Einstellungen". Join screen: edits 0 the host's address, 1 the
-// player; button "Join".
-void host_and_join(Screens& s) {
-  s.begin("EIGEN_V_INIT_HOST");
-  s.on("OnInit", "Eigen_V_EnterHost");
-  s.field({400, 200, 400, 30}, "", {"OUTPUT"}, 60);
-  s.field({400, 250, 400, 30}, "", {}, 19);
-  s.label({200, 200, 190, 30}, "Level:");
+// The host and join screens' first part: edits 0 the level or the host's address (`what`), 1 the
+// player, their labels and the title.
+void player_screen(Screens& s, const char* menu, const char* entry, const char* what,
+                   std::initializer_list<const char*> modes, int chars, const std::string& title) {
+  s.begin(menu);
+  s.on("OnInit", entry);
+  s.field({400, 200, 400, 30}, "", modes, chars);
+  s.field({400, 250, 400, 30}, "", {}, 20);
+  s.label({200, 200, 190, 30}, what);
   s.label({200, 250, 190, 30}, "Name:");
-  s.title(
-      "Spiel er\xF6"
-      "ffnen");
+  s.title(title);
+}
+
+// Host screen: buttons 0 "Level wählen", 1 the default toggle, 2 "Host starten", 3 back,
+// 4 "Einstellungen". Join screen: button "Join".
+void host_and_join(Screens& s) {
+  player_screen(s, "EIGEN_V_INIT_HOST", "Eigen_V_EnterHost", "Level:", {"OUTPUT"}, 60, "Spiel er\366ffnen");
   // The chosen level fills the screen again when the list returns.
   s.button({400, 300, 250, 40}, "Level w\xE4hlen", "", {"GOSUBMENU:EIGEN_V_LEVEL", "CALLBACK:Eigen_V_EnterHost"});
   s.button({400, 350, 250, 40}, "Defaulteinstellungen ein", "", {"CALLBACK:Eigen_V_InitHost_Default"});
@@ -108,13 +110,7 @@ void host_and_join(Screens& s) {
   s.button({670, 350, 200, 40}, "Einstellungen", "", {"GOSUBMENU:I_PREFS"});
   s.end();
 
-  s.begin("EIGEN_V_INIT_JOIN");
-  s.on("OnInit", "Eigen_V_EnterJoin");
-  s.field({400, 200, 300, 30}, "", {"IPNUM"}, 15);
-  s.field({400, 250, 300, 30}, "", {}, 19);
-  s.label({200, 200, 190, 30}, "Adresse:");
-  s.label({200, 250, 190, 30}, "Name:");
-  s.title("Spiel beitreten");
+  player_screen(s, "EIGEN_V_INIT_JOIN", "Eigen_V_EnterJoin", "Adresse:", {"IPNUM"}, 16, "Spiel beitreten");
   s.button({400, 300, 250, 40}, "Join", "", {"CALLBACK:Eigen_V_Join", "GOTOMENU:EIGEN_V_MITOHNE"});
   s.back();
   s.end();
@@ -124,12 +120,8 @@ void host_and_join(Screens& s) {
 // the multiplayer mode that lists the levels for several players.
 void level_list(Screens& s) {
   s.begin("EIGEN_V_LEVEL");
-  const char* const sorts[] = {"Reich",
-                               "Gr\xF6\xDF"
-                               "e der Karte",
-                               "Gr\xF6\xDF"
-                               "e der Armee",
-                               "Missionstype", "Name der Schlacht"};
+  const char* const sorts[] = {"Reich", "Gr\366\337e der Karte", "Gr\366\337e der Armee", "Missionstype",
+                               "Name der Schlacht"};
   int x = 20;
   for (const char* sort : sorts) {
     s.button({x, 96, 128, 30}, sort, "SortEinzel");
@@ -205,10 +197,10 @@ void settings_screen(Screens& s) {
   s.on("OnInit", "EnterIPrefs");
   s.field({70, 65, 884, 25}, "", {"OUTPUT", "CENTER", "NORAHMEN"}, 60);
   s.field({70, 130, 160, 560}, "", {"OUTPUT", "OWNERTEXT"}, 0, "PrefsDrawAufstellen");
-  s.field({150, 240, 60, 20}, "", {"DIGIT"}, 5);
-  s.field({150, 290, 60, 20}, "", {"DIGIT"}, 3);
+  s.field({150, 240, 60, 20}, "", {"DIGIT"}, 6);
+  s.field({150, 290, 60, 20}, "", {"DIGIT"}, 4);
   s.field({260, 130, 370, 330}, "", {"OUTPUT", "OWNERTEXT"}, 0, "PrefsDrawWetter");
-  s.field({460, 420, 60, 20}, "", {}, 5);
+  s.field({460, 420, 60, 20}, "", {}, 6);
   s.field({260, 490, 370, 139}, "", {"OUTPUT", "OWNERTEXT"}, 0, "PrefsDrawSpezial");
   s.field({660, 130, 294, 400}, "", {"OUTPUT", "OWNERTEXT"}, 0, "PrefsDrawReich");
   s.field({660, 560, 294, 100}, "", {"OUTPUT", "OWNERTEXT"}, 0, "PrefsDrawBundniss");
@@ -251,13 +243,6 @@ std::vector<std::string> network_menu_lines() {
   waiting_screens(s);
   settings_screen(s);
   return s.take();
-}
-
-std::vector<std::string> network_menu_names() {
-  std::vector<std::string> names;
-  for (const std::string& line : network_menu_lines())
-    if (line.rfind("DEF_MENU:", 0) == 0) names.push_back(line.substr(9));
-  return names;
 }
 
 }  // namespace demodata

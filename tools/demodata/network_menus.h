@@ -13,7 +13,4 @@ namespace demodata {
 // The menus' script lines, each menu from "DEF_MENU:" to "MENU_END" (code page 1252).
 std::vector<std::string> network_menu_lines();
 
-// The network menus those lines define.
-std::vector<std::string> network_menu_names();
-
 }  // namespace demodata
