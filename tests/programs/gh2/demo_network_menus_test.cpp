@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/registry.h"
 #include "core/startup.h"
 #include "core/text_table.h"
 #include "data/ghlib.h"
 #include "demo_game_fixture.h"
 #include "demodata/network_menus.h"
+#include "net/game_session.h"
 #include "net/message_catalogue.h"
 #include "net/message_payloads.h"
 #include "net/reset.h"
@@ -27,6 +29,7 @@
 #include "platform/net/bind_address.h"
 #include "platform/testing/scripted_input.h"
 #include "platform/testing/text_recorder.h"
+#include "platform/window/input.h"
 #include "support/net_relay.h"
 #include "support/scripted_peer.h"
 #include "ui/menu/menu_callbacks.h"
@@ -115,8 +118,15 @@ TEST_F(DemoSet, EveryNetworkMenuLoadsWithItsCallbacksAndNamedActions) {
   close_lib(&menuLib);
 }
 
-// The game on loopback address 1 of this process (its transport binds there), and a scripted
-// second seat on address 2.
+// A screen on the way to the seat menu: texts it shows, and where the next click goes.
+struct Stop {
+  const char* screen;
+  std::vector<std::string> shown;
+  int x, y;
+};
+
+// The game on loopback address 1 of this process (its transport binds there); scripted peers on
+// the other addresses.
 class DemoNetGame : public DemoGame {
  protected:
   void SetUp() override {
@@ -126,6 +136,19 @@ class DemoNetGame : public DemoGame {
   void TearDown() override {
     unsetenv(plat::kBindAddressVariable);
     DemoGame::TearDown();
+  }
+
+  // Clicks through the screens once each has shown its texts; the last screen reached.
+  static std::string walk(const std::vector<Stop>& stops) {
+    std::string reached = "nothing";
+    for (const Stop& stop : stops) {
+      if (!texts_drawn(stop.shown)) break;
+      if (reached == "nothing") plat::input_script({{plat::ScriptEvent::Activate, 1}});  // the window has the focus
+      reached = stop.screen;
+      plat::gdi::clear_text_calls();
+      click(stop.x, stop.y);
+    }
+    return reached;
   }
 
   gh2test::ResetState netState{reset_net_state};
@@ -149,13 +172,6 @@ bool join_as_second_seat(gh2test::ScriptedPeer& peer, const std::filesystem::pat
   return peer.messages()[1].type == message_type_value(T::GAME_INFO);
 }
 
-// A screen the way to the seat menu passes: texts it shows, and where the next click goes.
-struct Stop {
-  const char* screen;
-  std::vector<std::string> shown;
-  int x, y;
-};
-
 TEST_F(DemoNetGame, HostsAGameWithOwnSettingsFromTheMenusThatASecondSeatJoins) {
   // Multiplayer, the custom game, its host screen with own settings switched on and their screen
   // left by "OK", the level list (the levels for several players only), back with the level, hosting.
@@ -171,18 +187,12 @@ TEST_F(DemoNetGame, HostsAGameWithOwnSettingsFromTheMenusThatASecondSeatJoins) {
       {"level chosen", {"Mu_Duell.gh2", "Host starten"}, 525, 470},
   };
   plat::gdi::text_record(true);
-  std::string reached = "nothing";
+  std::string reached;
   std::set<std::string> seatMenu;
   bool joined = false;
   gh2test::ScriptedPeer peer;
   std::thread player([&] {
-    for (const Stop& stop : stops) {
-      if (!texts_drawn(stop.shown)) break;
-      if (reached == "nothing") plat::input_script({{plat::ScriptEvent::Activate, 1}});  // the window has the focus
-      reached = stop.screen;
-      plat::gdi::clear_text_calls();
-      click(stop.x, stop.y);
-    }
+    reached = walk(stops);
     if (reached == stops.back().screen && texts_drawn({"Spieler", "Multiplayermen\xFC", "Verbindung beenden"})) {
       reached = "seat menu";
       seatMenu = drawn();
@@ -202,6 +212,64 @@ TEST_F(DemoNetGame, HostsAGameWithOwnSettingsFromTheMenusThatASecondSeatJoins) {
   EXPECT_TRUE(std::any_of(seatMenu.begin(), seatMenu.end(),
                           [](const std::string& t) { return t.find("(benutzerdefiniert)") != std::string::npos; }))
       << "the player list names the own settings: " << ::testing::PrintToString(seatMenu);
+  EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
+}
+
+// A scripted host takes the game's join: it answers the ask with the level and the level check
+// with the game, seating the game as seat 1 beside its own seat 0; true once both went out.
+bool host_the_joiner(gh2test::ScriptedPeer& host) {
+  constexpr uint32_t kWaitMs = 20000;
+  if (!host.accept(kWaitMs) || !host.wait_messages(1, kWaitMs)) return false;
+  if (host.messages()[0].type != message_type_value(T::WILL_MITSPIELEN)) return false;
+  msg::TextBlock level{};
+  std::snprintf(level.text, sizeof level.text, "%s", "Mu_Duell.gh2");
+  const auto* levelBytes = reinterpret_cast<const uint8_t*>(&level);
+  if (!host.send_frame(message_type_value(T::AKT_LEVEL), std::vector<uint8_t>(levelBytes, levelBytes + sizeof level)))
+    return false;
+  if (!host.wait_messages(2, kWaitMs) || host.messages()[1].type != message_type_value(T::LEVEL_CHECK)) return false;
+  msg::GameInfo game{};
+  game.playersPresent = 2;
+  game.playersExpected = 2;
+  game.connection = 0;
+  std::snprintf(game.seats.seatName[0], kSeatTextSize, "%s", "Gastgeber");
+  std::snprintf(game.seats.seatName[1], kSeatTextSize, "%s", "Spieler");
+  game.seats.seatState[0] = game.seats.seatState[1] = PS_MULTIPLAYER_MENU;
+  game.seats.seatRealm[1] = 1;
+  std::snprintf(game.levelName, sizeof game.levelName, "%s", "Mu_Duell.gh2");
+  const auto* gameBytes = reinterpret_cast<const uint8_t*>(&game);
+  return host.send_frame(message_type_value(T::GAME_INFO), std::vector<uint8_t>(gameBytes, gameBytes + sizeof game));
+}
+
+TEST_F(DemoNetGame, JoinsAGameAtTheAddressItLastJoinedAndShowsTheHostInItsSeatMenu) {
+  gh2test::ScriptedPeer host;
+  ASSERT_TRUE(host.listen(gh2test::loopback_address(5), kBasePort));
+  write_registry_string("GH2_EIGENV_IP", gh2test::loopback_address(5).c_str());
+  const std::vector<Stop> stops = {
+      {"main menu", {"Mehrspieler", "Spiel beenden"}, 512, 382},
+      {"multiplayer", {"Eigene Verbindung", "NetForum"}, 512, 318},
+      {"custom game", {"Spiel er\366ffnen", "Spiel beitreten"}, 512, 382},
+      {"join screen", {"Adresse:", "Spieler", "Join"}, 525, 320},  // the address is that of the last join
+  };
+  plat::gdi::text_record(true);
+  std::string reached;
+  bool hosted = false;
+  std::thread player([&] {
+    reached = walk(stops);
+    if (reached == stops.back().screen) {
+      hosted = host_the_joiner(host);
+      if (hosted && texts_drawn({"Gastgeber", "Spieler", "Multiplayermen\xFC", "Verbindung beenden"}))
+        reached = "seat menu";
+    }
+    if (!hosted) plat::input_key(plat::VK_ESCAPE, true);  // gives up a join that waits for its answer
+    plat::input_script({{plat::ScriptEvent::Close}});
+  });
+  EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
+  player.join();
+  plat::gdi::text_record(false);
+  end_gamecom_session();
+
+  EXPECT_EQ(reached, "seat menu") << ::testing::PrintToString(drawn());
+  EXPECT_TRUE(hosted) << "the game did not answer the host's handshake";
   EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
 }
 
