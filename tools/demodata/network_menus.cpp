@@ -33,7 +33,7 @@ class Screens {
     put({"DEF_FUNK:", std::string("MODE:") + event, "DEF_ACTION:", "CALLBACK:" + action, "ACTION_END", "FUNK_END"});
   }
 
-  // An edit field of `chars` bytes with the end of its text (one character fewer); `modes` are its
+  // An edit field that holds `chars` - 1 characters (its buffer ends the text); `modes` are its
   // "MODE:" flags, `painter` the callback that draws it.
   void field(Area a, const std::string& text, std::initializer_list<const char*> modes, int chars = 0,
              const std::string& painter = "") {

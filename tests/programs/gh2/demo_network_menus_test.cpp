@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -151,8 +152,28 @@ class DemoNetGame : public DemoGame {
     return reached;
   }
 
+  // Runs the game while `script` plays it on a thread of its own, records the texts drawn, then
+  // closes the game and ends its network game.
+  static void play(const std::function<void()>& script) {
+    plat::gdi::text_record(true);
+    std::thread player([&] {
+      script();
+      plat::input_script({{plat::ScriptEvent::Close}});
+    });
+    EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
+    player.join();
+    plat::gdi::text_record(false);
+    end_gamecom_session();
+  }
+
   gh2test::ResetState netState{reset_net_state};
 };
+
+template <class Record>
+std::vector<uint8_t> bytes_of(const Record& r) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&r);
+  return std::vector<uint8_t>(bytes, bytes + sizeof r);
+}
 
 // A second seat asks to join over the host's port and answers the level check with the size of
 // its copy of the level; true once the host has sent it the game.
@@ -165,9 +186,7 @@ bool join_as_second_seat(gh2test::ScriptedPeer& peer, const std::filesystem::pat
   check.levelBytes = static_cast<int32_t>(std::filesystem::file_size(level));
   std::snprintf(check.name, sizeof check.name, "%s", "Gast");
   check.realmSlot = -1;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&check);
-  if (!peer.send_frame(message_type_value(T::LEVEL_CHECK), std::vector<uint8_t>(bytes, bytes + sizeof check)))
-    return false;
+  if (!peer.send_frame(message_type_value(T::LEVEL_CHECK), bytes_of(check))) return false;
   if (!peer.wait_messages(2, kWaitMs)) return false;
   return peer.messages()[1].type == message_type_value(T::GAME_INFO);
 }
@@ -186,12 +205,11 @@ TEST_F(DemoNetGame, HostsAGameWithOwnSettingsFromTheMenusThatASecondSeatJoins) {
       {"level list", {"Mu_Duell"}, 790, 732},
       {"level chosen", {"Mu_Duell.gh2", "Host starten"}, 525, 470},
   };
-  plat::gdi::text_record(true);
   std::string reached;
   std::set<std::string> seatMenu;
   bool joined = false;
   gh2test::ScriptedPeer peer;
-  std::thread player([&] {
+  play([&] {
     reached = walk(stops);
     if (reached == stops.back().screen && texts_drawn({"Spieler", "Multiplayermen\xFC", "Verbindung beenden"})) {
       reached = "seat menu";
@@ -200,12 +218,7 @@ TEST_F(DemoNetGame, HostsAGameWithOwnSettingsFromTheMenusThatASecondSeatJoins) {
       joined = join_as_second_seat(peer, home.drive_c() / "gh2" / "gh2level" / "Mu_Duell.gh2");
       if (joined && texts_drawn({"Gast", "Spieler"})) reached = "second seat shown";
     }
-    plat::input_script({{plat::ScriptEvent::Close}});
   });
-  EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
-  player.join();
-  plat::gdi::text_record(false);
-  end_gamecom_session();
 
   EXPECT_EQ(reached, "second seat shown") << ::testing::PrintToString(drawn());
   EXPECT_TRUE(joined) << "the host did not seat the second player";
@@ -223,9 +236,7 @@ bool host_the_joiner(gh2test::ScriptedPeer& host) {
   if (host.messages()[0].type != message_type_value(T::WILL_MITSPIELEN)) return false;
   msg::TextBlock level{};
   std::snprintf(level.text, sizeof level.text, "%s", "Mu_Duell.gh2");
-  const auto* levelBytes = reinterpret_cast<const uint8_t*>(&level);
-  if (!host.send_frame(message_type_value(T::AKT_LEVEL), std::vector<uint8_t>(levelBytes, levelBytes + sizeof level)))
-    return false;
+  if (!host.send_frame(message_type_value(T::AKT_LEVEL), bytes_of(level))) return false;
   if (!host.wait_messages(2, kWaitMs) || host.messages()[1].type != message_type_value(T::LEVEL_CHECK)) return false;
   msg::GameInfo game{};
   game.playersPresent = 2;
@@ -236,8 +247,7 @@ bool host_the_joiner(gh2test::ScriptedPeer& host) {
   game.seats.seatState[0] = game.seats.seatState[1] = PS_MULTIPLAYER_MENU;
   game.seats.seatRealm[1] = 1;
   std::snprintf(game.levelName, sizeof game.levelName, "%s", "Mu_Duell.gh2");
-  const auto* gameBytes = reinterpret_cast<const uint8_t*>(&game);
-  return host.send_frame(message_type_value(T::GAME_INFO), std::vector<uint8_t>(gameBytes, gameBytes + sizeof game));
+  return host.send_frame(message_type_value(T::GAME_INFO), bytes_of(game));
 }
 
 TEST_F(DemoNetGame, JoinsAGameAtTheAddressItLastJoinedAndShowsTheHostInItsSeatMenu) {
@@ -250,10 +260,9 @@ TEST_F(DemoNetGame, JoinsAGameAtTheAddressItLastJoinedAndShowsTheHostInItsSeatMe
       {"custom game", {"Spiel er\366ffnen", "Spiel beitreten"}, 512, 382},
       {"join screen", {"Adresse:", "Spieler", "Join"}, 525, 320},  // the address is that of the last join
   };
-  plat::gdi::text_record(true);
   std::string reached;
   bool hosted = false;
-  std::thread player([&] {
+  play([&] {
     reached = walk(stops);
     if (reached == stops.back().screen) {
       hosted = host_the_joiner(host);
@@ -261,12 +270,7 @@ TEST_F(DemoNetGame, JoinsAGameAtTheAddressItLastJoinedAndShowsTheHostInItsSeatMe
         reached = "seat menu";
     }
     if (!hosted) plat::input_key(plat::VK_ESCAPE, true);  // gives up a join that waits for its answer
-    plat::input_script({{plat::ScriptEvent::Close}});
   });
-  EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
-  player.join();
-  plat::gdi::text_record(false);
-  end_gamecom_session();
 
   EXPECT_EQ(reached, "seat menu") << ::testing::PrintToString(drawn());
   EXPECT_TRUE(hosted) << "the game did not answer the host's handshake";
