@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "demodata/lobby_menus.h"
+
 namespace demodata {
 
 namespace {
@@ -16,20 +18,7 @@ constexpr const char* kNetworkMenus[] = {"MULTI",
                                          "EIGEN_V_PRESYNC",
                                          "EIGEN_V_SYNC",
                                          "EIGEN_V_KAUFEN",
-                                         "I_PREFS",
-                                         "NET_FORUM",
-                                         "I_CREATENEWUSER",
-                                         "I_LOBBY",
-                                         "I_ROOM",
-                                         "I_SPIELE",
-                                         "I_NEUESSPIEL",
-                                         "I_ALLESPIELER",
-                                         "I_PROFIL_ANSEHEN",
-                                         "I_READMAILS",
-                                         "I_DOWNLOAD",
-                                         "I_RANGLISTE",
-                                         "I_NEWS",
-                                         "I_GETUPDATE"};
+                                         "I_PREFS"};
 
 std::string rect(int x, int y, int w, int h) {
   return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h);
@@ -94,6 +83,7 @@ class Script {
   }
 
   void add(std::initializer_list<std::string> lines) { lines_.insert(lines_.end(), lines); }
+  void add_lines(const std::vector<std::string>& lines) { lines_.insert(lines_.end(), lines.begin(), lines.end()); }
   std::vector<std::string> take() { return std::move(lines_); }
 
  private:
@@ -261,6 +251,7 @@ void network_placeholders(Script& s) {
     s.title(name);
     s.edit("<M_BALD>", 212, 300, 600, 40, {"OUTPUT", "CENTER", "NORAHMEN"}, "", 80);
     s.back_button(432, 700);
+    if (std::string(name) == "MULTI") s.add_lines(lobby_entry_button(372, 230));
     s.end_menu();
   }
 }
@@ -278,6 +269,7 @@ std::vector<std::string> menu_script_lines() {
   army_purchase(s);
   library(s);
   network_placeholders(s);
+  s.add_lines(lobby_menu_lines());
   return s.take();
 }
 
