@@ -6,9 +6,9 @@
 
 namespace demodata {
 
-const char* const kLobbyMenus[13] = {"NET_FORUM",        "I_CREATENEWUSER", "I_LOBBY",    "I_ROOM",      "I_SPIELE",
-                                     "I_NEUESSPIEL",     "I_ALLESPIELER",   "I_PROFIL_ANSEHEN", "I_READMAILS",
-                                     "I_DOWNLOAD",       "I_RANGLISTE",     "I_NEWS",     "I_GETUPDATE"};
+const char* const kLobbyMenus[13] = {"NET_FORUM",    "I_CREATENEWUSER", "I_LOBBY",          "I_ROOM",      "I_SPIELE",
+                                     "I_NEUESSPIEL", "I_ALLESPIELER",   "I_PROFIL_ANSEHEN", "I_READMAILS", "I_DOWNLOAD",
+                                     "I_RANGLISTE",  "I_NEWS",          "I_GETUPDATE"};
 
 namespace {
 
@@ -126,9 +126,10 @@ void login(LobbyScript& s) {
   s.input(462, 350, 300, 14, {"PASSWORD"});
   s.button("Neuer Benutzer", 262, 450, 240, {"GOTOMENU:I_CREATENEWUSER"});
   s.button("Login", 522, 450, 240, {"CALLBACK:LoginToAuthServer", kToLobby});
-  s.button("Zur\xFC"
-           "ck",
-           432, 700, 160, {"RETURN"});
+  s.button(
+      "Zur\xFC"
+      "ck",
+      432, 700, 160, {"RETURN"});
   s.end_menu();
 
   s.menu("I_CREATENEWUSER", {});
@@ -140,9 +141,10 @@ void login(LobbyScript& s) {
   s.label("Wiederholen", 262, 350);
   s.input(462, 350, 300, 14, {"PASSWORD"});
   s.button("Anlegen", 262, 450, 240, {"CALLBACK:CreateNewUser", kToLobby});
-  s.button("Zur\xFC"
-           "ck",
-           522, 450, 240, {"GOTOMENU:NET_FORUM"});
+  s.button(
+      "Zur\xFC"
+      "ck",
+      522, 450, 240, {"GOTOMENU:NET_FORUM"});
   s.end_menu();
 }
 
@@ -230,15 +232,14 @@ void profiles(LobbyScript& s) {
   s.menu("I_PROFIL_ANSEHEN", {"CALLBACK:EnterIProfilAnsehen"});
   s.title();
   profile_head(s);
-  s.output(170, 152, 400, 32, 40);       // 5 rank
-  s.output(170, 188, 400, 64, 40, 3);    // 6 games
+  s.output(170, 152, 400, 32, 40);     // 5 rank
+  s.output(170, 188, 400, 64, 40, 3);  // 6 games
   s.painted("History", 20, 260, 984, 420, "historyedit");
-  const char* const buttons[] = {"2er Turnier",     "3er Turnier",   "Normale Spiele",  "Lobby",
+  const char* const buttons[] = {"2er Turnier",        "3er Turnier",      "Normale Spiele",    "Lobby",
                                  "Portrait \xE4ndern", "Profil \xE4ndern", "Passwort \xE4ndern"};
-  const Actions actions[] = {{"CALLBACK:OnProfil2erTurnier"}, {"CALLBACK:OnProfil3erTurnier"},
-                             {"CALLBACK:OnProfilNormSpiel"},  {kToLobby},
-                             {"CALLBACK:OnUploadPicture"},    {"CALLBACK:SendProfil"},
-                             {"CALLBACK:EnterIChangePW"}};
+  const Actions actions[] = {
+      {"CALLBACK:OnProfil2erTurnier"}, {"CALLBACK:OnProfil3erTurnier"}, {"CALLBACK:OnProfilNormSpiel"}, {kToLobby},
+      {"CALLBACK:OnUploadPicture"},    {"CALLBACK:SendProfil"},         {"CALLBACK:EnterIChangePW"}};
   for (int i = 0; i < 7; ++i) s.button(buttons[i], 20 + 143 * i, 700, 136, actions[i]);
   s.end_menu();
 
@@ -302,8 +303,12 @@ std::vector<std::string> lobby_menu_lines() {
 }
 
 std::vector<std::string> lobby_entry_button(int x, int y) {
-  return {"DEF_BUTTON:\"Internet\"", "POS:" + rect(x, y, 280, kButtonH), "DEF_ACTION:", "GOSUBMENU:NET_FORUM",
-          "ACTION_END", "BUTTON_END"};
+  return {"DEF_BUTTON:\"Internet\"",
+          "POS:" + rect(x, y, 280, kButtonH),
+          "DEF_ACTION:",
+          "GOSUBMENU:NET_FORUM",
+          "ACTION_END",
+          "BUTTON_END"};
 }
 
 }  // namespace demodata

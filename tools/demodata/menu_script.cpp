@@ -9,16 +9,9 @@ namespace demodata {
 namespace {
 
 // The network game's menus; their element lists come with the network game's screens.
-constexpr const char* kNetworkMenus[] = {"MULTI",
-                                         "EIGEN_V",
-                                         "EIGEN_V_LEVEL",
-                                         "EIGEN_V_INIT_HOST",
-                                         "EIGEN_V_INIT_JOIN",
-                                         "EIGEN_V_MITOHNE",
-                                         "EIGEN_V_PRESYNC",
-                                         "EIGEN_V_SYNC",
-                                         "EIGEN_V_KAUFEN",
-                                         "I_PREFS"};
+constexpr const char* kNetworkMenus[] = {
+    "MULTI",           "EIGEN_V",         "EIGEN_V_LEVEL", "EIGEN_V_INIT_HOST", "EIGEN_V_INIT_JOIN",
+    "EIGEN_V_MITOHNE", "EIGEN_V_PRESYNC", "EIGEN_V_SYNC",  "EIGEN_V_KAUFEN",    "I_PREFS"};
 
 std::string rect(int x, int y, int w, int h) {
   return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h);

@@ -64,12 +64,14 @@ Elements elements_of(const Menu* menu) {
   MenuWalk walk(menu);
   for (MenuElement* e = walk.next(); e; e = walk.next()) {
     if (const auto* edit = menu_record<MenuEdit>(e, MENU_EDIT)) {
-      if (edit->callback) out.callbacks.push_back("edit " + std::to_string(out.edits) + " " + callback_name(edit->callback));
+      if (edit->callback)
+        out.callbacks.push_back("edit " + std::to_string(out.edits) + " " + callback_name(edit->callback));
       ++out.edits;
     }
     if (menu_record<MenuButton>(e, MENU_BUTTON)) ++out.buttons;
     if (const auto* list = menu_record<MenuListBox>(e, MENU_LISTBOX)) {
-      if (list->callback) out.callbacks.push_back("list " + std::to_string(out.lists) + " " + callback_name(list->callback));
+      if (list->callback)
+        out.callbacks.push_back("list " + std::to_string(out.lists) + " " + callback_name(list->callback));
       ++out.lists;
     }
   }
