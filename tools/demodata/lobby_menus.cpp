@@ -117,34 +117,34 @@ class LobbyScript {
 
 constexpr const char* kToLobby = "GOTOMENU:I_LOBBY";
 
+constexpr const char* kBack =
+    "Zur\xFC"
+    "ck";
+
+// The name and password rows of the login and the new account, from y down.
+void credentials(LobbyScript& s, int y) {
+  s.label("Benutzername", 262, y);
+  s.input(462, y, 300, 24);
+  s.label("Passwort", 262, y + 50);
+  s.input(462, y + 50, 300, 14, {"PASSWORD"});
+}
+
 void login(LobbyScript& s) {
   s.menu("NET_FORUM", {"CALLBACK:EnterNetForum"}, {"CALLBACK:LoginToAuthServer", kToLobby});
   s.title();
-  s.label("Benutzername", 262, 300);
-  s.input(462, 300, 300, 24);
-  s.label("Passwort", 262, 350);
-  s.input(462, 350, 300, 14, {"PASSWORD"});
+  credentials(s, 300);
   s.button("Neuer Benutzer", 262, 450, 240, {"GOTOMENU:I_CREATENEWUSER"});
   s.button("Login", 522, 450, 240, {"CALLBACK:LoginToAuthServer", kToLobby});
-  s.button(
-      "Zur\xFC"
-      "ck",
-      432, 700, 160, {"RETURN"});
+  s.button(kBack, 432, 700, 160, {"RETURN"});
   s.end_menu();
 
   s.menu("I_CREATENEWUSER", {});
   s.title("Neuen Benutzer anlegen");
-  s.label("Benutzername", 262, 250);
-  s.input(462, 250, 300, 24);
-  s.label("Passwort", 262, 300);
-  s.input(462, 300, 300, 14, {"PASSWORD"});
+  credentials(s, 250);
   s.label("Wiederholen", 262, 350);
   s.input(462, 350, 300, 14, {"PASSWORD"});
   s.button("Anlegen", 262, 450, 240, {"CALLBACK:CreateNewUser", kToLobby});
-  s.button(
-      "Zur\xFC"
-      "ck",
-      522, 450, 240, {"GOTOMENU:NET_FORUM"});
+  s.button(kBack, 522, 450, 240, {"GOTOMENU:NET_FORUM"});
   s.end_menu();
 }
 

@@ -112,6 +112,11 @@ TEST_F(DemoSet, EveryLobbyScreenHasItsElementsInTheOrderTheLobbysActionsCountThe
   close_lib(&menuLib);
 }
 
+// How far the walk through the lobby came.
+struct Reached {
+  bool login = false, account = false, again = false, chat = false, games = false;
+};
+
 // The game against the stand-in lobby server on a loopback address of this process.
 class DemoLobby : public DemoGame {
  protected:
@@ -144,10 +149,7 @@ class DemoLobby : public DemoGame {
     }
     return true;
   }
-  static void key(int character) {
-    plat::input_script({{plat::ScriptEvent::Char, character}});
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  static void key(int character) { plat::input_script({{plat::ScriptEvent::Char, character}}); }
   // Waits until the name is drawn as a row of the lobby's player list (left of the login's fields).
   static bool listed(const std::string& name) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -162,6 +164,10 @@ class DemoLobby : public DemoGame {
   // A new screen: the texts drawn from now on.
   static void next_screen() { plat::gdi::clear_text_calls(); }
 
+  // From the main menu to the login, a new account, a new login, a chat line and a room's games;
+  // it stops at the first screen that does not come.
+  void walk_through_the_lobby(Reached& r);
+
   std::unique_ptr<nfserver::ForumServer> server;
   std::thread thread;
 };
@@ -170,65 +176,60 @@ class DemoLobby : public DemoGame {
 constexpr int kColumnX = 880;
 int column_y(int n) { return 100 + 50 * n; }
 
+void DemoLobby::walk_through_the_lobby(Reached& r) {
+  if (!texts_drawn({"Mehrspieler"})) return;
+  plat::input_script({{plat::ScriptEvent::Activate, 1}});
+  click(512, 382);  // "Mehrspieler"
+  next_screen();
+  click(512, 250);  // "Internet"
+  if (!(r.login = texts_drawn({"Login und Passwort eingeben", "Neuer Benutzer"}))) return;
+  next_screen();
+  click(382, 470);  // "Neuer Benutzer"
+  if (!texts_drawn({"Anlegen"})) return;
+  if (!type_into(612, 266, "hagen") || !type_into(612, 316, "geheim", true)) return;
+  next_screen();  // the next field's stars are its own
+  if (!type_into(612, 366, "geheim", true)) return;
+  next_screen();
+  click(382, 470);  // "Anlegen"
+  if (!(r.account = texts_drawn({"Lobby", "Rangliste"}) && listed("hagen"))) return;
+
+  next_screen();
+  click(kColumnX, column_y(7));  // "Disconnect"
+  if (!texts_drawn({"Login und Passwort eingeben"})) return;
+  if (!type_into(612, 316, "hagen") || !type_into(612, 366, "geheim", true)) return;
+  next_screen();
+  click(642, 470);  // "Login"
+  if (!(r.again = texts_drawn({"Lobby", "Rangliste"}) && listed("hagen"))) return;
+
+  next_screen();
+  if (!type_into(370, 696, "hallo")) return;
+  key(13);  // Return sends the line
+  if (!(r.chat = texts_drawn({"hagen: hallo"}))) return;
+
+  next_screen();
+  click(kColumnX, column_y(0));  // "Räume"
+  if (!texts_drawn({"Emessas Heldentafel I (T)", "Die Ehrenhaften I"})) return;
+  next_screen();
+  click(kColumnX, column_y(0));  // "Betreten": the first room
+  r.games = texts_drawn({"Emessas Heldentafel I", "1 Leer", "2 Leer"});
+}
+
 TEST_F(DemoLobby, AnAccountIsMadeLogsInAgainAndSeesPlayersGamesAndItsOwnChatLine) {
   plat::gdi::text_record(true);
-  std::atomic<bool> over{false};
-  bool login = false, account = false, again = false, chat = false, games = false;
+  Reached r;
   std::set<std::string> seen;
-  std::thread player([&] {
-    [&] {
-      if (!texts_drawn({"Mehrspieler"})) return;
-      plat::input_script({{plat::ScriptEvent::Activate, 1}});
-      click(512, 382);  // "Mehrspieler"
-      next_screen();
-      click(512, 250);  // "Internet"
-      if (!(login = texts_drawn({"Login und Passwort eingeben", "Neuer Benutzer"}))) return;
-      next_screen();
-      click(382, 470);  // "Neuer Benutzer"
-      if (!texts_drawn({"Anlegen"})) return;
-      if (!type_into(612, 266, "hagen") || !type_into(612, 316, "geheim", true)) return;
-      next_screen();  // the next field's stars are its own
-      if (!type_into(612, 366, "geheim", true)) return;
-      next_screen();
-      click(382, 470);  // "Anlegen"
-      if (!(account = texts_drawn({"Lobby", "Rangliste"}) && listed("hagen"))) return;
-
-      next_screen();
-      click(kColumnX, column_y(7));  // "Disconnect"
-      if (!texts_drawn({"Login und Passwort eingeben"})) return;
-      if (!type_into(612, 316, "hagen") || !type_into(612, 366, "geheim", true)) return;
-      next_screen();
-      click(642, 470);  // "Login"
-      if (!(again = texts_drawn({"Lobby", "Rangliste"}) && listed("hagen"))) return;
-
-      next_screen();
-      if (!type_into(370, 696, "hallo zusammen")) return;
-      key(13);  // Return sends the line
-      if (!(chat = texts_drawn({"hagen: hallo zusammen"}))) return;
-
-      next_screen();
-      click(kColumnX, column_y(0));  // "Räume"
-      if (!texts_drawn({"Emessas Heldentafel I (T)", "Die Ehrenhaften I"})) return;
-      next_screen();
-      click(kColumnX, column_y(0));  // "Betreten": the first room
-      games = texts_drawn({"Emessas Heldentafel I", "1 Leer", "2 Leer"});
-    }();
-    seen = drawn();
-    while (!over) {
-      plat::input_script({{plat::ScriptEvent::Close}});
-      std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-  });
-  EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
-  over = true;
-  player.join();
+  EXPECT_EQ(play([&] {
+              walk_through_the_lobby(r);
+              seen = drawn();
+            }),
+            0);
   plat::gdi::text_record(false);
 
-  EXPECT_TRUE(login) << "no login screen: " << ::testing::PrintToString(seen);
-  EXPECT_TRUE(account) << "no lobby after the new account: " << ::testing::PrintToString(seen);
-  EXPECT_TRUE(again) << "no lobby after the login: " << ::testing::PrintToString(seen);
-  EXPECT_TRUE(chat) << "the chat line did not come back: " << ::testing::PrintToString(seen);
-  EXPECT_TRUE(games) << "no games list: " << ::testing::PrintToString(seen);
+  EXPECT_TRUE(r.login) << "no login screen: " << ::testing::PrintToString(seen);
+  EXPECT_TRUE(r.account) << "no lobby after the new account: " << ::testing::PrintToString(seen);
+  EXPECT_TRUE(r.again) << "no lobby after the login: " << ::testing::PrintToString(seen);
+  EXPECT_TRUE(r.chat) << "the chat line did not come back: " << ::testing::PrintToString(seen);
+  EXPECT_TRUE(r.games) << "no games list: " << ::testing::PrintToString(seen);
   EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
 }
 
