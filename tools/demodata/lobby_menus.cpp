@@ -77,7 +77,9 @@ class LobbyScript {
     button(text, kColumnX, kColumnTop + kColumnStep * n, kColumnW, actions);
   }
 
-  // List "Auswahl" (left, top, right, bottom) with its element callback.
+  // List "Auswahl" (left, top, right, bottom) with its element callback. The run time frames rows
+  // down to the bottom but writes their texts down to top + bottom: the lists stand near the top,
+  // with nothing below them within that reach.
   void list(int left, int top, int right, int bottom, int rowHeight, const char* callback, bool ownerText = false) {
     add("DEF_LISTBOX:Auswahl");
     add("POS:" + rect(left, top, right, bottom));
@@ -153,7 +155,7 @@ void chat_screens(LobbyScript& s) {
   s.menu("I_LOBBY", {"CALLBACK:EnterILobby"}, {"CALLBACK:OnLobbyEnter"});
   s.title();
   s.chat();
-  s.list(20, 80, 700, 420, 24, "lobbylist");
+  s.list(20, 80, 700, 340, 24, "lobbylist");
   struct Entry {
     const char* text;
     Actions actions;
@@ -174,7 +176,7 @@ void chat_screens(LobbyScript& s) {
   s.menu("I_ROOM", {"CALLBACK:EnterIRoom"}, {"CALLBACK:OnLobbyEnter"});
   s.title();
   s.chat();
-  s.list(20, 80, 700, 420, 24, "lobbylist");
+  s.list(20, 80, 700, 340, 24, "lobbylist");
   s.column_button(0, "Betreten", {"CALLBACK:OnRoomBetreten", "GOTOMENU:I_SPIELE"});
   s.column_button(1, "Lobby", {"CALLBACK:OnRoomReturn", kToLobby});
   s.end_menu();
@@ -183,7 +185,7 @@ void chat_screens(LobbyScript& s) {
   s.menu("I_SPIELE", {"CALLBACK:EnterISpiele"}, {"CALLBACK:OnLobbyEnter"});
   s.title();
   s.chat();
-  s.list(20, 80, 700, 420, 80, "DrawSpieleList", true);
+  s.list(20, 80, 700, 340, 80, "DrawSpieleList", true);
   s.column_button(0, "Spiel starten", {"CALLBACK:OnSpieleSpielen"});
   s.column_button(1, "Spiel aufmachen", {"CALLBACK:OnSpieleNeu", "GOTOMENU:I_NEUESSPIEL"});
   s.column_button(2, "Raum verlassen", {"CALLBACK:OnSpieleReturn", "GOTOMENU:I_ROOM"});
@@ -219,22 +221,22 @@ void ranking_and_news(LobbyScript& s) {
   s.end_menu();
 }
 
-// A player's profile: edits 1 name, 2 points, 3 profile text, 4 portrait (100 x 135), then the
-// rest in the order each screen counts them.
-void profile_head(LobbyScript& s) {
-  s.output(170, 80, 400, 32, 24);
-  s.output(170, 116, 400, 32, 40);
-  s.output(600, 80, 400, 150, 128, 4);
-  s.painted("", 40, 80, 100, 135, "DrawPortrait");
+// A player's profile from (x, y): edits 1 name, 2 points, 3 profile text, 4 portrait (100 x 135),
+// then the rest in the order each screen counts them.
+void profile_head(LobbyScript& s, int x, int y) {
+  s.output(x + 120, y, 360, 32, 24);
+  s.output(x + 120, y + 36, 360, 32, 40);
+  s.output(x, y + 145, 480, 100, 128, 4);
+  s.painted("", x, y, 100, 135, "DrawPortrait");
 }
 
 void profiles(LobbyScript& s) {
   s.menu("I_PROFIL_ANSEHEN", {"CALLBACK:EnterIProfilAnsehen"});
   s.title();
-  profile_head(s);
-  s.output(170, 152, 400, 32, 40);     // 5 rank
-  s.output(170, 188, 400, 64, 40, 3);  // 6 games
-  s.painted("History", 20, 260, 984, 420, "historyedit");
+  profile_head(s, 20, 80);
+  s.output(140, 152, 360, 32, 40);     // 5 rank
+  s.output(520, 80, 480, 100, 40, 3);  // 6 games
+  s.painted("History", 20, 340, 984, 340, "historyedit");
   const char* const buttons[] = {"2er Turnier",        "3er Turnier",      "Normale Spiele",    "Lobby",
                                  "Portrait \xE4ndern", "Profil \xE4ndern", "Passwort \xE4ndern"};
   const Actions actions[] = {
@@ -243,18 +245,19 @@ void profiles(LobbyScript& s) {
   for (int i = 0; i < 7; ++i) s.button(buttons[i], 20 + 143 * i, 700, 136, actions[i]);
   s.end_menu();
 
+  // The results on the left, the chosen player's profile on the right.
   s.menu("I_ALLESPIELER", {"CALLBACK:EnterIAlleSpieler"}, {"CALLBACK:OnAlleSpielerSuchenStarten"});
   s.title();
-  profile_head(s);
-  s.output(170, 152, 400, 64, 40, 3);  // 5 games
-  s.output(170, 220, 400, 32, 40);     // 6 room
-  s.input(20, 300, 460, 21);           // 7 search text
-  s.output(600, 240, 400, 32, 40);     // 8 rank
-  s.list(20, 350, 480, 670, 24, "lobbylist");
-  s.column_button(6, "Mail", {"CALLBACK:OnSendMailTo"});
-  s.column_button(7, "Goto", {"CALLBACK:OnAlleSpielerGoto", "GOTOMENU:I_SPIELE"});
-  s.button("Suchen", 520, 300, 200, {"CALLBACK:OnAlleSpielerSuchenStarten"});
-  s.column_button(8, "Lobby", {kToLobby});
+  profile_head(s, 520, 80);
+  s.output(520, 335, 480, 64, 40, 3);  // 5 games
+  s.output(640, 152, 360, 32, 40);     // 6 room
+  s.input(20, 460, 300, 21);           // 7 search text
+  s.output(640, 188, 360, 32, 40);     // 8 rank
+  s.list(20, 80, 440, 360, 24, "lobbylist");
+  s.button("Mail", 20, 700, 200, {"CALLBACK:OnSendMailTo"});
+  s.button("Goto", 240, 700, 200, {"CALLBACK:OnAlleSpielerGoto", "GOTOMENU:I_SPIELE"});
+  s.button("Suchen", 330, 456, 140, {"CALLBACK:OnAlleSpielerSuchenStarten"});
+  s.button("Lobby", 784, 700, 200, {kToLobby});
   s.end_menu();
 }
 
@@ -264,7 +267,7 @@ void mailbox(LobbyScript& s) {
   s.output(440, 80, 560, 32, 40);
   s.output(440, 116, 560, 32, 70);
   s.output(440, 160, 560, 420, 100, 9);
-  s.list(20, 80, 400, 580, 24, "mailslist");
+  s.list(20, 80, 400, 360, 24, "mailslist");
   s.button("Neue Mail", 20, 640, 240, {"CALLBACK:OnSendMail"});
   s.button("Antworten", 270, 640, 240, {"CALLBACK:OnReplyMail"});
   s.button("L\xF6schen", 520, 640, 240, {"CALLBACK:OnReadMailsDel"});
@@ -275,7 +278,7 @@ void mailbox(LobbyScript& s) {
 void transfers(LobbyScript& s) {
   s.menu("I_DOWNLOAD", {"CALLBACK:EnterIDownload"});
   s.title();
-  s.list(20, 80, 700, 660, 24, "downloadlist");
+  s.list(20, 80, 700, 380, 24, "downloadlist");
   s.column_button(0, "Levelupload", {"CALLBACK:OnDownloadUpload"});
   s.column_button(1, "Starte Download", {"CALLBACK:OnDownloadDownload"});
   s.column_button(2, "Lobby", {kToLobby});
