@@ -77,15 +77,14 @@ class LobbyScript {
     button(text, kColumnX, kColumnTop + kColumnStep * n, kColumnW, actions);
   }
 
-  // List "Auswahl" (left, top, right, bottom) with its element callback. The run time frames rows
-  // down to the bottom but writes their texts down to top + bottom: the lists stand near the top,
-  // with nothing below them within that reach.
-  void list(int left, int top, int right, int bottom, int rowHeight, const char* callback, bool ownerText = false) {
+  // List "Auswahl" with its element callback. The run time starts rows while they begin above
+  // y + h, so the last one reaches a row further down: the fields below keep clear of that.
+  void list(int x, int y, int w, int h, int rowHeight, const char* callback, bool ownerText = false) {
     add("DEF_LISTBOX:Auswahl");
-    add("POS:" + rect(left, top, right, bottom));
-    add("ESIZE:" + rect(right - left - 20, rowHeight - 4, right - left - 10, rowHeight));
-    add("UP:" + rect(right + 4, top, 24, 24));
-    add("DOWN:" + rect(right + 4, bottom - 24, 24, 24));
+    add("POS:" + rect(x, y, w, h));
+    add("ESIZE:" + rect(w - 20, rowHeight - 4, w - 10, rowHeight));
+    add("UP:" + rect(x + w + 4, y, 24, 24));
+    add("DOWN:" + rect(x + w + 4, y + h - 24, 24, 24));
     add("CALLBACK:" + std::string(callback));
     if (ownerText) add("OWNERTEXT");
     add("LISTBOX_END");
@@ -94,7 +93,7 @@ class LobbyScript {
   // The chat of the lobby, the rooms and a room's games: edit 1 the chat box, edit 2 the input line
   // (a chat line holds 100 characters).
   void chat() {
-    painted("CHATBOX", 20, 436, 700, 230, "chatedit");
+    painted("CHATBOX", 20, 470, 700, 196, "chatedit");
     input(20, 680, 700, 102);
   }
 
@@ -155,7 +154,7 @@ void chat_screens(LobbyScript& s) {
   s.menu("I_LOBBY", {"CALLBACK:EnterILobby"}, {"CALLBACK:OnLobbyEnter"});
   s.title();
   s.chat();
-  s.list(20, 80, 700, 340, 24, "lobbylist");
+  s.list(20, 80, 680, 340, 24, "lobbylist");
   struct Entry {
     const char* text;
     Actions actions;
@@ -176,7 +175,7 @@ void chat_screens(LobbyScript& s) {
   s.menu("I_ROOM", {"CALLBACK:EnterIRoom"}, {"CALLBACK:OnLobbyEnter"});
   s.title();
   s.chat();
-  s.list(20, 80, 700, 340, 24, "lobbylist");
+  s.list(20, 80, 680, 340, 24, "lobbylist");
   s.column_button(0, "Betreten", {"CALLBACK:OnRoomBetreten", "GOTOMENU:I_SPIELE"});
   s.column_button(1, "Lobby", {"CALLBACK:OnRoomReturn", kToLobby});
   s.end_menu();
@@ -185,7 +184,7 @@ void chat_screens(LobbyScript& s) {
   s.menu("I_SPIELE", {"CALLBACK:EnterISpiele"}, {"CALLBACK:OnLobbyEnter"});
   s.title();
   s.chat();
-  s.list(20, 80, 700, 340, 80, "DrawSpieleList", true);
+  s.list(20, 80, 680, 320, 80, "DrawSpieleList", true);
   s.column_button(0, "Spiel starten", {"CALLBACK:OnSpieleSpielen"});
   s.column_button(1, "Spiel aufmachen", {"CALLBACK:OnSpieleNeu", "GOTOMENU:I_NEUESSPIEL"});
   s.column_button(2, "Raum verlassen", {"CALLBACK:OnSpieleReturn", "GOTOMENU:I_ROOM"});
@@ -251,12 +250,12 @@ void profiles(LobbyScript& s) {
   profile_head(s, 520, 80);
   s.output(520, 335, 480, 64, 40, 3);  // 5 games
   s.output(640, 152, 360, 32, 40);     // 6 room
-  s.input(20, 460, 300, 21);           // 7 search text
+  s.input(20, 480, 300, 21);           // 7 search text
   s.output(640, 188, 360, 32, 40);     // 8 rank
-  s.list(20, 80, 440, 360, 24, "lobbylist");
+  s.list(20, 80, 420, 340, 24, "lobbylist");
   s.button("Mail", 20, 700, 200, {"CALLBACK:OnSendMailTo"});
   s.button("Goto", 240, 700, 200, {"CALLBACK:OnAlleSpielerGoto", "GOTOMENU:I_SPIELE"});
-  s.button("Suchen", 330, 456, 140, {"CALLBACK:OnAlleSpielerSuchenStarten"});
+  s.button("Suchen", 330, 476, 140, {"CALLBACK:OnAlleSpielerSuchenStarten"});
   s.button("Lobby", 784, 700, 200, {kToLobby});
   s.end_menu();
 }
@@ -267,7 +266,7 @@ void mailbox(LobbyScript& s) {
   s.output(440, 80, 560, 32, 40);
   s.output(440, 116, 560, 32, 70);
   s.output(440, 160, 560, 420, 100, 9);
-  s.list(20, 80, 400, 360, 24, "mailslist");
+  s.list(20, 80, 380, 340, 24, "mailslist");
   s.button("Neue Mail", 20, 640, 240, {"CALLBACK:OnSendMail"});
   s.button("Antworten", 270, 640, 240, {"CALLBACK:OnReplyMail"});
   s.button("L\xF6schen", 520, 640, 240, {"CALLBACK:OnReadMailsDel"});
@@ -278,7 +277,7 @@ void mailbox(LobbyScript& s) {
 void transfers(LobbyScript& s) {
   s.menu("I_DOWNLOAD", {"CALLBACK:EnterIDownload"});
   s.title();
-  s.list(20, 80, 700, 380, 24, "downloadlist");
+  s.list(20, 80, 680, 360, 24, "downloadlist");
   s.column_button(0, "Levelupload", {"CALLBACK:OnDownloadUpload"});
   s.column_button(1, "Starte Download", {"CALLBACK:OnDownloadDownload"});
   s.column_button(2, "Lobby", {kToLobby});
