@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "demodata/lobby_menus.h"
 #include "demodata/network_menus.h"
 
 namespace demodata {
@@ -9,10 +10,7 @@ namespace demodata {
 namespace {
 
 // The network game's menus without element lists yet: a screen with a way back each.
-constexpr const char* kNetworkMenus[] = {
-    "EIGEN_V_KAUFEN", "NET_FORUM",        "I_CREATENEWUSER", "I_LOBBY",    "I_ROOM",      "I_SPIELE", "I_NEUESSPIEL",
-    "I_ALLESPIELER",  "I_PROFIL_ANSEHEN", "I_READMAILS",     "I_DOWNLOAD", "I_RANGLISTE", "I_NEWS",   "I_GETUPDATE",
-};
+constexpr const char* kNetworkMenus[] = {"EIGEN_V_KAUFEN"};
 
 std::string rect(int x, int y, int w, int h) {
   return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h);
@@ -77,6 +75,7 @@ class Script {
   }
 
   void add(std::initializer_list<std::string> lines) { lines_.insert(lines_.end(), lines); }
+  void add_lines(const std::vector<std::string>& lines) { lines_.insert(lines_.end(), lines.begin(), lines.end()); }
   std::vector<std::string> take() { return std::move(lines_); }
 
  private:
@@ -261,7 +260,8 @@ std::vector<std::string> menu_script_lines() {
   army_purchase(s);
   library(s);
   network_placeholders(s);
-  for (std::string& line : network_menu_lines()) s.add({std::move(line)});
+  s.add_lines(network_menu_lines());
+  s.add_lines(lobby_menu_lines());
   return s.take();
 }
 

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "demodata/lobby_menus.h"
 #include "demodata/menu_script.h"
 
 namespace demodata {
@@ -61,18 +62,19 @@ class Screens {
   void back() { button({432, 700, 160, 36}, "<M_ZURUECK>", "", {"RETURN"}); }
 
   void put(std::initializer_list<std::string> lines) { lines_.insert(lines_.end(), lines); }
+  void put(const std::vector<std::string>& lines) { lines_.insert(lines_.end(), lines.begin(), lines.end()); }
   std::vector<std::string> take() { return std::move(lines_); }
 
  private:
   std::vector<std::string> lines_;
 };
 
-// The multiplayer choice and the custom game's first screen.
+// The multiplayer choice (the custom game or the lobby) and the custom game's first screen.
 void choices(Screens& s) {
   s.begin("MULTI");
   s.title("<M_MULTI>");
   s.button({372, 294, 280, 48}, "Eigene Verbindung", "", {"GOSUBMENU:EIGEN_V"});
-  s.button({372, 358, 280, 48}, "NetForum", "", {"GOSUBMENU:NET_FORUM"});
+  s.put(lobby_entry_button(372, 230));
   s.back();
   s.end();
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "base/shared_flags.h"
+#include "core/startup.h"
 #include "demodata/demo_dataset.h"
 #include "game_reset.h"
 #include "platform/sound/mixer.h"
@@ -111,6 +113,22 @@ class DemoGame : public DemoSet {
     plat::gdi::clear_text_calls();
     click(512, 318);  // "Einzelspiel"
     return texts_drawn({"Flussufer", "Grenzland"});
+  }
+  // Starts the game and plays `script` on a thread of its own beside it; then closes the game,
+  // asking again until it has ended (a screen may miss one request). The game's exit code.
+  static int play(const std::function<void()>& script) {
+    std::atomic<bool> over{false};
+    std::thread player([&] {
+      script();
+      while (!over) {
+        plat::input_script({{plat::ScriptEvent::Close}});
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
+    });
+    const int exitCode = WinMain("nosound intro window", plat::SW_SHOWNORMAL);
+    over = true;
+    player.join();
+    return exitCode;
   }
   // A click as a hand gives it: the pointer comes to rest on the spot before the button goes down,
   // and stirs by a pixel while it is held (the army camp's poll takes the button only with a move).

@@ -152,16 +152,11 @@ class DemoNetGame : public DemoGame {
     return reached;
   }
 
-  // Runs the game while `script` plays it on a thread of its own, records the texts drawn, then
-  // closes the game and ends its network game.
-  static void play(const std::function<void()>& script) {
+  // The game played by `script` (DemoGame::play) with the texts it draws recorded; its network
+  // game ended afterwards.
+  static void play_recorded(const std::function<void()>& script) {
     plat::gdi::text_record(true);
-    std::thread player([&] {
-      script();
-      plat::input_script({{plat::ScriptEvent::Close}});
-    });
-    EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
-    player.join();
+    EXPECT_EQ(play(script), 0);
     plat::gdi::text_record(false);
     end_gamecom_session();
   }
@@ -196,7 +191,7 @@ TEST_F(DemoNetGame, HostsAGameWithOwnSettingsFromTheMenusThatASecondSeatJoins) {
   // left by "OK", the level list (the levels for several players only), back with the level, hosting.
   const std::vector<Stop> stops = {
       {"main menu", {"Mehrspieler", "Spiel beenden"}, 512, 382},
-      {"multiplayer", {"Eigene Verbindung", "NetForum"}, 512, 318},
+      {"multiplayer", {"Eigene Verbindung", "Internet"}, 512, 318},
       {"custom game", {"Spiel er\366ffnen", "Spiel beitreten"}, 512, 318},
       {"host screen", {"Level w\xE4hlen", "Defaulteinstellungen ein"}, 525, 370},
       {"own settings on", {"Defaulteinstellungen aus", "Einstellungen"}, 770, 370},
@@ -209,7 +204,7 @@ TEST_F(DemoNetGame, HostsAGameWithOwnSettingsFromTheMenusThatASecondSeatJoins) {
   std::set<std::string> seatMenu;
   bool joined = false;
   gh2test::ScriptedPeer peer;
-  play([&] {
+  play_recorded([&] {
     reached = walk(stops);
     if (reached == stops.back().screen && texts_drawn({"Spieler", "Multiplayermen\xFC", "Verbindung beenden"})) {
       reached = "seat menu";
@@ -256,13 +251,13 @@ TEST_F(DemoNetGame, JoinsAGameAtTheAddressItLastJoinedAndShowsTheHostInItsSeatMe
   write_registry_string("GH2_EIGENV_IP", gh2test::loopback_address(5).c_str());
   const std::vector<Stop> stops = {
       {"main menu", {"Mehrspieler", "Spiel beenden"}, 512, 382},
-      {"multiplayer", {"Eigene Verbindung", "NetForum"}, 512, 318},
+      {"multiplayer", {"Eigene Verbindung", "Internet"}, 512, 318},
       {"custom game", {"Spiel er\366ffnen", "Spiel beitreten"}, 512, 382},
       {"join screen", {"Adresse:", "Spieler", "Join"}, 525, 320},  // the address is that of the last join
   };
   std::string reached;
   bool hosted = false;
-  play([&] {
+  play_recorded([&] {
     reached = walk(stops);
     if (reached == stops.back().screen) {
       hosted = host_the_joiner(host);
