@@ -37,30 +37,13 @@ inline void draw_span_part(const RasterPass& tile, const SpanPlanes& f, int64_t 
 }
 
 // A perspective row's sub-spans as draw_perspective_row cuts them from the row's first column xl,
-// those that reach into the tile's columns, each cut to them. Sub-spans left of the tile are passed
-// over without their co-ordinates: those at a sub-span's start are the very ones the sub-span
-// before it ends with.
-void draw_perspective_tile(const RasterPass& tile, const Planes& pl, SpanPlanes f, int64_t y, int32_t xl, int32_t xr) {
+// those that reach into the tile's columns, each cut to them.
+void draw_perspective_tile(const RasterPass& tile, const Planes& pl, const SpanPlanes& f, int64_t y, int32_t xl,
+                           int32_t xr) {
   const int32_t cl = tile.target.clipLeft, cr = tile.target.clipRight - 1;
-  if (xr < cl || xl > cr) return;
-  const double oy = static_cast<double>(y) - pl.y0;
-  int32_t x = cl > xl ? xl + (cl - xl) / 16 * 16 : xl;
-  double u0, v0;
-  perspective_uv(pl, x - pl.x0, oy, u0, v0);
-  while (x <= xr && x <= cr) {
-    const int32_t n = std::min(16, xr - x + 1), last = x + n - 1;
-    double u1, v1;
-    perspective_uv(pl, x + n - pl.x0, oy, u1, v1);
-    f.du = to_fixed((u1 - u0) / n, kTexLimit);
-    f.dv = to_fixed((v1 - v0) / n, kTexLimit);
-    f.u = to_fixed(u0, kTexLimit) - (x - f.x0) * f.du;
-    f.v = to_fixed(v0, kTexLimit) - (x - f.x0) * f.dv;
-    f.uDown = f.vDown = 0;
-    draw_span_part(tile, f, y, x, std::max(x, cl), std::min(last, cr));
-    x += n;
-    u0 = u1;
-    v0 = v1;
-  }
+  walk_perspective_row(pl, f, y, xl, xr, cl, cr, [&](const SpanPlanes& g, int32_t x, int32_t last) {
+    draw_span_part(tile, g, y, x, std::max(x, cl), std::min(last, cr));
+  });
 }
 
 // The rows of one primitive inside a tile, a batch at a time: each row comes with the columns the
