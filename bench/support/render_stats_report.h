@@ -31,6 +31,8 @@ inline void report_render_stats(benchmark::State& state, const char* name, doubl
   c["largest_tile_us"] = s.largestTile * 1e6;
   c["wait_us"] = s.waitSeconds * us;
   c["start_us"] = s.startSeconds * us;
+  c["scene_us"] = s.sceneSeconds * us;
+  c["scenes"] = static_cast<double>(s.scenes) / n;
   c["flushes"] = static_cast<double>(s.finishes) / n;
   c["area_flushes"] = static_cast<double>(s.areaFinishes) / n;
   c["batches"] = static_cast<double>(s.batches) / n;
@@ -55,13 +57,14 @@ inline void report_render_stats(benchmark::State& state, const char* name, doubl
   std::vector<size_t> order(s.tileTotals.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return s.tileTotals[a] > s.tileTotals[b]; });
-  std::fprintf(stderr, "%s: dearest tiles (column,row: us a frame; share of all tiles)\n", name);
-  for (size_t k = 0; k < std::min<size_t>(order.size(), 12); ++k) {
+  std::fprintf(stderr, "%s, dearest tiles (column,row us/frame share):", name);
+  for (size_t k = 0; k < std::min<size_t>(order.size(), 8); ++k) {
     const size_t t = order[k];
     const double v = s.tileTotals[t];
-    std::fprintf(stderr, "  %2zu,%2zu: %8.1f  %5.1f%%\n", t % static_cast<size_t>(s.tilesX),
-                 t / static_cast<size_t>(s.tilesX), v * us, s.tileSeconds > 0 ? 100 * v / s.tileSeconds : 0);
+    std::fprintf(stderr, "  %zu,%zu %.0f %.1f%%", t % static_cast<size_t>(s.tilesX), t / static_cast<size_t>(s.tilesX),
+                 v * us, s.tileSeconds > 0 ? 100 * v / s.tileSeconds : 0);
   }
+  std::fprintf(stderr, "\n");
 }
 
 }  // namespace gh2bench

@@ -11,6 +11,7 @@ namespace {
 
 std::mutex g_statsMutex;
 RenderStats g_stats;
+thread_local double t_tileSeconds = 0;  // this thread's tiles
 
 }  // namespace
 
@@ -33,6 +34,16 @@ double thread_cpu_seconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double thread_work_seconds() { return thread_cpu_seconds() - t_tileSeconds; }
+
+void note_tile_seconds(double seconds) { t_tileSeconds += seconds; }
+
+void add_scene_stats(double seconds) {
+  std::lock_guard lock(g_statsMutex);
+  ++g_stats.scenes;
+  g_stats.sceneSeconds += seconds;
 }
 
 void add_batch_stats(const BatchStats& b) {

@@ -24,6 +24,8 @@ struct RenderStats {
   double largestTile = 0;               // the dearest tile of any batch
   double startSeconds = 0;              // the caller's ordering and sharing out of a batch's tiles
   double waitSeconds = 0;               // wall time the caller waited for tiles that other threads drew
+  uint64_t scenes = 0;                  // scenes recorded
+  double sceneSeconds = 0;              // the caller's work from the start of each scene to its end, tiles left out
   double handSeconds[kStatHands] = {};  // each hand's tile time (0: the caller)
   // The least time the batches' drawing takes on kStatThreads[i] threads: the sum over the batches
   // of max(W / p, L), W a batch's tile time and L its dearest tile.
@@ -40,6 +42,8 @@ RenderStats take_render_stats();
 
 // The thread's CPU time in seconds.
 double thread_cpu_seconds();
+// The thread's CPU time less the time it spent drawing tiles while figures are gathered.
+double thread_work_seconds();
 
 // Gathering (tile_queue.cpp): one batch's tiles, each with its time and hand, and the caller's time.
 struct BatchStats {
@@ -51,5 +55,7 @@ struct BatchStats {
 };
 void add_batch_stats(const BatchStats& b);
 void count_finish(bool area);
+void note_tile_seconds(double seconds);  // by the thread that drew the tile
+void add_scene_stats(double seconds);
 
 }  // namespace plat::d3d

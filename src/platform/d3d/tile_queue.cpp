@@ -147,7 +147,9 @@ struct TileQueue::Batch final : TileJob {
     if (stats) {
       const double t0 = thread_cpu_seconds();
       draw_tile(t);
-      tileSeconds[static_cast<size_t>(t)] = static_cast<float>(thread_cpu_seconds() - t0);
+      const double spent = thread_cpu_seconds() - t0;
+      note_tile_seconds(spent);
+      tileSeconds[static_cast<size_t>(t)] = static_cast<float>(spent);
       tileHand[static_cast<size_t>(t)] = static_cast<uint8_t>(hand);
     } else {
       draw_tile(t);
