@@ -191,8 +191,9 @@ class RowWalk {
   // two bounds are stepped in locals, so that they stay in registers, through runs of rows up to
   // the next vertex where a side changes its edge. kClip: the triangle may reach past the clip's
   // left or right edge, so the columns are cut to it; a triangle whose columns lie inside it needs
-  // no cut (the columns of a row without any then still lie next to the triangle's box).
-  template <bool kClip>
+  // no cut (the columns of a row without any then still lie next to the triangle's box). Without
+  // kPrefetch no pixel is requested: a tile requests the first of its own columns instead.
+  template <bool kClip, bool kPrefetch = true>
   bool walk(int m, int32_t* xl, int32_t* xr) {
     Bound l = side_[0].cur, r = side_[1].cur;
     int64_t widest = -1;  // the largest xr − xl
@@ -206,8 +207,10 @@ class RowWalk {
         xl[i] = static_cast<int32_t>(a);
         xr[i] = static_cast<int32_t>(b);
         widest = std::max(widest, b - a);
-        __builtin_prefetch(t_.pixels + at + a * 2, 1);
-        if (z_) __builtin_prefetch(z_ + zAt + a, 1);
+        if (kPrefetch) {
+          __builtin_prefetch(t_.pixels + at + a * 2, 1);
+          if (z_) __builtin_prefetch(z_ + zAt + a, 1);
+        }
         at += t_.pitch;
         zAt += t_.zPitch;
         l.next();

@@ -62,7 +62,7 @@ class TileRows {
     }
     if (n_ == 0) y0_ = y;
     int32_t a = std::max(xl, cl_), b = std::min(xr, cr_);
-    if (a <= b && a > xl) {
+    if (a <= b && a > xl && !unclamped()) {
       RowStart at;
       if (!same_start(tile_, s_.f, y, xl, a, at)) {
         const SpanRunFn run = select_span_run(tile_.span.state, tile_.target.rgb565);
@@ -85,12 +85,27 @@ class TileRows {
   }
 
  private:
+  // Whether the planes stay inside their limits over the triangle's box of rows and columns, so
+  // that a row cut anywhere starts with the values the whole row steps to there: they are linear,
+  // so the box's corners tell. Asked once, at the first row that starts left of the tile.
+  bool unclamped() {
+    if (unclamped_ < 0) {
+      const PlanesSet set{s_.pl.textured, s_.pl.depth};
+      unclamped_ = 1;
+      for (const int64_t y : {s_.rowFirst, s_.rowLast})
+        for (const int64_t x : {s_.box.xLo, s_.box.xHi})
+          if (!unclamped_at(s_.f, set, y, x)) unclamped_ = 0;
+    }
+    return unclamped_ != 0;
+  }
+
   const RasterPass& tile_;
   const TriangleSetup& s_;
   const int32_t cl_, cr_;
   int64_t y0_ = 0;
   int n_ = 0;
   bool any_ = false;
+  int unclamped_ = -1;  // not asked yet
   int32_t xl_[kRowBatch], xr_[kRowBatch];
 };
 
@@ -121,7 +136,7 @@ void walk_tile_rows(const RasterPass& pass, const TriangleSetup& s, int64_t firs
   int32_t xl[kRowBatch], xr[kRowBatch];
   for (int64_t y = first; y <= last;) {
     const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));
-    rows.walk<kClip>(m, xl, xr);
+    rows.walk<kClip, false>(m, xl, xr);
     for (int i = 0; i < m; ++i) out.add(y + i, xl[i], xr[i]);
     y += m;
   }
