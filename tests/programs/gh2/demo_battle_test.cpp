@@ -3,7 +3,6 @@
 // battle, which both sides fight until the player wins it with the game's own key for a won battle
 // (Ctrl+Shift+Alt+S), through the message of the won battle to the mission's evaluation and on to the
 // level list again.
-#include <atomic>
 #include <chrono>
 #include <set>
 #include <string>
@@ -48,12 +47,10 @@ void chord(std::initializer_list<int> keys) {
 }
 
 TEST_F(DemoGame, ASingleBattleRunsFromTheLevelListThroughCampAndDeploymentToItsEvaluation) {
-  plat::gdi::text_record(true);
-  std::atomic<bool> over{false};
   bool listed = false, camp = false, deployment = false, battle = false, fought = false, won = false,
        evaluation = false, again = false;
   std::set<std::string> afterTheBattle;
-  std::thread player([&] {
+  const auto steps = [&] {
     listed = to_the_level_list();
     if (listed) {
       click(300, drawn_rect("Grenzland").top + 10);
@@ -86,15 +83,8 @@ TEST_F(DemoGame, ASingleBattleRunsFromTheLevelListThroughCampAndDeploymentToItsE
       click(904, 720);  // "Weiter"
       again = texts_drawn({"Flussufer", "Grenzland"});
     }
-    while (!over) {
-      plat::input_script({{plat::ScriptEvent::Close}});
-      std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-  });
-  EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
-  over = true;
-  player.join();
-  plat::gdi::text_record(false);
+  };
+  EXPECT_EQ(play(steps), 0);
   EXPECT_TRUE(listed);
   EXPECT_TRUE(camp) << "no army camp";
   EXPECT_TRUE(deployment) << "no deployment";

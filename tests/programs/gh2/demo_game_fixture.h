@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "base/shared_flags.h"
+#include "core/startup.h"
 #include "demodata/demo_dataset.h"
 #include "game_reset.h"
 #include "platform/sound/mixer.h"
@@ -111,6 +113,24 @@ class DemoGame : public DemoSet {
     plat::gdi::clear_text_calls();
     click(512, 318);  // "Einzelspiel"
     return texts_drawn({"Flussufer", "Grenzland"});
+  }
+  // Starts the game as `scripts/run` does with its texts recorded, plays `steps` on a thread of their
+  // own, and then closes the game until it has ended; WinMain's result.
+  static int play(const std::function<void()>& steps) {
+    plat::gdi::text_record(true);
+    std::atomic<bool> over{false};
+    std::thread player([&] {
+      steps();
+      while (!over) {
+        plat::input_script({{plat::ScriptEvent::Close}});
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
+    });
+    const int result = WinMain("nosound intro window", plat::SW_SHOWNORMAL);
+    over = true;
+    player.join();
+    plat::gdi::text_record(false);
+    return result;
   }
   // A click as a hand gives it: the pointer comes to rest on the spot before the button goes down,
   // and stirs by a pixel while it is held (the army camp's poll takes the button only with a move).
