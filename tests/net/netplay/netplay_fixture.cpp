@@ -64,6 +64,42 @@ testdata::LevelRecipe netplay_level(bool third, int width, int gap, int troops) 
   return r;
 }
 
+std::vector<std::string> skirmish_orders(int seconds) {
+  struct Walk {
+    int seat, troop, col, row, from;
+  };
+  // A troop whose leader is still striking takes no order, so each walk off is given every two
+  // seconds until the quiet second; a troop on its way or at its cell already keeps it.
+  const Walk walks[] = {{0, 0, 3, 2, 30}, {0, 2, 3, 9, 30}, {1, 1, 24, 2, 40}, {2, 4, 4, 24, 30}, {2, 5, 20, 24, 3}};
+  std::vector<std::string> scenarios = {"order 3 attack 0 1\norder 3 volley 2 4\n", "", ""};
+  for (const Walk& w : walks)
+    for (int second = w.from; second < kSkirmishLastOrder; second += 2)
+      scenarios[w.seat] += "order " + std::to_string(second) + " move " + std::to_string(w.troop) + " " +
+                           std::to_string(w.col) + " " + std::to_string(w.row) + "\n";
+  for (std::string& text : scenarios) text += "seconds " + std::to_string(seconds) + "\npace 1\n";
+  return scenarios;
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+bool troop_hurt(const Fields& digest, int troop, int fullHp) {
+  // The figure lines are "figure F troop T hp H".
+  const std::string mark = " troop " + std::to_string(troop) + " hp";
+  for (const auto& [key, value] : digest)
+    if (key.rfind("figure ", 0) == 0 && key.size() > mark.size() &&
+        key.compare(key.size() - mark.size(), mark.size(), mark) == 0 && (value == "dead" || std::stoi(value) < fullHp))
+      return true;
+  return false;
+}
+
+bool any_figure_dead(const Fields& digest) {
+  return std::any_of(digest.begin(), digest.end(), [](const auto& field) { return field.second == "dead"; });
+}
+
 bool traffic_between(const std::filesystem::path& record, int from, int to) {
   const std::string prefix = "sent " + std::to_string(from) + " " + std::to_string(to) + " ";
   return read_text(record).find(prefix) != std::string::npos;
@@ -171,6 +207,15 @@ Seat& NetplayTest::add_seat(const std::string& scenario) {
 bool NetplayTest::wait_for_log(const Seat& seat, const std::string& text, int realMs) const {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
   while (log_of(seat).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= end || (seat.process && plat::process_exited(seat.process))) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+bool NetplayTest::wait_for_battle_minutes(const Seat& seat, int minutes, int realMs) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+  while (count_of(log_of(seat), "battle second ") <= static_cast<size_t>(minutes)) {
     if (std::chrono::steady_clock::now() >= end || (seat.process && plat::process_exited(seat.process))) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
