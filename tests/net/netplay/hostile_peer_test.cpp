@@ -75,13 +75,13 @@ const Bytes kTroop5000Order = {0, 0, 0, 0, 0x88, 0x13, 0, 0, 0, 0, 0, 0};
 // seat 2 over the host's connection 1, with a listener where the first joiner looks for seat 2.
 class HostilePeer : public NetplayTest {
  protected:
-  void SetUp() override { join("seconds 60\n", "seconds 60\n"); }
+  void SetUp() override { join("seconds 60\n", "seconds 60\n", netplay_level(true)); }
 
   // The host and the honest joiner play these lines; the peer joins for seat 2.
-  void join(const std::string& host, const std::string& joiner) {
+  void join(const std::string& host, const std::string& joiner, const testdata::LevelRecipe& recipe) {
     add_seat(host);
     add_seat(joiner);
-    level("drei.gh2", netplay_level(true));
+    level("drei.gh2", recipe);
     ASSERT_NO_FATAL_FAILURE(start_all());
     ASSERT_TRUE(seatTwo_.listen(gh2test::loopback_address(3), kJoinerPort));
     ASSERT_TRUE(peer_.connect(gh2test::loopback_address(3), seats_[0].address, kHostPort));
@@ -219,7 +219,7 @@ class HostilePeerInBattle : public HostilePeer, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     const std::vector<std::string> orders = skirmish_orders(kBattleSeconds);
-    ASSERT_NO_FATAL_FAILURE(join(orders[0], orders[1]));
+    ASSERT_NO_FATAL_FAILURE(join(orders[0], orders[1], skirmish_level()));
     ASSERT_TRUE(seatTwo_.accept(kAnswerMs)) << "the first joiner connects to seat 2";
     ASSERT_TRUE(tell_state(PS_BUYING_DONE));
     ASSERT_TRUE(wait_for(T::BRAUCHE_EINHEITEN)) << log_of(seats_[0]);
@@ -227,7 +227,7 @@ class HostilePeerInBattle : public HostilePeer, public ::testing::WithParamInter
     ASSERT_TRUE(wait_for(T::GEKAUFTE_EINHEITEN)) << log_of(seats_[0]);
     for (int state : {PS_LOADING, PS_DEPLOYING, PS_DEPLOYED}) ASSERT_TRUE(tell_state(state));
     ASSERT_TRUE(wait_for(T::START_GAME)) << log_of(seats_[0]);
-    ASSERT_TRUE(wait_for_battle_minutes(seats_[0], kSkirmishMinutes, kBattleMs)) << log_of(seats_[0]);
+    ASSERT_TRUE(wait_for_battle_second(seats_[0], kSkirmishQuiet, kBattleMs)) << log_of(seats_[0]);
   }
 
   bool tell_state(int state) {
@@ -236,9 +236,7 @@ class HostilePeerInBattle : public HostilePeer, public ::testing::WithParamInter
   }
 
   static constexpr int kBattleSeconds = 600;
-  static constexpr int kSkirmishMinutes = 2;  // played out by then
   static constexpr int kBattleMs = 120000;
-  static_assert(kSkirmishQuiet <= 60 * kSkirmishMinutes);
 };
 
 TEST_P(HostilePeerInBattle, TheHostNamesEachMessageAndBothEndTheBattleAlike) {

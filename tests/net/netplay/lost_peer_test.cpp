@@ -14,11 +14,9 @@ namespace {
 constexpr int kBoundMs = 240000;
 constexpr int kBattleStartMs = 120000;
 constexpr int kBattleSeconds = 600;
-// Seat 2's log reports every battle minute, the first at the start: seat 2 dies within this much
-// real time after it reported the battle's second minute played, when the skirmish is quiet.
-constexpr int kMinutesPlayed = 2;
-constexpr int kKillWithinMs = 3000;
-static_assert(kSkirmishQuiet <= 60 * kMinutesPlayed);
+// Seat 2 dies within this much real time after its battle second kSkirmishQuiet, when every
+// troop rests (some ten battle seconds later at the most on a quiet machine).
+constexpr int kKillWithinMs = 700;
 
 using LostPeer = NetplayTest;
 
@@ -30,16 +28,17 @@ TEST_F(LostPeer, TheOthersEndTheBattleHostAgainAndAgree) {
   add_seat(orders[0] + "rehost\n");
   add_seat(orders[1] + "rehost\n");
   add_seat(orders[2]);
-  level("drei.gh2", netplay_level(true));
+  level("drei.gh2", skirmish_level());
   start_all();
-  ASSERT_TRUE(wait_for_battle_minutes(seats_[2], kMinutesPlayed, kBattleStartMs)) << log_of(seats_[2]);
+  ASSERT_TRUE(wait_for_battle_second(seats_[2], kSkirmishQuiet, kBattleStartMs)) << log_of(seats_[2]);
   const unsigned seed = std::random_device{}();
   std::mt19937 dice(seed);
   const int afterMs = static_cast<int>(dice() % kKillWithinMs);
   std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
   kill(seats_[2]);
   ASSERT_TRUE(wait_all(kBoundMs)) << log_of(seats_[0]) << log_of(seats_[1]);
-  SCOPED_TRACE("seat 2 killed " + std::to_string(afterMs) + " ms after its battle's second minute");
+  SCOPED_TRACE("seat 2 killed " + std::to_string(afterMs) + " ms after its battle second " +
+               std::to_string(kSkirmishQuiet));
   for (int k = 0; k < 2; ++k) {
     const Seat& s = seats_[k];
     const std::string log = log_of(s);

@@ -69,8 +69,9 @@ std::vector<std::string> skirmish_orders(int seconds) {
     int seat, troop, col, row, from;
   };
   // A troop whose leader is still striking takes no order, so each walk off is given every two
-  // seconds until the quiet second; a troop on its way or at its cell already keeps it.
-  const Walk walks[] = {{0, 0, 3, 2, 30}, {0, 2, 3, 9, 30}, {1, 1, 24, 2, 40}, {2, 4, 4, 24, 30}, {2, 5, 20, 24, 3}};
+  // seconds until kSkirmishLastOrder; a troop on its way or at its cell already keeps it.
+  const Walk walks[] = {{0, 0, 3, 2, 30},  {0, 2, 3, 9, 30},  {1, 1, 24, 2, 40},
+                        {1, 3, 24, 12, 3}, {2, 4, 4, 24, 30}, {2, 5, 20, 24, 3}};
   std::vector<std::string> scenarios = {"order 3 attack 0 1\norder 3 volley 2 4\n", "", ""};
   for (const Walk& w : walks)
     for (int second = w.from; second < kSkirmishLastOrder; second += 2)
@@ -78,6 +79,12 @@ std::vector<std::string> skirmish_orders(int seconds) {
                            std::to_string(w.col) + " " + std::to_string(w.row) + "\n";
   for (std::string& text : scenarios) text += "seconds " + std::to_string(seconds) + "\npace 1\n";
   return scenarios;
+}
+
+testdata::LevelRecipe skirmish_level() {
+  testdata::LevelRecipe r = netplay_level(true);
+  r.events.clear();
+  return r;
 }
 
 size_t count_of(const std::string& text, const std::string& what) {
@@ -213,13 +220,8 @@ bool NetplayTest::wait_for_log(const Seat& seat, const std::string& text, int re
   return true;
 }
 
-bool NetplayTest::wait_for_battle_minutes(const Seat& seat, int minutes, int realMs) const {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-  while (count_of(log_of(seat), "battle second ") <= static_cast<size_t>(minutes)) {
-    if (std::chrono::steady_clock::now() >= end || (seat.process && plat::process_exited(seat.process))) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+bool NetplayTest::wait_for_battle_second(const Seat& seat, int second, int realMs) const {
+  return wait_for_log(seat, "battle second " + std::to_string(second) + ",", realMs);
 }
 
 void NetplayTest::start_all() {

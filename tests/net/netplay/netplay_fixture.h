@@ -38,12 +38,17 @@ testdata::LevelRecipe netplay_level(bool third, int width = 28, int gap = 4, int
 // The orders of the three seats of netplay_level(true) for a skirmish that every copy plays alike:
 // the host's swordsmen attack the first joiner's and its archers shoot at the second joiner's
 // swordsmen; from battle second 30 the host's troops and the second joiner's swordsmen walk off
-// to free cells of their own corners, the second joiner's archers go there at once, and from 40
-// the first joiner's swordsmen walk to their corner. The level's troops never flee and no walk
-// ends on a cell that another troop wants, so nothing is left to each copy's own dice or path.
+// to free cells of their own corners, the joiners' archers go there at once, and from 40 the
+// first joiner's swordsmen walk to their corner. Every troop ends more than seven cells from any
+// enemy, out of reach of a resting troop's own reactions; the level's troops never flee and no
+// walk ends on a cell that another troop wants, so nothing is left to each copy's own dice or
+// path.
 // The last order is given before kSkirmishLastOrder and every troop rests by kSkirmishQuiet.
 // `seconds` is each seat's battle limit.
 std::vector<std::string> skirmish_orders(int seconds);
+// The level of the skirmish: netplay_level(true) without its mission program, whose computer
+// players would otherwise send the joiners' idle troops hunting once the orders are played out.
+testdata::LevelRecipe skirmish_level();
 constexpr int kSkirmishLastOrder = 50;
 constexpr int kSkirmishQuiet = 70;
 
@@ -85,9 +90,9 @@ class NetplayTest : public ::testing::Test {
   void start_all();
   // Waits until the seat's log holds `text`; false once the seat ended or after `realMs`.
   bool wait_for_log(const Seat& seat, const std::string& text, int realMs) const;
-  // Waits until the seat's log reports `minutes` battle minutes played (a report comes at the
-  // start and after every minute); false once the seat ended or after `realMs`.
-  bool wait_for_battle_minutes(const Seat& seat, int minutes, int realMs) const;
+  // Waits until the seat's log reports `second` battle seconds played (a multiple of ten: the
+  // seat reports every ten); false once the seat ended or after `realMs`.
+  bool wait_for_battle_second(const Seat& seat, int second, int realMs) const;
   // Waits for every seat to end; false (and every seat killed) after `realMs`.
   bool wait_all(int realMs);
   void kill(Seat& seat);

@@ -15,7 +15,7 @@ using ThreeSeats = NetplayTest;
 
 TEST_F(ThreeSeats, PlayASkirmishOverThreeConnectionsAndAgreeOnEveryMirroredField) {
   for (const std::string& orders : skirmish_orders(kBattleSeconds)) add_seat(orders);
-  level("drei.gh2", netplay_level(true));
+  level("drei.gh2", skirmish_level());
   start_all();
   ASSERT_TRUE(wait_all(kBoundMs)) << log_of(seats_[0]) << log_of(seats_[1]) << log_of(seats_[2]);
   for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s);
