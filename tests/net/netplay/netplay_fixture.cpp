@@ -70,8 +70,8 @@ std::vector<std::string> skirmish_orders(int seconds) {
   };
   // A troop whose leader is still striking takes no order, so each walk off is given every two
   // seconds until kSkirmishLastOrder; a troop on its way or at its cell already keeps it.
-  const Walk walks[] = {{0, 0, 3, 2, 30},  {0, 2, 3, 9, 30},  {1, 1, 24, 2, 40},
-                        {1, 3, 24, 12, 3}, {2, 4, 4, 24, 30}, {2, 5, 20, 24, 3}};
+  const Walk walks[] = {{0, 0, 3, 2, 30},  {0, 2, 3, 9, 30},  {1, 1, 32, 2, 40},
+                        {1, 3, 32, 12, 3}, {2, 4, 4, 24, 30}, {2, 5, 20, 24, 3}};
   std::vector<std::string> scenarios = {"order 3 attack 0 1\norder 3 volley 2 4\n", "", ""};
   for (const Walk& w : walks)
     for (int second = w.from; second < kSkirmishLastOrder; second += 2)
@@ -82,7 +82,9 @@ std::vector<std::string> skirmish_orders(int seconds) {
 }
 
 testdata::LevelRecipe skirmish_level() {
-  testdata::LevelRecipe r = netplay_level(true);
+  // The armies' archers start out of each other's reach.
+  constexpr int kWidth = 36, kGap = 12;
+  testdata::LevelRecipe r = netplay_level(true, kWidth, kGap);
   r.events.clear();
   return r;
 }

@@ -35,7 +35,7 @@ struct Seat {
 // 4 and 5 of two a side) and the level's third party.
 testdata::LevelRecipe netplay_level(bool third, int width = 28, int gap = 4, int troops = 2);
 
-// The orders of the three seats of netplay_level(true) for a skirmish that every copy plays alike:
+// The orders of the three seats of skirmish_level() for a skirmish that every copy plays alike:
 // the host's swordsmen attack the first joiner's and its archers shoot at the second joiner's
 // swordsmen; from battle second 30 the host's troops and the second joiner's swordsmen walk off
 // to free cells of their own corners, the joiners' archers go there at once, and from 40 the
@@ -46,8 +46,9 @@ testdata::LevelRecipe netplay_level(bool third, int width = 28, int gap = 4, int
 // The last order is given before kSkirmishLastOrder and every troop rests by kSkirmishQuiet.
 // `seconds` is each seat's battle limit.
 std::vector<std::string> skirmish_orders(int seconds);
-// The level of the skirmish: netplay_level(true) without its mission program, whose computer
-// players would otherwise send the joiners' idle troops hunting once the orders are played out.
+// The level of the skirmish: netplay_level(true) with the armies twelve columns apart and without
+// its mission program, whose computer players would otherwise send the joiners' idle troops
+// hunting once the orders are played out.
 testdata::LevelRecipe skirmish_level();
 constexpr int kSkirmishLastOrder = 50;
 constexpr int kSkirmishQuiet = 70;
