@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 
-#include <chrono>
 #include <fstream>
 
 #include "base/globals.h"
@@ -140,15 +139,7 @@ void ServerTest::send(int which, uint32_t type, const Bytes& payload) {
 }
 
 bool ServerTest::wait_for(const std::function<bool()>& done, uint32_t ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    {
-      std::lock_guard hold(lock);
-      if (done()) return true;
-    }
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  return gh2test::wait_locked(lock, done, ms);
 }
 
 std::vector<Sent> ServerTest::sent(const std::string& user, uint16_t type) {
