@@ -176,8 +176,9 @@ void CNetForumClient::ReportGameResult(int finished) {
         }
     }
   }
-  Send(&record, sizeof record, kResultType);
+  // Awaited before it goes out: the server's verdict may come back before the send returns.
   serverAck.store(1);
+  Send(&record, sizeof record, kResultType);
 }
 
 void abandon_lobby_game() {
