@@ -53,17 +53,8 @@ class ServerScreens : public ServerTest {
       std::lock_guard hold(buttonLock);
       if (button == 0) startButton = value;
     };
-    GameOpened open{};
-    open.game.players = 2;
-    std::snprintf(open.game.levelName, sizeof open.game.levelName, "burg.gh2");
-    open.game.seatBytes[0] = 0x10;
-    open.game.seatBytes[1] = 0x42;
-    open.number = kGame;
-    Bytes payload = bytes_of(open);
-    const int32_t room = kRoom;
-    payload.insert(payload.end(), reinterpret_cast<const uint8_t*>(&room), reinterpret_cast<const uint8_t*>(&room) + 4);
     client(0).replyState.store(-1);
-    send(0, 100, payload);
+    send(0, 100, open_game_payload(kGame, kRoom));
     EXPECT_TRUE(answered(0));
     EXPECT_TRUE(seat_seen_by(1, 1, true));
   }

@@ -37,6 +37,21 @@ void reset_all() {
 
 }  // namespace
 
+Bytes open_game_payload(int32_t number, int32_t room) {
+  forum::GameOpened open{};
+  open.game.players = 2;
+  std::snprintf(open.game.levelName, sizeof open.game.levelName, "burg.gh2");
+  open.game.seatBytes[0] = 0x10;
+  open.game.seatBytes[1] = 0x42;
+  open.number = number;
+  Bytes payload = bytes_of(open);
+  les32 where;
+  where = room;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&where);
+  payload.insert(payload.end(), bytes, bytes + sizeof where);
+  return payload;
+}
+
 ServerTest::ServerTest() : state{reset_all} {
   plat::set_clock(&clock);
   {
