@@ -96,11 +96,15 @@ class LobbyServer {
 TEST_F(TwoSeats, MeetThroughTheLobbyPlayTheStartedGameAndBothSeeTheResultConfirmed) {
   LobbyServer lobby(root_.path() / "forum");
   ASSERT_TRUE(lobby.started()) << lobby.log();
-  const int secondRealm[2] = {1, 3}, firstRealm[2] = {0, 2};
+  // A short battle that the host's referee decides: the second realm brings its melee troop (1)
+  // alone, which the first realm's melee troop and archers hunt down.
+  const int secondRealm[2] = {1, 1}, firstRealm[2] = {0, 2};
   const std::string meet = "lobby " + LobbyServer::address() + "\n";
   add_seat(meet + hunt(0, 2, 9, 3, secondRealm));
   add_seat(meet + hunt(1, 3, 18, 3, firstRealm));
-  level("duel.gh2", netplay_level(false));
+  testdata::LevelRecipe duel = netplay_level(false);
+  duel.troops.pop_back();  // the second realm's archers (3)
+  level("duel.gh2", duel);
   start_all();
   ASSERT_TRUE(wait_all(kBoundMs)) << log_of(seats_[0]) << log_of(seats_[1]) << lobby.log();
   for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s) << lobby.log();
@@ -108,6 +112,7 @@ TEST_F(TwoSeats, MeetThroughTheLobbyPlayTheStartedGameAndBothSeeTheResultConfirm
   EXPECT_NE(log_of(seats_[1]).find("joined the host at " + seats_[0].address), std::string::npos) << log_of(seats_[1]);
   EXPECT_NE(log_of(seats_[0]).find("decided by the referee"), std::string::npos) << log_of(seats_[0]);
   for (const Seat& s : seats_) {
+    EXPECT_NE(log_of(s).find("the lobby's start opened the seat menu"), std::string::npos) << s.name;
     EXPECT_NE(log_of(s).find("message \"Ergebnisbest\xE4tigung erfolgt\""), std::string::npos)
         << s.name << "\n"
         << log_of(s) << lobby.log();

@@ -1,6 +1,7 @@
 #include "lobby_steps.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "base/registry.h"
@@ -13,6 +14,7 @@
 #include "net/netforum_client.h"
 #include "net/socketcomm.h"
 #include "seat_setup.h"
+#include "ui/menu/menu_state.h"
 
 namespace netplay {
 
@@ -27,6 +29,7 @@ constexpr char kPassword[] = "geheim";
 enum : int { kNameEdit = 1, kPasswordEdit = 2, kConfirmEdit = 3 };
 constexpr uint8_t kJoinPending = 255;
 constexpr int32_t kMenuChange = -10;
+constexpr char kSeatMenu[] = "EIGEN_V_MITOHNE";
 
 CNetForumClient& lobby() { return netForumClient; }
 
@@ -45,7 +48,9 @@ bool wait_lobby(plat::FakeClock& clock, const std::function<bool()>& done, int r
       clock,
       [&] {
         const int32_t event = inputEvent.exchange(IE_NONE);
-        if (event == kMenuChange && lobby().currentScreen.load() == NFS_IN_GAME) toSeatMenu = true;
+        if (event == kMenuChange && lobby().currentScreen.load() == NFS_IN_GAME &&
+            std::strcmp(nextMenuName, kSeatMenu) == 0)
+          toSeatMenu = true;
         return done();
       },
       realMs);
@@ -111,13 +116,15 @@ bool run_lobby(const Scenario& s, plat::FakeClock& clock) {
   if (!log_in(s, clock)) return false;
   if (!(s.host ? open_and_start(s, clock) : take_seat(clock))) return false;
   if (!wait_lobby(clock, started)) return failed("the server's start did not come");
-  if (s.host) return true;
-  if (!wait_lobby(clock, [] { return gameSession.joinReply.load() != kJoinPending; }) ||
-      gameSession.joinReply.load() != 1)
-    return failed("the host did not take the join");
-  char host[32] = {};
-  gameComm.load()->GetPeerIpText(host, 0);
-  std::fprintf(stderr, "gh2_netplay: seat %d: joined the host at %s\n", gameSession.ownPlayer.load(), host);
+  if (!s.host) {
+    if (!wait_lobby(clock, [] { return gameSession.joinReply.load() != kJoinPending; }) ||
+        gameSession.joinReply.load() != 1)
+      return failed("the host did not take the join");
+    char host[32] = {};
+    gameComm.load()->GetPeerIpText(host, 0);
+    std::fprintf(stderr, "gh2_netplay: seat %d: joined the host at %s\n", gameSession.ownPlayer.load(), host);
+  }
+  std::fprintf(stderr, "gh2_netplay: seat %d: the lobby's start opened the seat menu\n", gameSession.ownPlayer.load());
   return true;
 }
 
