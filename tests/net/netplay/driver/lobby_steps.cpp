@@ -20,9 +20,9 @@ namespace netplay {
 
 namespace {
 
-constexpr int kStepMs = 30000;     // real time a lobby step may take
-constexpr int kJoinerMs = 180000;  // real time for the joiner's process to start and take the seat
-constexpr int kRoom = 11;          // the first room that holds no tournaments
+constexpr int kStepMs = 30000;                      // real time a lobby step may take
+constexpr int kJoinerMs = 180000;                   // real time for the joiner's process to start and take the seat
+constexpr int kRoom = forum::kTournamentRooms + 1;  // the first room that holds no tournaments
 constexpr int kGame = 1;
 constexpr int kJoinerSeat = 2;
 constexpr char kPassword[] = "geheim";
