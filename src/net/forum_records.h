@@ -28,6 +28,17 @@ constexpr int kDownloads = 100;
 constexpr int kDownloadNameSize = 64;
 constexpr int kDownloadFileNameSize = 100;
 constexpr int kRoomNameSize = 100;
+constexpr int kTournamentRooms = 10;  // rooms 1..10 hold tournaments
+
+// Rooms a message may name (0 the lobby) and games by number.
+constexpr bool valid_room(int room) { return room >= 0 && room < kValidRooms; }
+constexpr bool valid_game(int game) { return game >= 1 && game < kGames; }
+
+// Client types that more than one screen sends.
+constexpr uint32_t kProfileRequest = 13;   // a player's profile, by name
+constexpr uint32_t kUploadType = 14;       // an upload block or an acknowledgement (UploadBlock)
+constexpr uint32_t kPortraitRequest = 25;  // a player's portrait, by name
+constexpr uint32_t kNameRequestSize = 44;  // a request by name: the name, zeros after it
 
 struct NetPlayer {
   char name[kNameSize];  // empty: the slot is free

@@ -22,9 +22,7 @@ namespace {
 
 using namespace forum;
 
-bool valid_room(int room) { return room >= 0 && room < kValidRooms; }
 bool valid_slot(int slot) { return slot >= 0 && slot < kRoomSlots; }
-bool valid_game(int game) { return game >= 1 && game < kGames; }
 bool valid_game_or_none(int game) { return game == -1 || valid_game(game); }
 bool valid_seat_or_none(int seat) { return seat == -1 || (seat >= 1 && seat <= kSeatsPerGame); }
 bool valid_running_index(int index) { return index >= 0 && index < kGames; }

@@ -23,11 +23,8 @@ namespace {
 using namespace forum;
 
 constexpr int kTitleEdit = 0;
-constexpr uint32_t kAckType = 14;
 constexpr int32_t kUpdateAck = 4;
 constexpr int32_t kLevelAck = 12;
-constexpr uint32_t kProfileRequest = 13;
-constexpr size_t kProfileRequestSize = 44;
 
 constexpr char kUpdateRefused[] = "Das Update ist unvollst\xE4ndig oder nicht echt\nund wurde verworfen.";
 constexpr char kLevelNameRefused[] = "Der Name des Levels ist ung\xFCltig!\nDer Level wurde nicht gespeichert.";
@@ -37,7 +34,7 @@ constexpr char kDownloadBroken[] = "Der Leveldownload ist unvollst\xE4ndig\nund 
 void send_ack(CNetForumClient& client, int32_t subCode) {
   UploadBlock ack{};
   ack.subCode = subCode;
-  client.Send(&ack, sizeof ack, kAckType);
+  client.Send(&ack, sizeof ack, kUploadType);
 }
 
 int64_t download_limit(bool update) { return kMaxDownloadBytes + (update ? kUpdateSignatureSize : 0); }
@@ -90,8 +87,8 @@ void CNetForumClient::data_block() {
       NetPlayer room[kRoomSlots];
       std::memcpy(room, data, sizeof room);
       const int number = room[0].room;
-      if (number < 0 || number >= kValidRooms) return;
-      char own[kProfileRequestSize] = {};
+      if (!valid_room(number)) return;
+      char own[kNameRequestSize] = {};
       {
         std::lock_guard hold(tableLock);
         for (auto& p : room) end_text(p.name);

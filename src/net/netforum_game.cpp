@@ -150,7 +150,7 @@ void CNetForumClient::ReportGameResult(int finished) {
   {
     const int game = currentGame.load();
     std::lock_guard hold(tableLock);
-    if (game >= 1 && game < kGames) std::memcpy(seatBytes, games[game].seatBytes, sizeof seatBytes);
+    if (valid_game(game)) std::memcpy(seatBytes, games[game].seatBytes, sizeof seatBytes);
   }
   const GameSession& s = gameSession;
   if (finished) {
@@ -176,8 +176,9 @@ void CNetForumClient::ReportGameResult(int finished) {
         }
     }
   }
-  Send(&record, sizeof record, kResultType);
+  // Awaited before it goes out: the server's verdict may come back before the send returns.
   serverAck.store(1);
+  Send(&record, sizeof record, kResultType);
 }
 
 void abandon_lobby_game() {

@@ -24,14 +24,13 @@ namespace {
 constexpr int kTitleEdit = 0, kChatInput = 2, kLevelEdit = 1;
 constexpr int kList = 0;
 constexpr uint32_t kStartType = 30, kOpenType = 100;
-constexpr int kTournamentRooms = 10;
 // The new-game screen's buttons.
 enum : int { kDefaultButton = 1, kRealmButton = 2, kSettingsButton = 3, kOkButton = 4 };
 constexpr uint32_t kAckPollMs = 10;
 
 bool newGameVisited = false;
 
-bool tournament_room(int room) { return room >= 1 && room <= kTournamentRooms; }
+bool tournament_room(int room) { return room >= 1 && room <= forum::kTournamentRooms; }
 
 // A request that the menus wait for: replyState -1 until the answer; 0 at once when it could not
 // be sent.
@@ -166,7 +165,7 @@ int OnSpieleSpielen() {
 int OnSpieleNeu() {
   CNetForumClient& c = netForumClient;
   const int game = c.currentGame.load();
-  if (game < 1 || game >= forum::kGames) return 0;
+  if (!forum::valid_game(game)) return 0;
   std::lock_guard hold(c.tableLock);
   return c.games[game].players == 0 ? 1 : 0;
 }

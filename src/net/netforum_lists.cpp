@@ -24,12 +24,6 @@ constexpr uint32_t kChatType = 3;
 constexpr uint32_t kChatRecordSize = 103;
 constexpr size_t kChatTextLimit = 100;
 constexpr uint32_t kMoveType = 10;
-constexpr uint32_t kProfileRequest = 13, kPortraitRequest = 25;
-constexpr uint32_t kNameRequestSize = 44;
-constexpr int kTournamentRooms = 10;
-
-bool valid_room(int room) { return room >= 0 && room < kValidRooms; }
-bool valid_game(int game) { return game >= 1 && game < kGames; }
 
 // The name of the player on a seat (1..3) of a game of the room; empty for a free seat.
 void seat_name(const CNetForumClient& c, int room, int game, int seat, char (&out)[kNameSize]) {

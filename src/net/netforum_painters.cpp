@@ -65,7 +65,7 @@ int32_t realm_emblem(int realm) {
 // The name of the player chosen in the lobby's list ("" none).
 std::string chosen_player(const CNetForumClient& c) {
   const int room = c.currentRoom.load(), row = c.selectedPlayer.load();
-  if (room < 0 || room >= kValidRooms || row < 0 || row >= kRoomSlots) return {};
+  if (!valid_room(room) || row < 0 || row >= kRoomSlots) return {};
   const int slot = c.roomPlayers[room][row];
   if (slot < 0 || slot >= kRoomSlots) return {};
   return std::string(c.players[room][slot].name, strnlen(c.players[room][slot].name, kNameSize));
@@ -185,7 +185,7 @@ void CNetForumClient::PaintRoomRow(gdi::HDC dc, int32_t x, int32_t y, int32_t ro
 
 void CNetForumClient::PaintGameList(gdi::HDC dc, int32_t x, int32_t y, int32_t row) {
   const int game = row + 1;
-  if (!dc || game < 1 || game >= kGames) return;
+  if (!dc || !valid_game(game)) return;
   use_font(dc, kRowFont);
   std::lock_guard hold(tableLock);
   const NetGame& g = games[game];
@@ -208,7 +208,7 @@ void CNetForumClient::PaintGameList(gdi::HDC dc, int32_t x, int32_t y, int32_t r
     std::snprintf(text, sizeof text, "%.3s", core_realm_name(realm));
     if (text[0] != '\0') text_at(dc, x + 170, y + line, text);
     int slot = -1;
-    if (room >= 0 && room < kValidRooms) slot = gameSeats[room][game][seat - 1];
+    if (valid_room(room)) slot = gameSeats[room][game][seat - 1];
     if (slot >= 0 && slot < kRoomSlots && players[room][slot].name[0] != '\0')
       text_at(dc, x + 220, y + line, field(players[room][slot].name, kNameSize).c_str());
     else
@@ -218,7 +218,7 @@ void CNetForumClient::PaintGameList(gdi::HDC dc, int32_t x, int32_t y, int32_t r
 
 void CNetForumClient::PaintChat(gdi::HDC dc, const plat::RECT& rect) {
   const int room = currentRoom.load();
-  if (!dc || room < 0 || room >= kValidRooms) return;
+  if (!dc || !valid_room(room)) return;
   use_font(dc, kRowFont);
   gdi::TEXTMETRIC tm;
   if (!gdi::GetTextMetrics(dc, &tm) || tm.tmHeight <= 0) return;

@@ -25,16 +25,15 @@ constexpr int kTitleEdit = 0, kSearchEdit = 7;
 constexpr int kList = 0;
 // The profile screen's buttons that only the user's own profile shows.
 constexpr int kOwnButtons[] = {4, 5, 6};
-constexpr uint32_t kPasswordType = 4, kUploadType = 14, kProfileRequest = 13, kPortraitRequest = 25, kNewsRequest = 29,
-                   kSearchType = 101, kRankingRequest = 106;
+constexpr uint32_t kPasswordType = 4, kNewsRequest = 29, kSearchType = 101, kRankingRequest = 106;
 constexpr uint32_t kHistoryRequests[] = {108, 109, 107};  // 2er, 3er, normal games
-constexpr uint32_t kNameRequestSize = 44, kHistoryRequestSize = kNameSize;
+constexpr uint32_t kHistoryRequestSize = kNameSize;
 
 // The name of the player chosen in the lobby's list ("" none).
 std::string chosen_player(CNetForumClient& c) {
   std::lock_guard hold(c.tableLock);
   const int room = c.currentRoom.load(), row = c.selectedPlayer.load();
-  if (room < 0 || room >= kValidRooms || row < 0 || row >= kRoomSlots) return {};
+  if (!valid_room(room) || row < 0 || row >= kRoomSlots) return {};
   const int slot = c.roomPlayers[room][row];
   if (slot < 0 || slot >= kRoomSlots) return {};
   return std::string(c.players[room][slot].name, strnlen(c.players[room][slot].name, kNameSize));
@@ -234,7 +233,7 @@ int OnAlleSpielerGoto() {
     std::lock_guard hold(c.tableLock);
     room = c.viewedProfile.room;
   }
-  if (room < 0 || room >= kValidRooms || room == c.currentRoom.load()) return 0;
+  if (!valid_room(room) || room == c.currentRoom.load()) return 0;
   c.replyState.store(-1);
   c.SendMove(room, -1, -1);
   return 1;

@@ -27,14 +27,11 @@ namespace {
 
 namespace gdi = plat::gdi;
 
-constexpr uint32_t kUploadType = 14;
 constexpr uint32_t kUncompressed = 0x8000;
 constexpr int32_t kPortraitSubCode = 7;
 constexpr int32_t kLevelSubCode = 17;
 constexpr int32_t kLastBlock = -1;
 constexpr int kPortraitWidth = 100, kPortraitHeight = 135;
-constexpr uint32_t kPortraitRequest = 25;
-constexpr uint32_t kNameRequestSize = 44;
 constexpr uint32_t kDownloadRequest = 104;
 constexpr uint32_t kDownloadListRequest = 103;
 constexpr uint32_t kUpdateRequest = 21;
@@ -132,7 +129,7 @@ int OnUploadPicture() {
         "e von 100x135 Pixeln haben!");
     return 1;
   }
-  c.UploadFile(static_cast<int32_t>(image.size()), image.data(), kUploadType | kUncompressed, kPortraitSubCode);
+  c.UploadFile(static_cast<int32_t>(image.size()), image.data(), forum::kUploadType | kUncompressed, kPortraitSubCode);
   char name[forum::kNameSize];
   {
     std::lock_guard hold(c.tableLock);
@@ -142,7 +139,7 @@ int OnUploadPicture() {
     copy_field(name, sizeof name, c.userName, sizeof c.userName);
   }
   forumCalls.showMessage("Bild wurde abgeschickt\nWarten Sie auf die Freischaltung");
-  c.SendName(kPortraitRequest, name, kNameRequestSize);
+  c.SendName(forum::kPortraitRequest, name, forum::kNameRequestSize);
   return 1;
 }
 
@@ -157,7 +154,7 @@ int OnDownloadUpload() {
   std::vector<uint8_t> level;
   if (size <= 0 || !read_whole(path, &level) || level.empty() || static_cast<int64_t>(level.size()) > kMaxDownloadBytes)
     return 1;
-  netForumClient.UploadFile(static_cast<int32_t>(level.size()), level.data(), kUploadType, kLevelSubCode);
+  netForumClient.UploadFile(static_cast<int32_t>(level.size()), level.data(), forum::kUploadType, kLevelSubCode);
   forumCalls.showMessage("Level wurde abgeschickt\n");
   return 1;
 }

@@ -2,9 +2,12 @@
 // and debugger output.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -80,6 +83,22 @@ class PlatformTest : public ::testing::Test {
   TempHome home;
   DialogRecorder dialogs;
 };
+
+// Polls `done` under `lock` every millisecond until it holds or `ms` milliseconds of real time
+// have passed; whether it held. For state that threads of the code under test change without a
+// signal to wait on.
+template <class Mutex, class Pred>
+bool wait_locked(Mutex& lock, Pred done, uint32_t ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    {
+      std::lock_guard hold(lock);
+      if (done()) return true;
+    }
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 // A folder of test data generated for this test program (under the build tree, removed at exit).
 std::filesystem::path scratch_dir();

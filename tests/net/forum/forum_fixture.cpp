@@ -2,9 +2,6 @@
 
 #include <sodium.h>
 
-#include <chrono>
-#include <thread>
-
 #include "base/reset.h"
 #include "base/shared_flags.h"
 #include "core/startup_globals.h"
@@ -144,15 +141,7 @@ bool ForumTest::connect_client() {
 }
 
 bool ForumTest::wait_for(const std::function<bool()>& done, uint32_t ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    {
-      std::lock_guard hold(callsLock);
-      if (done()) return true;
-    }
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  return gh2test::wait_locked(callsLock, done, ms);
 }
 
 void ForumTest::sync() {

@@ -1,8 +1,15 @@
 // Two game processes play a generated level over loopback: handshake, realms, unit exchange,
-// deployment, the start, scripted orders and the host's referee ending the battle.
+// deployment, the start, scripted orders and the host's referee ending the battle; directly, and
+// after meeting through the stand-in lobby server.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "forum_server.h"
 #include "netplay_fixture.h"
+#include "support/net_relay.h"
 
 namespace netplaytest {
 namespace {
@@ -47,6 +54,70 @@ TEST_F(TwoSeats, PlayABattleToTheRefereesEndAndAgreeOnEveryMirroredField) {
   for (const Seat& s : seats_) EXPECT_EQ(refused_in_battle(s), "") << s.name;
   EXPECT_EQ(compare_digests(), "");
   EXPECT_EQ(compare_traffic(), "") << log_of(seats_[0]) << log_of(seats_[1]);
+}
+
+// The stand-in lobby server on a loopback address of its own, on a thread of the test program.
+class LobbyServer {
+ public:
+  explicit LobbyServer(const std::filesystem::path& data) {
+    nfserver::ServerOptions options;
+    options.dataDir = data;
+    options.bindAddress = address();
+    options.passwordCost = nfserver::HashCost::kMinimal;
+    options.log = [this](const std::string& line) {
+      std::lock_guard hold(lock_);
+      log_ += line + "\n";
+    };
+    server_ = std::make_unique<nfserver::ForumServer>(options);
+    started_ = server_->start();
+    if (started_) thread_ = std::thread([this] { server_->run(); });
+  }
+  ~LobbyServer() {
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  LobbyServer(const LobbyServer&) = delete;
+  LobbyServer& operator=(const LobbyServer&) = delete;
+  static std::string address() { return gh2test::loopback_address(4); }
+  bool started() const { return started_; }
+  std::string log() {
+    std::lock_guard hold(lock_);
+    return log_;
+  }
+
+ private:
+  std::unique_ptr<nfserver::ForumServer> server_;
+  std::thread thread_;
+  bool started_ = false;
+  std::mutex lock_;
+  std::string log_;
+};
+
+TEST_F(TwoSeats, MeetThroughTheLobbyPlayTheStartedGameAndBothSeeTheResultConfirmed) {
+  LobbyServer lobby(root_.path() / "forum");
+  ASSERT_TRUE(lobby.started()) << lobby.log();
+  // A short battle that the host's referee decides: the second realm brings its melee troop (1)
+  // alone, which the first realm's melee troop and archers hunt down.
+  const int secondRealm[2] = {1, 1}, firstRealm[2] = {0, 2};
+  const std::string meet = "lobby " + LobbyServer::address() + "\n";
+  add_seat(meet + hunt(0, 2, 9, 3, secondRealm));
+  add_seat(meet + hunt(1, 3, 18, 3, firstRealm));
+  testdata::LevelRecipe duel = netplay_level(false);
+  duel.troops.pop_back();  // the second realm's archers (3)
+  level("duel.gh2", duel);
+  start_all();
+  ASSERT_TRUE(wait_all(kBoundMs)) << log_of(seats_[0]) << log_of(seats_[1]) << lobby.log();
+  for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s) << lobby.log();
+  // The server named the host's own address, the only one where its transport listens.
+  EXPECT_NE(log_of(seats_[1]).find("joined the host at " + seats_[0].address), std::string::npos) << log_of(seats_[1]);
+  EXPECT_NE(log_of(seats_[0]).find("decided by the referee"), std::string::npos) << log_of(seats_[0]);
+  for (const Seat& s : seats_) {
+    EXPECT_NE(log_of(s).find("the lobby's start opened the seat menu"), std::string::npos) << s.name;
+    EXPECT_NE(log_of(s).find("message \"Ergebnisbest\xE4tigung erfolgt\""), std::string::npos)
+        << s.name << "\n"
+        << log_of(s) << lobby.log();
+  }
+  EXPECT_NE(lobby.log().find("result 0"), std::string::npos) << lobby.log();
 }
 
 }  // namespace

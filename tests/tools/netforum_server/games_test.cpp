@@ -51,20 +51,10 @@ class ServerGames : public ServerTest {
       EXPECT_EQ(client(which).currentRoom.load(), kRoom);
     }
   }
-  // Anna opens game `number` for two (her realm 1 on level slot 0, his realm 4 on slot 2); Bert
-  // takes seat 2; Anna starts it.
+  // Anna opens game `number` for two; Bert takes seat 2; Anna starts it.
   void open_and_start(int number) {
-    GameOpened open{};
-    open.game.players = 2;
-    std::snprintf(open.game.levelName, sizeof open.game.levelName, "burg.gh2");
-    open.game.seatBytes[0] = 0x10;
-    open.game.seatBytes[1] = 0x42;
-    open.number = number;
-    Bytes payload = bytes_of(open);
-    const Bytes room = int_payload(kRoom);
-    payload.insert(payload.end(), room.begin(), room.end());
     client(0).replyState.store(-1);
-    send(0, 100, payload);
+    send(0, 100, open_game_payload(number, kRoom));
     ASSERT_TRUE(answered(0));
     ASSERT_EQ(client(0).replyState.load(), 1);
     client(1).replyState.store(-1);
@@ -85,18 +75,9 @@ class ServerGames : public ServerTest {
 };
 
 TEST_F(ServerGames, OnlySeat1StartsAndEverySeatedPlayerGetsTheStartWithItsSlot) {
-  GameOpened open{};
-  open.game.players = 2;
-  std::snprintf(open.game.levelName, sizeof open.game.levelName, "burg.gh2");
-  open.game.seatBytes[0] = 0x10;
-  open.game.seatBytes[1] = 0x42;
-  open.number = 1;
-  Bytes payload = bytes_of(open);
-  const Bytes room = int_payload(kRoom);
-  payload.insert(payload.end(), room.begin(), room.end());
   // Anna's own answer (153) comes first, so that it cannot answer her start request below.
   client(0).replyState.store(-1);
-  send(0, 100, payload);
+  send(0, 100, open_game_payload(1, kRoom));
   ASSERT_TRUE(answered(0));
   // Bert sees the game and Anna on seat 1.
   ASSERT_TRUE(wait_for([&] {

@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 
-#include <chrono>
 #include <fstream>
 
 #include "base/globals.h"
@@ -37,6 +36,21 @@ void reset_all() {
 }
 
 }  // namespace
+
+Bytes open_game_payload(int32_t number, int32_t room) {
+  forum::GameOpened open{};
+  open.game.players = 2;
+  std::snprintf(open.game.levelName, sizeof open.game.levelName, "burg.gh2");
+  open.game.seatBytes[0] = 0x10;
+  open.game.seatBytes[1] = 0x42;
+  open.number = number;
+  Bytes payload = bytes_of(open);
+  les32 where;
+  where = room;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&where);
+  payload.insert(payload.end(), bytes, bytes + sizeof where);
+  return payload;
+}
 
 ServerTest::ServerTest() : state{reset_all} {
   plat::set_clock(&clock);
@@ -140,15 +154,7 @@ void ServerTest::send(int which, uint32_t type, const Bytes& payload) {
 }
 
 bool ServerTest::wait_for(const std::function<bool()>& done, uint32_t ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    {
-      std::lock_guard hold(lock);
-      if (done()) return true;
-    }
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  return gh2test::wait_locked(lock, done, ms);
 }
 
 std::vector<Sent> ServerTest::sent(const std::string& user, uint16_t type) {

@@ -41,6 +41,10 @@ struct Sent {
   Bytes payload;
 };
 
+// Client type 100: a game of two on "burg.gh2" (the opener's realm 1 on level slot 0, the other
+// seat's realm 4 on slot 2), game `number` of `room`.
+Bytes open_game_payload(int32_t number, int32_t room);
+
 class ServerTest : public gh2test::PlatformTest {
  protected:
   ServerTest();

@@ -32,6 +32,7 @@
 #include "core/game_clock.h"
 #include "core/hooks.h"
 #include "core/shutdown.h"
+#include "lobby_steps.h"
 #include "net/game_session.h"
 #include "net/session_control.h"
 #include "net/socketcomm.h"
@@ -264,6 +265,7 @@ int play(const netplay::Scenario& s) {
     // no seat leaves (which makes the others send BIN_WEG) before every record is written.
     std::this_thread::sleep_for(std::chrono::milliseconds(s.host ? kHostQuietMs : kJoinerQuietMs));
     result = write_records(s) ? 0 : 1;
+    if (!s.lobby.empty() && !netplay::show_result_confirmation(clock)) result = 1;
     if (!s.host && !netplay::wait_until(clock, all_connections_closed, kCloseWaitMs))
       std::fprintf(stderr, "gh2_netplay: seat %d: the host kept its connection open\n", gameSession.ownPlayer.load());
     battlegen::end_battle();

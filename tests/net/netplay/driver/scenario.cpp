@@ -63,6 +63,8 @@ bool parse_line(const std::vector<std::string>& w, Scenario* s) {
     s->level = w[1];
   } else if (key == "digest" && w.size() == 2) {
     s->digest = w[1];
+  } else if (key == "lobby" && w.size() == 2) {
+    s->lobby = w[1];
   } else if (key == "rehost" && w.size() == 1) {
     s->rehost = true;
   } else if (key == "log" && w.size() == 2) {

@@ -20,6 +20,10 @@
 //   digest out/host.digest    where the digest goes (the traffic record beside it, ".traffic")
 //   log out/host.log          where the diagnostics go (else stderr)
 //   rehost                    after the battle, host a new game at once on the same ports
+//   lobby 127.0.0.9           meet through the lobby server at that address: the host opens the
+//                             level's game there and starts it, a joiner takes its free seat
+//                             (the join address is then unused); after the battle the games
+//                             screen shows the result's confirmation
 #pragma once
 
 #include <cstdint>
@@ -62,6 +66,7 @@ struct Scenario {
   std::string digest;
   std::string log;
   bool rehost = false;
+  std::string lobby;  // the lobby server's address; empty: host and join directly
 };
 
 // The scenario of `text`; on a line that is no setting, nothing and the line's number in `badLine`.

@@ -23,6 +23,7 @@
 #include "core/startup.h"
 #include "data/level_file.h"
 #include "data/level_load.h"
+#include "lobby_steps.h"
 #include "net/game_session.h"
 #include "net/gamecom_receive.h"
 #include "net/gamecom_send.h"
@@ -224,7 +225,12 @@ bool host_again(const Scenario& s) {
 }
 
 bool run_setup(const Scenario& s, plat::FakeClock& clock) {
-  if (!(s.host ? host_game(s, clock) : join_game(s, clock))) return false;
+  if (!s.lobby.empty()) {
+    if (!run_lobby(s, clock)) return false;
+    if (!wait_until(clock, all_seats_taken, kSeatsMs)) return failed("the seats of the lobby game did not come");
+  } else if (!(s.host ? host_game(s, clock) : join_game(s, clock))) {
+    return false;
+  }
   EnterIMitOhne();
   buy_army(s);
   if (Eigen_V_CheckFertig() != 1) return failed("\"Fertig\" refused");
