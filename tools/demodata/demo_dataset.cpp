@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "battle/troops/troop_records.h"
+#include "demodata/campaign_data.h"
+#include "demodata/demo_books.h"
 #include "demodata/demo_levels.h"
 #include "demodata/effect_art.h"
 #include "demodata/elite_units.h"
@@ -134,6 +136,8 @@ testdata::DatasetFiles build_demo_dataset() {
   for (int table = 0; table < 3; ++table)
     files[languageFiles[table]] = to_bytes(testdata::lng_text(german_texts(table)));
   add_menu_archive(files);
+  add_campaign(files);
+  add_books(files);
   const std::string version = "gh2_demodata " + std::to_string(kDemoDataVersion) + "\n";
   files["demodata.version"] = to_bytes(version);
   return files;
