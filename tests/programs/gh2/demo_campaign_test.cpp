@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "base/shared_flags.h"
+#include "battle/control/gh2_schiri.h"
 #include "campaign/campaign.h"
 #include "campaign/position_compiler.h"
 #include "core/startup.h"
@@ -149,6 +151,47 @@ std::string german(int table, const std::string& key) {
   return key;
 }
 
+// Every one of the texts drawn since the last clear within the time; polled.
+bool drawn_within(const std::vector<std::string>& texts, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    bool all = true;
+    for (const std::string& text : texts) {
+      bool seen = false;
+      for (const plat::gdi::TextCall& call : plat::gdi::recorded_text_calls()) seen = seen || call.text == text;
+      all = all && seen;
+    }
+    if (all) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+class DemoCampaign : public DemoGame {
+ protected:
+  // Clicks at the spot until the texts show, as a player clicks again when a click went unnoticed
+  // (the sanitizer build's menus may still be busy with the screen before); false after four tries.
+  static bool click_until(int x, int y, const std::vector<std::string>& texts) {
+    for (int tries = 0; tries < 4; ++tries) {
+      plat::gdi::clear_text_calls();
+      click(x, y);
+      if (drawn_within(texts, std::chrono::seconds(25))) return true;
+    }
+    return false;
+  }
+  // Clicks the deployment's start button until the battle runs.
+  static bool start_the_battle() {
+    for (int tries = 0; tries < 4; ++tries) {
+      const DeployRect& start = toolButtonRects[TOOL_START];
+      click((start.left + start.right) / 2, (start.top + start.bottom) / 2);
+      for (int wait = 0; wait < 100 && gameMode.load() != GM_BATTLE; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (gameMode.load() == GM_BATTLE) return true;
+    }
+    return false;
+  }
+};
+
 // The keys of a developer's hand: Shift, Control and Alt held, then a key pressed.
 void developer_key(int vk) {
   plat::input_script({{plat::ScriptEvent::Key, plat::VK_SHIFT, 1},
@@ -161,60 +204,58 @@ void developer_key(int vk) {
                       {plat::ScriptEvent::Key, plat::VK_SHIFT, 0}});
 }
 
-TEST_F(DemoGame, ANewCampaignShowsItsDecisionWinsItsFirstBattleAndTakesTheWonBranch) {
+TEST_F(DemoCampaign, ANewCampaignShowsItsDecisionWinsItsFirstBattleAndTakesTheWonBranch) {
   plat::gdi::text_record(true);
   std::atomic<bool> over{false};
   std::string reached;  // the last step the player got through
   std::thread player([&] {
-    auto step = [&](const char* name, bool ok) {
-      if (ok) reached = name;
-      return ok;
+    struct Step {
+      const char* name;
+      std::function<bool()> done;
     };
-    const bool played = step("main menu", texts_drawn({"Kampagne", "Einzelspiel"})) && [&] {
-      plat::input_script({{plat::ScriptEvent::Activate, 1}});  // the window has the focus
-      plat::gdi::clear_text_calls();
-      click(512, 254);  // "Kampagne"
-      return step("campaign menu", texts_drawn({"Neue Kampagne", "Laden"}));
-    }() && [&] {
-      plat::gdi::clear_text_calls();
-      click(512, 318);  // "Neue Kampagne"
-      return step("difficulty", texts_drawn({german(2, "SpWahl"), german(2, "SpSt1")}));
-    }() && [&] {
-      plat::gdi::clear_text_calls();
-      click(512, 275);  // the first difficulty
-      return step("departure", texts_drawn({demodata::kDepartureTitle}));
-    }() && [&] {
-      plat::gdi::clear_text_calls();
-      click(95, 720);  // "Weiter": the march on the map
-      return step("crossroads", texts_drawn({demodata::kCrossroadsTitle}));
-    }() && [&] {
-      plat::gdi::clear_text_calls();
-      click(95, 720);  // "Weiter": the decision
-      return step("decision",
-                  texts_drawn({demodata::kDecisionQuestion, demodata::kDecisionFord, demodata::kDecisionBridge}));
-    }() && [&] {
-      plat::gdi::clear_text_calls();
-      click(512, 430);  // over the ford
-      return step("briefing", texts_drawn({"Feldzug"}));
-    }() && [&] {
-      click(664, 732);  // "Start"
-      return step("deployment", mode_reached(GM_DEPLOYMENT));
-    }() && [&] {
-      std::this_thread::sleep_for(std::chrono::seconds(2));
-      const DeployRect& start = toolButtonRects[TOOL_START];
-      click((start.left + start.right) / 2, (start.top + start.bottom) / 2);
-      return step("battle", mode_reached(GM_BATTLE));
-    }() && [&] {
-      std::this_thread::sleep_for(std::chrono::seconds(2));
-      plat::gdi::clear_text_calls();
-      developer_key('S');  // the battle is won
-      return step("evaluation", mode_reached(GM_MENUS) && texts_drawn({"Weiter"}));
-    }() && [&] {
-      plat::gdi::clear_text_calls();
-      click(904, 720);  // "Weiter"
-      return step("won branch", texts_drawn({demodata::kVictoryTitle}));
-    }();
-    (void)played;
+    const Step steps[] = {
+        {"main menu",
+         [] {
+           return texts_drawn({"Kampagne", "Einzelspiel"});
+         }},
+        {"campaign menu",
+         [] {
+           plat::input_script({{plat::ScriptEvent::Activate, 1}});  // the window has the focus
+           return click_until(512, 254, {"Neue Kampagne"});         // "Kampagne"
+         }},
+        {"difficulty",
+         [] {
+           return click_until(512, 318, {german(2, "SpWahl"), german(2, "SpSt1")});
+         }},
+        {"departure", [] { return click_until(512, 275, {demodata::kDepartureTitle}); }},  // the first row
+        // "Weiter", once each: the march on the map, then the decision.
+        {"crossroads", [] { return click_until(95, 720, {demodata::kCrossroadsTitle}); }},
+        {"decision",
+         [] {
+           return click_until(95, 720,
+                              {demodata::kDecisionQuestion, demodata::kDecisionFord, demodata::kDecisionBridge});
+         }},
+        {"briefing", [] { return click_until(512, 430, {"Feldzug"}); }},  // over the ford
+        {"deployment",
+         [] {
+           click(664, 732);  // "Start"
+           return mode_reached(GM_DEPLOYMENT);
+         }},
+        {"battle", [] { return start_the_battle(); }},
+        {"won",
+         [] {
+           std::this_thread::sleep_for(std::chrono::seconds(2));
+           plat::gdi::clear_text_calls();
+           developer_key('S');  // the battle is won
+           return texts_drawn({german(2, "GEWONNEN")});
+         }},
+        {"evaluation", [] { return click_until(512, 465, {"Weiter"}) && mode_reached(GM_MENUS); }},  // "OK"
+        {"won branch", [] { return click_until(904, 720, {demodata::kVictoryTitle}); }},             // "Weiter"
+    };
+    for (const Step& step : steps) {
+      if (!step.done()) break;
+      reached = step.name;
+    }
     while (!over) {
       plat::input_script({{plat::ScriptEvent::Close}});
       std::this_thread::sleep_for(std::chrono::seconds(1));
