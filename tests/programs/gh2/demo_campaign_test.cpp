@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <regex>
 #include <string>
@@ -15,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "base/shared_flags.h"
-#include "battle/control/gh2_schiri.h"
 #include "campaign/campaign.h"
 #include "campaign/position_compiler.h"
 #include "core/startup.h"
@@ -151,22 +149,6 @@ std::string german(int table, const std::string& key) {
   return key;
 }
 
-// Every one of the texts drawn since the last clear within the time; polled.
-bool drawn_within(const std::vector<std::string>& texts, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    bool all = true;
-    for (const std::string& text : texts) {
-      bool seen = false;
-      for (const plat::gdi::TextCall& call : plat::gdi::recorded_text_calls()) seen = seen || call.text == text;
-      all = all && seen;
-    }
-    if (all) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 class DemoCampaign : public DemoGame {
  protected:
   // Clicks at the spot until the texts show, as a player clicks again when a click went unnoticed
@@ -175,7 +157,7 @@ class DemoCampaign : public DemoGame {
     for (int tries = 0; tries < 4; ++tries) {
       plat::gdi::clear_text_calls();
       click(x, y);
-      if (drawn_within(texts, std::chrono::seconds(25))) return true;
+      if (texts_drawn(texts, std::chrono::seconds(25))) return true;
     }
     return false;
   }
@@ -206,9 +188,8 @@ void developer_key(int vk) {
 
 TEST_F(DemoCampaign, ANewCampaignShowsItsDecisionWinsItsFirstBattleAndTakesTheWonBranch) {
   plat::gdi::text_record(true);
-  std::atomic<bool> over{false};
   std::string reached;  // the last step the player got through
-  std::thread player([&] {
+  const int exitCode = play_game([&] {
     struct Step {
       const char* name;
       std::function<bool()> done;
@@ -256,14 +237,8 @@ TEST_F(DemoCampaign, ANewCampaignShowsItsDecisionWinsItsFirstBattleAndTakesTheWo
       if (!step.done()) break;
       reached = step.name;
     }
-    while (!over) {
-      plat::input_script({{plat::ScriptEvent::Close}});
-      std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
   });
-  EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
-  over = true;
-  player.join();
+  EXPECT_EQ(exitCode, 0);
   plat::gdi::text_record(false);
 
   EXPECT_EQ(reached, "won branch") << ::testing::PrintToString(drawn());

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "base/shared_flags.h"
+#include "core/startup.h"
 #include "demodata/demo_dataset.h"
 #include "game_reset.h"
 #include "platform/sound/mixer.h"
@@ -69,9 +71,9 @@ class DemoSet : public gh2test::PlatformTest {
 // The game itself, started in the set's folder as `scripts/run` starts it.
 class DemoGame : public DemoSet {
  protected:
-  // Waits in real time until every one of `texts` has been drawn; false after two minutes.
-  static bool texts_drawn(const std::vector<std::string>& texts) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  // Waits in real time until every one of `texts` has been drawn; false after the limit.
+  static bool texts_drawn(const std::vector<std::string>& texts, std::chrono::seconds limit = std::chrono::minutes(2)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       const std::set<std::string> seen = drawn();
       bool all = true;
@@ -111,6 +113,22 @@ class DemoGame : public DemoSet {
     plat::gdi::clear_text_calls();
     click(512, 318);  // "Einzelspiel"
     return texts_drawn({"Flussufer", "Grenzland"});
+  }
+  // Runs the game on this thread while `play` plays it on another, then closes it (again each second,
+  // as a box or a battle may hold a close) and waits for its end; the game's exit code.
+  static int play_game(const std::function<void()>& play) {
+    std::atomic<bool> over{false};
+    std::thread player([&] {
+      play();
+      while (!over) {
+        plat::input_script({{plat::ScriptEvent::Close}});
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
+    });
+    const int result = WinMain("nosound intro window", plat::SW_SHOWNORMAL);
+    over = true;
+    player.join();
+    return result;
   }
   // A click as a hand gives it: the pointer comes to rest on the spot before the button goes down,
   // and stirs by a pixel while it is held (the army camp's poll takes the button only with a move).

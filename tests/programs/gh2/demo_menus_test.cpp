@@ -206,9 +206,8 @@ TEST_F(DemoGame, DrawsTheMainMenuAndListsTheSingleBattlesLevels) {
 
 TEST_F(DemoGame, StartingAChosenLevelOpensTheArmyCampWithTheLevelsGold) {
   plat::gdi::text_record(true);
-  std::atomic<bool> over{false};
   bool listed = false, camp = false, gold = false;
-  std::thread player([&] {
+  const int exitCode = play_game([&] {
     listed = to_the_level_list();
     if (listed) {
       click(300, drawn_rect("Grenzland").top + 10);
@@ -217,14 +216,8 @@ TEST_F(DemoGame, StartingAChosenLevelOpensTheArmyCampWithTheLevelsGold) {
       camp = mode_reached(GM_SIDE_SCREENS);
       gold = camp && texts_drawn({"1000"});
     }
-    while (!over) {
-      plat::input_script({{plat::ScriptEvent::Close}});
-      std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
   });
-  EXPECT_EQ(WinMain("nosound intro window", plat::SW_SHOWNORMAL), 0);
-  over = true;
-  player.join();
+  EXPECT_EQ(exitCode, 0);
   plat::gdi::text_record(false);
   EXPECT_TRUE(listed);
   EXPECT_TRUE(camp) << "no army camp";
