@@ -13,6 +13,7 @@
 
 #include "support/battle_frame_scene.h"
 #include "support/bench_main.h"
+#include "support/render_stats_report.h"
 #include "support/render_threads.h"
 
 #include <chrono>
@@ -52,6 +53,8 @@ void frames(benchmark::State& state, bool direct3d, Kind kind) {
     return;
   }
   int32_t x = kX;
+  double caller = 0;
+  plat::d3d::take_render_stats();
   for (auto _ : state) {
     s.fill_slots();
     plat::srand(1);
@@ -61,10 +64,15 @@ void frames(benchmark::State& state, bool direct3d, Kind kind) {
     } else if (kind == Kind::full) {
       groundDirty = GD_REDRAW_ALL;
     }
-    const double t0 = now();
+    const double t0 = now(), c0 = gh2bench::thread_seconds();
     s.draw(direct3d, x, kY);
     benchmark::ClobberMemory();
     state.SetIterationTime(now() - t0);
+    caller += gh2bench::thread_seconds() - c0;
+  }
+  if (direct3d) {
+    const std::string name = "threads:" + std::to_string(state.range(0));
+    gh2bench::report_render_stats(state, name.c_str(), caller, state.iterations());
   }
   s.draw(direct3d, kX, kY);
 }

@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/bench_main.h"
+#include "support/render_stats_report.h"
 #include "support/render_threads.h"
 
 #include "platform/d3d/device.h"
@@ -490,17 +491,22 @@ void BM_RotatedGlowStrips10(benchmark::State& state) {
     draw(counted);
   });
   s.device->SetTexture(0, glow);
-  double total = 0;
+  double total = 0, caller = 0;
   int64_t n = 0;
+  plat::d3d::take_render_stats();
   for (auto _ : state) {
     auto t0 = Clock::now();
+    const double c0 = plat::d3d::thread_cpu_seconds();
     s.device->BeginScene();
     draw(strips);
     s.device->EndScene();
     benchmark::ClobberMemory();
     total += std::chrono::duration<double>(Clock::now() - t0).count();
+    caller += plat::d3d::thread_cpu_seconds() - c0;
     ++n;
   }
+  const std::string name = "glow strips, threads:" + std::to_string(state.range(0));
+  gh2bench::report_render_stats(state, name.c_str(), caller, n);
   s.device->SetTexture(0, nullptr);
   release_texture(glow);
   report(state, total / static_cast<double>(n), covered);

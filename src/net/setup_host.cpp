@@ -34,6 +34,8 @@ enum : int { kLevelEdit = 0, kNameEdit = 1, kAddressEdit = 0 };
 enum : int { kDefaultButton = 1, kHostButton = 2, kSettingsButton = 4 };
 
 bool hostScreenVisited = false;
+// The menus' level path as the host screen last took it.
+char takenLevelChoice[kLevelPathSize] = {};
 
 bool ends_with_gh2(const char* name) {
   const size_t length = strnlen(name, kLevelPathSize);
@@ -71,6 +73,16 @@ void clear_game_start() {
   gameSession.traffic.startSecond = -1;
 }
 
+// The custom game's level list ("EIGEN_V_LEVEL") names the chosen level in the menus' level path,
+// as every list of the menus does: a level chosen there since the last visit becomes the level to
+// host. A path left from before the first visit does not replace the last hosted level.
+void take_level_choice() {
+  const char* chosen = menus_level_choice();
+  if (std::strncmp(chosen, takenLevelChoice, sizeof takenLevelChoice) == 0) return;
+  copy_text(takenLevelChoice, sizeof takenLevelChoice, chosen);
+  if (ends_with_gh2(chosen)) copy_text(currentLevelFile, sizeof currentLevelFile, chosen);
+}
+
 }  // namespace
 
 // Step 6 of hosting: the host is seat 0 of a game waiting for its joiners.
@@ -98,7 +110,10 @@ void start_hosting() {
   s.traffic.startSecond = -1;
 }
 
-void reset_host_screen() { hostScreenVisited = false; }
+void reset_host_screen() {
+  hostScreenVisited = false;
+  takenLevelChoice[0] = '\0';
+}
 
 int Eigen_V_EnterEigenV() {
   reset_game_settings();
@@ -112,7 +127,9 @@ int Eigen_V_EnterHost() {
     read_registry_string("GH2_EIGENV_LEVELNAME", last);
     copy_text(currentLevelFile, sizeof currentLevelFile, last);
     reset_game_settings();
+    copy_text(takenLevelChoice, sizeof takenLevelChoice, menus_level_choice());
   }
+  take_level_choice();
   if (!ends_with_gh2(currentLevelFile)) {
     netHooks.setEditText(kLevelEdit, "");
     netHooks.setButtonValue(kHostButton, 1);

@@ -22,5 +22,7 @@ int slot_realm(int slot);
 void start_hosting();
 // Empties the three seat names and addresses.
 void clear_seat_texts();
+// The level path the menus' lists last named (the level list's choice; the campaign's level).
+const char* menus_level_choice();
 // Bounded copy: `text` cut to `size` - 1 characters and ended.
 void copy_text(char* out, size_t size, const char* text);

@@ -4,35 +4,15 @@
 
 #include "demodata/campaign_data.h"
 #include "demodata/demo_books.h"
+#include "demodata/lobby_menus.h"
+#include "demodata/network_menus.h"
 
 namespace demodata {
 
 namespace {
 
-// The network game's menus; their element lists come with the network game's screens.
-constexpr const char* kNetworkMenus[] = {"MULTI",
-                                         "EIGEN_V",
-                                         "EIGEN_V_LEVEL",
-                                         "EIGEN_V_INIT_HOST",
-                                         "EIGEN_V_INIT_JOIN",
-                                         "EIGEN_V_MITOHNE",
-                                         "EIGEN_V_PRESYNC",
-                                         "EIGEN_V_SYNC",
-                                         "EIGEN_V_KAUFEN",
-                                         "I_PREFS",
-                                         "NET_FORUM",
-                                         "I_CREATENEWUSER",
-                                         "I_LOBBY",
-                                         "I_ROOM",
-                                         "I_SPIELE",
-                                         "I_NEUESSPIEL",
-                                         "I_ALLESPIELER",
-                                         "I_PROFIL_ANSEHEN",
-                                         "I_READMAILS",
-                                         "I_DOWNLOAD",
-                                         "I_RANGLISTE",
-                                         "I_NEWS",
-                                         "I_GETUPDATE"};
+// The network game's menus without element lists yet: a screen with a way back each.
+constexpr const char* kNetworkMenus[] = {"EIGEN_V_KAUFEN"};
 
 std::string rect(int x, int y, int w, int h) {
   return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h);
@@ -97,6 +77,7 @@ class Script {
   }
 
   void add(std::initializer_list<std::string> lines) { lines_.insert(lines_.end(), lines); }
+  void add_lines(const std::vector<std::string>& lines) { lines_.insert(lines_.end(), lines.begin(), lines.end()); }
   std::vector<std::string> take() { return std::move(lines_); }
 
  private:
@@ -292,6 +273,8 @@ std::vector<std::string> menu_script_lines() {
   army_purchase(s);
   library(s);
   network_placeholders(s);
+  s.add_lines(network_menu_lines());
+  s.add_lines(lobby_menu_lines());
   return s.take();
 }
 

@@ -1,6 +1,7 @@
 // The menu script "gh2_1024.srp": the main menu, the single battle with its level list and
-// evaluation, the campaign screens, the options, the army purchase, the library, and a screen with
-// a way back for each menu of the network game that the code enters by name.
+// evaluation, the campaign screens, the options, the army purchase, the library, a screen with a way
+// back for each network setup menu that the code enters by name, and the lobby's menus
+// (lobby_menus.h).
 #pragma once
 
 #include <string>

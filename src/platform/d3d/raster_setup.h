@@ -191,8 +191,9 @@ class RowWalk {
   // two bounds are stepped in locals, so that they stay in registers, through runs of rows up to
   // the next vertex where a side changes its edge. kClip: the triangle may reach past the clip's
   // left or right edge, so the columns are cut to it; a triangle whose columns lie inside it needs
-  // no cut (the columns of a row without any then still lie next to the triangle's box).
-  template <bool kClip>
+  // no cut (the columns of a row without any then still lie next to the triangle's box). Without
+  // kPrefetch no pixel is requested: a tile requests the first of its own columns instead.
+  template <bool kClip, bool kPrefetch = true>
   bool walk(int m, int32_t* xl, int32_t* xr) {
     Bound l = side_[0].cur, r = side_[1].cur;
     int64_t widest = -1;  // the largest xr − xl
@@ -206,8 +207,10 @@ class RowWalk {
         xl[i] = static_cast<int32_t>(a);
         xr[i] = static_cast<int32_t>(b);
         widest = std::max(widest, b - a);
-        __builtin_prefetch(t_.pixels + at + a * 2, 1);
-        if (z_) __builtin_prefetch(z_ + zAt + a, 1);
+        if (kPrefetch) {
+          __builtin_prefetch(t_.pixels + at + a * 2, 1);
+          if (z_) __builtin_prefetch(z_ + zAt + a, 1);
+        }
         at += t_.pitch;
         zAt += t_.zPitch;
         l.next();
@@ -403,14 +406,20 @@ inline void perspective_uv(const Planes& pl, double ox, double oy, double& u, do
 #endif
 }
 
-// A perspective row as sub-spans of up to 16 pixels: exact co-ordinates at their ends, linear in
-// between. Each sub-span is a row of its own whose texture planes run along it alone.
-inline void draw_perspective_row(const RasterPass& pass, const Planes& pl, SpanPlanes f, int64_t y, int32_t xl,
-                                 int32_t xr) {
+// A perspective row xl..xr as sub-spans of up to 16 pixels counted from xl: exact co-ordinates at
+// their ends, linear in between. Each sub-span is a row of its own whose texture planes run along
+// it alone. Calls draw(planes, x, last) for each sub-span x..last that reaches into columns
+// cl..cr, in order. Sub-spans left of cl are passed over without their co-ordinates: those at a
+// sub-span's start are the very ones the sub-span before it ends with.
+template <class Draw>
+inline void walk_perspective_row(const Planes& pl, SpanPlanes f, int64_t y, int32_t xl, int32_t xr, int32_t cl,
+                                 int32_t cr, Draw&& draw) {
+  if (xr < cl || xl > cr) return;
   const double oy = static_cast<double>(y) - pl.y0;
+  int32_t x = cl > xl ? xl + (cl - xl) / 16 * 16 : xl;
   double u0, v0;
-  perspective_uv(pl, xl - pl.x0, oy, u0, v0);
-  for (int32_t x = xl; x <= xr;) {
+  perspective_uv(pl, x - pl.x0, oy, u0, v0);
+  while (x <= xr && x <= cr) {
     const int32_t n = std::min(16, xr - x + 1), last = x + n - 1;
     double u1, v1;
     perspective_uv(pl, x + n - pl.x0, oy, u1, v1);
@@ -419,11 +428,19 @@ inline void draw_perspective_row(const RasterPass& pass, const Planes& pl, SpanP
     f.u = to_fixed(u0, kTexLimit) - (x - f.x0) * f.du;
     f.v = to_fixed(v0, kTexLimit) - (x - f.x0) * f.dv;
     f.uDown = f.vDown = 0;
-    pass.shader(pass.span, pass.target, f, SpanRows{y, 1, &x, &last});
+    draw(static_cast<const SpanPlanes&>(f), x, last);
     x += n;
     u0 = u1;
     v0 = v1;
   }
+}
+
+// A whole perspective row xl..xr, each sub-span one shader call.
+inline void draw_perspective_row(const RasterPass& pass, const Planes& pl, const SpanPlanes& f, int64_t y, int32_t xl,
+                                 int32_t xr) {
+  walk_perspective_row(pl, f, y, xl, xr, xl, xr, [&](const SpanPlanes& g, int32_t x, int32_t last) {
+    pass.shader(pass.span, pass.target, g, SpanRows{y, 1, &x, &last});
+  });
 }
 
 // The rows of a small triangle lie a frame's pitch apart, each in a cache line of its own: the

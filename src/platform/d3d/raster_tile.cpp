@@ -37,30 +37,13 @@ inline void draw_span_part(const RasterPass& tile, const SpanPlanes& f, int64_t 
 }
 
 // A perspective row's sub-spans as draw_perspective_row cuts them from the row's first column xl,
-// those that reach into the tile's columns, each cut to them. Sub-spans left of the tile are passed
-// over without their co-ordinates: those at a sub-span's start are the very ones the sub-span
-// before it ends with.
-void draw_perspective_tile(const RasterPass& tile, const Planes& pl, SpanPlanes f, int64_t y, int32_t xl, int32_t xr) {
+// those that reach into the tile's columns, each cut to them.
+void draw_perspective_tile(const RasterPass& tile, const Planes& pl, const SpanPlanes& f, int64_t y, int32_t xl,
+                           int32_t xr) {
   const int32_t cl = tile.target.clipLeft, cr = tile.target.clipRight - 1;
-  if (xr < cl || xl > cr) return;
-  const double oy = static_cast<double>(y) - pl.y0;
-  int32_t x = cl > xl ? xl + (cl - xl) / 16 * 16 : xl;
-  double u0, v0;
-  perspective_uv(pl, x - pl.x0, oy, u0, v0);
-  while (x <= xr && x <= cr) {
-    const int32_t n = std::min(16, xr - x + 1), last = x + n - 1;
-    double u1, v1;
-    perspective_uv(pl, x + n - pl.x0, oy, u1, v1);
-    f.du = to_fixed((u1 - u0) / n, kTexLimit);
-    f.dv = to_fixed((v1 - v0) / n, kTexLimit);
-    f.u = to_fixed(u0, kTexLimit) - (x - f.x0) * f.du;
-    f.v = to_fixed(v0, kTexLimit) - (x - f.x0) * f.dv;
-    f.uDown = f.vDown = 0;
-    draw_span_part(tile, f, y, x, std::max(x, cl), std::min(last, cr));
-    x += n;
-    u0 = u1;
-    v0 = v1;
-  }
+  walk_perspective_row(pl, f, y, xl, xr, cl, cr, [&](const SpanPlanes& g, int32_t x, int32_t last) {
+    draw_span_part(tile, g, y, x, std::max(x, cl), std::min(last, cr));
+  });
 }
 
 // The rows of one primitive inside a tile, a batch at a time: each row comes with the columns the
@@ -79,7 +62,7 @@ class TileRows {
     }
     if (n_ == 0) y0_ = y;
     int32_t a = std::max(xl, cl_), b = std::min(xr, cr_);
-    if (a <= b && a > xl) {
+    if (a <= b && a > xl && !unclamped()) {
       RowStart at;
       if (!same_start(tile_, s_.f, y, xl, a, at)) {
         const SpanRunFn run = select_span_run(tile_.span.state, tile_.target.rgb565);
@@ -102,12 +85,27 @@ class TileRows {
   }
 
  private:
+  // Whether the planes stay inside their limits over the triangle's box of rows and columns, so
+  // that a row cut anywhere starts with the values the whole row steps to there: they are linear,
+  // so the box's corners tell. Asked once, at the first row that starts left of the tile.
+  bool unclamped() {
+    if (unclamped_ < 0) {
+      const PlanesSet set{s_.pl.textured, s_.pl.depth};
+      unclamped_ = 1;
+      for (const int64_t y : {s_.rowFirst, s_.rowLast})
+        for (const int64_t x : {s_.box.xLo, s_.box.xHi})
+          if (!unclamped_at(s_.f, set, y, x)) unclamped_ = 0;
+    }
+    return unclamped_ != 0;
+  }
+
   const RasterPass& tile_;
   const TriangleSetup& s_;
   const int32_t cl_, cr_;
   int64_t y0_ = 0;
   int n_ = 0;
   bool any_ = false;
+  int unclamped_ = -1;  // not asked yet
   int32_t xl_[kRowBatch], xr_[kRowBatch];
 };
 
@@ -138,7 +136,7 @@ void walk_tile_rows(const RasterPass& pass, const TriangleSetup& s, int64_t firs
   int32_t xl[kRowBatch], xr[kRowBatch];
   for (int64_t y = first; y <= last;) {
     const int m = static_cast<int>(std::min<int64_t>(kRowBatch, last - y + 1));
-    rows.walk<kClip>(m, xl, xr);
+    rows.walk<kClip, false>(m, xl, xr);
     for (int i = 0; i < m; ++i) out.add(y + i, xl[i], xr[i]);
     y += m;
   }

@@ -12,6 +12,7 @@
 #include "platform/d3d/device.h"
 #include "platform/d3d/raster.h"
 #include "platform/d3d/render_pool.h"
+#include "platform/d3d/render_stats.h"
 #include "platform/d3d/snap.h"
 #include "platform/d3d/tile_queue.h"
 
@@ -185,11 +186,13 @@ class SoftDevice final : public Device, public plat::dd::PendingDraws {
     if (inScene_) return D3DERR_SCENE_IN_SCENE;
     if (followSetting_) use_threads(render_threads());
     inScene_ = true;
+    if (queue_ && render_stats_enabled()) sceneStart_ = thread_work_seconds();
     return D3D_OK;
   }
   HRESULT EndScene() override {
     if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
     inScene_ = false;
+    if (queue_ && render_stats_enabled()) add_scene_stats(thread_work_seconds() - sceneStart_);
     if (queue_) queue_->finish();
     // The primary shows what was drawn once an unlock reaches it.
     if (target_ && (target_->caps() & plat::dd::DDSCAPS_PRIMARYSURFACE)) {
@@ -834,6 +837,7 @@ class SoftDevice final : public Device, public plat::dd::PendingDraws {
   plat::dd::Surface* target_ = nullptr;
   ZBuffer* zbuffer_ = nullptr;
   bool inScene_ = false;
+  double sceneStart_ = 0;  // the caller's work when the scene began (render_stats.h)
   std::array<uint32_t, D3DRENDERSTATE_COUNT> rs_{};
   std::array<uint32_t, D3DLIGHTSTATE_COUNT> ls_{};
   std::array<std::array<uint32_t, D3DTSS_COUNT>, kStages> tss_{};

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
 #include "platform/d3d/queued_reads.h"
 #include "platform/d3d/render_pool.h"
+#include "platform/d3d/render_stats.h"
 
 namespace plat::d3d {
 namespace {
@@ -103,6 +105,11 @@ struct TileQueue::Batch final : TileJob {
   std::atomic<size_t> cursor{0};
   Slots<TriangleSetup> triangles;
   Slots<QuadSetup> quads;
+  // Figures, gathered only while render_stats_enabled(): each tile's time and the hand that drew it.
+  bool stats = false;
+  std::vector<float> tileSeconds;
+  std::vector<uint8_t> tileHand;
+  double startSeconds = 0, waitSeconds = 0;
 
   void clear_records() {
     passes.clear();
@@ -124,20 +131,29 @@ struct TileQueue::Batch final : TileJob {
     if (hand < hands) {
       const std::vector<int>& mine = own[static_cast<size_t>(hand)];
       for (size_t i; (i = ownCursor[hand].fetch_add(1, std::memory_order_relaxed)) < mine.size();)
-        if (claim(mine[i])) return true;
+        if (claim(mine[i], hand)) return true;
     }
     for (;;) {
       const size_t i = cursor.fetch_add(1, std::memory_order_relaxed);
       if (i >= order.size()) return false;
-      if (claim(order[i])) return true;
+      if (claim(order[i], hand)) return true;
     }
   }
 
   // Draws tile t unless another thread has claimed it; false then.
-  bool claim(int t) {
+  bool claim(int t, int hand) {
     int expected = 0;
     if (!tileState[t].compare_exchange_strong(expected, 1, std::memory_order_acquire)) return false;
-    draw_tile(t);
+    if (stats) {
+      const double t0 = thread_cpu_seconds();
+      draw_tile(t);
+      const double spent = thread_cpu_seconds() - t0;
+      note_tile_seconds(spent);
+      tileSeconds[static_cast<size_t>(t)] = static_cast<float>(spent);
+      tileHand[static_cast<size_t>(t)] = static_cast<uint8_t>(hand);
+    } else {
+      draw_tile(t);
+    }
     tileState[t].store(2, std::memory_order_release);
     tileState[t].notify_all();
     return true;
@@ -376,6 +392,8 @@ void TileQueue::clear(const RasterTarget& t, int32_t width, int32_t height, cons
 }
 
 void TileQueue::start(Batch& b) {
+  b.stats = render_stats_enabled();
+  const double t0 = b.stats ? thread_cpu_seconds() : 0;
   b.memory = memory_;
   b.tileW = tileW_;
   b.tileH = tileH_;
@@ -406,20 +424,33 @@ void TileQueue::start(Batch& b) {
   b.quads.reset(static_cast<size_t>(b.quadSlots));
   b.cursor.store(0, std::memory_order_relaxed);
   b.running = true;
+  if (b.stats) {
+    b.tileSeconds.assign(tiles, 0.0f);
+    b.tileHand.assign(tiles, 0);
+    b.startSeconds = thread_cpu_seconds() - t0;
+    b.waitSeconds = 0;
+  }
   pool_start(&b, threads_ - 1);
 }
 
 void TileQueue::complete(Batch& b) {
   while (b.draw_next(0)) {
   }
+  const auto t0 = std::chrono::steady_clock::now();
   for (const int t : b.order) b.wait_drawn(t);
   pool_retire(&b);
   b.running = false;
+  if (b.stats) {
+    b.waitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    add_batch_stats(BatchStats{b.tileSeconds.data(), b.tileHand.data(), static_cast<int32_t>(b.bins.size()), b.tilesX,
+                               b.commands.size(), b.startSeconds, b.waitSeconds});
+  }
   b.clear_records();
 }
 
 void TileQueue::finish(const TileRect* area) {
   std::lock_guard lock(mutex_);
+  if (render_stats_enabled() && (!rec_->commands.empty() || run_->running)) count_finish(area != nullptr);
   if (!rec_->commands.empty()) {
     if (run_->running) complete(*run_);
     std::swap(rec_, run_);
@@ -439,15 +470,14 @@ void TileQueue::finish(const TileRect* area) {
   const int32_t y0 = std::max(area->top, 0), y1 = std::min(area->bottom, height_);
   if (x0 >= x1 || y0 >= y1) return;
   // The area's tiles: drawn here where no worker has taken them yet, then waited for.
-  for (int pass = 0; pass < 2; ++pass)
+  auto each_tile = [&](auto visit) {
     for (int32_t ty = y0 / tileH_; ty <= (y1 - 1) / tileH_; ++ty)
-      for (int32_t tx = x0 / tileW_; tx <= (x1 - 1) / tileW_; ++tx) {
-        const int t = ty * tilesX_ + tx;
-        if (pass == 0)
-          b.claim(t);
-        else
-          b.wait_drawn(t);
-      }
+      for (int32_t tx = x0 / tileW_; tx <= (x1 - 1) / tileW_; ++tx) visit(ty * tilesX_ + tx);
+  };
+  each_tile([&](int t) { b.claim(t, 0); });
+  const auto t0 = std::chrono::steady_clock::now();
+  each_tile([&](int t) { b.wait_drawn(t); });
+  if (b.stats) b.waitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void TileQueue::finish_reading(const Texture* t) {

@@ -127,13 +127,14 @@ void compact_digits(char* text, int32_t capacity) {
 
 void edit_text(gdi::HDC dc, MenuEdit* e) {
   const MenuRect& r = e->textRect;
+  // The field's font first: an owner's painter draws with it unless it picks its own.
+  use_font(dc, (e->fontWord & EDIT_FONT_GIVEN) ? static_cast<int32_t>(e->fontWord & 0xF) : 1);
   if (e->editMode & EDIT_OWNERTEXT) {
     call_element_callback(e->callback, CALLBACK_DRAW, &e->head, reinterpret_cast<intptr_t>(dc), r.x | r.y << 16);
     return;
   }
   char* stored = e->text.get<char>();
   if (!stored || e->capacity <= 0) return;
-  use_font(dc, (e->fontWord & EDIT_FONT_GIVEN) ? static_cast<int32_t>(e->fontWord & 0xF) : 1);
   if (e->editMode & EDIT_DIGIT) compact_digits(stored, e->capacity);
   std::string shown(stored, strnlen(stored, static_cast<size_t>(e->capacity)));
   if (e->editMode & EDIT_PASSWORD)

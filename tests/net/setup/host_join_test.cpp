@@ -21,6 +21,10 @@
 #include "support/scripted_peer.h"
 
 namespace setuptest {
+
+// The menus' level path set as a level list sets it (level_list_choice.cpp).
+void choose_in_level_list(const char* path);
+
 namespace {
 
 using T = GameComMessageType;
@@ -103,6 +107,22 @@ TEST_F(HostScreen, TheFirstVisitTakesTheLastHostedLevelAndTheToggleShowsTheSetti
   Eigen_V_InitHost_Default();
   EXPECT_EQ(sessiontest::links.buttonTexts[1], "Defaulteinstellungen ein");
   EXPECT_EQ(gameSession.settings.weather, 3) << "switching own settings off resets them";
+}
+
+TEST_F(HostScreen, ALevelChosenInTheLevelListSinceTheLastVisitBecomesTheLevelToHost) {
+  level("zwei.gh2", {1, 4, 0});
+  level("drei.gh2", {1, 4, 3});
+  write_registry_string("GH2_EIGENV_LEVELNAME", "zwei.gh2");
+  choose_in_level_list("c:\\gh2save\\Flussufer.gh2");  // the single battle's list, before the first visit
+  Eigen_V_EnterHost();
+  EXPECT_EQ(setup.edits[0], "zwei.gh2") << "the first visit keeps the last hosted level";
+  choose_in_level_list("c:\\gh2save\\drei.gh2");
+  Eigen_V_EnterHost();
+  EXPECT_EQ(setup.edits[0], "drei.gh2");
+  EXPECT_EQ(gameSession.playersExpected.load(), 3);
+  choose_in_level_list("c:\\gh2save\\notiz.txt");
+  Eigen_V_EnterHost();
+  EXPECT_EQ(setup.edits[0], "drei.gh2") << "a file that is no level keeps the chosen one";
 }
 
 using Hosting = SetupTest;

@@ -22,6 +22,7 @@
 #include "frame_compare.h"
 #include "platform/d3d/device.h"
 #include "platform/d3d/render_pool.h"
+#include "platform/d3d/render_stats.h"
 #include "platform/d3d/reset.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/reset.h"
@@ -500,6 +501,41 @@ TEST_F(ThreadedDevice, ADeviceOfTheSettingFollowsItAtEachScene) {
     steps.back()(r);
     set_render_threads(0);
     EXPECT_TRUE(d3dtest::same_frame(r.frame(), one.frame(), kW)) << first << " then " << second;
+  }
+}
+
+// With GH2_RENDER_STATS set (its own run in CMakeLists.txt) the threads' figures account for every
+// tile of every batch, and the least times on more threads never grow; without it none is gathered.
+TEST_F(ThreadedDevice, ItsFiguresAccountForEveryTileItDrawsWhenAsked) {
+  take_render_stats();
+  Rig r(3);
+  play(r, 5);
+  r.device->Release();
+  r.device = nullptr;
+  const RenderStats s = take_render_stats();
+  if (!render_stats_enabled()) {
+    EXPECT_EQ(s.batches, 0u);
+    EXPECT_TRUE(s.tileTotals.empty());
+    return;
+  }
+  EXPECT_GT(s.batches, 1u);
+  EXPECT_GE(s.finishes, s.batches);
+  EXPECT_GE(s.areaFinishes, 1u);  // the lock of a rectangle mid-scene
+  EXPECT_GT(s.tiles, 0u);
+  EXPECT_LE(s.tiles, s.batches * 20);
+  EXPECT_GT(s.commands, 0u);
+  ASSERT_EQ(s.tilesX, 5);
+  ASSERT_EQ(s.tileTotals.size(), 20u);
+  double hands = 0, tiles = 0;
+  for (const double h : s.handSeconds) hands += h;
+  for (const double t : s.tileTotals) tiles += t;
+  EXPECT_GT(s.tileSeconds, 0);
+  EXPECT_NEAR(hands, s.tileSeconds, 1e-6);
+  EXPECT_NEAR(tiles, s.tileSeconds, 1e-6);
+  EXPECT_NEAR(s.boundSeconds[0], s.tileSeconds, 1e-9);
+  for (int i = 1; i < kStatThreadCounts; ++i) {
+    EXPECT_LE(s.boundSeconds[i], s.boundSeconds[i - 1]);
+    EXPECT_GE(s.boundSeconds[i], s.largestTile);
   }
 }
 

@@ -189,7 +189,7 @@ void developer_key(int vk) {
 TEST_F(DemoCampaign, ANewCampaignShowsItsDecisionWinsItsFirstBattleAndTakesTheWonBranch) {
   plat::gdi::text_record(true);
   std::string reached;  // the last step the player got through
-  const int exitCode = play_game([&] {
+  const int exitCode = play([&] {
     struct Step {
       const char* name;
       std::function<bool()> done;

@@ -114,21 +114,21 @@ class DemoGame : public DemoSet {
     click(512, 318);  // "Einzelspiel"
     return texts_drawn({"Flussufer", "Grenzland"});
   }
-  // Runs the game on this thread while `play` plays it on another, then closes it (again each second,
-  // as a box or a battle may hold a close) and waits for its end; the game's exit code.
-  static int play_game(const std::function<void()>& play) {
+  // Starts the game and plays `script` on a thread of its own beside it; then closes the game,
+  // asking again until it has ended (a screen may miss one request). The game's exit code.
+  static int play(const std::function<void()>& script) {
     std::atomic<bool> over{false};
     std::thread player([&] {
-      play();
+      script();
       while (!over) {
         plat::input_script({{plat::ScriptEvent::Close}});
         std::this_thread::sleep_for(std::chrono::seconds(1));
       }
     });
-    const int result = WinMain("nosound intro window", plat::SW_SHOWNORMAL);
+    const int exitCode = WinMain("nosound intro window", plat::SW_SHOWNORMAL);
     over = true;
     player.join();
-    return result;
+    return exitCode;
   }
   // A click as a hand gives it: the pointer comes to rest on the spot before the button goes down,
   // and stirs by a pixel while it is held (the army camp's poll takes the button only with a move).

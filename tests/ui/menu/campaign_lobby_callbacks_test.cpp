@@ -10,6 +10,7 @@
 #include "callback_fixture.h"
 #include "campaign/campaign.h"
 #include "campaign/reset.h"
+#include "platform/gdi/gdi.h"
 #include "ui/menu/campaign_screens.h"
 #include "ui/menu/lobby_lists.h"
 #include "ui/menu/menu_access.h"
@@ -396,6 +397,19 @@ TEST_F(LobbyListsTest, FieldsHandTheirPaintersTheRectangleInsideTheirFrame) {
     draw();
     EXPECT_EQ(lobbyCalls, c.calls) << c.callback << " paints in the text pass only";
   }
+}
+
+TEST_F(LobbyListsTest, AnOwnerDrawnFieldsPainterFindsTheFieldsFontSelected) {
+  static int drawnHeight;
+  drawnHeight = -1;
+  menuHooks.drawMpPlayerList = [](plat::gdi::HDC dc, const plat::RECT& r) {
+    plat::RECT cell = r;
+    drawnHeight = plat::gdi::DrawText(dc, "Name", -1, &cell, plat::gdi::DT_SINGLELINE);
+  };
+  enter({"DEF_MENU:EIGEN_V_MITOHNE", "DEF_EDIT:", "POS:100,200,300,100", "MODE:OWNERTEXT", "CALLBACK:statusedit",
+         "EDIT_END", "MENU_END"});
+  draw();
+  EXPECT_GT(drawnHeight, 0) << "the player list draws no text without a font";
 }
 
 }  // namespace
