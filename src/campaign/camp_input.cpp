@@ -55,10 +55,16 @@ int32_t glide(int32_t pos, int32_t unit, int32_t momentum, int32_t step) {
   return std::max(pos - step, below);
 }
 
-uint32_t set_help(const char* key) {
-  std::snprintf(campHelpText, sizeof campHelpText, "%s", lngTable2.LookupText(key));
+// The help line shows `text`: redrawn only when its text changes (a redraw asks for the
+// next input step at once, so a pointer resting on a help area would otherwise never be polled again).
+uint32_t show_help(const char* text) {
+  if (text == nullptr) text = "";
+  if (std::strncmp(campHelpText, text, sizeof campHelpText - 1) == 0) return 0;
+  std::snprintf(campHelpText, sizeof campHelpText, "%s", text);
   return CAMP_HELP;
 }
+
+uint32_t set_help(const char* key) { return show_help(lngTable2.LookupText(key)); }
 
 void start_input_loop() {
   int32_t idle = 0;
@@ -162,8 +168,7 @@ uint32_t CampInputScreen::Help(int32_t x, int32_t y) {
     if (row < 0) return set_help("HTR04");
     char key[16];
     std::snprintf(key, sizeof key, "DING%d", (*items)[static_cast<size_t>(row)]);
-    std::snprintf(campHelpText, sizeof campHelpText, "%s", lngTable1.LookupText(key));
-    return CAMP_HELP;
+    return show_help(lngTable1.LookupText(key));
   }
   for (const CampHelpArea& a : ControlHelp())
     if (in_area(a, x, y)) return set_help(a.key);

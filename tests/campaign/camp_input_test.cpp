@@ -341,6 +341,19 @@ TEST_F(CampEventTest, ClicksSelectUnitsAndFertigLeaves) {
   EXPECT_EQ(gameMode.load(), GM_NONE);
 }
 
+// A redrawn step asks for the next step at once; a pointer at rest on a help area (here "Fertig")
+// redraws the help line once, and then leaves the camp to poll the pointer and buttons again.
+TEST_F(CampEventTest, APointerRestingOnAHelpAreaLetsTheNextClickThrough) {
+  units(2);
+  gameMode = GM_SIDE_SCREENS;
+  event(850, 460, 0, 0);
+  EXPECT_EQ(inputEvent.load(), 1) << "the new help line is drawn and the next step asked for";
+  event(850, 460, 0, 0);
+  EXPECT_EQ(inputEvent.load(), 0) << "nothing changed: the camp waits for the pointer";
+  event(850, 460, 1, 0);
+  EXPECT_EQ(gameMode.load(), GM_NONE);
+}
+
 TEST_F(CampEventTest, ANameTypedAfterAClickOnTheCardIsWhatTheLevelLoaderGets) {
   ArmyUnit& u = add_unit(kHero);
   select(0);

@@ -14,10 +14,12 @@
 #include "demodata/figure_art.h"
 #include "demodata/menu_pictures.h"
 #include "demodata/menu_script.h"
+#include "demodata/music.h"
 #include "demodata/portrait_art.h"
 #include "demodata/sound_art.h"
 #include "demodata/terrain_art.h"
 #include "demodata/texts_deu.h"
+#include "demodata/videos.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/settings.h"
 #include "testdata/battle_dataset.h"
@@ -136,6 +138,8 @@ testdata::DatasetFiles build_demo_dataset() {
   for (int table = 0; table < 3; ++table)
     files[languageFiles[table]] = to_bytes(testdata::lng_text(german_texts(table)));
   add_menu_archive(files);
+  add_demo_music(files);
+  add_demo_videos(files);
   add_campaign(files);
   add_books(files);
   const std::string version = "gh2_demodata " + std::to_string(kDemoDataVersion) + "\n";

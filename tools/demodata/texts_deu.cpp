@@ -171,6 +171,7 @@ TextTable second_table() {
       {"FUFA_L", "Furcht"},
   };
   t.insert(t.end(), labels.begin(), labels.end());
+  t.push_back({"ST_K", "ST"});  // the troop card's level
   return t;
 }
 

@@ -13,35 +13,32 @@ namespace {
 
 constexpr int kBoundMs = 240000;
 constexpr int kBattleStartMs = 120000;
-
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+constexpr int kBattleSeconds = 600;
+// Seat 2 dies within this much real time after its battle second kSkirmishQuiet, when every
+// troop rests (some ten battle seconds later at the most on a quiet machine).
+constexpr int kKillWithinMs = 700;
 
 using LostPeer = NetplayTest;
 
-// Disabled: in about one run of three the two survivors disagree on the cell where a troop of the
-// first joiner rests, or on a fleeing troop's last figures. The copies of a troop finish its walk
-// and its flight on their own (a walk ends without a message, a rally is each copy's own die and
-// leaving the map is not told), and the battle ends on each survivor when it sees the loss, so
-// the last moments of a walk are not mirrored. The loss, the end and the new game pass every
-// time. Run with --gtest_also_run_disabled_tests.
-TEST_F(LostPeer, DISABLED_TheOthersEndTheBattleHostAgainAndAgree) {
-  add_seat("random 11 5\nseconds 600\npace 1\nrehost\n");
-  add_seat("random 22 5\nseconds 600\npace 1\nrehost\n");
-  add_seat("random 33 5\nseconds 600\npace 1\n");
-  level("drei.gh2", netplay_level(true));
+// Seat 2 dies once every order of the skirmish is played out: each survivor ends the battle when
+// it sees the loss, and a troop still on its way then would come to rest where that survivor's
+// copy stopped.
+TEST_F(LostPeer, TheOthersEndTheBattleHostAgainAndAgree) {
+  const std::vector<std::string> orders = skirmish_orders(kBattleSeconds);
+  add_seat(orders[0] + "rehost\n");
+  add_seat(orders[1] + "rehost\n");
+  add_seat(orders[2]);
+  level("drei.gh2", skirmish_level());
   start_all();
-  ASSERT_TRUE(wait_for_log(seats_[2], "the battle starts", kBattleStartMs)) << log_of(seats_[2]);
+  ASSERT_TRUE(wait_for_battle_second(seats_[2], kSkirmishQuiet, kBattleStartMs)) << log_of(seats_[2]);
   const unsigned seed = std::random_device{}();
   std::mt19937 dice(seed);
-  const int afterMs = 500 + static_cast<int>(dice() % 4000);
+  const int afterMs = static_cast<int>(dice() % kKillWithinMs);
   std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
   kill(seats_[2]);
   ASSERT_TRUE(wait_all(kBoundMs)) << log_of(seats_[0]) << log_of(seats_[1]);
-  SCOPED_TRACE("seat 2 killed " + std::to_string(afterMs) + " ms into the battle");
+  SCOPED_TRACE("seat 2 killed " + std::to_string(afterMs) + " ms after its battle second " +
+               std::to_string(kSkirmishQuiet));
   for (int k = 0; k < 2; ++k) {
     const Seat& s = seats_[k];
     const std::string log = log_of(s);
@@ -51,6 +48,7 @@ TEST_F(LostPeer, DISABLED_TheOthersEndTheBattleHostAgainAndAgree) {
     EXPECT_EQ(count_of(log, ": hosting \""), k == 0 ? 2u : 1u) << "hosts again at once\n" << log;
     EXPECT_EQ(refused_in_battle(s), "") << s.name;
   }
+  EXPECT_TRUE(any_figure_dead(read_fields(seats_[0].digest())));
   EXPECT_EQ(compare_digests(), "");
 }
 

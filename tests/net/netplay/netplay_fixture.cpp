@@ -64,6 +64,51 @@ testdata::LevelRecipe netplay_level(bool third, int width, int gap, int troops) 
   return r;
 }
 
+std::vector<std::string> skirmish_orders(int seconds) {
+  struct Walk {
+    int seat, troop, col, row, from;
+  };
+  // A troop whose leader is still striking takes no order, so each walk off is given every two
+  // seconds until kSkirmishLastOrder; a troop on its way or at its cell already keeps it.
+  const Walk walks[] = {{0, 0, 3, 2, 30},  {0, 2, 3, 9, 30},  {1, 1, 32, 2, 40},
+                        {1, 3, 32, 12, 3}, {2, 4, 4, 24, 30}, {2, 5, 20, 24, 3}};
+  std::vector<std::string> scenarios = {"order 3 attack 0 1\norder 3 volley 2 4\n", "", ""};
+  for (const Walk& w : walks)
+    for (int second = w.from; second < kSkirmishLastOrder; second += 2)
+      scenarios[w.seat] += "order " + std::to_string(second) + " move " + std::to_string(w.troop) + " " +
+                           std::to_string(w.col) + " " + std::to_string(w.row) + "\n";
+  for (std::string& text : scenarios) text += "seconds " + std::to_string(seconds) + "\npace 1\n";
+  return scenarios;
+}
+
+testdata::LevelRecipe skirmish_level() {
+  // The armies' archers start out of each other's reach.
+  constexpr int kWidth = 36, kGap = 12;
+  testdata::LevelRecipe r = netplay_level(true, kWidth, kGap);
+  r.events.clear();
+  return r;
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+bool troop_hurt(const Fields& digest, int troop, int fullHp) {
+  // The figure lines are "figure F troop T hp H".
+  const std::string mark = " troop " + std::to_string(troop) + " hp";
+  for (const auto& [key, value] : digest)
+    if (key.rfind("figure ", 0) == 0 && key.size() > mark.size() &&
+        key.compare(key.size() - mark.size(), mark.size(), mark) == 0 && (value == "dead" || std::stoi(value) < fullHp))
+      return true;
+  return false;
+}
+
+bool any_figure_dead(const Fields& digest) {
+  return std::any_of(digest.begin(), digest.end(), [](const auto& field) { return field.second == "dead"; });
+}
+
 bool traffic_between(const std::filesystem::path& record, int from, int to) {
   const std::string prefix = "sent " + std::to_string(from) + " " + std::to_string(to) + " ";
   return read_text(record).find(prefix) != std::string::npos;
@@ -175,6 +220,10 @@ bool NetplayTest::wait_for_log(const Seat& seat, const std::string& text, int re
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+bool NetplayTest::wait_for_battle_second(const Seat& seat, int second, int realMs) const {
+  return wait_for_log(seat, "battle second " + std::to_string(second) + ",", realMs);
 }
 
 void NetplayTest::start_all() {

@@ -35,12 +35,38 @@ struct Seat {
 // 4 and 5 of two a side) and the level's third party.
 testdata::LevelRecipe netplay_level(bool third, int width = 28, int gap = 4, int troops = 2);
 
+// The orders of the three seats of skirmish_level() for a skirmish that every copy plays alike:
+// the host's swordsmen attack the first joiner's and its archers shoot at the second joiner's
+// swordsmen; from battle second 30 the host's troops and the second joiner's swordsmen walk off
+// to free cells of their own corners, the joiners' archers go there at once, and from 40 the
+// first joiner's swordsmen walk to their corner. Every troop ends more than seven cells from any
+// enemy, out of reach of a resting troop's own reactions; the level's troops never flee and no
+// walk ends on a cell that another troop wants, so nothing is left to each copy's own dice or
+// path.
+// The last order is given before kSkirmishLastOrder and every troop rests by kSkirmishQuiet.
+// `seconds` is each seat's battle limit.
+std::vector<std::string> skirmish_orders(int seconds);
+// The level of the skirmish: netplay_level(true) with the armies twelve columns apart and without
+// its mission program, whose computer players would otherwise send the joiners' idle troops
+// hunting once the orders are played out.
+testdata::LevelRecipe skirmish_level();
+constexpr int kSkirmishLastOrder = 50;
+constexpr int kSkirmishQuiet = 70;
+
 // Whether a seat's traffic record holds messages sent from seat `from` to seat `to`.
 bool traffic_between(const std::filesystem::path& record, int from, int to);
+
+// How often `what` occurs in `text`.
+size_t count_of(const std::string& text, const std::string& what);
 
 // "key value" lines as a map from key (every word but the last) to value.
 using Fields = std::map<std::string, std::string>;
 Fields read_fields(const std::filesystem::path& file);
+
+// Whether a digest shows a figure of the troop dead or below `fullHp`, and whether it shows any
+// figure dead.
+bool troop_hurt(const Fields& digest, int troop, int fullHp);
+bool any_figure_dead(const Fields& digest);
 
 // One line per field whose value differs between the seats (or that one of them lacks; a resting
 // troop's cell only where every seat sees it rest):
@@ -65,6 +91,9 @@ class NetplayTest : public ::testing::Test {
   void start_all();
   // Waits until the seat's log holds `text`; false once the seat ended or after `realMs`.
   bool wait_for_log(const Seat& seat, const std::string& text, int realMs) const;
+  // Waits until the seat's log reports `second` battle seconds played (a multiple of ten: the
+  // seat reports every ten); false once the seat ended or after `realMs`.
+  bool wait_for_battle_second(const Seat& seat, int second, int realMs) const;
   // Waits for every seat to end; false (and every seat killed) after `realMs`.
   bool wait_all(int realMs);
   void kill(Seat& seat);

@@ -8,33 +8,14 @@ namespace netplaytest {
 namespace {
 
 constexpr int kBoundMs = 240000;
-
-// The seat's two troops attack the next realm's melee troop, then walk back to their corner, so
-// no blow is under way when the host ends the battle: the end reaches each seat over the host's
-// connection, while a result of the last moments may still travel between the joiners.
-std::string attack_then_withdraw(int melee, int archers, int target, int col, int row) {
-  const std::string m = std::to_string(melee), a = std::to_string(archers), t = std::to_string(target);
-  return "order 1 attack " + m + " " + t + "\norder 1 volley " + a + " " + t + "\norder 60 move " + m + " " +
-         std::to_string(col) + " " + std::to_string(row) + "\norder 60 move " + a + " " + std::to_string(col) + " " +
-         std::to_string(row + 3) + "\nseconds 120\npace 1\n";
-}
+constexpr int kBattleSeconds = kSkirmishQuiet + 10;
+constexpr int kSwordsmenHitPoints = 12;  // the generated data set's
 
 using ThreeSeats = NetplayTest;
 
-// Disabled: about one run in three the copies disagree, and every message arrives whole on every
-// seat (the traffic records agree); the difference comes from how the battle mirrors, not from a
-// lost or misapplied message:
-// - a fleeing troop's copies each throw their own die for the rally and, near the map's edge,
-//   take the troop off the map without telling the others; where its owner rallies, another copy
-//   may lose its last figures (or keep them where that copy stopped short of the edge);
-// - the last steps of a walk are made by every copy on its own and the troop comes to rest without
-//   a message; a copy whose way or target cell is taken there rests on another cell.
-// Run with --gtest_also_run_disabled_tests.
-TEST_F(ThreeSeats, DISABLED_PlayOneBattleOverThreeConnectionsAndAgreeOnEveryMirroredField) {
-  add_seat(attack_then_withdraw(0, 2, 1, 1, 1));
-  add_seat(attack_then_withdraw(1, 3, 4, 26, 1));
-  add_seat(attack_then_withdraw(4, 5, 0, 1, 22));
-  level("drei.gh2", netplay_level(true));
+TEST_F(ThreeSeats, PlayASkirmishOverThreeConnectionsAndAgreeOnEveryMirroredField) {
+  for (const std::string& orders : skirmish_orders(kBattleSeconds)) add_seat(orders);
+  level("drei.gh2", skirmish_level());
   start_all();
   ASSERT_TRUE(wait_all(kBoundMs)) << log_of(seats_[0]) << log_of(seats_[1]) << log_of(seats_[2]);
   for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s);
@@ -42,6 +23,10 @@ TEST_F(ThreeSeats, DISABLED_PlayOneBattleOverThreeConnectionsAndAgreeOnEveryMirr
   const std::filesystem::path seat2 = seats_[2].digest().string() + ".traffic";
   EXPECT_TRUE(traffic_between(seat1, 1, 2)) << "seat 1 talks to seat 2 over their own connection";
   EXPECT_TRUE(traffic_between(seat2, 2, 1));
+  const Fields host = read_fields(seats_[0].digest());
+  EXPECT_TRUE(troop_hurt(host, 1, kSwordsmenHitPoints)) << "the melee";
+  EXPECT_TRUE(troop_hurt(host, 4, kSwordsmenHitPoints)) << "the volley";
+  EXPECT_TRUE(any_figure_dead(host)) << "a death";
   for (const Seat& s : seats_) EXPECT_EQ(refused_in_battle(s), "") << s.name;
   EXPECT_EQ(compare_digests(), "");
   EXPECT_EQ(compare_traffic(), "") << log_of(seats_[0]) << log_of(seats_[1]) << log_of(seats_[2]);

@@ -114,21 +114,23 @@ class DemoGame : public DemoSet {
     click(512, 318);  // "Einzelspiel"
     return texts_drawn({"Flussufer", "Grenzland"});
   }
-  // Starts the game and plays `script` on a thread of its own beside it; then closes the game,
-  // asking again until it has ended (a screen may miss one request). The game's exit code.
-  static int play(const std::function<void()>& script) {
+  // Starts the game as `scripts/run` does with its texts recorded, plays `steps` on a thread of their
+  // own, and then closes the game until it has ended; WinMain's result.
+  static int play(const std::function<void()>& steps) {
+    plat::gdi::text_record(true);
     std::atomic<bool> over{false};
     std::thread player([&] {
-      script();
+      steps();
       while (!over) {
         plat::input_script({{plat::ScriptEvent::Close}});
         std::this_thread::sleep_for(std::chrono::seconds(1));
       }
     });
-    const int exitCode = WinMain("nosound intro window", plat::SW_SHOWNORMAL);
+    const int result = WinMain("nosound intro window", plat::SW_SHOWNORMAL);
     over = true;
     player.join();
-    return exitCode;
+    plat::gdi::text_record(false);
+    return result;
   }
   // A click as a hand gives it: the pointer comes to rest on the spot before the button goes down,
   // and stirs by a pixel while it is held (the army camp's poll takes the button only with a move).

@@ -215,7 +215,6 @@ void DemoLobby::walk_through_the_lobby(Reached& r) {
 }
 
 TEST_F(DemoLobby, AnAccountIsMadeLogsInAgainAndSeesPlayersGamesAndItsOwnChatLine) {
-  plat::gdi::text_record(true);
   Reached r;
   std::set<std::string> seen;
   EXPECT_EQ(play([&] {
@@ -223,7 +222,6 @@ TEST_F(DemoLobby, AnAccountIsMadeLogsInAgainAndSeesPlayersGamesAndItsOwnChatLine
               seen = drawn();
             }),
             0);
-  plat::gdi::text_record(false);
 
   EXPECT_TRUE(r.login) << "no login screen: " << ::testing::PrintToString(seen);
   EXPECT_TRUE(r.account) << "no lobby after the new account: " << ::testing::PrintToString(seen);

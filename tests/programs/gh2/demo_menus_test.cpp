@@ -205,19 +205,18 @@ TEST_F(DemoGame, DrawsTheMainMenuAndListsTheSingleBattlesLevels) {
 }
 
 TEST_F(DemoGame, StartingAChosenLevelOpensTheArmyCampWithTheLevelsGold) {
-  plat::gdi::text_record(true);
   bool listed = false, camp = false, gold = false;
-  EXPECT_EQ(play([&] {
-              listed = to_the_level_list();
-              if (!listed) return;
-              click(300, drawn_rect("Grenzland").top + 10);
-              plat::gdi::clear_text_calls();
-              click(790, 732);  // "Schlacht beginnen"
-              camp = mode_reached(GM_SIDE_SCREENS);
-              gold = camp && texts_drawn({"1000"});
-            }),
-            0);
-  plat::gdi::text_record(false);
+  const auto steps = [&] {
+    listed = to_the_level_list();
+    if (listed) {
+      click(300, drawn_rect("Grenzland").top + 10);
+      plat::gdi::clear_text_calls();
+      click(790, 732);  // "Schlacht beginnen"
+      camp = mode_reached(GM_SIDE_SCREENS);
+      gold = camp && texts_drawn({"1000"});
+    }
+  };
+  EXPECT_EQ(play(steps), 0);
   EXPECT_TRUE(listed);
   EXPECT_TRUE(camp) << "no army camp";
   EXPECT_TRUE(gold) << ::testing::PrintToString(drawn());

@@ -152,12 +152,10 @@ class DemoNetGame : public DemoGame {
     return reached;
   }
 
-  // The game played by `script` (DemoGame::play) with the texts it draws recorded; its network
+  // The game played by `script` (DemoGame::play, which records the texts it draws); its network
   // game ended afterwards.
   static void play_recorded(const std::function<void()>& script) {
-    plat::gdi::text_record(true);
     EXPECT_EQ(play(script), 0);
-    plat::gdi::text_record(false);
     end_gamecom_session();
   }
 

@@ -48,7 +48,7 @@
 namespace {
 
 constexpr int kJoinerGraceSeconds = 120;
-constexpr int kReportEverySeconds = 60;
+constexpr int kReportEverySeconds = 10;
 constexpr int kCloseWaitMs = 20000;
 constexpr int kJoinerQuietMs = 500;
 constexpr int kHostQuietMs = 2000;
@@ -195,11 +195,13 @@ void run_battle(const netplay::Scenario& s, plat::FakeClock& clock) {
   // A joiner's battle ends with the host's message; its own limit is only a stop for a lost host.
   run.seconds = s.host ? s.seconds : s.seconds + kJoinerGraceSeconds;
   run.roundMs = s.stepMs;
-  int nextReport = gameClock.GetSeconds();
+  // Battle seconds from the start, every kReportEverySeconds: tests wait for them.
+  const int firstSecond = gameClock.GetSeconds();
+  int nextReport = firstSecond;
   run.observe = [&] {
     if (gameClock.GetSeconds() >= nextReport) {
       std::fprintf(stderr, "gh2_netplay: seat %d: battle second %d, %ld battle messages\n",
-                   gameSession.ownPlayer.load(), gameClock.GetSeconds(), netplay::battle_messages());
+                   gameSession.ownPlayer.load(), nextReport - firstSecond, netplay::battle_messages());
       nextReport += kReportEverySeconds;
     }
     orders.poll();
