@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "battle/troops/troop_records.h"
+#include "demodata/campaign_data.h"
+#include "demodata/demo_books.h"
 #include "demodata/demo_levels.h"
 #include "demodata/effect_art.h"
 #include "demodata/elite_units.h"
@@ -138,6 +140,8 @@ testdata::DatasetFiles build_demo_dataset() {
   add_menu_archive(files);
   add_demo_music(files);
   add_demo_videos(files);
+  add_campaign(files);
+  add_books(files);
   const std::string version = "gh2_demodata " + std::to_string(kDemoDataVersion) + "\n";
   files["demodata.version"] = to_bytes(version);
   return files;

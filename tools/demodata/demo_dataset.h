@@ -5,9 +5,10 @@
 // under $GH2_HOME/drive_c/gh2 as the game finds its data:
 //
 //   gh2lib/      the archives ("art_grf", "grf", "patch", "obj", "new_unit", "sfx_grf", "snd", "menu")
-//   gh2level/    the levels and the data folder's "modelle"
-//   Scripts/     "Sounds.txt", the menu script "gh2_1024.srp" and the language tables "deu.lng",
-//                "deu1.lng", "deu2.lng", found by a game started in this folder
+//   gh2level/    the levels, the campaign's map and the data folder's "modelle"
+//   Scripts/     "Sounds.txt", the menu script "gh2_1024.srp", the language tables "deu.lng",
+//                "deu1.lng", "deu2.lng", the campaign "imperium1.kmp" with its story and the
+//                library's books, found by a game started in this folder
 //   savegames/   empty, for the game's saves
 //   demodata.version
 //

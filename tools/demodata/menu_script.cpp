@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "demodata/campaign_data.h"
+#include "demodata/demo_books.h"
 #include "demodata/lobby_menus.h"
 #include "demodata/network_menus.h"
 
@@ -102,7 +104,7 @@ void main_menu(Script& s) {
 
   s.menu("KAMPAGNENWAHL", kMainBackground);
   s.title("<M_KAMPAGNE>");
-  s.big_button("<M_NEU>", x, 294, {"DIALOG:Spielstufe", "KAMPA_NEW"});
+  s.big_button("<M_NEU>", x, 294, {"DIALOG:Spielstufe", "KAMPA_NEW", "GOSUBMENU:ASK_KAMPAGNE"});
   s.big_button("<M_LADEN>", x, 358, {"KAMPA_LOAD"});
   s.big_button("<M_ZURUECK>", x, 486, {"RETURN"});
   s.end_menu();
@@ -156,9 +158,13 @@ void mission_screens(Script& s) {
   }
 }
 
+// The campaign screen (its name is the campaign script's) and the screens it opens, which lead back
+// to it.
 void campaign_screens(Script& s) {
-  s.menu("KAMPAGNE", kScreenBackground);
+  s.menu(kCampaignScreen, kScreenBackground);
   s.add({"DEF_CUT:Karte", "POS:" + rect(20, 20, 984, 640), "CUT_END"});
+  // The current position's title, or the help of the button under the pointer.
+  s.add({"DEF_TEXT:FROM_HELP", "POS:" + rect(20, 664, 984, 30), "FONT:12", "TEXT_END"});
   s.button("<M_WEITER>", 20, 700, 150, 40, "", {"NEXTTURN"});
   s.button("\"Truppen\"", 180, 700, 150, 40, "", {"TRUVER"});
   s.button("\"Mitte\"", 340, 700, 150, 40, "", {"SETCENTER"});
@@ -169,14 +175,14 @@ void campaign_screens(Script& s) {
 
   s.menu("Kampa_stati", kScreenBackground);
   s.edit("LevelName", 0, 0, 1024, 700, {"OWNERTEXT", "NORAHMEN"}, "Statistic");
-  s.back_button(840, 714);
+  s.button("<M_ZURUECK>", 840, 714, 160, 36, "KampabackScreen");
   s.end_menu();
 
   s.menu("Kampa_video", kScreenBackground);
   s.edit("", 50, 130, 924, 600, {"OWNERTEXT", "NORAHMEN"}, "VideoListe");
   for (int half = 0; half < 2; ++half)
     for (int row = 0; row < 8; ++row) s.hidden_button(50, (half == 0 ? 151 : 417) + 26 * row, 924, 24, "VideoListe");
-  s.back_button(840, 714);
+  s.button("<M_ZURUECK>", 840, 714, 160, 36, "KampabackScreen");
   s.end_menu();
 
   s.menu("Optionen_kampa", kScreenBackground);
@@ -186,7 +192,7 @@ void campaign_screens(Script& s) {
   s.big_button("<M_LADEN>", 372, 294, {"CALLBACK:MyLoad"});
   s.big_button("<M_OPTIONEN>", 372, 358, {"GOSUBMENU:OPTIONEN"});
   s.big_button("\"Kampagne beenden\"", 372, 422, {"CALLBACK:KAMPABEENDEN"});
-  s.big_button("<M_ZURUECK>", 372, 550, {"RETURN"});
+  s.big_button("\"Weiterspielen\"", 372, 550, {"CALLBACK:KampabackScreen"});
   s.end_menu();
 }
 
@@ -230,7 +236,14 @@ void army_purchase(Script& s) {
 
 void library(Script& s) {
   s.menu("BUECHER", -1);
-  s.add({"DEF_MESH:", "POS:0,0,1024,768", "MESH_END", "SHOWBOOK:buch1.txt,1"});
+  s.add({"DEF_MESH:", "POS:0,0,1024,768", "MESH_END", "SHOWBOOK:" + demo_books().front().file + ",0"});
+  // A button for each book along the top.
+  int x = 20;
+  for (const DemoBook& b : demo_books()) {
+    const std::string name = b.file.substr(0, b.file.find('.'));
+    s.button("\"" + name + "\"", x, 20, 160, 30, "", {"ShowBook:" + b.file});
+    x += 166;
+  }
   s.button("\"<\"", 20, 714, 60, 36, "", {"BLATTERN_ZURUCK"});
   s.button("\">\"", 90, 714, 60, 36, "", {"BLATTERN_VOR"});
   s.back_button(840, 714);

@@ -71,9 +71,9 @@ class DemoSet : public gh2test::PlatformTest {
 // The game itself, started in the set's folder as `scripts/run` starts it.
 class DemoGame : public DemoSet {
  protected:
-  // Waits in real time until every one of `texts` has been drawn; false after two minutes.
-  static bool texts_drawn(const std::vector<std::string>& texts) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  // Waits in real time until every one of `texts` has been drawn; false after the limit.
+  static bool texts_drawn(const std::vector<std::string>& texts, std::chrono::seconds limit = std::chrono::minutes(2)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       const std::set<std::string> seen = drawn();
       bool all = true;

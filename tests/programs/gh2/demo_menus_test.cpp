@@ -18,6 +18,7 @@
 #include "core/text_table.h"
 #include "data/ghlib.h"
 #include "demo_game_fixture.h"
+#include "demodata/campaign_data.h"
 #include "demodata/demo_dataset.h"
 #include "demodata/menu_script.h"
 #include "platform/sound/mixer.h"
@@ -113,7 +114,9 @@ TEST_F(DemoSet, TheMenuScriptLoadsEveryMenuWithItsCallbacksTextsAndPictures) {
                            "I_NEWS",
                            "I_GETUPDATE"})
     EXPECT_TRUE(menu_defined(name)) << name;
-  for (const std::string& name : arguments_of("GOSUBMENU:")) EXPECT_TRUE(menu_defined(name)) << name;
+  // "ASK_KAMPAGNE" stands for the campaign's screen menu, which the campaign script names.
+  for (const std::string& name : arguments_of("GOSUBMENU:"))
+    EXPECT_TRUE(menu_defined(name == "ASK_KAMPAGNE" ? demodata::kCampaignScreen : name)) << name;
   for (const std::string& name : arguments_of("GOTOMENU:")) EXPECT_TRUE(menu_defined(name)) << name;
 
   // Element callbacks are rows of the table; an action's may also be a named action.
