@@ -81,15 +81,28 @@ const std::vector<EliteUnit>& elite_units() {
   return units;
 }
 
-const EliteUnit& unit_of_type(int typeId) {
-  return elite_units()[static_cast<size_t>((typeId - kFirstEliteType) % kEliteKinds)];
+const CampaignUnitType* campaign_unit(int typeId) {
+  for (const CampaignUnitType& c : campaign_unit_types())
+    if (c.typeId == typeId) return &c;
+  return nullptr;
 }
-int realm_of_type(int typeId) { return (typeId - kFirstEliteType) / kEliteKinds; }
+
+// The elite type whose figure a unit type has: its own, or for a campaign type the first realm's.
+int figure_type(int typeId) {
+  const CampaignUnitType* c = campaign_unit(typeId);
+  return c ? elite_type(c->kind, 0) : typeId;
+}
+
+const EliteUnit& unit_of_type(int typeId) {
+  return elite_units()[static_cast<size_t>((figure_type(typeId) - kFirstEliteType) % kEliteKinds)];
+}
+int realm_of_type(int typeId) { return (figure_type(typeId) - kFirstEliteType) / kEliteKinds; }
 
 Troop unit_template(int typeId) {
   const EliteUnit& u = unit_of_type(typeId);
   Troop t{};
-  std::snprintf(t.name, sizeof t.name, "%s", u.name);
+  const CampaignUnitType* campaign = campaign_unit(typeId);
+  std::snprintf(t.name, sizeof t.name, "%s", campaign ? campaign->name : u.name);
   t.side = realm_of_type(typeId) == 0 ? b::kFirstRealm : b::kSecondRealm;
   t.unitKind = u.unitKind;
   t.troopClass = u.troopClass;
@@ -173,6 +186,14 @@ std::vector<uint8_t> unit_entry(int typeId, const testdata::DatasetPainter::AddS
   return out;
 }
 
+// A campaign type's entry: its elite type's with the campaign type's own template, the figures and
+// their frames shared.
+std::vector<uint8_t> campaign_entry(int typeId, std::vector<uint8_t> eliteEntry) {
+  const Troop t = unit_template(typeId);
+  std::memcpy(eliteEntry.data(), &t, sizeof t);
+  return eliteEntry;
+}
+
 testdata::LevelTroop elite_troop(int typeId, int col, int row, uint8_t side, uint8_t facing) {
   const EliteUnit& u = unit_of_type(typeId);
   testdata::LevelTroop t = testdata::level_troop(1, col, row, side);
@@ -195,9 +216,17 @@ testdata::LevelTroop elite_troop(int typeId, int col, int row, uint8_t side, uin
 
 int elite_type(EliteKind kind, int realm) { return kFirstEliteType + realm * kEliteKinds + static_cast<int>(kind); }
 
+const std::vector<CampaignUnitType>& campaign_unit_types() {
+  static const std::vector<CampaignUnitType> types = {
+      {259, EliteKind::mage, "Hofmagier"},  {260, EliteKind::mage, "Feldmagier"}, {263, EliteKind::hero, "Feldherr"},
+      {264, EliteKind::hero, "Bannerherr"}, {265, EliteKind::hero, "Burgherr"},
+  };
+  return types;
+}
+
 int portrait_kind(int typeId) {
   if (typeId < kFirstEliteType) return typeId % b::kUnitTypes;
-  return b::kUnitTypes + (typeId - kFirstEliteType) % kEliteKinds;
+  return b::kUnitTypes + (figure_type(typeId) - kFirstEliteType) % kEliteKinds;
 }
 
 std::vector<std::vector<uint8_t>> elite_unit_entries(const testdata::DatasetPainter::AddSprite& addSprite,
@@ -205,6 +234,10 @@ std::vector<std::vector<uint8_t>> elite_unit_entries(const testdata::DatasetPain
   std::vector<std::vector<uint8_t>> entries;
   for (int typeId = kFirstEliteType; typeId < kFirstEliteType + 2 * kEliteKinds; ++typeId)
     entries.push_back(unit_entry(typeId, addSprite, banks));
+  for (const CampaignUnitType& c : campaign_unit_types()) {
+    entries.resize(static_cast<size_t>(c.typeId - kFirstEliteType));
+    entries.push_back(campaign_entry(c.typeId, entries[static_cast<size_t>(elite_type(c.kind, 0) - kFirstEliteType)]));
+  }
   return entries;
 }
 

@@ -134,7 +134,10 @@ void add_battle_units(DatasetFiles& files, const BattleDatasetOptions& o) {
   for (int i = 0; i < types; ++i)
     units.push_back({"", unit_entry(i, o.seed * 65537u + static_cast<uint32_t>(i) * 8192u, painter, add), true});
   if (painter != nullptr && painter->moreUnits)
-    for (std::vector<uint8_t>& entry : painter->moreUnits(add)) units.push_back({"", std::move(entry), true});
+    for (std::vector<uint8_t>& entry : painter->moreUnits(add)) {
+      const bool present = !entry.empty();
+      units.push_back({"", std::move(entry), present});
+    }
   ArchiveImage image = build_archive(units, false);
   files["art/new_unit.key"] = key_bytes(image.keys);
   files["art/new_unit.dat"] = std::move(image.data);

@@ -30,7 +30,8 @@ struct DatasetPainter {
   int fixedFigurePictures = 0;
   std::function<std::vector<uint8_t>(int member)> fixedFigurePicture;
   // Unit types after the data set's own: their whole archive entries, their sprites added to the
-  // figure archive through `addSprite` (which gives the member).
+  // figure archive through `addSprite` (which gives the member); an empty entry is left absent
+  // from the key file.
   using AddSprite = std::function<int32_t(std::vector<uint8_t>)>;
   std::function<std::vector<std::vector<uint8_t>>(const AddSprite& addSprite)> moreUnits;
 };

@@ -112,6 +112,7 @@ TEST(DemoDataset, EachUnitTypeHasAPortraitWhereTheTroopCardLooks) {
   for (size_t k = 0; k + 8 <= unitKeys.size(); k += 8) {
     int32_t offset;
     std::memcpy(&offset, &unitKeys[k], 4);
+    if (offset < 0) continue;  // a type the set leaves out
     ASSERT_LE(static_cast<size_t>(offset) + sizeof(Troop), units.size());
     Troop t;
     std::memcpy(&t, &units[static_cast<size_t>(offset)], sizeof t);
@@ -130,7 +131,7 @@ TEST(DemoDataset, EachUnitTypeHasAPortraitWhereTheTroopCardLooks) {
     entries.insert(entry);
   }
   EXPECT_EQ(entries.size(), 2u * (testdata::battle_ids::kUnitTypes + demodata::kEliteKinds))
-      << "each type and realm its own portrait";
+      << "each type and realm its own portrait, a campaign type its elite's";
 }
 
 TEST(DemoLevels, EachSideFightsWithItsOwnRealmsUnitTypesOnDryGround) {

@@ -50,6 +50,7 @@ class DemoSounds : public ::testing::Test {
     for (size_t k = 0; k + 8 <= keys.size(); k += 8) {
       int32_t offset;
       std::memcpy(&offset, &keys[k], 4);
+      if (offset < 0) continue;  // a type the set leaves out
       EXPECT_GE(offset, UNIT_SOUND_TABLE_BYTES) << "an entry overlaps the sound table";
       if (offset < 0 || static_cast<size_t>(offset) + sizeof(Troop) > data.size()) continue;
       Troop t;
@@ -69,7 +70,8 @@ TEST_F(DemoSounds, EveryNamedSoundIsAnAudibleSampleOfTheArchive) {
   std::set<int> named = {22, 23, 52063, 52134, 54002, 54005, 54016, 54033, 54042, 54064, 54090, 60000, 60049, 60222};
   add_range(named, FIRST_BATTLE_CRY, BATTLE_CRY_COUNT);
   const std::vector<Troop> types = unit_types();
-  ASSERT_EQ(types.size(), 2u * (testdata::battle_ids::kUnitTypes + demodata::kEliteKinds));
+  ASSERT_EQ(types.size(),
+            2u * (testdata::battle_ids::kUnitTypes + demodata::kEliteKinds) + demodata::campaign_unit_types().size());
   std::set<int> sets;
   for (const Troop& t : types) {
     SCOPED_TRACE(t.unitTypeId.get());

@@ -1,0 +1,88 @@
+// The campaign's mages and heroes of the demo set, read by the game's own unit loader from the
+// set's archives and made into troops as a campaign battle makes them for a player without heroes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/globals.h"
+#include "base/reset.h"
+#include "battle/troops/map_tables.h"
+#include "battle/troops/reset.h"
+#include "battle/troops/troop_tables.h"
+#include "data/create_troop.h"
+#include "data/ghlib.h"
+#include "data/reset.h"
+#include "data/unit_type.h"
+#include "demodata/demo_dataset.h"
+#include "demodata/elite_units.h"
+#include "support/testsupport.h"
+#include "testdata/battle_dataset.h"
+#include "testdata/testdata.h"
+
+namespace {
+
+using demodata::EliteKind;
+
+class DemoCampaignUnits : public gh2test::PlatformTest {
+ protected:
+  gh2test::ResetState state{reset_data_state, reset_troops_state, reset_base_state};
+
+  void SetUp() override {
+    levelHeap = plat::heap_create();
+    mapWidth = 40;
+    mapHeight = 40;
+    static const testdata::DatasetFiles set = demodata::build_demo_dataset();
+    for (const char* name : {"new_unit.dat", "new_unit.key", "grf.dat", "grf.key"})
+      ASSERT_TRUE(testdata::write_bytes(path(name), set.at(std::string("gh2lib/") + name)));
+    open_lib(&unitLib, path("new_unit.dat").c_str(), path("new_unit.key").c_str(), 0);
+    open_lib(&grfmap, path("grf.dat").c_str(), path("grf.key").c_str(), 0);
+    ASSERT_NE(unitLib, nullptr);
+  }
+  void TearDown() override {
+    reset_data_state();
+    reset_troops_state();
+    plat::heap_destroy(levelHeap);
+    levelHeap = nullptr;
+  }
+
+  std::string path(const char* name) const { return (home.path() / name).string(); }
+};
+
+TEST_F(DemoCampaignUnits, EachCampaignTypeBecomesAMountedModeTroopOfItsKind) {
+  constexpr uint8_t kMageClass = 36;
+  for (const demodata::CampaignUnitType& c : demodata::campaign_unit_types()) {
+    SCOPED_TRACE(c.name);
+    Troop type{};
+    ASSERT_TRUE(read_archive_template(c.typeId, &type));
+    const int slot = create_troop(c.typeId, CREATE_MOUNTED);
+    ASSERT_GE(slot, 0);
+    const Troop& t = *troops[slot];
+    EXPECT_EQ(t.unitTypeId, c.typeId);
+    EXPECT_STREQ(t.name, c.name);
+    EXPECT_EQ(t.side, testdata::battle_ids::kFirstRealm);
+    ASSERT_EQ(t.figureCount, 1);
+    const int figure = t.figureList[0];
+    ASSERT_NE(figures[figure], nullptr);
+    EXPECT_NE(figures[figure]->anims[0].get<uint8_t>(), nullptr) << "its standing figure has frames";
+    EXPECT_EQ(figure_record_size(figure), kHeroFigureBytes);
+    if (c.kind == EliteKind::mage) {
+      EXPECT_EQ(t.troopClass, kMageClass) << "counted as a mage in battle";
+      EXPECT_GT(t.magic, 0);
+    } else {
+      EXPECT_NE(t.troopClass, kMageClass) << "counted as a hero in battle";
+      EXPECT_EQ(figures[figure]->classLetter, kHeroClassLetter);
+    }
+  }
+}
+
+TEST_F(DemoCampaignUnits, TheTypesBetweenTheEliteAndTheCampaignTypesAreAbsent) {
+  Troop t{};
+  for (int type : {demodata::elite_type(EliteKind::catapult, 1) + 1, 100, 258, 261, 262}) {
+    EXPECT_FALSE(read_archive_template(type, &t)) << type;
+    const int slot = create_troop(type, CREATE_MOUNTED);
+    ASSERT_GE(slot, 0) << type;
+    EXPECT_EQ(troops[slot]->figureCount, 0) << "an absent type gives an empty troop: " << type;
+  }
+}
+
+}  // namespace
