@@ -35,11 +35,21 @@ std::string hunt(int melee, int archers, int walkCol, int walkRow, const int ene
 
 using TwoSeats = NetplayTest;
 
+// A short battle that the host's referee decides: the second realm brings its melee troop (1)
+// alone, which the first realm's melee troop and archers hunt down. With two troops on each side,
+// the copies' walks toward each other could end on different cells (a walk's last steps are each
+// copy's own and end without a message: see the README's limits).
+testdata::LevelRecipe duel_of_three_troops() {
+  testdata::LevelRecipe duel = netplay_level(false);
+  duel.troops.pop_back();  // the second realm's archers (3)
+  return duel;
+}
+
 TEST_F(TwoSeats, PlayABattleToTheRefereesEndAndAgreeOnEveryMirroredField) {
-  const int secondRealm[2] = {1, 3}, firstRealm[2] = {0, 2};
+  const int secondRealm[2] = {1, 1}, firstRealm[2] = {0, 2};
   add_seat(hunt(0, 2, 9, 3, secondRealm));
   add_seat(hunt(1, 3, 18, 3, firstRealm));
-  level("duel.gh2", netplay_level(false));
+  level("duel.gh2", duel_of_three_troops());
   start_all();
   ASSERT_TRUE(wait_all(kBoundMs)) << log_of(seats_[0]) << log_of(seats_[1]);
   for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s);
@@ -96,15 +106,11 @@ class LobbyServer {
 TEST_F(TwoSeats, MeetThroughTheLobbyPlayTheStartedGameAndBothSeeTheResultConfirmed) {
   LobbyServer lobby(root_.path() / "forum");
   ASSERT_TRUE(lobby.started()) << lobby.log();
-  // A short battle that the host's referee decides: the second realm brings its melee troop (1)
-  // alone, which the first realm's melee troop and archers hunt down.
   const int secondRealm[2] = {1, 1}, firstRealm[2] = {0, 2};
   const std::string meet = "lobby " + LobbyServer::address() + "\n";
   add_seat(meet + hunt(0, 2, 9, 3, secondRealm));
   add_seat(meet + hunt(1, 3, 18, 3, firstRealm));
-  testdata::LevelRecipe duel = netplay_level(false);
-  duel.troops.pop_back();  // the second realm's archers (3)
-  level("duel.gh2", duel);
+  level("duel.gh2", duel_of_three_troops());
   start_all();
   ASSERT_TRUE(wait_all(kBoundMs)) << log_of(seats_[0]) << log_of(seats_[1]) << lobby.log();
   for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s) << lobby.log();
