@@ -138,7 +138,10 @@ std::vector<std::string> campaign_script_lines() {
 
 std::vector<std::string> campaign_story_lines() {
   std::string dots;
-  for (const auto& point : kRoute) dots += (dots.empty() ? "" : ";") + number(point[0]) + "," + number(point[1]);
+  for (const auto& point : kRoute) {
+    if (!dots.empty()) dots += ';';
+    dots += number(point[0]) + "," + number(point[1]);
+  }
   const auto& first = kRoute[0];
   const auto& last = kRoute[std::size(kRoute) - 1];
   return {

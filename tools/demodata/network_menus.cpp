@@ -164,8 +164,8 @@ void seat_menu(Screens& s) {
            {"CALLBACK:Eigen_V_CheckFertig", "STARTLEVEL", "GOTOMENU:MissionAuswertung"});
   leave_button(s);
   for (int ally = 1; ally <= 6; ++ally)
-    s.button({100 + 105 * (ally - 1), 690, 100, 30}, "v" + std::to_string(ally), "",
-             {"CALLBACK:Eigen_V_EnterV" + std::to_string(ally)});
+    s.button({100 + 105 * (ally - 1), 690, 100, 30}, std::string("v") + std::to_string(ally), "",
+             {std::string("CALLBACK:Eigen_V_EnterV") + std::to_string(ally)});
   s.button({760, 690, 164, 30}, "Levelinfo", "", {"CALLBACK:Eigen_V_Levelinfo"});
   s.end();
 }
