@@ -151,10 +151,10 @@ void ForumTest::sync() {
   serve(3, text);
   const int room = client.currentRoom.load();
   ASSERT_TRUE(room >= 0 && room < forum::kValidRooms);
-  ASSERT_TRUE(wait_for([&] {
-    std::lock_guard hold(client.tableLock);
-    return line == client.chat[room][0];
-  }));
+  // Under the client's table lock only: the client's own thread takes the calls' lock while it
+  // holds its table lock.
+  ASSERT_TRUE(gh2test::wait_locked(
+      client.tableLock, [&] { return line == client.chat[room][0]; }, kWaitMs));
 }
 
 int32_t ForumTest::take_event() { return inputEvent.exchange(IE_NONE); }
