@@ -18,19 +18,17 @@
 #include "support/testsupport.h"
 #include "testdata/battle_dataset.h"
 #include "testdata/testdata.h"
+#include "unit_fixture.h"
 
 namespace {
 
 using demodata::EliteKind;
 
-class DemoCampaignUnits : public gh2test::PlatformTest {
+// The unit fixture's heap and tables, with the demo set's unit and figure archives opened.
+class DemoCampaignUnits : public unittest::UnitFixture {
  protected:
-  gh2test::ResetState state{reset_data_state, reset_troops_state, reset_base_state};
-
   void SetUp() override {
-    levelHeap = plat::heap_create();
-    mapWidth = 40;
-    mapHeight = 40;
+    UnitFixture::SetUp();
     static const testdata::DatasetFiles set = demodata::build_demo_dataset();
     for (const char* name : {"new_unit.dat", "new_unit.key", "grf.dat", "grf.key"})
       ASSERT_TRUE(testdata::write_bytes(path(name), set.at(std::string("gh2lib/") + name)));
@@ -38,14 +36,6 @@ class DemoCampaignUnits : public gh2test::PlatformTest {
     open_lib(&grfmap, path("grf.dat").c_str(), path("grf.key").c_str(), 0);
     ASSERT_NE(unitLib, nullptr);
   }
-  void TearDown() override {
-    reset_data_state();
-    reset_troops_state();
-    plat::heap_destroy(levelHeap);
-    levelHeap = nullptr;
-  }
-
-  std::string path(const char* name) const { return (home.path() / name).string(); }
 };
 
 TEST_F(DemoCampaignUnits, EachCampaignTypeBecomesAMountedModeTroopOfItsKind) {
