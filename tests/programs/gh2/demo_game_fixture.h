@@ -3,6 +3,8 @@
 // played by scripted input and watched through the texts it draws (`DemoGame`).
 #pragma once
 
+#include <strings.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -17,6 +19,8 @@
 
 #include "base/shared_flags.h"
 #include "core/startup.h"
+#include "core/text_table.h"
+#include "data/ghlib.h"
 #include "demodata/demo_dataset.h"
 #include "game_reset.h"
 #include "platform/sound/mixer.h"
@@ -27,6 +31,8 @@
 #include "platform/window/window_backend.h"
 #include "programs/gh2/wire_hooks.h"
 #include "support/testsupport.h"
+#include "ui/menu/menu_loader.h"
+#include "ui/menu/menu_table.h"
 
 namespace demogame {
 
@@ -63,6 +69,21 @@ class DemoSet : public gh2test::PlatformTest {
     std::vector<std::string> out;
     for (const plat::MessageBoxCall& box : plat::dialog_message_boxes()) out.push_back(box.caption + ": " + box.text);
     return out;
+  }
+
+  // The German table, the menu archive and the set's menu script, loaded as the game loads them.
+  static void load_menus() {
+    ASSERT_EQ(lngTable.Open("deu.lng"), 1);
+    ASSERT_NE(open_lib(&menuLib, "menu.dat", "menu.key", 1), nullptr);
+    ASSERT_TRUE(load_menu_script("gh2_1024.srp"));
+  }
+  // Whether the loaded script defines a menu of that name (names compare without case).
+  static bool menu_defined(const std::string& name) {
+    for (int32_t i = 0; i < menuCount; ++i) {
+      const char* defined = menus[i].name.get<const char>();
+      if (defined && strcasecmp(defined, name.c_str()) == 0) return true;
+    }
+    return false;
   }
 
   std::unique_ptr<InFolder> folder;

@@ -79,9 +79,7 @@ Elements elements_of(const Menu* menu) {
 }
 
 TEST_F(DemoSet, EveryLobbyScreenHasItsElementsInTheOrderTheLobbysActionsCountThem) {
-  ASSERT_EQ(lngTable.Open("deu.lng"), 1);
-  ASSERT_NE(open_lib(&menuLib, "menu.dat", "menu.key", 1), nullptr);
-  ASSERT_TRUE(load_menu_script("gh2_1024.srp"));
+  ASSERT_NO_FATAL_FAILURE(load_menus());
   EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
 
   struct Screen {

@@ -39,14 +39,6 @@ namespace {
 using demogame::DemoGame;
 using demogame::DemoSet;
 
-bool menu_defined(const std::string& name) {
-  for (int32_t i = 0; i < menuCount; ++i) {
-    const char* defined = menus[i].name.get<const char>();
-    if (defined && strcasecmp(defined, name.c_str()) == 0) return true;
-  }
-  return false;
-}
-
 // The argument of each script line that starts with `keyword`.
 std::vector<std::string> arguments_of(const char* keyword) {
   std::vector<std::string> out;

@@ -70,18 +70,8 @@ std::vector<std::string> network_menus() {
   return names;
 }
 
-bool menu_loaded(const std::string& name) {
-  for (int32_t i = 0; i < menuCount; ++i) {
-    const char* defined = menus[i].name.get<const char>();
-    if (defined && strcasecmp(defined, name.c_str()) == 0) return true;
-  }
-  return false;
-}
-
 TEST_F(DemoSet, EveryNetworkMenuLoadsWithItsCallbacksAndNamedActions) {
-  ASSERT_EQ(lngTable.Open("deu.lng"), 1);
-  ASSERT_NE(open_lib(&menuLib, "menu.dat", "menu.key", 1), nullptr);
-  ASSERT_TRUE(load_menu_script("gh2_1024.srp"));
+  ASSERT_NO_FATAL_FAILURE(load_menus());
   EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());
 
   const std::vector<std::string> names = network_menus();
@@ -90,7 +80,7 @@ TEST_F(DemoSet, EveryNetworkMenuLoadsWithItsCallbacksAndNamedActions) {
                                       "EIGEN_V_MITOHNE", "EIGEN_V_PRESYNC", "EIGEN_V_SYNC", "I_PREFS"}));
   for (const std::string& menu : names) {
     SCOPED_TRACE(menu);
-    EXPECT_TRUE(menu_loaded(menu));
+    EXPECT_TRUE(menu_defined(menu));
     // An action list's callback runs a named action of the network code; an element's is a row of
     // the callback table.
     for (const Callback& c : callbacks_of(menu)) {
