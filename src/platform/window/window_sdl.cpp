@@ -117,6 +117,10 @@ class SdlWindowBackend final : public WindowBackend {
       // The full screen: the desktop's mode kept, the frames scaled to it with black bars.
       SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
+      // Sized and placed before and after leaving the full screen: leaving it restores the size and
+      // place the window had before it, and the renderer would keep the full screen's size.
+      SDL_SetWindowSize(n->window, cw, ch);
+      SDL_SetWindowPosition(n->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
       SDL_SetWindowFullscreen(n->window, 0);
       SDL_SetWindowBordered(n->window, SDL_TRUE);
       SDL_SetWindowSize(n->window, cw, ch);
