@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/sys/dialog.h"
+#include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
 namespace plat {
@@ -190,7 +191,11 @@ void set_input_source(InputSource* source) { g_source.store(source); }
 
 namespace detail {
 
-bool input_relative_mode() { return g_capture.load() != nullptr && g_showCount.load() < 0 && g_active.load(); }
+// Relative motion only for the full screen: in a window the virtual cursor follows the system
+// pointer's absolute position, however it is moved (a mouse, a tablet, a remote desktop).
+bool input_relative_mode() {
+  return g_capture.load() != nullptr && g_showCount.load() < 0 && g_active.load() && window_is_popup(main_window());
+}
 bool input_cursor_shown() { return g_showCount.load() >= 0; }
 
 bool input_take_warp(int& screenX, int& screenY) {

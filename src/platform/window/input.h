@@ -72,8 +72,9 @@ bool app_active();
 bool SetCursorPos(int x, int y);
 // Display counter as on Windows: the cursor shows while it is 0 or more. Returns the new count.
 int ShowCursor(bool show);
-// Captures the mouse for the window / releases it. While captured with a hidden cursor the real
-// back end reads relative motion, so the virtual cursor keeps moving at the window's edges.
+// Captures the mouse for the window / releases it. While the full screen's window is captured with
+// a hidden cursor the real back end reads relative motion, so the virtual cursor keeps moving at the
+// screen's edges; a framed window follows the system pointer's absolute position.
 HWND SetCapture(HWND hwnd);
 bool ReleaseCapture();
 HWND GetCapture();

@@ -15,6 +15,7 @@
 #include "platform/window/reset.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
+#include "platform/window/window_internal.h"
 #include "support/testsupport.h"
 
 #include <SDL.h>
@@ -243,6 +244,19 @@ TEST_F(WindowTest, VirtualCursorReadsRelativeMotionAfterRecentring) {
   pump_events();
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 0);
+}
+
+TEST_F(WindowTest, OnlyTheCapturedFullScreenReadsRelativeMotion) {
+  // A framed window follows the system pointer's absolute position even while it hides the cursor
+  // and captures the mouse (a tablet or a remote desktop has no relative motion to give).
+  HWND framed = open(false, 1024, 768);
+  SetCapture(framed);
+  ShowCursor(false);
+  EXPECT_FALSE(detail::input_relative_mode());
+  set_window_style(framed, true, 0, 0);
+  EXPECT_TRUE(detail::input_relative_mode());
+  ShowCursor(true);
+  EXPECT_FALSE(detail::input_relative_mode());
 }
 
 TEST_F(WindowTest, AltTurnsKeysIntoSystemKeysUnlessCtrlIsHeldToo) {
