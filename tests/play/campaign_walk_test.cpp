@@ -1,0 +1,45 @@
+// A new campaign as a player starts it: the difficulty, the story, the decision, the briefing, the
+// battle won, its evaluation and the next position of the campaign.
+#include "paths.h"
+
+namespace play {
+
+TEST_F(Walk, a_new_campaign_to_its_first_battle_and_the_next_position) {
+  known_fault("campaign_menu",
+              "a 64 x 64 patch of the last pressed button and a second, stale cursor stay on the screen");
+  walk([&] {
+    paths::to_main_menu(seat());
+    click(buttons::kampagne);
+    hover(buttons::resting);
+    see(screens::campaign_menu);
+    click(buttons::neue_kampagne);
+    hover(buttons::resting);
+    see(screens::difficulty);
+    click(buttons::first_difficulty);
+    click(buttons::first_story_row);
+    hover(buttons::resting);
+    see(screens::campaign_story);
+    click(buttons::campaign_weiter);
+    hover(buttons::resting);
+    see(screens::campaign_decision);
+    click(buttons::decision_ford);
+    hover(buttons::resting);
+    see(screens::campaign_briefing);
+    click(buttons::briefing_start);
+    hover(buttons::resting);
+    see(screens::deployment);
+    click(buttons::deployment_start);
+    hover(buttons::resting);
+    see(screens::battle);
+    chord({"Shift_L", "Control_L", "Alt_L", "s"});
+    see(screens::battle_won);
+    click(buttons::message_ok);
+    hover(buttons::resting);
+    see(screens::evaluation);
+    click(buttons::evaluation_weiter);
+    hover(buttons::resting);
+    see(screens::campaign_won_branch);
+  });
+}
+
+}  // namespace play

@@ -1,0 +1,71 @@
+// Quitting the game as a player does, from every screen: by the menu or Esc where the screen has
+// it, and by SIGTERM; the game ends within 3 s with status 0 and no sanitizer report.
+#include <signal.h>
+
+#include "paths.h"
+
+namespace play {
+
+TEST_F(Walk, quit_from_the_main_menu_by_its_button) {
+  known_fault("quit_question",
+              "the screen behind the question is drawn shifted by the window's place, leaving a black band");
+  walk([&] {
+    paths::to_main_menu(seat());
+    click(buttons::spiel_beenden);
+    hover(buttons::resting);
+    see(screens::quit_question);
+    click(buttons::question_ok);
+    seat().expect_closed("Spiel beenden in the main menu");
+  });
+}
+
+TEST_F(Walk, quit_from_the_main_menu_by_sigterm) {
+  walk([&] {
+    paths::to_main_menu(seat());
+    seat().close_by_signal(SIGTERM, "SIGTERM in the main menu");
+  });
+}
+
+TEST_F(Walk, quit_from_a_modal_dialog_by_sigterm) {
+  known_fault("campaign_menu",
+              "a 64 x 64 patch of the last pressed button and a second, stale cursor stay on the screen");
+  walk([&] {
+    paths::to_main_menu(seat());
+    click(buttons::kampagne);
+    hover(buttons::resting);
+    see(screens::campaign_menu);
+    click(buttons::neue_kampagne);
+    hover(buttons::resting);
+    see(screens::difficulty);
+    seat().close_by_signal(SIGTERM, "SIGTERM in the difficulty dialog");
+  });
+}
+
+TEST_F(Walk, quit_from_the_army_camp_by_sigterm) {
+  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  walk([&] {
+    paths::to_army_camp(seat());
+    seat().close_by_signal(SIGTERM, "SIGTERM in the army camp");
+  });
+}
+
+TEST_F(Walk, quit_from_the_deployment_by_sigterm) {
+  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  walk([&] {
+    paths::to_deployment(seat());
+    seat().close_by_signal(SIGTERM, "SIGTERM in the deployment");
+  });
+}
+
+TEST_F(Walk, quit_from_the_battle_by_sigterm) {
+  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  walk([&] {
+    paths::to_deployment(seat());
+    click(buttons::deployment_start);
+    hover(buttons::resting);
+    see(screens::battle);
+    seat().close_by_signal(SIGTERM, "SIGTERM in the battle");
+  });
+}
+
+}  // namespace play

@@ -1,0 +1,102 @@
+// The screens the walks meet and the places a player clicks on them: window pixels of the
+// 1024 × 768 layout (the demo set's menu script places the menus' elements).
+#pragma once
+
+#include "walk.h"
+
+namespace play::screens {
+
+// Menus drawn from the menu script: a title line, the background picture and their buttons.
+inline const Screen main_menu{"main_menu", {{360, 28, 304, 32}, {372, 228, 282, 370}}};
+// Drawn over the main menu's background picture.
+inline const Screen campaign_menu{"campaign_menu", {{360, 28, 304, 32}, {372, 292, 282, 114}}, {}, true, false};
+inline const Screen difficulty{"difficulty", {{312, 250, 400, 260}}, {}, true, false};
+inline const Screen campaign_story{"campaign_story", {{0, 680, 200, 88}}};
+inline const Screen campaign_decision{"campaign_decision", {{0, 680, 200, 88}}};
+inline const Screen campaign_briefing{"campaign_briefing", {{600, 700, 424, 68}}};
+inline const Screen campaign_won_branch{"campaign_won_branch", {{0, 680, 200, 88}}};
+inline const Screen level_list{"level_list", {{20, 96, 656, 30}, {700, 700, 324, 68}}};
+inline const Screen options{"options", {{112, 100, 800, 268}, {432, 700, 160, 40}}};
+inline const Screen library{"library", {{20, 20, 990, 30}, {840, 714, 160, 36}}};
+inline const Screen multiplayer{"multiplayer", {{360, 28, 304, 32}, {372, 228, 282, 114}}, {}, true, false};
+inline const Screen own_connection{"own_connection", {{360, 28, 304, 32}, {372, 292, 282, 114}}, {}, true, false};
+inline const Screen host_setup{"host_setup", {{360, 28, 304, 32}, {400, 300, 250, 190}}};
+inline const Screen join_setup{"join_setup", {{360, 28, 304, 32}, {400, 300, 250, 40}}};
+inline const Screen seat_menu{"seat_menu", {{100, 60, 824, 130}}};
+inline const Screen lobby_login{"lobby_login", {{262, 300, 500, 82}, {262, 450, 500, 40}}};
+inline const Screen evaluation{"evaluation", {{0, 0, 1024, 80}, {800, 690, 224, 78}}};
+
+// The game's own screens.
+inline const Screen army_camp{"army_camp", {{0, 0, 1024, 60}, {780, 430, 140, 60}}};
+inline const Screen deployment{"deployment", {{0, 700, 1024, 68}}};
+inline const Screen battle{"battle", {{0, 640, 1024, 128}}, {{0, 0, 1024, 640}}};
+inline const Screen battle_minimap{"battle_minimap", {{0, 640, 1024, 128}}, {{0, 0, 1024, 640}}};
+inline const Screen battle_paused{"battle_paused", {{0, 640, 1024, 128}}, {{0, 0, 1024, 640}}};
+inline const Screen battle_menu{"battle_menu", {{312, 200, 400, 368}}, {}, true, false};
+inline const Screen battle_won{"battle_won", {{312, 300, 400, 200}}, {}, true, false};
+inline const Screen battle_lost{"battle_lost", {{312, 300, 400, 200}}, {}, true, false};
+inline const Screen save_dialog{"save_dialog", {{200, 80, 400, 320}}, {}, true, false};
+inline const Screen quit_question{"quit_question", {{312, 300, 400, 200}}, {}, true, false};
+
+}  // namespace play::screens
+
+namespace play::buttons {
+
+// The main menu's column.
+inline constexpr Point kampagne{512, 253};
+inline constexpr Point einzelspiel{512, 317};
+inline constexpr Point mehrspieler{512, 381};
+inline constexpr Point optionen{512, 445};
+inline constexpr Point bibliothek{512, 509};
+inline constexpr Point spiel_beenden{512, 573};
+// Where the pointer rests while a screen is looked at: on no button.
+inline constexpr Point resting{980, 740};
+
+// The campaign menu and what follows a new campaign.
+inline constexpr Point neue_kampagne{512, 317};
+inline constexpr Point first_difficulty{512, 318};
+inline constexpr Point first_story_row{512, 275};
+inline constexpr Point campaign_weiter{95, 720};
+inline constexpr Point decision_ford{512, 430};
+inline constexpr Point briefing_start{664, 732};
+
+// The level list.
+inline constexpr Point first_level{300, 157};
+inline constexpr Point second_level{300, 201};
+inline constexpr Point schlacht_beginnen{790, 732};
+inline constexpr Point level_list_zurueck{960, 732};
+
+// The army camp, the deployment's start button and the evaluation.
+inline constexpr Point camp_fertig{850, 460};
+inline constexpr Point deployment_start{979, 489};
+inline constexpr Point message_ok{512, 465};
+inline constexpr Point question_ok{440, 465};
+inline constexpr Point evaluation_weiter{904, 720};
+
+// Options: the twelve switches (two columns of six), the two sliders and the way back.
+inline constexpr Point option_switch(int i) { return {i % 2 == 0 ? 307 : 717, 119 + 46 * (i / 2)}; }
+inline constexpr Point music_slider_at(int x) { return {x, 412}; }
+inline constexpr Point effects_slider_at(int x) { return {x, 452}; }
+inline constexpr Point options_zurueck{512, 720};
+
+// The library: a tab for each of the six books, paging and the way back.
+inline constexpr Point book_tab(int i) { return {100 + 166 * i, 35}; }
+inline constexpr Point page_back{50, 732};
+inline constexpr Point page_on{120, 732};
+inline constexpr Point library_zurueck{920, 732};
+
+// The network menus.
+inline constexpr Point internet{512, 250};
+inline constexpr Point eigene_verbindung{512, 317};
+inline constexpr Point spiel_eroeffnen{512, 317};
+inline constexpr Point spiel_beitreten{512, 381};
+inline constexpr Point menu_zurueck{512, 718};
+inline constexpr Point host_starten{525, 470};
+inline constexpr Point join_address{600, 215};
+inline constexpr Point join{525, 320};
+inline constexpr Point lobby_name{612, 316};
+inline constexpr Point lobby_password{612, 366};
+inline constexpr Point neuer_benutzer{382, 470};
+inline constexpr Point lobby_login{642, 470};
+
+}  // namespace play::buttons

@@ -1,0 +1,62 @@
+// A single battle as a new player plays it: from the main menu through the level list, the army
+// camp and the deployment into the battle, won or lost, to its evaluation and back.
+#include "paths.h"
+
+namespace play {
+
+namespace {
+
+// The battle's own keys, as the game's key table has them.
+void developer_win(Seat& s) { s.chord({"Shift_L", "Control_L", "Alt_L", "s"}); }
+
+// Into the battle from the deployment, where the level has placed every troop.
+void start_battle(Seat& s) {
+  paths::to_deployment(s);
+  s.click(buttons::deployment_start);
+  s.hover(buttons::resting);
+  s.see(screens::battle);
+}
+
+}  // namespace
+
+TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
+  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  walk([&] {
+    start_battle(seat());
+    press("m");
+    see(screens::battle_minimap);
+    press("m");
+    press("space");
+    see(screens::battle_paused);
+    press("space");
+    press("Escape");
+    see(screens::battle_menu);
+    press("Escape");
+    developer_win(seat());
+    see(screens::battle_won);
+    click(buttons::message_ok);
+    hover(buttons::resting);
+    see(screens::evaluation);
+    click(buttons::evaluation_weiter);
+    hover(buttons::resting);
+    see(screens::level_list);
+  });
+}
+
+TEST_F(Walk, a_single_battle_given_up_from_its_menu_is_lost) {
+  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  walk([&] {
+    start_battle(seat());
+    press("Escape");
+    see(screens::battle_menu);
+    chord({"Control_L", "q"});
+    see(screens::quit_question);
+    press("Return");
+    see(screens::battle_lost);
+    click(buttons::message_ok);
+    hover(buttons::resting);
+    see(screens::evaluation);
+  });
+}
+
+}  // namespace play
