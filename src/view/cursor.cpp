@@ -36,15 +36,10 @@ struct Origin {
 // The client area's screen position; (0, 0) in full screen.
 Origin client_origin() { return fullScreen != 0 ? Origin{0, 0} : Origin{clientOriginX, clientOriginY}; }
 
-// The system cursor's offset from the screen centre moves the game mouse; the cursor
-// goes back to the centre.
+// The game mouse from the system cursor, as the frame reads it.
 void read_battle_mouse() {
-  const Origin o{clientOriginX, clientOriginY};
-  plat::POINT p{0, 0};
-  plat::GetCursorPos(&p);
   int32_t* mouse = displayHooks.gameMouse;
-  mouse[0] += static_cast<int16_t>(p.x - o.x - screenWidth / 2);
-  mouse[1] += static_cast<int16_t>(p.y - o.y - screenHeight / 2);
+  read_game_mouse(mouse, displayHooks.viewScroll);
   if (leftButtonHeld.load() == 0) {
     displayHooks.dragAnchor[0] = mouse[0];
     displayHooks.dragAnchor[1] = mouse[1];
@@ -52,8 +47,6 @@ void read_battle_mouse() {
   const int32_t* scroll = displayHooks.viewScroll;
   displayHooks.viewMouse[0] = mouse[0] - scroll[0];
   displayHooks.viewMouse[1] = mouse[1] - scroll[1] - kViewMouseTopOffset;
-  const Origin back = client_origin();
-  plat::SetCursorPos(screenWidth / 2 + back.x, screenHeight / 2 + back.y);
 }
 
 // The cursor of the menus, side screens and dialogs, and its member number.
@@ -85,12 +78,15 @@ void draw_sprite_at(int32_t x, int32_t y, const RleSprite* s, bool valid) {
   sprite_drawer(SDT_ROW_DEFAULT, *s)(x, y, s, spriteParam);
 }
 
-// The locked front buffer as the target: the screen's rectangle, within the surface.
+// The locked front buffer as the target. The front buffer is the whole visible screen: in a window
+// the game's rectangle on it starts at the client area's screen position, so the clip moves there
+// and the positions drawn at are screen positions.
 void aim_at_front(const plat::dd::LockInfo& lock) {
   save_render_target();
-  const int32_t w = lock.width > 0 ? std::min(screenWidth, lock.width) : screenWidth;
-  const int32_t h = lock.height > 0 ? std::min(screenHeight, lock.height) : screenHeight;
-  set_render_target_clip(lock.pixels, lock.pitch, h, 0, 0, w, h);
+  const Origin o = client_origin();
+  const int32_t right = lock.width > 0 ? std::min(o.x + screenWidth, lock.width) : o.x + screenWidth;
+  const int32_t bottom = lock.height > 0 ? std::min(o.y + screenHeight, lock.height) : o.y + screenHeight;
+  set_render_target_clip(lock.pixels, lock.pitch, bottom, o.x, o.y, right, bottom);
 }
 
 bool lock_front(plat::dd::LockInfo* lock) { return dxDispDev != nullptr && dxDispDev->lockFront(lock) == 0; }
@@ -100,8 +96,7 @@ void remove_cursor() {
   plat::dd::LockInfo lock;
   if (!lock_front(&lock)) return;
   aim_at_front(lock);
-  const Origin o = client_origin();
-  restore_cursor_background(cursorBlockX - o.x, cursorBlockY - o.y, cursor_block());
+  restore_cursor_background(cursorBlockX, cursorBlockY, cursor_block());
   dxDispDev->unlockFront();
   restore_render_target();
 }
@@ -119,13 +114,12 @@ void move_on_front(const Placement& p) {
   plat::dd::LockInfo lock;
   if (!lock_front(&lock)) return;
   aim_at_front(lock);
-  const Origin o = client_origin();
   uint16_t* block = cursor_block();
-  restore_cursor_background(cursorBlockX - o.x, cursorBlockY - o.y, block);
-  save_cursor_background(p.bx - o.x, p.by - o.y, block);
+  restore_cursor_background(cursorBlockX, cursorBlockY, block);
+  save_cursor_background(p.bx, p.by, block);
   cursorBlockX = p.bx;
   cursorBlockY = p.by;
-  draw_sprite_at(p.px - o.x, p.py - o.y, p.sprite, p.valid);
+  draw_sprite_at(p.px, p.py, p.sprite, p.valid);
   restore_render_target();
   dxDispDev->unlockFront();
 }

@@ -44,12 +44,15 @@ class CursorDrawTest : public CursorTest {
         if (at(s, x, y) != v) return false;
     return true;
   }
-  // The battle mouse at screen position (x, y): the game mouse set, the system cursor centred.
+  // The battle mouse at screen position (x, y): in full screen the game mouse set and the system
+  // cursor centred (no movement), in a window the system cursor at that place of the client area.
   void battle_mouse(int32_t x, int32_t y) {
     displayHooks.gameMouse[0] = x + displayHooks.viewScroll[0];
     displayHooks.gameMouse[1] = y + displayHooks.viewScroll[1] + kViewMouseTopOffset;
-    const int32_t ox = fullScreen ? 0 : clientOriginX, oy = fullScreen ? 0 : clientOriginY;
-    plat::SetCursorPos(kCentreX + ox, kCentreY + oy);
+    if (fullScreen)
+      plat::SetCursorPos(kCentreX, kCentreY);
+    else
+      plat::SetCursorPos(clientOriginX + x, clientOriginY + y);
     plat::flags_set(uiFlags, UF_CURSOR_REDRAW);
   }
   // The frame as the visible screen shows it after the frame is presented.
@@ -182,19 +185,22 @@ TEST_F(CursorDrawTest, InAWindowTheKeptBlockPositionIncludesTheClientOriginAndTh
   EXPECT_EQ(cursorBlockY, 150 + 4 - 32 + 50);
   EXPECT_EQ(block[(160 - (150 + 4 - 32)) * 64 + 10], kPaper);
 
-  // Moved by (30, 20) on the system cursor, which goes back to the window's centre.
-  plat::SetCursorPos(kCentreX + 100 + 30, kCentreY + 50 + 20);
+  // In a window the game mouse is where the system cursor stands in the client area, and the
+  // cursor stays there.
+  plat::SetCursorPos(100 + 230, 50 + 170);
   plat::flags_set(uiFlags, UF_CURSOR_REDRAW);
   draw_cursor(CURSOR_MOVE_BATTLE);
   EXPECT_EQ(displayHooks.viewMouse[0], 230);
   EXPECT_EQ(displayHooks.viewMouse[1], 170);
   EXPECT_EQ(cursorBlockX, 230 + 4 - 32 + 100);
   EXPECT_EQ(cursorBlockY, 170 + 4 - 32 + 50);
-  EXPECT_TRUE(inked(at(front(), 233, 173))) << "the visible screen is the client area";
+  // The front buffer is the whole screen: the cursor lies at the client area's place on it.
+  EXPECT_TRUE(inked(at(front(), 233 + 100, 173 + 50)));
+  EXPECT_FALSE(inked(at(front(), 233, 173)));
   plat::POINT p;
   plat::GetCursorPos(&p);
-  EXPECT_EQ(p.x, kCentreX + 100);
-  EXPECT_EQ(p.y, kCentreY + 50);
+  EXPECT_EQ(p.x, 100 + 230);
+  EXPECT_EQ(p.y, 50 + 170);
 }
 
 TEST_F(CursorDrawTest, MenuCursorComesFromTheMenusInTheirModesElseFromTheArt) {
