@@ -64,15 +64,9 @@ void follow_render_choices() {
   set_bit(renderOptions, RO_NO_3D, (o & RO_NO_3D_CHOICE) != 0);
 }
 
-// The system cursor's offset from the screen centre moves the game mouse; the cursor goes back.
 void relative_mouse() {
-  plat::POINT p{0, 0};
-  plat::GetCursorPos(&p);
-  const int32_t dx = static_cast<int16_t>(p.x - clientOriginX) - screenWidth / 2;
-  const int32_t dy = static_cast<int16_t>(p.y - clientOriginY) - screenHeight / 2;
   int32_t* mouse = displayHooks.gameMouse;
-  mouse[0] += dx;
-  mouse[1] += dy;
+  read_game_mouse(mouse, displayHooks.viewScroll);
   if (*displayHooks.heldButtons == 0) {
     displayHooks.dragAnchor[0] = mouse[0];
     displayHooks.dragAnchor[1] = mouse[1];
@@ -80,7 +74,6 @@ void relative_mouse() {
   const int32_t* scroll = displayHooks.viewScroll;
   displayHooks.viewMouse[0] = mouse[0] - scroll[0];
   displayHooks.viewMouse[1] = mouse[1] - scroll[1] - kViewMouseTopOffset;
-  plat::SetCursorPos(screenWidth / 2 + clientOriginX, screenHeight / 2 + clientOriginY);
 }
 
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
@@ -154,6 +147,19 @@ void render_view(int32_t pitch, int32_t width, int32_t height, uint8_t* pixels) 
       displayHooks.drawBattleView(scroll[0], scroll[1], mouse[0], mouse[1]);
   }
   capture_requested_frame(pixels, pitch);
+}
+
+void read_game_mouse(int32_t* mouse, const int32_t* scroll) {
+  plat::POINT p{0, 0};
+  plat::GetCursorPos(&p);
+  if (fullScreen == 0) {
+    mouse[0] = scroll[0] + p.x - clientOriginX;
+    mouse[1] = scroll[1] + p.y - clientOriginY + kViewMouseTopOffset;
+    return;
+  }
+  mouse[0] += static_cast<int16_t>(p.x) - screenWidth / 2;
+  mouse[1] += static_cast<int16_t>(p.y) - screenHeight / 2;
+  plat::SetCursorPos(screenWidth / 2, screenHeight / 2);
 }
 
 void render_frame() {

@@ -32,6 +32,12 @@ enum : uint32_t {
 // Rows between the view's top and the game mouse's view position.
 constexpr int32_t kViewMouseTopOffset = 42;
 
+// The game mouse (map pixels) from the system cursor. In full screen the cursor's offset from the
+// screen centre moves it and the cursor goes back to the centre, so the screen's edges never stop it.
+// In a window it is where the cursor stands over the scrolled view, and the cursor stays where the
+// player put it: absolute pointing (a tablet, a remote desktop) and the system pointer agree with it.
+void read_game_mouse(int32_t* mouse, const int32_t* scroll);
+
 void render_frame();
 // Points renderTarget at the pixels and draws the battle view under the world lock; writes a requested
 // screenshot.

@@ -122,6 +122,29 @@ TEST_F(FrameTest, CursorOffsetMovesTheGameMouseAndReturnsToTheCentre) {
   EXPECT_EQ(displayHooks.dragAnchor[1], 400);
 }
 
+TEST_F(FrameTest, InAWindowTheGameMouseIsWhereTheCursorStandsOverTheViewAndTheCursorStays) {
+  open(800, 600, 0);
+  fullScreen = 0;
+  clientOriginX = 100;
+  clientOriginY = 50;
+  displayHooks.gameMouse[0] = 500;
+  displayHooks.gameMouse[1] = 400;
+  displayHooks.viewScroll[0] = 100;
+  displayHooks.viewScroll[1] = 50;
+  // Absolute pointing: the same place twice gives the same game mouse, whatever it was before.
+  for (int pass = 0; pass < 2; ++pass) {
+    plat::SetCursorPos(100 + 230, 50 + 170);
+    render_frame();
+    EXPECT_EQ(displayHooks.gameMouse[0], 100 + 230);
+    EXPECT_EQ(displayHooks.gameMouse[1], 50 + 170 + kViewMouseTopOffset);
+    EXPECT_EQ(displayHooks.viewMouse[0], 230);
+    EXPECT_EQ(displayHooks.viewMouse[1], 170);
+    plat::POINT p;
+    plat::GetCursorPos(&p);
+    EXPECT_EQ(p.x, 100 + 230) << "the system cursor is not taken back to the centre";
+  }
+}
+
 TEST_F(FrameTest, ResolutionToggleAlternatesAndWindowToggleFlips) {
   open(800, 600, 1);
   runFlags.store(RUN_TOGGLE_RESOLUTION);
