@@ -79,7 +79,8 @@ void decision_box_proc(int type, int, int32_t event, void* data) {
   const int32_t x = mouseX.load(), y = mouseY.load();
   const int32_t left = leftButton.load();
   const bool click = event == IE_MOUSE && !left && leftBefore;
-  leftBefore = left;
+  // The runner's first pass only draws (no event): a release after it ends no press it saw.
+  if (event != IE_NONE) leftBefore = left;
   if (click && kFirst.contains(x, y)) return end_dialog(1);
   if (click && two && kSecond.contains(x, y)) return end_dialog(0);
   if (event == IE_KEY) {

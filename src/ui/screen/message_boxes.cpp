@@ -73,7 +73,7 @@ void confirm_box_proc(int type, int, int32_t event, void* text) {
   draw_box(static_cast<const char*>(text), kButtons, kLabels, 2, confirmHover);
 }
 
-void message_box_proc(int type, int, int32_t, void* text) {
+void message_box_proc(int type, int, int32_t event, void* text) {
   if (type == DIALOG_OPEN) {
     dialogResult = 0;
     messageHover = kNoButton;
@@ -81,7 +81,8 @@ void message_box_proc(int type, int, int32_t, void* text) {
   }
   if (type != DIALOG_EVENT) return;
   const int32_t x = mouseX.load(), y = mouseY.load();
-  if (leftButton.load() && kMessageOk.area.contains(x, y)) return end_dialog(1);
+  // The runner's first pass only draws (no event): the press that opened the box must not end it.
+  if (event != IE_NONE && leftButton.load() && kMessageOk.area.contains(x, y)) return end_dialog(1);
   messageHover = kMessageOk.area.contains(x, y) ? 0 : kNoButton;
   static constexpr const Button* kButtons[] = {&kMessageOk};
   static constexpr const char* kLabels[] = {"OK"};

@@ -436,7 +436,8 @@ TEST_F(DifficultyTest, AClickChoosesTheRowUnderItAndSetsTheDifficultyBits) {
 TEST_F(DifficultyTest, ThePointerAndTheArrowKeysMoveTheSelection) {
   plat::input_key(plat::VK_UP, true);
   EXPECT_EQ(run({key(0), key(0), key(13)}), 1) << "up from the first row wraps to the last";
-  EXPECT_EQ(lit, (std::vector<std::string>{"Schwer", "Mittel"}));
+  // The first pass shows the dialog before any event, with the first row lit.
+  EXPECT_EQ(lit, (std::vector<std::string>{"Leicht", "Schwer", "Mittel"}));
   plat::input_key(plat::VK_UP, false);
 
   plat::input_key(plat::VK_TAB, true);
@@ -445,7 +446,7 @@ TEST_F(DifficultyTest, ThePointerAndTheArrowKeysMoveTheSelection) {
 
   EXPECT_EQ(run({at(512, 300), at(512, 320), at(512, 360), at(100, 360), key(13)}), 2)
       << "y 300 lies on the line and selects nothing; outside the rows the selection stays";
-  EXPECT_EQ(lit, (std::vector<std::string>{"Leicht", "Mittel", "Schwer", "Schwer"}));
+  EXPECT_EQ(lit, (std::vector<std::string>{"Leicht", "Leicht", "Mittel", "Schwer", "Schwer"}));
 }
 
 // The campaign options picture with menu pictures 101..116 as blocks of colours of their own.

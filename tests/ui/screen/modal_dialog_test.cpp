@@ -78,7 +78,7 @@ TEST_F(ModalDialog, AMessageBoxEndsOnAnyEventWithTheButtonHeldOverOk) {
   EXPECT_EQ(dialogResult, 1);
 }
 
-TEST_F(ModalDialog, NothingOfTheBoxShowsBeforeTheFirstEvent) {
+TEST_F(ModalDialog, TheBoxShowsAtOnceAndAPassThatEndsItLeavesTheFrozenPicture) {
   std::vector<std::string> seen;
   std::vector<uint16_t> corner;
   onPoll = [&] {
@@ -88,10 +88,10 @@ TEST_F(ModalDialog, NothingOfTheBoxShowsBeforeTheFirstEvent) {
     corner.push_back(back_pixel(358, 255));
   };
   run(confirm_box_proc, {{IE_MOUSE, 10, 10, 0}, click(391, kButtonY)});
+  // Drawn before the first event came, not only with it.
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0], "");
-  EXPECT_EQ(corner[0], kBackground);
-  EXPECT_EQ(seen[1], std::string(kQuestion) + "|OK|OK|Abbrechen|Abbrechen|");
+  EXPECT_EQ(seen[0], std::string(kQuestion) + "|OK|OK|Abbrechen|Abbrechen|");
+  EXPECT_EQ(corner[0], kBoxFrame);
   EXPECT_EQ(corner[1], kBoxFrame);
   // The pass that ended it drew no box: the frozen picture is back.
   EXPECT_EQ(back_pixel(358, 255), kBackground);
@@ -129,7 +129,8 @@ TEST_F(ModalDialog, ALongMessageIsClippedAtTheBottomOfItsTextArea) {
   EXPECT_EQ(belowRows, 0);
 }
 
-// An outer dialog that opens a message box on its first event and ends on its second.
+// An outer dialog that opens a message box on its first event and ends on its second (the
+// runner's first pass, without an event, only draws).
 std::vector<std::string> outerLog;
 char kInner[] = "Innen";
 void outer_proc(int type, int, int32_t event, void*) {
@@ -137,6 +138,7 @@ void outer_proc(int type, int, int32_t event, void*) {
     dialogResult = 0;
     return;
   }
+  if (event == IE_NONE) return;
   outerLog.push_back("event " + std::to_string(event));
   if (outerLog.size() == 1) {
     run_modal_dialog(message_box_proc, kInner);
@@ -162,7 +164,7 @@ TEST_F(ModalDialog, ARunnerInsideAModalLoopSetsItsBitAgainWhenItEnds) {
 
 std::vector<int32_t> eventsSeen;
 void recording_confirm(int type, int reserved, int32_t event, void* text) {
-  if (type == DIALOG_EVENT) eventsSeen.push_back(event);
+  if (type == DIALOG_EVENT && event != IE_NONE) eventsSeen.push_back(event);
   confirm_box_proc(type, reserved, event, text);
 }
 
