@@ -10,6 +10,7 @@
 #include "data/data_location.h"
 #include "data/save_game.h"
 #include "platform/sys/paths.h"
+#include "platform/window/window.h"
 #include "ui/menu/callback_types.h"
 #include "ui/menu/menu_runtime.h"
 #include "ui/menu/menu_table.h"
@@ -74,7 +75,11 @@ void ExitGame(int32_t type, MenuElement*, intptr_t, int32_t) {
   if (type != CALLBACK_CLICK) return;
   char question[256];
   std::snprintf(question, sizeof question, "%s", lngTable2.LookupText("SpielEnde"));
-  if (confirmed(question)) plat::flags_set(threadStop, 1u << SLOT_COM);
+  if (!confirmed(question)) return;
+  plat::flags_set(threadStop, 1u << SLOT_COM);
+  // The stop bit ends a running battle loop only; from the menus the game closes as its window's
+  // close button closes it.
+  if (plat::HWND window = plat::main_window()) plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
 }
 
 void KAMPABEENDEN(int32_t type, MenuElement*, intptr_t, int32_t) {

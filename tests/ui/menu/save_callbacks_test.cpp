@@ -12,6 +12,9 @@
 #include "core/text_table.h"
 #include "data/hooks.h"
 #include "data/save_game.h"
+#include "platform/window/reset.h"
+#include "platform/window/window.h"
+#include "platform/window/window_backend.h"
 #include "ui/menu/menu_stack.h"
 #include "ui/menu/options_screens.h"
 
@@ -202,11 +205,22 @@ TEST_F(SaveButtonsTest, ADeletionNeedsTheConfirmation) {
   EXPECT_FALSE(fs::exists(saves() / "alt.ghs"));
 }
 
-TEST_F(SaveButtonsTest, EndingTheGameStopsTheBattleLoopOnlyWhenConfirmed) {
+TEST_F(SaveButtonsTest, EndingTheGameStopsTheBattleLoopAndClosesTheWindowOnlyWhenConfirmed) {
+  gh2test::ResetState windows{plat::reset_window_state};
+  plat::set_window_backend(plat::headless_window_backend());
+  plat::WindowDesc desc;
+  desc.proc = plat::DefWindowProc;
+  ASSERT_NE(plat::create_main_window(desc), nullptr);
+  const auto close_requested = [] {
+    plat::MSG m;
+    return plat::PeekMessage(&m, nullptr, plat::WM_CLOSE, plat::WM_CLOSE, plat::PM_REMOVE);
+  };
   EXPECT_EQ(press_with(EXIT, {kPointerAway, kCancel}), Texts{"Spiel beenden?"});
   EXPECT_EQ(threadStop.load(), 0u);
+  EXPECT_FALSE(close_requested());
   press_with(EXIT, {kOk});
   EXPECT_EQ(threadStop.load(), 1u << SLOT_COM);
+  EXPECT_TRUE(close_requested()) << "the game closes from the menus as its window's close button closes it";
 }
 
 TEST_F(SaveButtonsTest, EndingTheCampaignGoesBackToTheEntryMenu) {
