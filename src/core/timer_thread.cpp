@@ -48,11 +48,15 @@ void sleep_while_battle(uint32_t stopMask) {
   while (gameMode.load() == GM_BATTLE && !plat::flags_test(threadStop, stopMask)) plat::Sleep(10);
 }
 
+plat::POINT to_client(plat::POINT p) {
+  if (!fullScreen && gameWindow) plat::ScreenToClient(gameWindow, &p);
+  return p;
+}
+
 plat::POINT cursor_in_client() {
   plat::POINT p;
   plat::GetCursorPos(&p);
-  if (!fullScreen && gameWindow) plat::ScreenToClient(gameWindow, &p);
-  return p;
+  return to_client(p);
 }
 
 }  // namespace
@@ -63,13 +67,16 @@ void poll_menu_input(uint32_t stopMask) {
   while (inputEvent.load() == IE_NONE && !plat::flags_test(threadStop, stopMask)) {
     plat::AIL_serve();
     gameClock.Update();
-    const plat::POINT p = cursor_in_client();
+    plat::POINT p = cursor_in_client();
     const int8_t left = (plat::GetAsyncKeyState(plat::VK_LBUTTON) & 0x8000) ? 1 : 0;
     const int32_t right = (plat::GetAsyncKeyState(plat::VK_RBUTTON) & 0x8000) ? 1 : 0;
     if (buttonQueueCount.load() == 0 && left != leftButton.load()) {
       buttonQueue[0].store(left);
       buttonQueueCount.store(1);
     }
+    // A click read late (the thread was drawing) counts where it was made, not where the pointer
+    // has gone since.
+    if (buttonQueueCount.load() > 0) p = to_client(plat::button_change_position(plat::VK_LBUTTON));
     const bool rightChanged = rightButton.exchange(right) != right;
     const bool moved = p.x != mouseX.load() || p.y != mouseY.load();
 

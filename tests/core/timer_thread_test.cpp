@@ -73,13 +73,19 @@ class TimerThread : public gh2test::PlatformTest {
 TEST_F(TimerThread, AClickBetweenTwoPollsArrivesAsReleasePressRelease) {
   plat::input_mouse_to(10, 20);
   poll_and_dispatch();  // the first position
-  // The window procedure queued a press and then a release; the button is up again.
+  // A click at that place, and the pointer gone on before the poll: the window procedure queued the
+  // press and the release; the button is up again.
+  plat::input_button(0, true);
+  plat::input_button(0, false);
+  plat::input_mouse_to(300, 200);
   buttonQueue[0].store(1);
   buttonQueue[1].store(0);
   buttonQueueCount.store(2);
   EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 10,20 0"});
   EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 10,20 1"});
   EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 10,20 2"});
+  // Then the move to where the pointer is now.
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 300,200 0"});
   EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{});
 }
 

@@ -12,6 +12,12 @@ namespace {
 
 std::atomic<int> g_cursorX{0}, g_cursorY{0};  // virtual cursor, screen coordinates
 std::atomic<uint32_t> g_buttons{0};           // MK_LBUTTON | MK_RBUTTON
+// Buttons pressed since their state was last read: a click let go before anyone read the button
+// (the game busy with a frame) still reads as down once, so it is not lost.
+std::atomic<uint32_t> g_unreadPresses{0};
+// Where the virtual cursor stood when each button last went down or up: a click read late is
+// still placed where it was made.
+std::atomic<int> g_changeX[2], g_changeY[2];
 std::atomic<uint8_t> g_keys[256];
 // Whether each held key went down as a system key, so its release is the matching message.
 std::atomic<uint8_t> g_sysKeys[256];
@@ -85,16 +91,21 @@ bool GetCursorPos(POINT* p) {
 
 int16_t GetAsyncKeyState(int vk) {
   bool down = false;
-  if (vk == VK_LBUTTON)
-    down = (g_buttons.load() & MK_LBUTTON) != 0;
-  else if (vk == VK_RBUTTON)
-    down = (g_buttons.load() & MK_RBUTTON) != 0;
-  else
+  if (vk == VK_LBUTTON || vk == VK_RBUTTON) {
+    const uint32_t bit = vk == VK_LBUTTON ? MK_LBUTTON : MK_RBUTTON;
+    down = ((g_unreadPresses.fetch_and(~bit) | g_buttons.load()) & bit) != 0;
+  } else {
     down = key_down(vk);
+  }
   return down ? static_cast<int16_t>(0x8000) : 0;
 }
 
 int16_t GetKeyState(int vk) { return GetAsyncKeyState(vk); }
+
+POINT button_change_position(int vk) {
+  const int b = vk == VK_RBUTTON ? 1 : 0;
+  return POINT{g_changeX[b].load(), g_changeY[b].load()};
+}
 uint32_t mouse_button_flags() { return g_buttons.load(); }
 bool app_active() { return g_active.load(); }
 
@@ -164,10 +175,14 @@ void input_mouse_by(int dx, int dy) { move_cursor_to_screen(g_cursorX.load() + d
 
 void input_button(int button, bool down) {
   uint32_t bit = button == 0 ? MK_LBUTTON : MK_RBUTTON;
-  if (down)
+  g_changeX[button != 0].store(g_cursorX.load());
+  g_changeY[button != 0].store(g_cursorY.load());
+  if (down) {
     g_buttons.fetch_or(bit);
-  else
+    g_unreadPresses.fetch_or(bit);
+  } else {
     g_buttons.fetch_and(~bit);
+  }
   if (button == 0)
     post_mouse(down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
   else
@@ -180,6 +195,7 @@ void input_activate(bool active) {
     for (auto& k : g_keys) k = 0;
     for (auto& k : g_sysKeys) k = 0;
     g_buttons = 0;
+    g_unreadPresses = 0;
   }
   detail::post_to_main(WM_ACTIVATEAPP, active ? 1 : 0, 0);
 }
@@ -215,6 +231,7 @@ void reset_input() {
   g_cursorX = 0;
   g_cursorY = 0;
   g_buttons = 0;
+  g_unreadPresses = 0;
   for (auto& k : g_keys) k = 0;
   for (auto& k : g_sysKeys) k = 0;
   g_active = true;

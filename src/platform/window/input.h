@@ -61,8 +61,13 @@ enum : int {
 
 // ---- Reading the snapshot (any thread) ----
 bool GetCursorPos(POINT* p);       // screen coordinates
-int16_t GetAsyncKeyState(int vk);  // 0x8000 while down (buttons included)
+// 0x8000 while down (buttons included). A mouse button pressed and let go before any call read it
+// reads as down once: a quick click on a busy game is not lost.
+int16_t GetAsyncKeyState(int vk);
 int16_t GetKeyState(int vk);
+// Where the cursor stood (screen coordinates) when the mouse button (VK_LBUTTON, VK_RBUTTON) last
+// went down or up: a poller that reads a click late places it there, not where the cursor is now.
+POINT button_change_position(int vk);
 uint32_t mouse_button_flags();  // MK_LBUTTON | MK_RBUTTON
 bool app_active();
 

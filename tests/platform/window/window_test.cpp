@@ -246,6 +246,23 @@ TEST_F(WindowTest, VirtualCursorReadsRelativeMotionAfterRecentring) {
   EXPECT_EQ(p.x, 0);
 }
 
+TEST_F(WindowTest, AClickLetGoBeforeAnyoneLookedStillReadsAsOnePress) {
+  open();
+  input_script({{ScriptEvent::Button, 0, 1}, {ScriptEvent::Button, 0, 0}});
+  pump_events();
+  EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), static_cast<int16_t>(0x8000)) << "the press is read once";
+  EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0) << "then the release";
+  // A button held and read stays down, and reads up once let go.
+  input_script({{ScriptEvent::Button, 1, 1}});
+  pump_events();
+  EXPECT_NE(GetAsyncKeyState(VK_RBUTTON), 0);
+  EXPECT_NE(GetAsyncKeyState(VK_RBUTTON), 0);
+  input_script({{ScriptEvent::Button, 1, 0}});
+  pump_events();
+  EXPECT_EQ(GetAsyncKeyState(VK_RBUTTON), 0);
+  EXPECT_EQ(mouse_button_flags(), 0u) << "the messages' flags say what is down now";
+}
+
 TEST_F(WindowTest, OnlyTheCapturedFullScreenReadsRelativeMotion) {
   // A framed window follows the system pointer's absolute position even while it hides the cursor
   // and captures the mouse (a tablet or a remote desktop has no relative motion to give).
