@@ -60,7 +60,7 @@ enum : int {
 };
 
 // ---- Reading the snapshot (any thread) ----
-bool GetCursorPos(POINT* p);       // screen coordinates
+bool GetCursorPos(POINT* p);  // screen coordinates
 // 0x8000 while down (buttons included). A mouse button pressed and let go before any call read it
 // reads as down once: a quick click on a busy game is not lost.
 int16_t GetAsyncKeyState(int vk);
