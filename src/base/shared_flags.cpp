@@ -1,5 +1,7 @@
 #include "base/shared_flags.h"
 
+#include <mutex>
+
 #include "platform/sys/clock.h"
 
 std::atomic<int32_t> threadRunning[THREAD_SLOTS];
@@ -32,6 +34,37 @@ constexpr int PAUSE_ACK_TIMEOUT = 350;
 bool post_input_event(int32_t event) {
   int32_t expected = IE_NONE;
   return inputEvent.compare_exchange_strong(expected, event);
+}
+
+namespace {
+// The waiting keys, oldest first. The lock also keeps lastKey and the word together while a key is
+// posted, so a key posted at once and one handed on from the queue never mix.
+std::mutex keyQueueLock;
+int32_t keyQueue[KEY_QUEUE_SIZE];
+int keyQueueHead = 0, keyQueueCount = 0;
+
+bool post_key_locked(int32_t key) {
+  if (inputEvent.load() != IE_NONE) return false;
+  lastKey = key;
+  buttonEvent = 0;
+  return post_input_event(IE_KEY);
+}
+}  // namespace
+
+void offer_menu_key(int32_t key) {
+  std::lock_guard<std::mutex> lock(keyQueueLock);
+  if (keyQueueCount == 0 && post_key_locked(key)) return;
+  if (keyQueueCount == KEY_QUEUE_SIZE) return;  // a held-down key beyond any typist's pace
+  keyQueue[(keyQueueHead + keyQueueCount) % KEY_QUEUE_SIZE] = key;
+  ++keyQueueCount;
+}
+
+bool post_waiting_key() {
+  std::lock_guard<std::mutex> lock(keyQueueLock);
+  if (keyQueueCount == 0 || !post_key_locked(keyQueue[keyQueueHead])) return false;
+  keyQueueHead = (keyQueueHead + 1) % KEY_QUEUE_SIZE;
+  --keyQueueCount;
+  return true;
 }
 
 bool wait_for_flags(const std::atomic<uint32_t>& word, uint32_t mask, int timeout, int mode) {
@@ -93,4 +126,6 @@ void reset_shared_words() {
   ctrlDown = shiftDown = altDown = 0;
   for (auto& b : buttonQueue) b = 0;
   buttonQueueCount = 0;
+  std::lock_guard<std::mutex> lock(keyQueueLock);
+  keyQueueHead = keyQueueCount = 0;
 }

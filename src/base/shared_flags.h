@@ -124,6 +124,13 @@ extern std::atomic<int8_t> buttonQueueCount;
 // Stores an input event when the word is free; false when an event is still pending.
 bool post_input_event(int32_t event);
 
+// The menus' typed keys: a key that finds the word holding another event (a redraw, the caret's
+// tick) waits, in order, instead of being lost. The window procedure offers each key; the menu
+// poll hands the waiting ones on one at a time, as IE_KEY with lastKey.
+constexpr int KEY_QUEUE_SIZE = 32;
+void offer_menu_key(int32_t key);
+bool post_waiting_key();  // true when a waiting key now stands in the word
+
 // Waits for a bit state of a word, checking first and then every millisecond, for at most
 // `timeout` hundredths of a second on the high-resolution counter. Mode (low byte) non-zero: waits
 // while (word & mask) is non-zero. Mode 0: waits until it is non-zero. True when the state came.

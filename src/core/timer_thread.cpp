@@ -67,6 +67,7 @@ void poll_menu_input(uint32_t stopMask) {
   while (inputEvent.load() == IE_NONE && !plat::flags_test(threadStop, stopMask)) {
     plat::AIL_serve();
     gameClock.Update();
+    if (post_waiting_key()) return;
     plat::POINT p = cursor_in_client();
     const int8_t left = (plat::GetAsyncKeyState(plat::VK_LBUTTON) & 0x8000) ? 1 : 0;
     const int32_t right = (plat::GetAsyncKeyState(plat::VK_RBUTTON) & 0x8000) ? 1 : 0;

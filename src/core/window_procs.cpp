@@ -84,16 +84,16 @@ LRESULT menu_key_down(WPARAM key) {
   if (modifier(key, 1)) return 1;
   const int k = static_cast<int>(key);
   if (k == plat::VK_ESCAPE) {
-    key_event(k);
+    offer_menu_key(k);
   } else if (k == plat::VK_F1) {
     if (ctrlDown.load() != 0) {
       toggle_lock_option();
     } else {
-      key_event(k);
+      offer_menu_key(k);
       screenshot();
     }
   } else if (k >= kVkF2 && k <= kVkF5) {
-    key_event(k);
+    offer_menu_key(k);
     screenshot();
   } else if (k == kVkF9) {
     plat::flags_toggle(runFlags, RF_EDGE_SCROLL);
@@ -216,7 +216,7 @@ LRESULT main_wnd_proc(plat::HWND hwnd, uint32_t message, WPARAM wParam, LPARAM l
 LRESULT menu_wnd_proc(plat::HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case plat::WM_KEYDOWN: return menu_key_down(wParam);
-    case plat::WM_CHAR: key_event(static_cast<int>(wParam & 0xFF)); return 1;
+    case plat::WM_CHAR: offer_menu_key(static_cast<int>(wParam & 0xFF)); return 1;
     case plat::WM_KEYUP: modifier(wParam, 0); return 1;
     case plat::WM_LBUTTONDOWN: queue_left_button(1); return 1;
     case plat::WM_LBUTTONUP: queue_left_button(0); return 1;

@@ -89,6 +89,19 @@ TEST_F(TimerThread, AClickBetweenTwoPollsArrivesAsReleasePressRelease) {
   EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{});
 }
 
+TEST_F(TimerThread, KeysTypedWhileARedrawWaitsFollowItInTheirOrder) {
+  plat::input_mouse_to(10, 20);
+  poll_and_dispatch();
+  inputEvent.store(IE_TIMER);  // a redraw not handed on yet
+  for (int key : {'g', 'e', 'h'}) offer_menu_key(key);
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"draw"});
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"key 103"});
+  offer_menu_key('i');  // typed on while the others wait: after them
+  for (const char* key : {"key 101", "key 104", "key 105"})
+    EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{key});
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{});
+}
+
 TEST_F(TimerThread, MovesAndTheRightButtonMakeMouseEvents) {
   plat::input_mouse_to(10, 20);
   poll_and_dispatch();
