@@ -53,7 +53,8 @@ bool post_key_locked(int32_t key) {
 
 void offer_menu_key(int32_t key) {
   std::lock_guard<std::mutex> lock(keyQueueLock);
-  if (keyQueueCount == 0 && post_key_locked(key)) return;
+  // After the clicks still queued, too: the click that chose a text field comes before its keys.
+  if (keyQueueCount == 0 && buttonQueueCount.load() == 0 && post_key_locked(key)) return;
   if (keyQueueCount == KEY_QUEUE_SIZE) return;  // a held-down key beyond any typist's pace
   keyQueue[(keyQueueHead + keyQueueCount) % KEY_QUEUE_SIZE] = key;
   ++keyQueueCount;
@@ -61,7 +62,7 @@ void offer_menu_key(int32_t key) {
 
 bool post_waiting_key() {
   std::lock_guard<std::mutex> lock(keyQueueLock);
-  if (keyQueueCount == 0 || !post_key_locked(keyQueue[keyQueueHead])) return false;
+  if (keyQueueCount == 0 || buttonQueueCount.load() > 0 || !post_key_locked(keyQueue[keyQueueHead])) return false;
   keyQueueHead = (keyQueueHead + 1) % KEY_QUEUE_SIZE;
   --keyQueueCount;
   return true;

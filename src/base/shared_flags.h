@@ -125,8 +125,9 @@ extern std::atomic<int8_t> buttonQueueCount;
 bool post_input_event(int32_t event);
 
 // The menus' typed keys: a key that finds the word holding another event (a redraw, the caret's
-// tick) waits, in order, instead of being lost. The window procedure offers each key; the menu
-// poll hands the waiting ones on one at a time, as IE_KEY with lastKey.
+// tick) or clicks still queued waits, in order, instead of being lost or overtaking the click that
+// chose its field. The window procedure offers each key; the menu poll hands the waiting ones on
+// one at a time, as IE_KEY with lastKey, once the button queue is empty.
 constexpr int KEY_QUEUE_SIZE = 32;
 void offer_menu_key(int32_t key);
 bool post_waiting_key();  // true when a waiting key now stands in the word

@@ -67,7 +67,6 @@ void poll_menu_input(uint32_t stopMask) {
   while (inputEvent.load() == IE_NONE && !plat::flags_test(threadStop, stopMask)) {
     plat::AIL_serve();
     gameClock.Update();
-    if (post_waiting_key()) return;
     plat::POINT p = cursor_in_client();
     const int8_t left = (plat::GetAsyncKeyState(plat::VK_LBUTTON) & 0x8000) ? 1 : 0;
     const int32_t right = (plat::GetAsyncKeyState(plat::VK_RBUTTON) & 0x8000) ? 1 : 0;
@@ -75,6 +74,7 @@ void poll_menu_input(uint32_t stopMask) {
       buttonQueue[0].store(left);
       buttonQueueCount.store(1);
     }
+    if (post_waiting_key()) return;  // only once the clicks before it are handed on
     // A click read late (the thread was drawing) counts where it was made, not where the pointer
     // has gone since.
     if (buttonQueueCount.load() > 0) p = to_client(plat::button_change_position(plat::VK_LBUTTON));

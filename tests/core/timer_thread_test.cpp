@@ -100,6 +100,16 @@ TEST_F(TimerThread, KeysTypedWhileARedrawWaitsFollowItInTheirOrder) {
   for (const char* key : {"key 101", "key 104", "key 105"})
     EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{key});
   EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{});
+
+  // A key typed after a click still queued (the click into a text field) comes after its events.
+  plat::input_button(0, true);
+  plat::input_button(0, false);
+  buttonQueue[0].store(1);
+  buttonQueue[1].store(0);
+  buttonQueueCount.store(2);
+  offer_menu_key('j');
+  for (const char* event : {"tick 10,20 0", "tick 10,20 1", "tick 10,20 2", "key 106"})
+    EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{event});
 }
 
 TEST_F(TimerThread, MovesAndTheRightButtonMakeMouseEvents) {
