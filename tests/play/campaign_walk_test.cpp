@@ -5,8 +5,7 @@
 namespace play {
 
 TEST_F(Walk, a_new_campaign_to_its_first_battle_and_the_next_position) {
-  known_fault("campaign_menu",
-              "a 64 x 64 patch of the last pressed button and a second, stale cursor stay on the screen");
+  known_fault("campaign_briefing", "the briefing's map preview is black");
   walk([&] {
     paths::to_main_menu(seat());
     click(buttons::kampagne);

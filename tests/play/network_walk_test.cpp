@@ -26,28 +26,43 @@ void set_registry_string(Seat& s, const std::string& name, const std::string& va
 }  // namespace
 
 TEST_F(Walk, a_game_hosted_and_joined_reaches_the_seat_menu_on_both) {
-  known_fault("multiplayer",
-              "a 64 x 64 patch of the last pressed button and a second, stale cursor stay on the screen");
+  known_fault("network_level_list",
+              "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
   walk([&] {
     Seat& host = seat();
     host.start({"window"}, {{"GH2_BIND_ADDR", "127.0.0.1"}});
+    host.hover(buttons::resting);
     host.see(screens::main_menu);
     host.click(buttons::mehrspieler);
     host.hover(buttons::resting);
     host.see(screens::multiplayer);
     host.click(buttons::eigene_verbindung);
+    host.hover(buttons::resting);
+    host.see(screens::own_connection);
     host.click(buttons::spiel_eroeffnen);
     host.hover(buttons::resting);
     host.see(screens::host_setup);
+    host.click(buttons::level_wahlen);
+    host.hover(buttons::resting);
+    host.see(screens::network_level_list);
+    host.click(buttons::first_level);
+    host.click(buttons::network_level_ok);
+    host.hover(buttons::resting);
+    host.see(screens::host_setup_with_level);
     host.click(buttons::host_starten);
     host.hover(buttons::resting);
     host.see(screens::seat_menu);
 
     Seat& joiner = another_seat("joiner");
     joiner.start({"window"}, {{"GH2_BIND_ADDR", "127.0.0.2"}});
+    joiner.hover(buttons::resting);
     joiner.see(screens::main_menu);
     joiner.click(buttons::mehrspieler);
+    joiner.hover(buttons::resting);
+    joiner.see(screens::multiplayer);
     joiner.click(buttons::eigene_verbindung);
+    joiner.hover(buttons::resting);
+    joiner.see(screens::own_connection);
     joiner.click(buttons::spiel_beitreten);
     joiner.hover(buttons::resting);
     joiner.see(screens::join_setup);
@@ -56,13 +71,12 @@ TEST_F(Walk, a_game_hosted_and_joined_reaches_the_seat_menu_on_both) {
     joiner.click(buttons::join);
     joiner.hover(buttons::resting);
     joiner.see({"seat_menu_joined", screens::seat_menu.probes});
-    host.see({"seat_menu_with_joiner", screens::seat_menu.probes});
+    host.see({"seat_menu_with_joiner", screens::seat_menu.probes, {}, true, false});
   });
 }
 
 TEST_F(Walk, a_lobby_of_our_own_takes_an_account_a_chat_line_and_a_logout) {
-  known_fault("multiplayer",
-              "a 64 x 64 patch of the last pressed button and a second, stale cursor stay on the screen");
+  known_fault("lobby", "the player list draws a frame round every empty row, and both its scroll arrows point up");
   walk([&] {
     GameProcess server;
     std::string error;
@@ -81,6 +95,28 @@ TEST_F(Walk, a_lobby_of_our_own_takes_an_account_a_chat_line_and_a_logout) {
     hover(buttons::resting);
     see(screens::multiplayer);
     click(buttons::internet);
+    hover(buttons::resting);
+    see(screens::lobby_login);
+    click(buttons::neuer_benutzer);
+    hover(buttons::resting);
+    see(screens::lobby_new_user);
+    click(buttons::new_user_name);
+    type("hagen");
+    click(buttons::new_user_password);
+    type("geheim");
+    click(buttons::new_user_password_again);
+    type("geheim");
+    hover(buttons::resting);
+    see({"lobby_new_user_filled", screens::lobby_new_user.probes, {}, true, false});
+    click(buttons::anlegen);
+    hover(buttons::resting);
+    see(screens::lobby);
+    click(buttons::lobby_chat_line);
+    type("hallo");
+    press("Return");
+    hover(buttons::resting);
+    see({"lobby_chat", screens::lobby.probes, {}, true, false});
+    click(buttons::lobby_disconnect);
     hover(buttons::resting);
     see(screens::lobby_login);
   });

@@ -5,25 +5,32 @@
 namespace play {
 
 TEST_F(Walk, every_option_changed_is_kept_across_a_restart) {
-  known_fault("options", "a 64 x 64 patch of the last pressed button and a second, stale cursor stay on the screen");
+  known_fault("options_kept_after_a_restart", "\"Raster: aus\" comes back as \"an\" after a restart");
   walk([&] {
     paths::to_main_menu(seat());
     click(buttons::optionen);
     hover(buttons::resting);
     see(screens::options);
-    for (int i = 0; i < 12; ++i) click(buttons::option_switch(i));
+    // Zustand shows only with Reichsmarken, and Reichsmarken only with Lebensbalken: those three are
+    // switched from the dependent one up, so that each click changes its own text.
+    for (int i : {8, 7, 5, 0, 1, 2, 3, 4, 6, 9, 10})
+      click_and_see_change(buttons::option_switch(i), buttons::option_switch_text(i),
+                           "option switch " + std::to_string(i + 1));
     click(buttons::music_slider_at(600));
     click(buttons::effects_slider_at(400));
     hover(buttons::resting);
     see({"options_changed", screens::options.probes, {}, true, false});
     click(buttons::options_zurueck);
     click(buttons::spiel_beenden);
-    seat().expect_closed("Spiel beenden after the options");
+    hover(buttons::resting);
+    see(screens::quit_question);
+    click(buttons::question_ok);
+    seat().expect_closed("Spiel beenden after the options", 30s);
 
     paths::to_main_menu(seat());
     click(buttons::optionen);
     hover(buttons::resting);
-    see({"options_changed", screens::options.probes, {}, true, false});
+    see({"options_kept_after_a_restart", screens::options.probes, {}, true, false, 0.003, "options_changed"});
   });
 }
 

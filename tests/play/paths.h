@@ -9,6 +9,9 @@ namespace play::paths {
 // (the pointer not moved yet).
 inline void to_main_menu(Seat& s, std::vector<std::string> words = {"window"}) {
   s.start(std::move(words));
+  // The pointer may stand anywhere when the game starts (where the last game left it): it rests
+  // away from the buttons, so none is lit.
+  s.hover(buttons::resting);
   s.see(screens::main_menu);
 }
 

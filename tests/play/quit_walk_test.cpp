@@ -7,8 +7,7 @@
 namespace play {
 
 TEST_F(Walk, quit_from_the_main_menu_by_its_button) {
-  known_fault("quit_question",
-              "the screen behind the question is drawn shifted by the window's place, leaving a black band");
+  known_fault("Spiel beenden in the main menu", "the game takes longer than 3 s to close");
   walk([&] {
     paths::to_main_menu(seat());
     click(buttons::spiel_beenden);
@@ -27,8 +26,7 @@ TEST_F(Walk, quit_from_the_main_menu_by_sigterm) {
 }
 
 TEST_F(Walk, quit_from_a_modal_dialog_by_sigterm) {
-  known_fault("campaign_menu",
-              "a 64 x 64 patch of the last pressed button and a second, stale cursor stay on the screen");
+  known_fault("SIGTERM in the difficulty dialog", "the game takes longer than 3 s to close");
   walk([&] {
     paths::to_main_menu(seat());
     click(buttons::kampagne);

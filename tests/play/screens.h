@@ -11,8 +11,17 @@ inline const Screen main_menu{"main_menu", {{360, 28, 304, 32}, {372, 228, 282, 
 // Drawn over the main menu's background picture.
 inline const Screen campaign_menu{"campaign_menu", {{360, 28, 304, 32}, {372, 292, 282, 114}}, {}, true, false};
 inline const Screen difficulty{"difficulty", {{312, 250, 400, 260}}, {}, true, false};
+// The story's march is drawn step by step: the map is looked at once the march has ended.
 inline const Screen campaign_story{"campaign_story", {{0, 680, 200, 88}}};
-inline const Screen campaign_decision{"campaign_decision", {{0, 680, 200, 88}}};
+// Drawn over the campaign map of the story before it.
+// The decision stops the map's scroll to the next position wherever it stood: the map round the
+// box is not compared.
+inline const Screen campaign_decision{
+    "campaign_decision",
+    {{0, 680, 200, 88}},
+    {{20, 20, 984, 218}, {20, 530, 984, 130}, {20, 238, 268, 292}, {736, 238, 268, 292}},
+    true,
+    false};
 inline const Screen campaign_briefing{"campaign_briefing", {{600, 700, 424, 68}}};
 inline const Screen campaign_won_branch{"campaign_won_branch", {{0, 680, 200, 88}}};
 inline const Screen level_list{"level_list", {{20, 96, 656, 30}, {700, 700, 324, 68}}};
@@ -20,10 +29,17 @@ inline const Screen options{"options", {{112, 100, 800, 268}, {432, 700, 160, 40
 inline const Screen library{"library", {{20, 20, 990, 30}, {840, 714, 160, 36}}};
 inline const Screen multiplayer{"multiplayer", {{360, 28, 304, 32}, {372, 228, 282, 114}}, {}, true, false};
 inline const Screen own_connection{"own_connection", {{360, 28, 304, 32}, {372, 292, 282, 114}}, {}, true, false};
-inline const Screen host_setup{"host_setup", {{360, 28, 304, 32}, {400, 300, 250, 190}}};
-inline const Screen join_setup{"join_setup", {{360, 28, 304, 32}, {400, 300, 250, 40}}};
+// The network menus share one background picture.
+inline const Screen host_setup{"host_setup", {{360, 28, 304, 32}, {400, 300, 250, 90}}, {}, true, false};
+inline const Screen network_level_list{"network_level_list", {{20, 96, 656, 30}, {700, 700, 324, 68}}};
+inline const Screen host_setup_with_level{"host_setup_with_level", {{360, 28, 304, 32}, {400, 300, 250, 190}}};
+inline const Screen join_setup{"join_setup", {{360, 28, 304, 32}, {400, 300, 250, 40}}, {}, true, false};
 inline const Screen seat_menu{"seat_menu", {{100, 60, 824, 130}}};
-inline const Screen lobby_login{"lobby_login", {{262, 300, 500, 82}, {262, 450, 500, 40}}};
+inline const Screen lobby_login{"lobby_login", {{262, 300, 500, 82}, {262, 450, 500, 40}}, {}, true, false};
+inline const Screen lobby_new_user{"lobby_new_user", {{262, 250, 500, 132}, {262, 450, 500, 40}}, {}, true, false};
+// The lobby: its player list, the chat line at the bottom (masked where the clock and the
+// server's news may change) and the column of buttons on the right.
+inline const Screen lobby{"lobby", {{780, 80, 200, 400}}};
 inline const Screen evaluation{"evaluation", {{0, 0, 1024, 80}, {800, 690, 224, 78}}};
 
 // The game's own screens.
@@ -73,8 +89,10 @@ inline constexpr Point message_ok{512, 465};
 inline constexpr Point question_ok{440, 465};
 inline constexpr Point evaluation_weiter{904, 720};
 
-// Options: the twelve switches (two columns of six), the two sliders and the way back.
+// Options: the twelve switches (two columns of six; the last, the difficulty, only shows the
+// campaign's choice), the two sliders and the way back.
 inline constexpr Point option_switch(int i) { return {i % 2 == 0 ? 307 : 717, 119 + 46 * (i / 2)}; }
+inline constexpr Rect option_switch_text(int i) { return {i % 2 == 0 ? 112 : 522, 100 + 46 * (i / 2), 390, 38}; }
 inline constexpr Point music_slider_at(int x) { return {x, 412}; }
 inline constexpr Point effects_slider_at(int x) { return {x, 452}; }
 inline constexpr Point options_zurueck{512, 720};
@@ -98,5 +116,13 @@ inline constexpr Point lobby_name{612, 316};
 inline constexpr Point lobby_password{612, 366};
 inline constexpr Point neuer_benutzer{382, 470};
 inline constexpr Point lobby_login{642, 470};
+inline constexpr Point new_user_name{612, 266};
+inline constexpr Point new_user_password{612, 316};
+inline constexpr Point new_user_password_again{612, 366};
+inline constexpr Point anlegen{382, 470};
+inline constexpr Point lobby_chat_line{370, 696};
+inline constexpr Point lobby_disconnect{880, 450};
+inline constexpr Point level_wahlen{525, 320};
+inline constexpr Point network_level_ok{760, 732};
 
 }  // namespace play::buttons

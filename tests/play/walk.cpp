@@ -80,6 +80,10 @@ std::pair<std::string, bool> keysym_of(char c) {
   }
 }
 
+fs::path golden_file(const Screen& screen) {
+  return config().golden / ((screen.golden.empty() ? screen.name : screen.golden) + ".png");
+}
+
 bool ensure_set(std::string& error) {
   const fs::path version = config().set / "drive_c" / "gh2" / "demodata.version";
   if (fs::exists(version)) return true;
@@ -155,6 +159,9 @@ void Seat::start(std::vector<std::string> words, std::vector<std::pair<std::stri
                            // references that an unloaded library held and reports their blocks as leaks).
                            {"SDL_RENDER_DRIVER", "software"},
                            {"SDL_FRAMEBUFFER_ACCELERATION", "0"}});
+  // A new start has no screen before its first.
+  lastShot_ = {};
+  lastScreen_.clear();
   GameProcess::Options options{config().game, std::move(words), home_ / "drive_c" / "gh2", std::move(env),
                                out_ / (label_ + ".log")};
   std::string error;
@@ -198,12 +205,35 @@ void Seat::hover(Point p) {
 }
 
 void Seat::click(Point p, int button) {
+  // A player's clicks come a few a second; the menus take one input event at a time.
+  std::this_thread::sleep_until(lastClick_ + 400ms);
   hover(p);
   x_->button(button, true);
   x_->sync();
   std::this_thread::sleep_for(60ms);
   x_->button(button, false);
+  lastClick_ = std::chrono::steady_clock::now();
   settle();
+}
+
+void Seat::click_and_see_change(Point p, Rect region, const std::string& step, std::chrono::seconds limit) {
+  // Looked at with the pointer elsewhere both times, so a button lit under it is no change.
+  const Point away{region.x + region.w + 8, region.y + region.h + 8};
+  hover(away);
+  const Picture before = picture().crop(region);
+  click(p);
+  hover(away);
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    const Picture now = picture().crop(region);
+    if (compare(before, now, {0, 0, now.width, now.height}, {}, kChannelTolerance).differing > 0) {
+      step_passed(step);
+      return;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  fail_step(step, label_ + ": a click at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                      ") changed nothing in " + rect_text(region) + " within " + std::to_string(limit.count()) + " s");
 }
 
 void Seat::press(const std::string& keysym) {
@@ -229,12 +259,16 @@ void Seat::chord(const std::vector<std::string>& keysyms) {
 }
 
 void Seat::type(const std::string& text) {
+  // A typist starts a moment after the click that chose the field.
+  std::this_thread::sleep_until(lastClick_ + 400ms);
   for (char c : text) {
     const auto [sym, shift] = keysym_of(c);
     if (sym.empty()) fail_step("typing", std::string("no key for '") + c + "'");
     if (shift) x_->key("Shift_L", true);
     press(sym);
     if (shift) x_->key("Shift_L", false);
+    // The menus take one key an input event: a typist's pace, not a burst.
+    std::this_thread::sleep_for(150ms);
   }
 }
 
@@ -264,13 +298,14 @@ void Seat::fail_screen(const Screen& screen, const std::string& what, const Pict
 }
 
 void Seat::see(const Screen& screen, std::chrono::seconds limit) {
-  if (config().updateGolden) {
+  // Another step's picture is written by that step.
+  if (config().updateGolden && screen.golden.empty()) {
     write_golden(screen, limit);
     return;
   }
   Picture golden;
   std::string error;
-  if (!read_png(config().golden / (screen.name + ".png"), golden, error))
+  if (!read_png(golden_file(screen), golden, error))
     fail_screen(screen, "has no golden picture (" + error + "); tests/play/update-golden writes it", picture(),
                 nullptr);
   const auto start = std::chrono::steady_clock::now();
@@ -327,8 +362,9 @@ void Seat::check_background(const Screen& screen, const Picture& shot) {
 }
 
 void Seat::write_golden(const Screen& screen, std::chrono::seconds limit) {
-  // No golden picture to wait for: the screen shows once the picture stands still and is not black
-  // (the videos before the menus are). Its author looks at every picture written.
+  // No golden picture to wait for: the screen shows once the picture stands still (but for a few
+  // pixels, a quarter of what a check lets differ) and is not black (the videos before the menus
+  // are). Its author looks at every picture written.
   std::this_thread::sleep_for(1500ms);
   const auto end = std::chrono::steady_clock::now() + limit;
   Picture before = picture();
@@ -337,15 +373,18 @@ void Seat::write_golden(const Screen& screen, std::chrono::seconds limit) {
     std::this_thread::sleep_for(700ms);
     shot = picture();
     const Rect whole{0, 0, shot.width, shot.height};
-    if (!shot.empty() && black_share(shot, whole) < 0.95 &&
-        compare(before, shot, whole, screen.masks, 0).differing == 0)
+    // A screen of its own is not the one before it still standing (a slow load).
+    const bool changed = !screen.newBackground || lastShot_.width != shot.width || lastShot_.height != shot.height ||
+                         lastScreen_ == screen.name || compare(lastShot_, shot, whole, screen.masks, 0).share() >= 0.3;
+    if (!shot.empty() && black_share(shot, whole) < 0.95 && changed &&
+        compare(before, shot, whole, screen.masks, 0).share() <= screen.tolerance / 4)
       break;
     if (std::chrono::steady_clock::now() > end) fail_screen(screen, "never stood still", shot, nullptr);
     before = shot;
   }
   check_edges(screen, shot);
   check_background(screen, shot);
-  const fs::path file = config().golden / (screen.name + ".png");
+  const fs::path file = golden_file(screen);
   write_png(file, shot);
   std::printf("golden picture written: %s\n", file.c_str());
   lastShot_ = shot;

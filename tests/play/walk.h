@@ -58,6 +58,7 @@ struct Screen {
   bool fillsWindow = true;       // its picture reaches every edge of the window (no black band)
   bool newBackground = true;     // it draws its own background over the screen before it
   double tolerance = 0.003;      // share of the compared pixels that may differ from the golden
+  std::string golden = {};       // the golden picture's name when it is another step's (else `name`)
 };
 
 // One game on one display: its home, process, window, devices and eyes.
@@ -77,6 +78,9 @@ class Seat {
   // The input of a player: pointer moves to a point of the window, clicks, keys (X keysym names).
   void hover(Point p);
   void click(Point p, int button = 1);
+  // A click whose effect shows in `region` (a switch's text, a field): waits until the region's
+  // pixels change, and fails the step when they do not within the limit (a lost click).
+  void click_and_see_change(Point p, Rect region, const std::string& step, std::chrono::seconds limit = 20s);
   void press(const std::string& keysym);
   void type(const std::string& text);
   // Keys held together: pressed in order, released in reverse ({"Control_L", "s"}).
@@ -112,6 +116,7 @@ class Seat {
   std::unique_ptr<XClient> x_;
   GameProcess game_;
   unsigned long window_ = 0;
+  std::chrono::steady_clock::time_point lastClick_{};
   Picture lastShot_;
   std::string lastScreen_;
   bool started_ = false;
@@ -141,6 +146,9 @@ class Walk : public ::testing::Test {
   void see(const Screen& screen, std::chrono::seconds limit = 90s) { seat().see(screen, limit); }
   void hover(Point p) { seat().hover(p); }
   void click(Point p, int button = 1) { seat().click(p, button); }
+  void click_and_see_change(Point p, Rect region, const std::string& step) {
+    seat().click_and_see_change(p, region, step);
+  }
   void press(const std::string& keysym) { seat().press(keysym); }
   void type(const std::string& text) { seat().type(text); }
   void chord(const std::vector<std::string>& keysyms) { seat().chord(keysyms); }
