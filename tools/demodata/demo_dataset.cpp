@@ -9,6 +9,7 @@
 #include "demodata/campaign_data.h"
 #include "demodata/demo_books.h"
 #include "demodata/demo_levels.h"
+#include "demodata/editor_files.h"
 #include "demodata/effect_art.h"
 #include "demodata/elite_units.h"
 #include "demodata/figure_art.h"
@@ -142,6 +143,7 @@ testdata::DatasetFiles build_demo_dataset() {
   add_demo_videos(files);
   add_campaign(files);
   add_books(files);
+  add_editor_files(files);
   const std::string version = "gh2_demodata " + std::to_string(kDemoDataVersion) + "\n";
   files["demodata.version"] = to_bytes(version);
   return files;
@@ -151,6 +153,7 @@ bool write_demo_dataset(const std::string& home, std::string* failed) {
   const std::filesystem::path root = std::filesystem::path(home) / "drive_c" / "gh2";
   std::error_code ec;
   std::filesystem::create_directories(root / "savegames", ec);
+  std::filesystem::create_directories(root / "map", ec);
   for (const auto& [relative, bytes] : build_demo_dataset()) {
     const std::filesystem::path path = root / relative;
     std::filesystem::create_directories(path.parent_path(), ec);

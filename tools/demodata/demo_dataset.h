@@ -10,6 +10,8 @@
 //                "deu1.lng", "deu2.lng", the campaign "imperium1.kmp" with its story and the
 //                library's books, found by a game started in this folder
 //   savegames/   empty, for the game's saves
+//   map/         empty, for the editor's map documents
+//   the editor's text tables, record files and "GrimEd.ini" (editor_files.h)
 //   demodata.version
 //
 // with the registry values "GH2_GRF", "GH2_ART", "GH2_SND", "GH2_MENU" (gh2lib), "GH2_SAVE" (gh2level) and
@@ -25,7 +27,7 @@
 
 namespace demodata {
 
-constexpr int kDemoDataVersion = 6;
+constexpr int kDemoDataVersion = 7;
 
 // A battle-group formation as the registry holds it: six places of column and row offset,
 // formation bits and a spare byte.
