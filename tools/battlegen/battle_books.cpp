@@ -13,7 +13,9 @@
 #include "battle/troops/troop_tables.h"
 #include "core/battle_loop.h"
 #include "core/game_clock.h"
+#include "data/unit_type.h"
 #include "platform/sound/sound.h"
+#include "platform/sys/dialog.h"
 
 namespace battlegen {
 
@@ -82,6 +84,16 @@ void counted_sound(const plat::SoundEvent& e) {
 // The player index that owns a troop, -1 for none.
 int owner_of(const Troop& t) { return t.owner < kPlayerSlots ? t.owner : -1; }
 
+// The first troop's name, or the unit archive's name of its type when the level gave the troop
+// none; as UTF-8 (the records hold Windows-1252).
+std::string type_name(const Troop& troop) {
+  std::string name(troop.name, strnlen(troop.name, sizeof troop.name));
+  Troop archived{};
+  if (name.empty() && read_archive_template(troop.unitTypeId, &archived))
+    name.assign(archived.name, strnlen(archived.name, sizeof archived.name));
+  return plat::cp1252_to_utf8(name);
+}
+
 // Every unit type that has troops in the tables, with what its troops did since the start.
 std::vector<TypeDeeds> type_deeds(const RunStart& start) {
   std::map<int, TypeDeeds> byType;
@@ -92,7 +104,7 @@ std::vector<TypeDeeds> type_deeds(const RunStart& start) {
     TypeDeeds& d = byType[type];
     if (d.troops++ == 0) {
       d.unitType = type;
-      d.name.assign(troop->name, strnlen(troop->name, sizeof troop->name));
+      d.name = type_name(*troop);
     }
     for (int i = 0; i < std::min<int>(troop->fullStrength, kMaxTroopFigures); ++i) {
       const int f = troop->figureList[i];

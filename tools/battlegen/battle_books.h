@@ -32,7 +32,7 @@ struct PlayerBooks {
 // them into (their troop AI turned them to hand-to-hand, shooting or casting).
 struct TypeDeeds {
   int unitType = 0;
-  std::string name;  // the first troop's
+  std::string name;  // the first troop's, else its type's in the unit archive; UTF-8
   int troops = 0;
   int spells = 0;
   int shots = 0;

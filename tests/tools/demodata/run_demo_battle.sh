@@ -41,6 +41,9 @@ deed Magier spells || fail "no mage cast a spell"
 deed Katapult fights || fail "no catapult took up the fight"
 deed Held fights || fail "no hero fought"
 grep "^unit type" "$work/out"
+# Every unit type by name (a troop the level left unnamed by its type's), in UTF-8.
+! grep -q "^unit type [0-9]* (, " "$work/out" || fail "a unit type without its name"
+grep -a "^unit type" "$work/out" | iconv -f UTF-8 -t UTF-8 >/dev/null || fail "a unit type's name is not UTF-8"
 ls "$GH2_HOME/drive_c/movie/"test*.tga >/dev/null 2>&1 || fail "no screenshot"
 mkdir -p "$artifacts"
 rm -f "$artifacts"/test*.tga "$artifacts"/test*.png
