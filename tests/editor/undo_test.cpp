@@ -1,13 +1,19 @@
-// The undo store: steps of cell snapshots, the overflow of a step, undoing newest first, and the
-// steps being dropped when the document is replaced.
+// The undo store: steps of cell snapshots, the overflow of a step, undoing newest first, strokes of
+// the tile brush undone step by step back to the document before each, and the steps being dropped
+// when the document is replaced.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "editing_tools_fixture.h"
 #include "editor/editor_document.h"
 #include "editor/editor_frame_state.h"
 #include "editor/hex_grid.h"
 #include "editor/map_file.h"
 #include "editor/minimap.h"
 #include "editor/reset.h"
+#include "editor/tile_tools.h"
 #include "editor/tile_types.h"
 #include "editor/undo.h"
 #include "editor_folder_fixture.h"
@@ -121,6 +127,51 @@ TEST_F(UndoTest, ANewDocumentDropsEveryStep) {
   editorDoc.cell(3, 3).height = 9;
   undo_last_step();
   EXPECT_EQ(height(303), 9);
+}
+
+class UndoStrokeTest : public EditingToolTest {
+ protected:
+  // The document's cells, row by row.
+  static std::vector<EditorCell> cells() {
+    std::vector<EditorCell> out;
+    for (int32_t row = 0; row < editorDoc.mapHeight; ++row)
+      for (int32_t col = 0; col < editorDoc.mapWidth; ++col) out.push_back(editorDoc.cell(col, row));
+    return out;
+  }
+  static bool same(const std::vector<EditorCell>& a, const std::vector<EditorCell>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(EditorCell)) == 0;
+  }
+};
+
+TEST_F(UndoStrokeTest, AThousandBrushDabsInFiveStrokesAreUndoneStrokeByStrokeBackToTheOriginal) {
+  // Five strokes (the steps the store keeps) of 200 dabs each, of brushes 1 to 5 wide and five
+  // tiles of their own terrain, wandering over one corner of the map so that each stroke paints
+  // over cells of the last ones and over its own.
+  int32_t tiles[kUndoSteps];
+  for (int s = 0; s < kUndoSteps; ++s) tiles[s] = add_tile_of({static_cast<uint8_t>(s + 1), 0, 0, 0, 0, 0});
+  std::vector<std::vector<EditorCell>> before;
+  for (int s = 0; s < kUndoSteps; ++s) {
+    before.push_back(cells());
+    editorFrame.currentTileElement = tiles[s];
+    editorFrame.brushSize = s + 1;
+    const auto [x, y] = pixel_in(s, s);
+    tile_tool_down(s, s, x, y);
+    for (int dab = 1; dab < 200; ++dab) {
+      const int32_t col = (dab * 7 + s * 3) % 24, row = (dab * 11 + s * 5) % 24;
+      const auto [dx, dy] = pixel_in(col, row);
+      paint_with_brush(col, row, dx, dy);
+    }
+    ASSERT_GT(undoCounts[0], 0) << "stroke " << s;
+    ASSERT_FALSE(same(cells(), before.back())) << "stroke " << s;
+  }
+  EXPECT_TRUE(messages().empty());  // no step overflowed
+  for (int s = kUndoSteps - 1; s >= 0; --s) {
+    undo_last_step();
+    EXPECT_TRUE(same(cells(), before[static_cast<size_t>(s)])) << "after undoing stroke " << s;
+  }
+  // Nothing older is kept: a further undo changes nothing.
+  undo_last_step();
+  EXPECT_TRUE(same(cells(), before[0]));
 }
 
 class UndoOpenTest : public EditorFolderTest {};
