@@ -1,8 +1,10 @@
 // Cost of a full redraw of the editor's map view: a 1024 x 640 view at the centre of the large
-// generated 500 x 500 document with every layer on (objects in three layers, troops, effects, area
-// tints on every area, transition overlays), against a plain copy of as many 16-bit pixels in the
-// same run. The goal is a redraw of at most 16 plain copies, so that repainting on every mouse move
-// keeps up. The data set and the document are written into a temporary folder first.
+// generated document of the largest size the level size dialog allows (500 x 500) with every layer
+// on (objects in three layers, troops, effects, area tints on every area, transition overlays), and
+// the view scrolled over the whole map by the arrow keys' steps, each step redrawn; against a plain
+// copy of as many 16-bit pixels in the same run. The goal is a redraw of at most 16 plain copies, so
+// that repainting on every mouse move and scroll step keeps up. The data set and the document are
+// written into a temporary folder first.
 #include <benchmark/benchmark.h>
 
 #include "support/bench_main.h"
@@ -17,12 +19,15 @@
 
 #include <unistd.h>
 
+#include "editor/dialog_level_size.h"
 #include "editor/editor_config.h"
 #include "editor/editor_data.h"
+#include "editor/editor_document.h"
 #include "editor/editor_frame_state.h"
 #include "editor/editor_options.h"
 #include "editor/map_file.h"
 #include "editor/map_view_render.h"
+#include "editor/scroll_map_view.h"
 #include "editor/view_grid.h"
 #include "testdata/editor_dataset.h"
 #include "testdata/large_document.h"
@@ -48,11 +53,11 @@ struct Scene {
     read_editor_paths();
     if (load_editor_data([](const std::string&) {}) != 1) return;
     if (!testdata::write_map_document("large.map", testdata::MapForm::current,
-                                      testdata::make_large_document(500, 500, 1)))
+                                      testdata::make_large_document(kMaxLevelSize, kMaxLevelSize, 1)))
       return;
     if (!load_map_file("large.map")) return;
     resize_view_buffer(kViewWidth, kViewHeight);
-    viewScrollX = viewScrollY = 250;
+    viewScrollX = viewScrollY = kMaxLevelSize / 2;
     editorFrame.viewLayers = 0xFF;
     editorFrame.shownAreas = 0x1FFF;
     editorFrame.viewMouseX = kViewWidth / 2;
@@ -93,8 +98,32 @@ void BM_FullRedraw(benchmark::State& state) {
   }
 }
 
+// The arrow keys walk the view's centre along the rows, one cell a step, back and forth down the
+// whole map; every step is redrawn. Each repetition goes on where the last stopped.
+void BM_ScrollRedraw(benchmark::State& state) {
+  if (!scene().ready) {
+    state.SkipWithError("the editor data set or the large document did not load");
+    return;
+  }
+  static int32_t direction = kScrollRight;
+  for (auto _ : state) {
+    const int32_t column = viewScrollX;
+    scroll_map_view(direction);
+    if (viewScrollX == column) {  // at the edge: the next row, walked the other way
+      if (viewScrollY + 1 == editorDoc.mapHeight) viewScrollY = -1;
+      scroll_map_view(kScrollDown);
+      direction = direction == kScrollRight ? kScrollLeft : kScrollRight;
+    }
+    ++editorFrame.animationTick;
+    draw_map_view();
+    benchmark::ClobberMemory();
+  }
+  viewScrollX = viewScrollY = kMaxLevelSize / 2;
+}
+
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollRedraw)->Unit(benchmark::kMicrosecond);
 
 // Prints the runs as the console does and keeps each run's time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -108,11 +137,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    if (samples_.count("BM_PlainCopy") == 0 || samples_.count("BM_FullRedraw") == 0) return;
+    if (samples_.count("BM_PlainCopy") == 0) return;
     const double base = gh2bench::median(samples_["BM_PlainCopy"]);
-    const double redraw = gh2bench::median(samples_["BM_FullRedraw"]);
-    std::printf("\nMedians of the repetitions:\n%-16s %10.1f us\n%-16s %10.1f us  %.2f x plain copy (goal: 16)\n",
-                "BM_PlainCopy", base, "BM_FullRedraw", redraw, redraw / base);
+    std::printf("\nMedians of the repetitions:\n%-16s %10.1f us\n", "BM_PlainCopy", base);
+    for (const char* name : {"BM_FullRedraw", "BM_ScrollRedraw"}) {
+      if (samples_.count(name) == 0) continue;
+      const double redraw = gh2bench::median(samples_[name]);
+      std::printf("%-16s %10.1f us  %.2f x plain copy (goal: 16)\n", name, redraw, redraw / base);
+    }
   }
 
  private:
