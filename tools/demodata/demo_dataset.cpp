@@ -13,6 +13,7 @@
 #include "demodata/effect_art.h"
 #include "demodata/elite_units.h"
 #include "demodata/figure_art.h"
+#include "demodata/interface_art.h"
 #include "demodata/menu_pictures.h"
 #include "demodata/menu_script.h"
 #include "demodata/music.h"
@@ -127,6 +128,7 @@ testdata::DatasetFiles build_demo_dataset() {
   testdata::DatasetFiles files;
   for (auto& [path, bytes] : testdata::build_battle_dataset(options)) files[game_layout(path)] = std::move(bytes);
   add_portraits(files, art);
+  add_interface_art(files, art);
   put_colour_block(files["gh2lib/art_grf.dat"], art.block());
   put_colour_block(files["gh2lib/grf.dat"], grf.block());
   add_demo_sounds(files);

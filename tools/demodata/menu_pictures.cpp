@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "demodata/figure_art.h"
@@ -18,7 +19,16 @@ namespace {
 
 // Colour banks of the menu archive by kind of picture. Icons shade their own hue, so a bank holds
 // the shades of four icons; they take banks from kFirstIconBank on.
-enum Bank { kBackgroundBank = 1, kFrameBank = 2, kPortraitBank = 4, kCursorBank = 7, kFirstIconBank = 20 };
+enum Bank {
+  kBackgroundBank = 1,
+  kFrameBank = 2,
+  kPortraitBank = 4,
+  kCursorBank = 7,
+  kCampBackgroundBank = 9,
+  kCampPiecesBank = 10,
+  kCampTilesBank = 11,
+  kFirstIconBank = 20
+};
 constexpr int kIconsPerBank = 4;
 
 // The frame box's fill colours: a stretch of 384 colours in bank 16 (0x20D00 .. 0x21200 of the
@@ -177,6 +187,100 @@ void add_screens(Builder& b) {
   b.add(405, panel(290, 235, lit(kParchment, 0.8f)), kFrameBank);
 }
 
+// The army camp's pictures. The camp draws most of them at the screen's top left, so each is as
+// large as the stretch of screen from there to its far corner, empty where it shows nothing; the
+// card's frame (251, 252) alone is placed by its offsets: the card stands at their negation.
+bool is_camp_picture(int n) {
+  return (n >= 152 && n <= 157) || (n >= 164 && n <= 169) || n == 173 || n == 175 || n == 177 || n == 179 ||
+         (n >= 250 && n <= 253) || (n >= 255 && n <= 260) || (n >= 399 && n <= 402);
+}
+
+// A bevelled box (x0, y0)-(x1, y1) on an otherwise empty canvas of w x h.
+Canvas placed_box(int w, int h, int x0, int y0, int x1, int y1, Rgb face, int rim) {
+  Canvas c(w, h);
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    if (x < x0 || y < y0 || x >= x1 || y >= y1) return std::nullopt;
+    const float edge = std::min({x - x0, y - y0, x1 - x, y1 - y});
+    if (edge >= rim) return face;
+    return lit(face, x - x0 < rim || y - y0 < rim ? 1.25f : 0.6f);
+  });
+  return c;
+}
+
+// Paints `mark` in `colour` over the pixels of c that it covers.
+void add_mark(Canvas& c, Rgb colour, const std::function<bool(float, float)>& mark) {
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    if (mark(x, y)) return colour;
+    return std::nullopt;
+  });
+}
+
+void add_camp_pictures(Builder& b) {
+  b.add_opaque(250, screen_picture({184, 160, 116}, {110, 88, 60}, true), kCampBackgroundBank);
+  // The card: 440 x 405 at (400, 20).
+  b.add(251, panel(440, 405, kParchment), kCampPiecesBank, -400, -20);
+  b.add(252, panel(440, 405, mixed(kParchment, kBlood, 0.25f)), kCampPiecesBank, -400, -20);
+  // The frame round the item column (112 x 367 at (878, 47)) and its two scroll arrows.
+  Canvas column(1000, 450);
+  column.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const bool inFrame = x >= 872 && x < 996 && y >= 41 && y < 420;
+    const bool inWindow = x >= 878 && x < 990 && y >= 47 && y < 414;
+    if (inFrame && !inWindow) return lit(kDarkStone, x < 875 || y < 44 ? 1.25f : 1.0f);
+    const float dx = std::fabs(x - 934);
+    if (y >= 20 && y < 38 && dx < (y - 20) * 0.8f) return kGold;
+    if (y >= 423 && y < 441 && dx < (441 - y) * 0.8f) return kGold;
+    return std::nullopt;
+  });
+  b.add(253, column, kCampPiecesBank);
+  // The upper area: the shop's panel at the left and a dark rim round the card.
+  Canvas upper = placed_box(850, 470, 394, 14, 846, 431, kDarkStone, 6);
+  upper.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    if (x >= 20 && x < 380 && y >= 20 && y < 410) return lit(kStone, 0.9f);
+    return std::nullopt;
+  });
+  b.add(173, upper, kCampPiecesBank);
+  // The level raise (101..169, 131..189) and the dismiss (151..209, 236..304) buttons.
+  Canvas controls = placed_box(210, 305, 101, 131, 169, 189, kGold, 4);
+  const Canvas dismiss = placed_box(210, 305, 151, 236, 209, 304, kBlood, 4);
+  controls.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const Paint& p = dismiss.at(static_cast<int>(x), static_cast<int>(y));
+    if (p.alpha == 0) return std::nullopt;
+    return p.colour;
+  });
+  add_mark(controls, kDarkStone, [](float x, float y) { return in_polygon(x, y, {135, 152, 118}, {142, 176, 176}); });
+  add_mark(controls, kParchment, [](float x, float y) {
+    return near_segment(x, y, 165, 255, 195, 285, 3) || near_segment(x, y, 165, 285, 195, 255, 3);
+  });
+  b.add(175, controls, kCampPiecesBank);
+  // The troop management's order button (51..129, 361..429): a medal on a stone button.
+  Canvas order = placed_box(130, 430, 51, 361, 129, 429, kStone, 4);
+  add_mark(order, kGold, [](float x, float y) { return in_ellipse(x, y, 90, 395, 22, 22); });
+  b.add(177, order, kCampPiecesBank);
+  // The help bar's band and the shop button with the gold on it (172..281, 419..467).
+  Canvas help = placed_box(900, 480, 160, 430, 900, 480, kStone, 3);
+  const Canvas shop = placed_box(900, 480, 172, 419, 281, 467, kGold, 4);
+  help.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const Paint& p = shop.at(static_cast<int>(x), static_cast<int>(y));
+    if (p.alpha == 0) return std::nullopt;
+    return p.colour;
+  });
+  b.add(399, help, kCampPiecesBank);
+  // The bar on the card: its left end, the piece repeated every 23 pixels, its right end.
+  b.add(400, panel(43, 24, kDarkStone), kCampPiecesBank);
+  b.add(401, panel(23, 10, kGold), kCampPiecesBank);
+  b.add(402, panel(24, 24, kDarkStone), kCampPiecesBank);
+  // The roster's tiles (238 x 84) in three shades, darker for a unit at half strength or less.
+  const Rgb tiles[] = {kParchment, lit(kParchment, 0.92f), mixed(kParchment, kStone, 0.3f)};
+  for (int n = 0; n < 6; ++n)
+    b.add(164 + n, button_picture(238, 84, n < 3 ? tiles[n] : mixed(tiles[n - 3], kBlood, 0.3f), false),
+          kCampTilesBank);
+  b.add(179, button_picture(112, 74, lit(kParchment, 0.9f), false), kCampTilesBank);  // an item's row
+  // The six sort buttons (34 wide, so the right column ends inside the screen) and the class
+  // icons drawn on the tiles: 255 ranged, 256 war machine, 257 cavalry, 258 infantry, 259 mage, 260 hero.
+  for (int n = 152; n <= 157; ++n) b.add_icon(n, icon_picture(34, hue(n), n));
+  for (int n = 255; n <= 260; ++n) b.add_icon(n, icon_picture(32, hue(n), n));
+}
+
 void add_cursors_and_icons(Builder& b) {
   b.add(1, cursor_picture(kGold), kCursorBank);
   b.add(2, cursor_picture({230, 230, 230}), kCursorBank);
@@ -184,13 +288,14 @@ void add_cursors_and_icons(Builder& b) {
   b.add(4, icon_picture(24, kGold, 4), kCursorBank, 12, 12);  // the medal, also the route's end
   b.add(5, icon_picture(8, kBlood, 2), kCursorBank, 4, 4);    // the route's dots
   for (int n = 104; n <= 116; ++n) b.add_icon(n, icon_picture(48, hue(n), n));
-  for (int n = 152; n <= 180; ++n) b.add_icon(n, icon_picture(40, hue(n), n));
+  for (int n = 158; n <= 180; ++n)
+    if (!is_camp_picture(n)) b.add_icon(n, icon_picture(40, hue(n), n));
   b.add_icon(181, icon_picture(16, kGold, 4));  // the slider's knob and its two ends
   b.add(182, panel(10, 20, kDarkStone), kFrameBank);
   b.add(183, panel(10, 20, kDarkStone), kFrameBank);
   for (int n = 194; n <= 222; ++n) b.add_icon(n, icon_picture(48, kBlood, n - 194));  // book initials
-  for (int n = 250; n <= 260; ++n) b.add_icon(n, icon_picture(40, hue(n), n));
-  for (int n : {383, 384, 385, 386, 387, 388, 399, 400, 401, 402}) b.add_icon(n, icon_picture(40, hue(n), n));
+  b.add_icon(254, icon_picture(40, hue(254), 254));
+  for (int n : {383, 384, 385, 386, 387, 388}) b.add_icon(n, icon_picture(40, hue(n), n));
   // The level list's and the mission facts' icons: realm arms 7123..7126 in the realms' colours.
   for (int n = 7111; n <= 7142; ++n) {
     Rgb colour = hue(n);
@@ -265,6 +370,7 @@ MenuArchive build_menu_archive() {
   Builder b;
   add_screens(b);
   add_cursors_and_icons(b);
+  add_camp_pictures(b);
   add_frame_pieces(b);
   add_items_and_portraits(b);
   b.archive.entries[0] = {"PALETTE  ", colour_tables(b.banks)};

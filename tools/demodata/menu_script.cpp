@@ -151,7 +151,10 @@ void mission_screens(Script& s) {
 
   for (const char* name : {"MissionAuswertung", "MissionAuswertung_e"}) {
     s.menu(name, kScreenBackground);
-    s.edit("LevelName", 360, 20, 314, 30, {"OWNERTEXT"}, "MissionAus", 60);
+    // Field 0 holds the title that the result table's callback sets; the callback's own field,
+    // whose text it draws itself, spans the table.
+    s.edit("", 360, 20, 314, 30, {"OUTPUT", "CENTER", "NORAHMEN"}, "", 60);
+    s.edit("LevelName", 20, 20, 984, 670, {"OUTPUT", "OWNERTEXT", "NORAHMEN"}, "MissionAus", 60);
     s.button("<M_ANZEIGE>", 40, 700, 160, 40, "MissionAus");
     s.button("<M_WEITER>", 824, 700, 160, 40, "Kampaturn");
     s.end_menu();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "demodata/interface_art.h"
 #include "testdata/battle_dataset.h"
 #include "testdata/testdata.h"
 
@@ -95,8 +96,6 @@ Canvas hero_portrait(Rgb sideColour) {
 
 void add_portraits(testdata::DatasetFiles& files, BankSet& banks) {
   namespace b = testdata::battle_ids;
-  std::vector<uint8_t>& data = files["gh2lib/art_grf.dat"];
-  std::vector<uint8_t>& keyBytes = files["gh2lib/art_grf.key"];
   const Weapon weapons[kPortraitKinds] = {Weapon::sword, Weapon::spear, Weapon::bow,  Weapon::sword,
                                           Weapon::staff, Weapon::sword, Weapon::sword};
   for (int realm = 0; realm < 2; ++realm) {
@@ -107,16 +106,7 @@ void add_portraits(testdata::DatasetFiles& files, BankSet& banks) {
                              : kind == kHeroPortrait ? hero_portrait(side)
                                                      : portrait_picture(weapons[kind], side, kind == b::kCavalry);
       const std::vector<uint8_t> sprite = encode_sprite(picture, 0, 0, kFirstPortraitBank + realm, banks);
-      // Keys up to this entry; the entry behind the data file's last byte, after its head.
-      const testdata::RawKey absent{-1, 0};
-      std::vector<testdata::RawKey> keys(keyBytes.size() / 8);
-      std::memcpy(keys.data(), keyBytes.data(), keys.size() * 8);
-      if (keys.size() <= static_cast<size_t>(entry)) keys.resize(static_cast<size_t>(entry) + 1, absent);
-      keys[static_cast<size_t>(entry)] = {static_cast<int32_t>(data.size()), static_cast<int32_t>(sprite.size())};
-      keyBytes = testdata::key_bytes(keys);
-      const std::vector<uint8_t> head = testdata::entry_head("GRAPHIC");
-      data.insert(data.end(), head.begin(), head.end());
-      data.insert(data.end(), sprite.begin(), sprite.end());
+      add_art_entry(files, entry, sprite);
     }
   }
 }
