@@ -14,6 +14,7 @@
 #include "display/display_fonts.h"
 #include "display/dxdriver.h"
 #include "display/work_surface.h"
+#include "gfx3d/battle_data.h"
 #include "gfx3d/light_map.h"
 #include "gfx3d/light_overlay.h"
 #include "gfx3d/matrix_math.h"
@@ -65,6 +66,8 @@ struct ModelPath {
 };
 
 void load_mesh(const ModelRow& row, Direct3D* d3d, Device* device) {
+  // A missing mesh stays empty without a word: the battle start names the missing model folder once.
+  if (!model_file_present(model_file_name(row.model, row.first))) return;
   ModelPath model(model_file_name(row.model, row.first));
   ModelPath texture(model_file_name(row.texture, row.first));
   CMesh3D* mesh = new (std::nothrow) CMesh3D(model.text, texture.text, row.scale);

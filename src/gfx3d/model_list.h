@@ -4,7 +4,8 @@
 // displayHooks (loadModels, freeModels); sceneLight is read through displayHooks.sceneLight.
 //
 // load_models, in this order: the sprite texture cache; the 35 meshes of the model table (entries
-// 0..31 and 497..499, every file in "modelle\" below saveDir); the projection on the device; the
+// 0..31 and 497..499, every file in "modelle\" below saveDir; a mesh whose file is missing stays
+// empty, unreported: battle_data.h says so once when a level starts); the projection on the device; the
 // scene light on the viewport; the file textures (the smoke, rain, splash, wind and snow slots only
 // when d3dMode is 4); the bitmap textures of slots 29..32; the light-map overlay texture (slot 999,
 // with lightMap on its cleared pixels and uiFlags' kLightTexels16); the 15 light bitmap surfaces

@@ -1,14 +1,18 @@
 // The 3D resources of a display mode, loaded from generated model and texture files in a temporary
-// data folder, with the program's light bitmaps registered as built-in resources.
+// data folder, with the program's light bitmaps registered as built-in resources; and the check of
+// the battle's data before a level starts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/globals.h"
 #include "base/shared_flags.h"
+#include "data/data_location.h"
 #include "effect_fixture.h"
+#include "gfx3d/battle_data.h"
 #include "gfx3d/light_map.h"
 #include "gfx3d/light_overlay.h"
 #include "gfx3d/mesh.h"
@@ -122,6 +126,31 @@ TEST_F(ModelListTest, WithoutDirect3DTheWeatherSlotsStayEmptyAndEverythingElseLo
       EXPECT_TRUE(loaded(slot)) << slot;
     free_models();
   }
+}
+
+TEST_F(ModelListTest, MissingModelsAreNamedOnceByTheirFolderAndTheirMeshesStayEmpty) {
+  for (const char* archive : {"grf", "art_grf", "sfx_grf"})
+    for (const char* ending : {".dat", ".key"}) write(std::string("..\\") + archive + ending, "");
+  reset_data_location();
+  EXPECT_EQ(missing_battle_data(), "");
+  for (const ModelRow& row : modelRows)
+    for (int n = row.first; n <= row.last; ++n)
+      std::remove(plat::host_path("c:\\game\\modelle\\" + model_file_name(row.model, n)).c_str());
+  load_models();
+  EXPECT_TRUE(reports().empty());  // no line for each missing file
+  for (const ModelRow& row : modelRows) EXPECT_EQ(models[row.entry], nullptr) << row.entry;
+  const std::string message = missing_battle_data();
+  const std::string folder = plat::host_path("c:\\game\\modelle").string();
+  EXPECT_NE(message.find("Die Modelle fehlen im Ordner " + folder + " (35 von 35 Modellen)."), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("gh2_demodata"), std::string::npos) << message;
+  EXPECT_EQ(message.find('\\'), std::string::npos) << message;  // one kind of slash
+}
+
+TEST_F(ModelListTest, AMissingGraphicsArchiveIsNamedBeforeTheModels) {
+  reset_data_location();
+  const std::string message = missing_battle_data();
+  EXPECT_EQ(message.rfind("Das Archiv grf.dat fehlt", 0), 0u) << message;
 }
 
 TEST_F(ModelListTest, TheLightBitmapsAndTheOverlayAreReadyForTheLightMap) {

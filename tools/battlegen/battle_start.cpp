@@ -1,5 +1,6 @@
 #include "battlegen/battle_start.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/globals.h"
@@ -30,6 +31,7 @@
 #include "data/save_game.h"
 #include "data/screen_warp.h"
 #include "data/unit_graphics.h"
+#include "gfx3d/battle_data.h"
 #include "platform/sys/crt_rand.h"
 #include "platform/sys/thread.h"
 #include "platform/window/window.h"
@@ -155,6 +157,10 @@ bool open_battle_archives() {
 }
 
 bool start_level_battle(const std::string& level, const StartOptions& options) {
+  if (const std::string missing = missing_battle_data(); !missing.empty()) {
+    std::fprintf(stderr, "%s\n", missing.c_str());
+    return false;
+  }
   plat::srand(options.seed);
   clear_battle_words();
   if (!open_battle_archives()) {

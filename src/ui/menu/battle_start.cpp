@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/globals.h"
 #include "base/registry.h"
@@ -28,8 +29,10 @@
 #include "data/save_game.h"
 #include "data/unit_graphics.h"
 #include "display/dxdriver.h"
+#include "gfx3d/battle_data.h"
 #include "platform/sound/sound.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/dialog.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "render/primitives/palette_banks.h"
@@ -208,6 +211,12 @@ int start_battle(char* path) {
   close_lib(&menuLib);
   for (LibWindow& w : unitmem) w = LibWindow{};
   miles_latency(kMenuLatency);
+  // Without the battle's archives or models the level is refused, with one message naming them.
+  if (const std::string missing = missing_battle_data(); !missing.empty()) {
+    plat::MessageBox(missing, "Daten fehlen", plat::MB_OK);
+    unload_level();
+    return 1;
+  }
   if (!open_battle_archives()) {
     unload_level();
     return 1;
