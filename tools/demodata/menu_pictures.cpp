@@ -233,9 +233,11 @@ void add_camp_pictures(Builder& b) {
   });
   b.add(253, column, kCampPiecesBank);
   // The upper area: the shop's panel at the left and a dark rim round the card.
-  Canvas upper = placed_box(850, 470, 394, 14, 846, 431, kDarkStone, 6);
+  Canvas upper(850, 470);
   upper.paint_hard([&](float x, float y) -> std::optional<Rgb> {
     if (x >= 20 && x < 380 && y >= 20 && y < 410) return lit(kStone, 0.9f);
+    const bool rim = x >= 394 && x < 846 && y >= 14 && y < 431 && !(x >= 400 && x < 840 && y >= 20 && y < 425);
+    if (rim) return lit(kDarkStone, x < 400 || y < 20 ? 1.25f : 0.8f);
     return std::nullopt;
   });
   b.add(173, upper, kCampPiecesBank);
