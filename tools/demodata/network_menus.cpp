@@ -122,22 +122,9 @@ void host_and_join(Screens& s) {
 // the multiplayer mode that lists the levels for several players.
 void level_list(Screens& s) {
   s.begin("EIGEN_V_LEVEL");
-  const char* const sorts[] = {"Reich", "Gr\366\337e der Karte", "Gr\366\337e der Armee", "Missionstype",
-                               "Name der Schlacht"};
-  int x = 20;
-  for (const char* sort : sorts) {
-    s.button({x, 96, 128, 30}, sort, "SortEinzel");
-    x += 132;
-  }
-  s.put({"DEF_LISTBOX:AuswahlEinz", "POS:20,136,670,536", "ESIZE:630,40,640,44", "UP:674,136,24,24",
-         "DOWN:674,512,24,24", "FILE:($SAVE)\\*.gh2", "CALLBACK:AuswahlSchlacht", "OWNERTEXT", "MAPTRIGGER",
-         "LISTBOX_END"});
-  s.field({700, 404, 310, 30}, "", {"OUTPUT", "CENTER"}, 60);
-  s.field({700, 440, 310, 110}, "", {"OUTPUT"}, 60);
-  s.field({700, 556, 310, 130}, "", {"OUTPUT"}, 100);
-  s.field({20, 548, 650, 150}, "Type", {"OUTPUT", "OWNERTEXT"}, 0, "Missioninfo");
+  s.put(level_choice_lines());
   s.title("Level w\xE4hlen");
-  s.button({700, 712, 180, 40}, "OK", "", {"RETURN"});
+  s.button({700, 696, 180, 40}, "OK", "", {"RETURN"});
   s.end();
 }
 
