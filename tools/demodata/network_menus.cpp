@@ -105,11 +105,11 @@ void player_screen(Screens& s, const char* menu, const char* entry, const char* 
 void host_and_join(Screens& s) {
   player_screen(s, "EIGEN_V_INIT_HOST", "Eigen_V_EnterHost", "Level:", {"OUTPUT"}, 60, "Spiel er\366ffnen");
   // The chosen level fills the screen again when the list returns.
-  s.button({400, 300, 250, 40}, "Level w\xE4hlen", "", {"GOSUBMENU:EIGEN_V_LEVEL", "CALLBACK:Eigen_V_EnterHost"});
-  s.button({400, 350, 250, 40}, "Defaulteinstellungen ein", "", {"CALLBACK:Eigen_V_InitHost_Default"});
-  s.button({400, 450, 250, 40}, "Host starten", "", {"CALLBACK:Eigen_V_Host", "GOTOMENU:EIGEN_V_MITOHNE"});
+  s.button({400, 300, 290, 40}, "Level w\xE4hlen", "", {"GOSUBMENU:EIGEN_V_LEVEL", "CALLBACK:Eigen_V_EnterHost"});
+  s.button({400, 350, 290, 40}, "Defaulteinstellungen ein", "", {"CALLBACK:Eigen_V_InitHost_Default"});
+  s.button({400, 450, 290, 40}, "Host starten", "", {"CALLBACK:Eigen_V_Host", "GOTOMENU:EIGEN_V_MITOHNE"});
   s.back();
-  s.button({670, 350, 200, 40}, "Einstellungen", "", {"GOSUBMENU:I_PREFS"});
+  s.button({710, 350, 200, 40}, "Einstellungen", "", {"GOSUBMENU:I_PREFS"});
   s.end();
 
   player_screen(s, "EIGEN_V_INIT_JOIN", "Eigen_V_EnterJoin", "Adresse:", {"IPNUM"}, 16, "Spiel beitreten");
@@ -137,7 +137,7 @@ void seat_fields(Screens& s) {
   s.field({100, 200, 824, 390}, "", {"OUTPUT", "OWNERTEXT"}, 0, "chatedit2");
 }
 
-void leave_button(Screens& s) { s.button({740, 640, 184, 36}, "Verbindung beenden", "", {"CALLBACK:QuitSetupMenu"}); }
+void leave_button(Screens& s) { s.button({704, 640, 220, 36}, "Verbindung beenden", "", {"CALLBACK:QuitSetupMenu"}); }
 
 // Seat menu: buttons 0 "Reich", 1 "Einheiten kaufen", 2 "Fertig", 3 "Verbindung beenden",
 // 4..9 the ally shops "v1".."v6", 10 "Levelinfo".
@@ -147,7 +147,7 @@ void seat_menu(Screens& s) {
   seat_fields(s);
   s.button({100, 640, 200, 36}, "Reich", "", {"CALLBACK:Eigen_V_MitOhne_Reich"});
   s.button({320, 640, 200, 36}, "Einheiten kaufen", "", {"CALLBACK:Eigen_V_EnterKaufen"});
-  s.button({540, 640, 180, 36}, "Fertig", "",
+  s.button({540, 640, 150, 36}, "Fertig", "",
            {"CALLBACK:Eigen_V_CheckFertig", "STARTLEVEL", "GOTOMENU:MissionAuswertung"});
   leave_button(s);
   for (int ally = 1; ally <= 6; ++ally)
@@ -171,7 +171,7 @@ void waiting_screens(Screens& s) {
     s.begin(w.menu);
     s.on("OnInit", w.entry);
     seat_fields(s);
-    s.button({540, 640, 180, 36}, w.next, "", {std::string("CALLBACK:") + w.action});
+    s.button({470, 640, 220, 36}, w.next, "", {std::string("CALLBACK:") + w.action});
     leave_button(s);
     s.end();
   }
