@@ -7,7 +7,7 @@
 namespace play {
 
 TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
-  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  known_fault("army_camp", "the camp draws no background over the level list and has no way out");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);
