@@ -7,7 +7,8 @@
 namespace play {
 
 TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
-  known_fault("army_camp", "the camp draws no background over the level list and has no way out");
+  known_fault("deployment",
+              "after \"Fertig\" in the army camp the game goes back to the main menu, not to the deployment");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);
