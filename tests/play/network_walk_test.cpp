@@ -26,8 +26,6 @@ void set_registry_string(Seat& s, const std::string& name, const std::string& va
 }  // namespace
 
 TEST_F(Walk, a_game_hosted_and_joined_reaches_the_seat_menu_on_both) {
-  known_fault("network_level_list",
-              "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
   walk([&] {
     Seat& host = seat();
     host.start({"window"}, {{"GH2_BIND_ADDR", "127.0.0.1"}});

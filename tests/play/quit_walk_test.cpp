@@ -40,7 +40,7 @@ TEST_F(Walk, quit_from_a_modal_dialog_by_sigterm) {
 }
 
 TEST_F(Walk, quit_from_the_army_camp_by_sigterm) {
-  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  known_fault("SIGTERM in the army camp", "the game takes longer than 3 s to close");
   walk([&] {
     paths::to_army_camp(seat());
     seat().close_by_signal(SIGTERM, "SIGTERM in the army camp");
@@ -48,7 +48,8 @@ TEST_F(Walk, quit_from_the_army_camp_by_sigterm) {
 }
 
 TEST_F(Walk, quit_from_the_deployment_by_sigterm) {
-  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  known_fault("deployment",
+              "after \"Fertig\" in the army camp the game goes back to the main menu, not to the deployment");
   walk([&] {
     paths::to_deployment(seat());
     seat().close_by_signal(SIGTERM, "SIGTERM in the deployment");
@@ -56,7 +57,8 @@ TEST_F(Walk, quit_from_the_deployment_by_sigterm) {
 }
 
 TEST_F(Walk, quit_from_the_battle_by_sigterm) {
-  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  known_fault("deployment",
+              "after \"Fertig\" in the army camp the game goes back to the main menu, not to the deployment");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);

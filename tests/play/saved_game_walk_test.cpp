@@ -7,7 +7,8 @@
 namespace play {
 
 TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
-  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  known_fault("deployment",
+              "after \"Fertig\" in the army camp the game goes back to the main menu, not to the deployment");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);

@@ -24,14 +24,14 @@ inline const Screen campaign_decision{
     false};
 inline const Screen campaign_briefing{"campaign_briefing", {{600, 700, 424, 68}}};
 inline const Screen campaign_won_branch{"campaign_won_branch", {{0, 680, 200, 88}}};
-inline const Screen level_list{"level_list", {{20, 96, 656, 30}, {700, 700, 324, 68}}};
+inline const Screen level_list{"level_list", {{20, 90, 666, 64}, {700, 700, 324, 68}}};
 inline const Screen options{"options", {{112, 100, 800, 268}, {432, 700, 160, 40}}};
 inline const Screen library{"library", {{20, 20, 990, 30}, {840, 714, 160, 36}}};
 inline const Screen multiplayer{"multiplayer", {{360, 28, 304, 32}, {372, 228, 282, 114}}, {}, true, false};
 inline const Screen own_connection{"own_connection", {{360, 28, 304, 32}, {372, 292, 282, 114}}, {}, true, false};
 // The network menus share one background picture.
 inline const Screen host_setup{"host_setup", {{360, 28, 304, 32}, {400, 300, 250, 90}}, {}, true, false};
-inline const Screen network_level_list{"network_level_list", {{20, 96, 656, 30}, {700, 700, 324, 68}}};
+inline const Screen network_level_list{"network_level_list", {{20, 90, 666, 64}, {700, 700, 324, 68}}};
 inline const Screen host_setup_with_level{"host_setup_with_level", {{360, 28, 304, 32}, {400, 300, 250, 190}}};
 inline const Screen join_setup{"join_setup", {{360, 28, 304, 32}, {400, 300, 250, 40}}, {}, true, false};
 inline const Screen seat_menu{"seat_menu", {{100, 60, 824, 130}}};
@@ -77,8 +77,8 @@ inline constexpr Point decision_ford{512, 430};
 inline constexpr Point briefing_start{664, 732};
 
 // The level list.
-inline constexpr Point first_level{300, 157};
-inline constexpr Point second_level{300, 201};
+inline constexpr Point first_level{300, 182};
+inline constexpr Point second_level{300, 226};
 inline constexpr Point schlacht_beginnen{790, 732};
 inline constexpr Point level_list_zurueck{960, 732};
 

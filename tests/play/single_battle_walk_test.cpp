@@ -20,7 +20,8 @@ void start_battle(Seat& s) {
 }  // namespace
 
 TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
-  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  known_fault("deployment",
+              "after \"Fertig\" in the army camp the game goes back to the main menu, not to the deployment");
   walk([&] {
     start_battle(seat());
     press("m");
@@ -44,7 +45,8 @@ TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
 }
 
 TEST_F(Walk, a_single_battle_given_up_from_its_menu_is_lost) {
-  known_fault("level_list", "the level list's headers are cut, its empty rows show icons and the legend overlaps it");
+  known_fault("deployment",
+              "after \"Fertig\" in the army camp the game goes back to the main menu, not to the deployment");
   walk([&] {
     start_battle(seat());
     press("Escape");

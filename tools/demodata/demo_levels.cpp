@@ -5,6 +5,7 @@
 
 #include "demodata/canvas.h"
 #include "demodata/elite_units.h"
+#include "demodata/sprite_painting.h"
 #include "testdata/battle_dataset.h"
 #include "testdata/editor_dataset.h"
 
@@ -64,6 +65,11 @@ Ground ground_at(const DemoLevel& l, int col, int row) {
   return meadowNoise > 0.6f ? meadow : meadowNoise < 0.12f ? earth : grass;
 }
 
+// The colours of the grounds in the level's preview, in the order of Ground.
+constexpr Rgb kPreviewColours[] = {{96, 150, 64},   {122, 170, 76},  {44, 96, 40},   {168, 140, 96},
+                                   {190, 176, 120}, {58, 110, 170},  {34, 70, 130},  {128, 124, 118},
+                                   {120, 128, 84},  {100, 150, 180}, {140, 100, 60}, {140, 116, 80}};
+
 bool walkable(Ground g) { return g != water && g != deepWater; }
 
 // Moves a troop and its figures `rows` rows down.
@@ -78,7 +84,8 @@ std::vector<DemoLevel> demo_levels() {
   return {
       {"0_Uebung.gh2", "\334bung", 32, 32, false, 2, 6, 3},  {"Grenzland.gh2", "Grenzland", 32, 32, false, 3, 6, 1},
       {"Flussufer.gh2", "Flussufer", 32, 32, true, 3, 6, 2}, {"1_1.gh2", "Feldzug", 100, 100, false, 8, 8, 5},
-      {"Mu_Duell.gh2", "Duell", 32, 32, false, 4, 6, 4},
+      {"Mu_Duell.gh2", "Duell", 32, 32, false, 4, 6, 4},     {"Hochebene.gh2", "Hochebene", 48, 48, false, 3, 6, 6},
+      {"Steinfurt.gh2", "Steinfurt", 40, 40, true, 3, 6, 7}, {"Waldrand.gh2", "Waldrand", 36, 36, false, 2, 6, 8},
   };
 }
 
@@ -111,6 +118,17 @@ testdata::LevelRecipe demo_level_recipe(const DemoLevel& l) {
       if (col >= 0 && row >= 0 && col < l.width && row < l.height)
         taken[static_cast<size_t>(row) * l.width + col] = true;
   }
+
+  // The preview: the map's ground scaled to the preview's square, the armies' cells darkened.
+  constexpr int kSide = 310;
+  r.preview.resize(static_cast<size_t>(kSide) * kSide);
+  for (int py = 0; py < kSide; ++py)
+    for (int px = 0; px < kSide; ++px) {
+      const int col = px * l.width / kSide, row = py * l.height / kSide;
+      Rgb c = kPreviewColours[ground_at(l, col, row)];
+      if (taken[static_cast<size_t>(row) * l.width + col]) c = lit(c, 0.45f);
+      r.preview[static_cast<size_t>(py) * kSide + px] = pixel555(c);
+    }
 
   Dice dice{l.seed * 2654435761u + 7};
   for (int row = 0; row < l.height; ++row) {

@@ -139,6 +139,32 @@ Rgb hue(int n) {
   return kHues[static_cast<size_t>(n) % std::size(kHues)];
 }
 
+// The single battle's banner behind the play-mode radios: a bevelled dark red bar with an empty
+// well where each radio sits, since the run time draws only the chosen radio's mark over it again.
+Canvas banner_picture() {
+  const Canvas face = button_picture(kBannerW, kBannerH, kBlood, false);
+  Canvas c(kBannerW, kBannerH);
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    for (int wx : kBannerRadioX) {
+      const float d = std::hypot(x + 0.5f - static_cast<float>(wx), y + 0.5f - kBannerH / 2.0f);
+      if (d < 10) return d < 7 ? lit(kDarkStone, 0.6f) : lit(kDarkStone, 1.3f);
+    }
+    return face.at(static_cast<int>(x), static_cast<int>(y)).colour;
+  });
+  return c;
+}
+
+// A picture turned upside down (its half-covered rim pixels kept or dropped whole).
+Canvas upside_down(const Canvas& source) {
+  Canvas c(source.width(), source.height());
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const Paint& p = source.at(static_cast<int>(x), source.height() - 1 - static_cast<int>(y));
+    if (p.alpha < 8) return std::nullopt;
+    return p.colour;
+  });
+  return c;
+}
+
 // A pointer: an arrow whose tip is the hot spot.
 Canvas cursor_picture(Rgb colour) {
   Canvas c(24, 32);
@@ -178,7 +204,7 @@ void add_screens(Builder& b) {
   for (int state = 0; state < 3; ++state)
     b.add(kBigButton + state, button_picture(280, 48, state == 1 ? lit(kStone, 1.2f) : kStone, state == 2), kFrameBank);
   // The single battle's banner and its radio marks.
-  b.add(101, button_picture(492, 40, kBlood, false), kFrameBank);
+  b.add(101, banner_picture(), kFrameBank);
   b.add_icon(kRadioPicture, icon_picture(20, kDarkStone, 2), 10, 10);
   b.add_icon(kRadioPicture + 1, icon_picture(20, kGold, 4), 10, 10);
   b.add_icon(120, icon_picture(96, kGold, 3), 48, 48);  // the evaluation's medal
@@ -233,9 +259,11 @@ void add_camp_pictures(Builder& b) {
   });
   b.add(253, column, kCampPiecesBank);
   // The upper area: the shop's panel at the left and a dark rim round the card.
-  Canvas upper = placed_box(850, 470, 394, 14, 846, 431, kDarkStone, 6);
+  Canvas upper(850, 470);
   upper.paint_hard([&](float x, float y) -> std::optional<Rgb> {
     if (x >= 20 && x < 380 && y >= 20 && y < 410) return lit(kStone, 0.9f);
+    const bool rim = x >= 394 && x < 846 && y >= 14 && y < 431 && !(x >= 400 && x < 840 && y >= 20 && y < 425);
+    if (rim) return lit(kDarkStone, x < 400 || y < 20 ? 1.25f : 0.8f);
     return std::nullopt;
   });
   b.add(173, upper, kCampPiecesBank);
@@ -316,9 +344,9 @@ void add_frame_pieces(Builder& b) {
     for (int p = 0; p < 9; ++p)
       b.add(kStyleFirst[style] + p,
             panel(kSizes[p][0], kSizes[p][1], p == 0 ? faces[style] : lit(faces[style], 0.7f), p != 0), kFrameBank);
-  b.add(327, panel(16, 24, kGold), kFrameBank);         // the list's thumb
-  b.add(328, icon_picture(24, kStone, 3), kFrameBank);  // up
-  b.add(329, icon_picture(24, kStone, 3), kFrameBank);  // down
+  b.add(327, panel(16, 24, kGold), kFrameBank);                      // the list's thumb
+  b.add(328, icon_picture(24, kStone, 3), kFrameBank);               // up
+  b.add(329, upside_down(icon_picture(24, kStone, 3)), kFrameBank);  // down
   b.add(330, panel(16, 32, kDarkStone, false), kFrameBank);
   b.add(331, panel(400, 40, lit(kParchment, 0.9f)), kFrameBank);  // a list row
 }

@@ -110,16 +110,35 @@ void main_menu(Script& s) {
   s.end_menu();
 }
 
-// The level choice: the five sort buttons first (the sort counts buttons from the menu's first),
-// the play-mode radios, the level list, the level box's three fields and the mission facts.
-void single_battle(Script& s) {
-  s.menu("EINZEL", kScreenBackground);
+// The level choice's common part: the five sort buttons first (the sort counts buttons from the
+// menu's first) in two rows that hold their texts, the level list below them, the level box's
+// three fields under the preview and the mission facts under the list.
+void level_choice(Script& s) {
   const char* const sorts[] = {"Reich", "Gr\366\337e der Karte", "Gr\366\337e der Armee", "Missionstype",
                                "Name der Schlacht"};
-  for (int i = 0; i < 5; ++i) s.button(std::string("\"") + sorts[i] + "\"", 20 + 132 * i, 96, 128, 30, "SortEinzel");
+  for (int i = 0; i < 5; ++i) {
+    const int column = i < 3 ? i : i - 3, w = i < 3 ? 214 : 324;
+    s.button(std::string("\"") + sorts[i] + "\"", 20 + (w + 6) * column, i < 3 ? 90 : 124, w, 30, "SortEinzel");
+  }
+  // Eight rows of 44 from y 160; the scroll bar and its arrows right of the rows.
+  constexpr int kX = 20, kY = 160, kW = 646, kH = 352, kRow = 44;
+  s.add({"DEF_LISTBOX:AuswahlEinz", "POS:" + rect(kX, kY, kW, kH), "ESIZE:" + rect(kW - 30, kRow - 4, kW - 10, kRow),
+         "UP:" + rect(kX + kW + 4, kY, 24, 24), "DOWN:" + rect(kX + kW + 4, kY + kH - 24, 24, 24),
+         "FILE:($SAVE)\\*.gh2", "CALLBACK:AuswahlSchlacht", "OWNERTEXT", "MAPTRIGGER", "LISTBOX_END"});
+  s.edit("", 700, 404, 310, 30, {"OUTPUT", "CENTER"}, "", 60);
+  s.edit("", 700, 440, 310, 110, {"OUTPUT"}, "", 60, 5);
+  s.edit("", 700, 556, 310, 130, {"OUTPUT"}, "", 100, 6);
+  s.edit("Type", kX, 524, kW + 8, 166, {"OUTPUT", "OWNERTEXT"}, "Missioninfo", 4);
+}
+
+// The single battle: the level choice, the play-mode radios inside the banner that the run time
+// draws over them (entry 101 at 266, 40), and the way on and back.
+void single_battle(Script& s) {
+  s.menu("EINZEL", kScreenBackground);
+  level_choice(s);
   int radio = 0;
   for (const char* mode : {"SET_EINZELPLAYER", "SET_TUTORIAL"}) {
-    const int x = 40 + 220 * radio, y = 60;
+    const int x = kBannerX + kBannerRadioX[radio] - 10, y = kBannerY + 8;
     s.add({radio == 0 ? "DEF_RADIO:<M_EINZEL>" : "DEF_RADIO:<M_UEBUNG>", "POS:" + rect(x, y, 200, 24),
            "GROUP:1," + std::to_string(radio == 0 ? 1 : 0),
            "STD:" + std::to_string(x + 10) + "," + std::to_string(y + 12) + "," + std::to_string(kRadioPicture),
@@ -127,14 +146,8 @@ void single_battle(Script& s) {
            "DEF_ACTION:", mode, "GOTOMENU:EINZEL", "ACTION_END", "RADIO_END"});
     ++radio;
   }
-  s.list("AuswahlEinz", 20, 136, 670, 536, 44,
-         {"FILE:($SAVE)\\*.gh2", "CALLBACK:AuswahlSchlacht", "OWNERTEXT", "MAPTRIGGER"});
-  s.edit("", 700, 404, 310, 30, {"OUTPUT", "CENTER"}, "", 60);
-  s.edit("", 700, 440, 310, 110, {"OUTPUT"}, "", 60, 5);
-  s.edit("", 700, 556, 310, 130, {"OUTPUT"}, "", 100, 6);
-  s.edit("Type", 20, 548, 650, 150, {"OUTPUT", "OWNERTEXT"}, "Missioninfo", 4);
-  s.button("<M_START>", 700, 712, 180, 40, "", {"STARTLEVEL", "GOTOMENU:MissionAuswertung"});
-  s.back_button(890, 714);
+  s.button("<M_START>", 700, 696, 180, 40, "", {"STARTLEVEL", "GOTOMENU:MissionAuswertung"});
+  s.button("<M_ZURUECK>", 890, 696, 120, 40, "", {"RETURN"});
   s.end_menu();
 }
 
@@ -278,6 +291,12 @@ std::vector<std::string> menu_script_lines() {
   network_placeholders(s);
   s.add_lines(network_menu_lines());
   s.add_lines(lobby_menu_lines());
+  return s.take();
+}
+
+std::vector<std::string> level_choice_lines() {
+  Script s;
+  level_choice(s);
   return s.take();
 }
 

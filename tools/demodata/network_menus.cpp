@@ -105,11 +105,11 @@ void player_screen(Screens& s, const char* menu, const char* entry, const char* 
 void host_and_join(Screens& s) {
   player_screen(s, "EIGEN_V_INIT_HOST", "Eigen_V_EnterHost", "Level:", {"OUTPUT"}, 60, "Spiel er\366ffnen");
   // The chosen level fills the screen again when the list returns.
-  s.button({400, 300, 250, 40}, "Level w\xE4hlen", "", {"GOSUBMENU:EIGEN_V_LEVEL", "CALLBACK:Eigen_V_EnterHost"});
-  s.button({400, 350, 250, 40}, "Defaulteinstellungen ein", "", {"CALLBACK:Eigen_V_InitHost_Default"});
-  s.button({400, 450, 250, 40}, "Host starten", "", {"CALLBACK:Eigen_V_Host", "GOTOMENU:EIGEN_V_MITOHNE"});
+  s.button({400, 300, 290, 40}, "Level w\xE4hlen", "", {"GOSUBMENU:EIGEN_V_LEVEL", "CALLBACK:Eigen_V_EnterHost"});
+  s.button({400, 350, 290, 40}, "Defaulteinstellungen ein", "", {"CALLBACK:Eigen_V_InitHost_Default"});
+  s.button({400, 450, 290, 40}, "Host starten", "", {"CALLBACK:Eigen_V_Host", "GOTOMENU:EIGEN_V_MITOHNE"});
   s.back();
-  s.button({670, 350, 200, 40}, "Einstellungen", "", {"GOSUBMENU:I_PREFS"});
+  s.button({710, 350, 200, 40}, "Einstellungen", "", {"GOSUBMENU:I_PREFS"});
   s.end();
 
   player_screen(s, "EIGEN_V_INIT_JOIN", "Eigen_V_EnterJoin", "Adresse:", {"IPNUM"}, 16, "Spiel beitreten");
@@ -122,22 +122,9 @@ void host_and_join(Screens& s) {
 // the multiplayer mode that lists the levels for several players.
 void level_list(Screens& s) {
   s.begin("EIGEN_V_LEVEL");
-  const char* const sorts[] = {"Reich", "Gr\366\337e der Karte", "Gr\366\337e der Armee", "Missionstype",
-                               "Name der Schlacht"};
-  int x = 20;
-  for (const char* sort : sorts) {
-    s.button({x, 96, 128, 30}, sort, "SortEinzel");
-    x += 132;
-  }
-  s.put({"DEF_LISTBOX:AuswahlEinz", "POS:20,136,670,536", "ESIZE:630,40,640,44", "UP:674,136,24,24",
-         "DOWN:674,512,24,24", "FILE:($SAVE)\\*.gh2", "CALLBACK:AuswahlSchlacht", "OWNERTEXT", "MAPTRIGGER",
-         "LISTBOX_END"});
-  s.field({700, 404, 310, 30}, "", {"OUTPUT", "CENTER"}, 60);
-  s.field({700, 440, 310, 110}, "", {"OUTPUT"}, 60);
-  s.field({700, 556, 310, 130}, "", {"OUTPUT"}, 100);
-  s.field({20, 548, 650, 150}, "Type", {"OUTPUT", "OWNERTEXT"}, 0, "Missioninfo");
+  s.put(level_choice_lines());
   s.title("Level w\xE4hlen");
-  s.button({700, 712, 180, 40}, "OK", "", {"RETURN"});
+  s.button({700, 696, 180, 40}, "OK", "", {"RETURN"});
   s.end();
 }
 
@@ -150,7 +137,7 @@ void seat_fields(Screens& s) {
   s.field({100, 200, 824, 390}, "", {"OUTPUT", "OWNERTEXT"}, 0, "chatedit2");
 }
 
-void leave_button(Screens& s) { s.button({740, 640, 184, 36}, "Verbindung beenden", "", {"CALLBACK:QuitSetupMenu"}); }
+void leave_button(Screens& s) { s.button({704, 640, 220, 36}, "Verbindung beenden", "", {"CALLBACK:QuitSetupMenu"}); }
 
 // Seat menu: buttons 0 "Reich", 1 "Einheiten kaufen", 2 "Fertig", 3 "Verbindung beenden",
 // 4..9 the ally shops "v1".."v6", 10 "Levelinfo".
@@ -160,7 +147,7 @@ void seat_menu(Screens& s) {
   seat_fields(s);
   s.button({100, 640, 200, 36}, "Reich", "", {"CALLBACK:Eigen_V_MitOhne_Reich"});
   s.button({320, 640, 200, 36}, "Einheiten kaufen", "", {"CALLBACK:Eigen_V_EnterKaufen"});
-  s.button({540, 640, 180, 36}, "Fertig", "",
+  s.button({540, 640, 150, 36}, "Fertig", "",
            {"CALLBACK:Eigen_V_CheckFertig", "STARTLEVEL", "GOTOMENU:MissionAuswertung"});
   leave_button(s);
   for (int ally = 1; ally <= 6; ++ally)
@@ -184,7 +171,7 @@ void waiting_screens(Screens& s) {
     s.begin(w.menu);
     s.on("OnInit", w.entry);
     seat_fields(s);
-    s.button({540, 640, 180, 36}, w.next, "", {std::string("CALLBACK:") + w.action});
+    s.button({470, 640, 220, 36}, w.next, "", {std::string("CALLBACK:") + w.action});
     leave_button(s);
     s.end();
   }

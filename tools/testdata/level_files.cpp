@@ -144,7 +144,8 @@ void write_object_section(Out& out, const LevelRecipe& r) {
 
 void write_trailer(Out& out, const LevelRecipe& r) {
   out.part("trailer", true);
-  for (int i = 0; i < kPreviewPixels; ++i) out.u16(r.previewPixel);
+  const bool own = r.preview.size() == static_cast<size_t>(kPreviewPixels);
+  for (int i = 0; i < kPreviewPixels; ++i) out.u16(own ? r.preview[static_cast<size_t>(i)] : r.previewPixel);
   std::vector<uint8_t> info(kInfoBytes);
   std::memcpy(info.data(), r.name.data(), std::min<size_t>(r.name.size(), 49));
   std::memcpy(info.data() + 50, r.description.data(), std::min<size_t>(r.description.size(), 1549));

@@ -74,7 +74,8 @@ struct LevelRecipe {
   uint8_t sides[3] = {1, 2, 0};
   uint8_t victory = 0;
   int32_t gold[3] = {1000, 1000, 0};
-  uint16_t previewPixel = 0;  // every preview pixel, 5-5-5
+  uint16_t previewPixel = 0;      // every preview pixel, 5-5-5, unless `preview` holds them
+  std::vector<uint16_t> preview;  // 310 x 310 pixels row by row, 5-5-5, when given
 };
 
 // Where each part of a written level begins, in writing order: "size", "cells", "object records",

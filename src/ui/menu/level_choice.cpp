@@ -133,9 +133,9 @@ std::string shown_level_name(const char* item) {
 }
 
 void draw_level_row(MenuListBox* l, intptr_t a, int32_t b) {
-  if (l->itemCount <= 0) return;
-  const int32_t row = std::min(drawn_list_row(l, a, b), l->itemCount - 1);
-  if (row < 0) return;
+  // Rows below the last level stay empty: the pixel pass asks for every row of the list.
+  const int32_t row = drawn_list_row(l, a, b);
+  if (row < 0 || row >= l->itemCount) return;
   const int32_t x = draw_x(b), y = draw_y(b);
   if (a != 0) {
     const char* item = list_item(l, row);

@@ -180,7 +180,7 @@ TEST_F(DemoGame, DrawsTheMainMenuAndListsTheSingleBattlesLevels) {
       plat::input_script({{plat::ScriptEvent::Activate, 1}});  // the window has the focus
       plat::gdi::clear_text_calls();
       click(512, 318);  // "Einzelspiel"
-      levelList = texts_drawn({"Flussufer", "Grenzland"});
+      levelList = texts_drawn({"Flussufer", "Grenzland", "Hochebene", "Steinfurt", "Waldrand"});
       listed = drawn();
     }
     plat::input_script({{plat::ScriptEvent::Close}});
@@ -190,7 +190,7 @@ TEST_F(DemoGame, DrawsTheMainMenuAndListsTheSingleBattlesLevels) {
   plat::gdi::text_record(false);
 
   EXPECT_TRUE(mainMenu) << "the main menu was not drawn";
-  // The single battle lists its two levels, not the tutorial's, the campaign's or the duel.
+  // The single battle lists its five levels, not the tutorial's, the campaign's or the duel.
   EXPECT_TRUE(levelList) << ::testing::PrintToString(listed);
   for (const char* other : {"Uebung", "1_1", "Mu_Duell"}) EXPECT_FALSE(listed.count(other)) << other;
   EXPECT_TRUE(boxes().empty()) << ::testing::PrintToString(boxes());

@@ -60,10 +60,11 @@ TEST(DemoDataset, TwoBuildsGiveTheSameBytes) {
 }
 
 TEST(DemoDataset, HoldsTheArchivesLevelsAndVersionWhereTheGameLooks) {
-  for (const char* path : {"gh2lib/art_grf.dat", "gh2lib/grf.dat", "gh2lib/patch.dat", "gh2lib/obj.dat",
-                           "gh2lib/new_unit.dat", "gh2lib/sfx_grf.dat", "gh2lib/snd.dat", "gh2lib/snd.key",
-                           "Scripts/Sounds.txt", "gh2level/Grenzland.gh2", "gh2level/Flussufer.gh2",
-                           "gh2level/0_Uebung.gh2", "gh2level/1_1.gh2", "gh2level/Mu_Duell.gh2", "demodata.version"}) {
+  for (const char* path :
+       {"gh2lib/art_grf.dat", "gh2lib/grf.dat", "gh2lib/patch.dat", "gh2lib/obj.dat", "gh2lib/new_unit.dat",
+        "gh2lib/sfx_grf.dat", "gh2lib/snd.dat", "gh2lib/snd.key", "Scripts/Sounds.txt", "gh2level/Grenzland.gh2",
+        "gh2level/Flussufer.gh2", "gh2level/Hochebene.gh2", "gh2level/Steinfurt.gh2", "gh2level/Waldrand.gh2",
+        "gh2level/0_Uebung.gh2", "gh2level/1_1.gh2", "gh2level/Mu_Duell.gh2", "demodata.version"}) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(dataset().count(path));
     EXPECT_FALSE(dataset().at(path).empty());
@@ -244,6 +245,17 @@ TEST(DemoDataset, TheFigureArchiveKeepsTheEffectPicturesAtTheirMembers) {
     int32_t first;
     std::memcpy(&first, &units[e.offset + sizeof(Troop) + 2 + 68 * figures + 2 + 87], 4);
     EXPECT_GT(first, demodata::kFixedPictures) << "type " << type;
+  }
+}
+
+TEST(DemoLevels, EachPreviewPicturesItsGround) {
+  for (const demodata::DemoLevel& level : demodata::demo_levels()) {
+    SCOPED_TRACE(level.file);
+    const testdata::LevelRecipe r = demodata::demo_level_recipe(level);
+    ASSERT_EQ(r.preview.size(), 310u * 310u);
+    const std::set<uint16_t> colours(r.preview.begin(), r.preview.end());
+    EXPECT_GE(colours.size(), 3u) << "grounds and the armies' cells";
+    EXPECT_FALSE(colours.count(0)) << "no black";
   }
 }
 

@@ -189,6 +189,9 @@ TEST_F(LevelListTest, RowsShowTheNameWithoutNumberAndExtensionAndTheirIcons) {
   EXPECT_EQ(picture_at(440 + 1, 110 + 1), 7116) << "victory condition 6 shows condition 0's icon";
   EXPECT_EQ(picture_at(410 + 1, 110 + 1), 7121) << "size class 2";
   EXPECT_EQ(picture_at(380 + 1, 110 + 1), 7112) << "three players";
+  // The list's rows below its only level stay empty.
+  for (int32_t y = 150; y < 400; y += 40)
+    for (int32_t x : {380, 410, 440, 470}) EXPECT_EQ(picture_at(x + 1, y + 1), 0) << "an icon at " << x << ", " << y;
 }
 
 TEST_F(LevelListTest, SortingByMapSizePutsTheLargestFirstAndTiesByName) {
