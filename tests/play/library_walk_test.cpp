@@ -4,7 +4,7 @@
 namespace play {
 
 TEST_F(Walk, every_book_of_the_library_opens_and_pages) {
-  known_fault("library", "unit names lose their first letter and the book tabs show cut file names");
+  known_fault("library_book_1_page_2", "a click on \">\" now and then turns two pages");
   walk([&] {
     paths::to_main_menu(seat());
     click(buttons::bibliothek);
@@ -13,10 +13,11 @@ TEST_F(Walk, every_book_of_the_library_opens_and_pages) {
     for (int book = 0; book < 6; ++book) {
       click(buttons::book_tab(book));
       hover(buttons::resting);
-      see({"library_book_" + std::to_string(book + 1), screens::library.probes, {}, true, false});
+      see({"library_book_" + std::to_string(book + 1), screens::library.probes, screens::library.masks, true, false});
       click(buttons::page_on);
       hover(buttons::resting);
-      see({"library_book_" + std::to_string(book + 1) + "_page_2", screens::library.probes, {}, true, false});
+      see({"library_book_" + std::to_string(book + 1) + "_page_2", screens::library.probes, screens::library.masks,
+           true, false});
       click(buttons::page_back);
     }
     click(buttons::library_zurueck);

@@ -26,7 +26,9 @@ inline const Screen campaign_briefing{"campaign_briefing", {{600, 700, 424, 68}}
 inline const Screen campaign_won_branch{"campaign_won_branch", {{0, 680, 200, 88}}};
 inline const Screen level_list{"level_list", {{20, 90, 666, 64}, {700, 700, 324, 68}}};
 inline const Screen options{"options", {{112, 100, 800, 268}, {432, 700, 160, 40}}};
-inline const Screen library{"library", {{20, 20, 990, 30}, {840, 714, 160, 36}}};
+// The library: the tabs and the way back; masked where the rippling surface's edges move.
+inline const Screen library{
+    "library", {{20, 20, 990, 30}, {820, 714, 140, 36}}, {{0, 0, 1024, 20}, {960, 0, 64, 768}, {0, 700, 1024, 68}}};
 inline const Screen multiplayer{"multiplayer", {{360, 28, 304, 32}, {372, 228, 282, 114}}, {}, true, false};
 inline const Screen own_connection{"own_connection", {{360, 28, 304, 32}, {372, 292, 282, 114}}, {}, true, false};
 // The network menus share one background picture.
@@ -101,7 +103,7 @@ inline constexpr Point options_zurueck{512, 720};
 inline constexpr Point book_tab(int i) { return {100 + 166 * i, 35}; }
 inline constexpr Point page_back{50, 732};
 inline constexpr Point page_on{120, 732};
-inline constexpr Point library_zurueck{920, 732};
+inline constexpr Point library_zurueck{890, 732};
 
 // The network menus.
 inline constexpr Point internet{512, 250};

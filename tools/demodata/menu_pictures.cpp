@@ -23,6 +23,7 @@ enum Bank {
   kBackgroundBank = 1,
   kFrameBank = 2,
   kPortraitBank = 4,
+  kInitialBank = 6,
   kCursorBank = 7,
   kCampBackgroundBank = 9,
   kCampPiecesBank = 10,
@@ -161,6 +162,59 @@ Canvas upside_down(const Canvas& source) {
     const Paint& p = source.at(static_cast<int>(x), source.height() - 1 - static_cast<int>(y));
     if (p.alpha < 8) return std::nullopt;
     return p.colour;
+  });
+  return c;
+}
+
+// The letters of the books' initials, 5 x 7 cells each: A to Z, then A, O and U with umlaut.
+constexpr const char* kInitialLetters[29][7] = {
+    {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"},  // A
+    {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."},  // B
+    {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."},  // C
+    {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."},  // D
+    {"#####", "#....", "#....", "####.", "#....", "#....", "#####"},  // E
+    {"#####", "#....", "#....", "####.", "#....", "#....", "#...."},  // F
+    {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."},  // G
+    {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"},  // H
+    {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."},  // I
+    {"..###", "...#.", "...#.", "...#.", "#..#.", "#..#.", ".##.."},  // J
+    {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"},  // K
+    {"#....", "#....", "#....", "#....", "#....", "#....", "#####"},  // L
+    {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"},  // M
+    {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"},  // N
+    {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},  // O
+    {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."},  // P
+    {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"},  // Q
+    {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"},  // R
+    {".####", "#....", "#....", ".###.", "....#", "....#", "####."},  // S
+    {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."},  // T
+    {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},  // U
+    {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."},  // V
+    {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"},  // W
+    {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"},  // X
+    {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."},  // Y
+    {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"},  // Z
+    {"#...#", ".###.", "#...#", "#####", "#...#", "#...#", "#...#"},  // A umlaut
+    {"#...#", ".###.", "#...#", "#...#", "#...#", "#...#", ".###."},  // O umlaut
+    {"#...#", ".....", "#...#", "#...#", "#...#", "#...#", ".###."},  // U umlaut
+};
+
+// A book's decorated initial: the letter in gold cells, each with a darker rim, on a dark red
+// panel with a gold frame. The page prints the rest of the name 143 pixels right of the initial's
+// left edge and 103 below its top, so the panel is 140 wide and reaches down to that line's foot.
+Canvas initial_picture(int letter) {
+  constexpr int kW = 140, kH = 128, kCell = 14, kLeft = (kW - 5 * kCell) / 2, kTop = (kH - 7 * kCell) / 2;
+  Canvas c(kW, kH);
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const float rim = std::min({x, y, kW - x, kH - y});
+    if (rim < 4) return lit(kGold, rim < 2 ? 1.2f : 0.7f);
+    const int col = static_cast<int>(std::floor((x - kLeft) / kCell));
+    const int row = static_cast<int>(std::floor((y - kTop) / kCell));
+    if (col >= 0 && col < 5 && row >= 0 && row < 7 && kInitialLetters[letter][row][col] == '#') {
+      const float inX = x - kLeft - static_cast<float>(col * kCell), inY = y - kTop - static_cast<float>(row * kCell);
+      return inX < 2 || inY < 2 ? lit(kGold, 1.25f) : inX >= kCell - 2 || inY >= kCell - 2 ? lit(kGold, 0.6f) : kGold;
+    }
+    return lit(kBlood, 0.8f + 0.4f * std::floor(y / 16) * 16 / kH);
   });
   return c;
 }
@@ -321,7 +375,7 @@ void add_cursors_and_icons(Builder& b) {
   b.add_icon(181, icon_picture(16, kGold, 4));  // the slider's knob and its two ends
   b.add(182, panel(10, 20, kDarkStone), kFrameBank);
   b.add(183, panel(10, 20, kDarkStone), kFrameBank);
-  for (int n = 194; n <= 222; ++n) b.add_icon(n, icon_picture(48, kBlood, n - 194));  // book initials
+  for (int n = 194; n <= 222; ++n) b.add(n, initial_picture(n - 194), kInitialBank);  // book initials
   b.add_icon(254, icon_picture(40, hue(254), 254));
   for (int n : {383, 384, 385, 386, 387, 388}) b.add_icon(n, icon_picture(40, hue(n), n));
   // The level list's and the mission facts' icons: realm arms 7123..7126 in the realms' colours.

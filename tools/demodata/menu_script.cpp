@@ -253,16 +253,19 @@ void army_purchase(Script& s) {
 void library(Script& s) {
   s.menu("BUECHER", -1);
   s.add({"DEF_MESH:", "POS:0,0,1024,768", "MESH_END", "SHOWBOOK:" + demo_books().front().file + ",0"});
-  // A button for each book along the top.
+  // A tab for each book along the top, named by what the book is about.
   int x = 20;
   for (const DemoBook& b : demo_books()) {
-    const std::string name = b.file.substr(0, b.file.find('.'));
+    std::string name = b.file.substr(0, b.file.find('.'));
+    if (name.rfind("Einheiten", 0) == 0) name.erase(0, 9);
+    if (name == "Gegenstaende") name = "Gegenst\344nde";
     s.button("\"" + name + "\"", x, 20, 160, 30, "", {"ShowBook:" + b.file});
     x += 166;
   }
   s.button("\"<\"", 20, 714, 60, 36, "", {"BLATTERN_ZURUCK"});
   s.button("\">\"", 90, 714, 60, 36, "", {"BLATTERN_VOR"});
-  s.back_button(840, 714);
+  // Clear of the corner where the pointer rests.
+  s.button("<M_ZURUECK>", 820, 714, 140, 36, "", {"RETURN"});
   s.end_menu();
 }
 
