@@ -62,8 +62,13 @@ enum : uint32_t {
   UF_DARKNESS = 0x2,
   UF_SCREENSHOT = 0x8,  // capture the next frame
   UF_COMMAND_BAR_DRAW = 0x40,
+  UF_DEPLOY_ZONES = 0x200,  // the deployment zones are shown
   UF_MODAL_DIALOG = 0x1000,
 };
+
+// The registry values that keep uiFlags and runFlags between runs.
+inline constexpr char kUiFlagsValue[] = "GH2_UiFlags";
+inline constexpr char kRunFlagsValue[] = "GH2_RunFlags";
 
 // gameMode values.
 enum : int32_t {

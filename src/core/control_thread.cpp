@@ -99,7 +99,8 @@ int control_pass() {
   if (plat::flags_test(controlFlags, CF_PAUSE_REQUEST)) wait_pause_handshake(CONTROL_THREAD_ACK);
   plat::flags_set(controlFlags, CF_CONTROL_PASS);
   int stepped = 0;
-  if (control_battle_work_allowed()) {
+  const bool battle = control_battle_work_allowed();
+  if (battle) {
     coreHooks.tickMapRow();
     run_path_worker();
     control_ai_step();
@@ -107,7 +108,8 @@ int control_pass() {
     coreHooks.tickMapRow();
   }
   plat::flags_clear(controlFlags, CF_CONTROL_PASS);
-  plat::Sleep(0);
+  // Outside a battle the pass has nothing to do: a short timed wait instead of a spin.
+  plat::Sleep(battle ? 0 : 1);
   if (plat::flags_test(controlFlags, CF_LOADING_SCREEN)) run_loading_screen();
   return stepped;
 }

@@ -1,5 +1,6 @@
 #include "core/init_globals.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -79,6 +80,17 @@ bool cut_to_folder(char* path) {
   return true;
 }
 
+// Sets or clears one bit of the word as the stored value has it; no stored value leaves the bit.
+void take_stored_bit(const char* name, std::atomic<uint32_t>& word, uint32_t bit) {
+  uint32_t stored = word.load();
+  read_registry_dword(name, &stored);
+  if (stored & bit) {
+    plat::flags_set(word, bit);
+  } else {
+    plat::flags_clear(word, bit);
+  }
+}
+
 void read_stored_settings() {
   settingsFlags.store(kDefaultSettings);
   settingsFlags2.store(0);
@@ -88,6 +100,10 @@ void read_stored_settings() {
   value = 0;
   read_registry_dword("EINST_S", &value);
   settingsFlags2.store(value);
+  // Of the stored flag words only the options menu's switches are taken at the start: the grid
+  // shadow and the deployment zones. The rest of those words is read when a battle starts.
+  take_stored_bit(kRunFlagsValue, runFlags, RF_VIEW_OPTION);
+  take_stored_bit(kUiFlagsValue, uiFlags, UF_DEPLOY_ZONES);
   for (int slot = 0; slot < kGroupLayouts; ++slot) {
     std::memset(battleGroupSlots[slot], 0, kGroupLayoutBytes);
     char name[16];

@@ -1,6 +1,7 @@
 // WinMain, the main window and the display with the sound device.
 #include "core/startup.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -134,16 +135,26 @@ int WinMain(const char* commandLine, int showCommand) {
   uint32_t value = soundFlags.load();
   read_registry_dword("GH2_SND_ONOFF", &value);
   soundFlags.store(value);
-  value = static_cast<uint32_t>(musicVolume.load());
-  read_registry_dword("GH2_VOL_MUS", &value);
-  musicVolume.store(static_cast<int32_t>(value));
+  struct StoredVolume {
+    const char* name;
+    std::atomic<int32_t>* word;
+  };
+  for (const StoredVolume& v : {StoredVolume{"GH2_VOL_MUS", &musicVolume}, StoredVolume{"GH2_VOL_SFX", &sfxVolume},
+                                StoredVolume{"GH2_VOL_BGR", &backgroundVolume},
+                                StoredVolume{"GH2_VOL_SPR", &speechVolume}, StoredVolume{"GH2_VOL_MEN", &menuVolume}}) {
+    value = static_cast<uint32_t>(v.word->load());
+    read_registry_dword(v.name, &value);
+    v.word->store(static_cast<int32_t>(value));
+  }
   if (!find_text(commandLine, "sound")) start_menu_music();
 
   plat::ShowCursor(false);
   run_message_loop(gameWindow);
   plat::ShowCursor(true);
-  // A window procedure that ended the loop without the shutdown leaves it to be done here.
+  // A window procedure that ended the loop without the shutdown leaves it to be done here, and a
+  // quit message (a signal) leaves the window too.
   shutdown_game();
+  if (gameWindow && plat::is_window(gameWindow)) plat::DestroyWindow(gameWindow);
   if (updateKind.load() != 0) hand_over_update(updateKind.load(), plat::program_dir());
   return 0;
 }

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr uint32_t kTimerSlotStop = 1u << SLOT_TIMER;
+constexpr uint32_t kIdleWaitMs = 1;
 
 void run_command_with_timer_ack(int command) {
   plat::flags_set(controlFlags, CF_TIMER_PAUSED);
@@ -109,7 +110,9 @@ void poll_menu_input(uint32_t stopMask) {
       inputEvent.store(IE_TIMER);
       return;
     }
-    plat::Sleep(0);
+    // Nothing happened: a short timed wait instead of a spin. The clock counts on by its counter,
+    // so the steps (and the timer events) keep their rate.
+    plat::Sleep(kIdleWaitMs);
     plat::srand(static_cast<unsigned>(gameClock.GetUpdateNow()));
     if (gameWindow) plat::SetFocus(gameWindow);
   }

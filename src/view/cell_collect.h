@@ -10,9 +10,6 @@
 
 #include <cstdint>
 
-// uiFlags: the deployment zones are shown.
-constexpr uint32_t UF_DEPLOY_ZONES = 0x200;
-
 // The screen offset of a type-29 object packed into its three parameter bytes: bits 12..23 and
 // 0..11 of p1 * 65536 + p2 * 256 + p3 as signed 12-bit values.
 struct PackedOffset {

@@ -75,6 +75,35 @@ TEST_F(InitGlobals, StoredSettingsReplaceTheDefaultsWhole) {
   }
 }
 
+// The options menu's grid shadow and deployment zones come from the stored flag words; the words'
+// other bits wait for a battle to start.
+TEST_F(InitGlobals, TheGridAndTheZonesComeFromTheStoredFlagWords) {
+  struct Case {
+    bool stored;
+    uint32_t runValue, uiValue;
+    bool grid, zones;
+  };
+  const Case cases[] = {{false, 0, 0, true, false},
+                        {true, 0, 0, false, false},
+                        {true, 0xFFFFFFFF, 0xFFFFFFFF, true, true},
+                        {true, RF_VIEW_OPTION, UF_DEPLOY_ZONES, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.runValue);
+    if (c.stored) {
+      write_registry_dword(kRunFlagsValue, c.runValue);
+      write_registry_dword(kUiFlagsValue, c.uiValue);
+    }
+    const uint32_t runBefore = runFlags.load();
+    ASSERT_EQ(init_globals(), 1);
+    EXPECT_EQ(plat::flags_test(runFlags, RF_VIEW_OPTION), c.grid);
+    EXPECT_EQ(plat::flags_test(uiFlags, UF_DEPLOY_ZONES), c.zones);
+    EXPECT_EQ(runFlags.load() & ~RF_VIEW_OPTION, runBefore & ~RF_VIEW_OPTION);
+    EXPECT_EQ(uiFlags.load() & ~UF_DEPLOY_ZONES, 1u);
+    close_lib(&unitLib);
+    reset_init_globals();
+  }
+}
+
 TEST_F(InitGlobals, BattleGroupLayoutsComeFromTheirValuesOrStayEmpty) {
   uint8_t layout[kGroupLayoutBytes];
   for (int i = 0; i < kGroupLayoutBytes; ++i) layout[i] = static_cast<uint8_t>(i + 1);

@@ -5,7 +5,6 @@
 namespace play {
 
 TEST_F(Walk, every_option_changed_is_kept_across_a_restart) {
-  known_fault("options_kept_after_a_restart", "\"Raster: aus\" comes back as \"an\" after a restart");
   walk([&] {
     paths::to_main_menu(seat());
     click(buttons::optionen);

@@ -7,7 +7,6 @@
 namespace play {
 
 TEST_F(Walk, quit_from_the_main_menu_by_its_button) {
-  known_fault("Spiel beenden in the main menu", "the game takes longer than 3 s to close");
   walk([&] {
     paths::to_main_menu(seat());
     click(buttons::spiel_beenden);
@@ -26,7 +25,6 @@ TEST_F(Walk, quit_from_the_main_menu_by_sigterm) {
 }
 
 TEST_F(Walk, quit_from_a_modal_dialog_by_sigterm) {
-  known_fault("SIGTERM in the difficulty dialog", "the game takes longer than 3 s to close");
   walk([&] {
     paths::to_main_menu(seat());
     click(buttons::kampagne);

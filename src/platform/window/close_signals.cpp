@@ -29,11 +29,12 @@ void on_close_signal(int) {
   errno = saved;
 }
 
-// Posts the close request once the main window exists; true when it is done with the request.
+// Posts the quit message to the main window's thread once the window exists; true when it is done
+// with the request.
 bool post_close_request() {
   HWND window = main_window();
   if (!window) return false;
-  if (is_window(window)) PostMessage(window, WM_CLOSE, 0, 0);
+  if (is_window(window)) PostMessage(window, WM_QUIT, 0, 0);
   return true;
 }
 

@@ -1,8 +1,10 @@
-// SIGINT and SIGTERM as a close request of the main window. A signal first cancels the message
-// boxes (platform/sys/dialog.h), so that no box keeps its thread waiting for a click, and then
-// posts WM_CLOSE to the main window, as the window's own close button does; a signal that comes
-// before the main window exists is posted once there is one, and one that comes after the main
-// window is gone is dropped. The handler only wakes a watcher thread, which does the rest.
+// SIGINT and SIGTERM end the program from whatever screen it shows. A signal first cancels the
+// message boxes (platform/sys/dialog.h), so that no box keeps its thread waiting for a click, and
+// then posts WM_QUIT to the main window's thread, which ends its message loop; the program shuts
+// down after its loop as after its window's close button. (WM_CLOSE would not do: a screen's window
+// procedure may take it as "back to the previous screen".) A signal that comes before the main
+// window exists is posted once there is one, and one that comes after the main window is gone is
+// dropped. The handler only wakes a watcher thread, which does the rest.
 #pragma once
 
 namespace plat {

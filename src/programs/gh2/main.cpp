@@ -1,5 +1,5 @@
 // The game program's entry point: the words after the program's name form the command line.
-// SIGINT and SIGTERM close the game as its window's close button does.
+// SIGINT and SIGTERM close the game from any screen.
 #include <string>
 
 #include "core/startup.h"

@@ -3,10 +3,6 @@
 // way back, the fog of war.
 #pragma once
 
-// The registry values of the interface flags and the run flags.
-inline constexpr char kUiFlagsValue[] = "GH2_UiFlags";
-inline constexpr char kRunFlagsValue[] = "GH2_RunFlags";
-
 // Reads the settings (a missing value leaves its word), keeps the interface's bit 0x80 when it was
 // set, clears the debug and capture bits and turns the fog of war off.
 void read_battle_settings();

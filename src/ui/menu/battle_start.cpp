@@ -20,6 +20,7 @@
 #include "core/battle_loop.h"
 #include "core/deploy_loop.h"
 #include "core/message_ticker.h"
+#include "core/shutdown.h"
 #include "core/window_procs.h"
 #include "data/data_location.h"
 #include "data/ghlib.h"
@@ -102,6 +103,10 @@ void abandon_load() {
   plat::flags_clear(controlFlags, CF_LOADING_SCREEN);
   close_lib(&sfxLib);
 }
+
+// The game shuts down (a signal or the window's end): the stages after the current one are left
+// out, and nothing is saved.
+bool closing() { return shutdown_done(); }
 
 bool is_saved_game(const char* path) { return find_text(path, ".ghs") || find_text(path, ".GHS"); }
 bool is_level(const char* path) { return find_text(path, ".gh2") || find_text(path, ".GH2"); }
@@ -200,6 +205,7 @@ int start_battle(char* path) {
     menuHooks.armyCampReset();
     if (!campaign.IsActive() && is_level(path)) run_army_camp(path);
   }
+  if (closing()) return 0;
   if (network_game() && !run_sync_stage("EIGEN_V_PRESYNC")) return 0;
 
   read_battle_settings();
@@ -242,8 +248,15 @@ int start_battle(char* path) {
     const DeploymentEnd end = run_deployment();
     if (end != DEPLOY_FIGHT) return end == DEPLOY_LEFT ? 1 : 0;
   }
-  run_battle_duel();
-  run_battle();
+  if (!closing()) {
+    run_battle_duel();
+    run_battle();
+  }
+  if (closing()) {
+    stop_music(false);
+    unload_level();
+    return 0;
+  }
   return_to_menus();
   return 1;
 }

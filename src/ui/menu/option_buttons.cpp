@@ -17,7 +17,6 @@
 #include "ui/menu/menu_access.h"
 #include "ui/menu/menu_pictures.h"
 #include "ui/menu/options_screens.h"
-#include "view/cell_collect.h"
 
 int32_t sfxPreviewSample = -1;
 
@@ -69,6 +68,12 @@ void set(const Switch& s, bool on) {
 
 void save_sound_flags() { write_registry_dword("GH2_SND_ONOFF", soundFlags.load()); }
 void save_settings() { write_registry_dword("EINST", settingsFlags.load()); }
+// Keeps a switch of a flag word in the word's stored value, leaving the value's other bits.
+void save_bit(const char* name, const Switch& s) {
+  uint32_t stored = s.word->load();
+  read_registry_dword(name, &stored);
+  write_registry_dword(name, is_set(s) ? stored | s.bit : stored & ~s.bit);
+}
 
 // The common form: the state shown on entering, a click toggles it and shows the new state.
 void toggle_switch(const Switch& s, int32_t type) {
@@ -146,9 +151,15 @@ void SPRACHE(int32_t type, MenuElement*, intptr_t, int32_t) {
   save_sound_flags();
 }
 
-void Raster(int32_t type, MenuElement*, intptr_t, int32_t) { toggle_switch(kGrid, type); }
+void Raster(int32_t type, MenuElement*, intptr_t, int32_t) {
+  toggle_switch(kGrid, type);
+  if (type == CALLBACK_CLICK) save_bit(kRunFlagsValue, kGrid);
+}
 
-void Aufber(int32_t type, MenuElement*, intptr_t, int32_t) { toggle_switch(kAreas, type); }
+void Aufber(int32_t type, MenuElement*, intptr_t, int32_t) {
+  toggle_switch(kAreas, type);
+  if (type == CALLBACK_CLICK) save_bit(kUiFlagsValue, kAreas);
+}
 
 // Realm markers and condition show only with hit points: switching these off takes both along.
 void HPOO(int32_t type, MenuElement*, intptr_t, int32_t) {

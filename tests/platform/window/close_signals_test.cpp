@@ -19,9 +19,13 @@ namespace {
 
 bool g_closeSeen = false;
 
-LRESULT closing_proc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
-  if (msg == WM_CLOSE) g_closeSeen = true;
-  if (msg == WM_DESTROY) PostQuitMessage(0);
+// A window procedure that, as a screen of the game may, takes the close request as "go back" and
+// keeps the window: a signal must end the loop all the same.
+LRESULT going_back_proc(HWND hwnd, uint32_t msg, WPARAM w, LPARAM l) {
+  if (msg == WM_CLOSE) {
+    g_closeSeen = true;
+    return 0;
+  }
   return DefWindowProc(hwnd, msg, w, l);
 }
 
@@ -52,17 +56,17 @@ class CloseSignals : public gh2test::PlatformTest {
   HWND open_window() {
     WindowDesc d;
     d.title = "GH2_MAIN";
-    d.proc = closing_proc;
+    d.proc = going_back_proc;
     return create_main_window(d);
   }
-  // The main thread's loop until the window is destroyed.
+  // The main thread's loop until its quit message.
   static void run_loop() {
     MSG m;
     while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
   }
 };
 
-TEST_F(CloseSignals, ATerminationEndsAnOpenBoxAndClosesTheWindow) {
+TEST_F(CloseSignals, ATerminationEndsAnOpenBoxAndTheMessageLoop) {
   ASSERT_NE(open_window(), nullptr);
   dialog_hold_boxes(true);
   const int before = close_signal_count();
@@ -72,20 +76,20 @@ TEST_F(CloseSignals, ATerminationEndsAnOpenBoxAndClosesTheWindow) {
   ASSERT_EQ(box.wait_for(std::chrono::seconds(5)), std::future_status::ready);
   EXPECT_EQ(box.get(), IDCANCEL);  // as if closed without a button
   run_loop();
-  EXPECT_TRUE(g_closeSeen);
+  EXPECT_FALSE(g_closeSeen);
   EXPECT_EQ(close_signal_count(), before + 1);
   // Boxes of the closing program are answered at once and never shown.
   EXPECT_EQ(MessageBox("Noch einer", "Fehler", MB_YESNO), IDNO);
   EXPECT_EQ(dialog_message_boxes().size(), 1u);
 }
 
-TEST_F(CloseSignals, AnInterruptBeforeTheWindowExistsClosesItOnceItIs) {
+TEST_F(CloseSignals, AnInterruptBeforeTheWindowExistsEndsTheLoopOnceItIs) {
   const int before = close_signal_count();
   std::raise(SIGINT);
   ASSERT_TRUE(eventually([before] { return close_signal_count() == before + 1; }));
   ASSERT_NE(open_window(), nullptr);
   run_loop();
-  EXPECT_TRUE(g_closeSeen);
+  EXPECT_FALSE(g_closeSeen);
 }
 
 }  // namespace

@@ -152,11 +152,11 @@ TEST_F(OptionsTest, APlainSwitchTogglesItsBitShowsTheNewStateAndSavesItsWord) {
     uint32_t bit;
     const char* on;
     const char* off;
-    const char* saved;  // the registry value, null when the word is not saved here
+    const char* saved;  // the registry value
   };
   const Case cases[] = {
-      {GRID, &runFlags, 0x40, "Rasterschatten an", "Rasterschatten aus", nullptr},
-      {AREAS, &uiFlags, 0x200, "Bereiche einblenden", "Bereiche ausblenden", nullptr},
+      {GRID, &runFlags, 0x40, "Rasterschatten an", "Rasterschatten aus", "GH2_RunFlags"},
+      {AREAS, &uiFlags, 0x200, "Bereiche einblenden", "Bereiche ausblenden", "GH2_UiFlags"},
       {DEAD, &settingsFlags, kHideDead, "Tote Elemente ausblenden", "Tote Elemente belassen", "EINST"},
       {AUTOSAVE, &settingsFlags, kAutosave, "Autosave an", "Autosave aus", "EINST"},
   };
@@ -166,15 +166,11 @@ TEST_F(OptionsTest, APlainSwitchTogglesItsBitShowsTheNewStateAndSavesItsWord) {
     press(c.button);
     EXPECT_EQ(c.word->load(), others | c.bit) << c.on;
     EXPECT_EQ(text(c.button), c.on);
-    if (c.saved) {
-      EXPECT_EQ(registry_value(c.saved), others | c.bit) << c.on;
-    }
+    EXPECT_EQ(registry_value(c.saved), others | c.bit) << c.on;
     press(c.button);
     EXPECT_EQ(c.word->load(), others) << c.off;
     EXPECT_EQ(text(c.button), c.off);
-    if (c.saved) {
-      EXPECT_EQ(registry_value(c.saved), others) << c.off;
-    }
+    EXPECT_EQ(registry_value(c.saved), others) << c.off;
   }
   uiFlags = 1;
 }
