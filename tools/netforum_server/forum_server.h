@@ -23,7 +23,7 @@ constexpr uint16_t kDefaultGamePort = 1913;
 constexpr int kMaxConnections = 61;
 // A connection that has not logged in is closed after this long without a frame; one address may
 // hold this many such connections at once.
-constexpr uint32_t kDefaultLoginTimeoutMs = 15 * 1000;
+constexpr uint32_t kDefaultLoginTimeoutMs = 2 * 60 * 1000;
 constexpr int kDefaultUnauthenticatedPerAddress = 8;
 // A logged-in connection is closed after this long without a frame (the client sends nothing of
 // its own while its player only watches the lobby, so this is long).

@@ -15,7 +15,12 @@ namespace {
 
 class ServerLimits : public ServerTest {
  protected:
-  ServerLimits() { start_server(); }
+  ServerLimits() {
+    // The test's threads move the fake clock while they wait: times no test run comes near.
+    options.loginTimeoutMs = 10 * 60 * 1000;
+    options.idleTimeoutMs = 60 * 60 * 1000;
+    start_server();
+  }
   ~ServerLimits() override {
     for (int fd : silent) ::close(fd);
   }
