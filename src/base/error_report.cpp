@@ -31,7 +31,9 @@ const WindowsErrorText kWindowsErrors[] = {
     {14, "There is not enough memory to complete this operation."},
     {15, "The drive was not found."},
     {18, "There are no more files."},
+    {19, "The media is write protected."},
     {21, "The device is not ready."},
+    {31, "A device attached to the system is not functioning."},
     {32, "The file is in use by another process."},
     {39, "The disk is full."},
     {80, "The file already exists."},
@@ -42,7 +44,9 @@ const WindowsErrorText kWindowsErrors[] = {
     {123, "The file name, folder name or volume label is not valid."},
     {183, "The file cannot be created because it already exists."},
     {206, "The file name or extension is too long."},
+    {223, "The file size exceeds the limit allowed and cannot be saved."},
     {234, "More data is available."},
+    {1117, "The request could not be performed because of an I/O device error."},
     {1400, "The window handle is not valid."},
 };
 

@@ -2,7 +2,8 @@
 // records, outermost of all locks. The timer thread holds it for a tick and the frame it draws, the
 // control thread for one step, the network receive thread while it applies one message; every
 // operation that changes those records from any thread takes it too (recursion makes nesting free).
-// The event code, formation and path search locks nest inside it. Never wait for a hand-shake
+// The event code, formation and path search locks nest inside it: none of them is held while
+// taking it. Never wait for a hand-shake
 // while holding it.
 #pragma once
 

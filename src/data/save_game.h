@@ -24,6 +24,7 @@ int load_game(const char* path, int campaignOnly);
 
 // The bytes save_game writes.
 std::vector<uint8_t> save_game_bytes(bool campaign);
-// Writes the bytes through a temporary file in the same folder, flushed and renamed over `path`;
-// false (with the temporary file gone and any old file intact) when any step fails.
+// Writes the bytes through a temporary file in the same folder, flushed and renamed over `path`
+// (plat::replace_file: only over a regular file, or the one a link names); false (with the
+// temporary file gone, any old file intact and the last error set) when any step fails.
 bool write_save_file(const char* path, const std::vector<uint8_t>& bytes);

@@ -5,6 +5,7 @@
 
 #include "editor/editor_options.h"
 #include "editor/editor_paths.h"
+#include "editor/safe_file.h"
 #include "platform/sys/paths.h"
 
 const char* const kEditorIniName = "GrimEd.ini";
@@ -75,12 +76,6 @@ std::string write_editor_ini() {
 
 int save_editor_ini() {
   const std::string path = startFolder + "\\" + kEditorIniName;
-  const std::string temporary = path + ".tmp";
   const std::string content = write_editor_ini();
-  if (!plat::write_file(temporary, content.data(), content.size())) return 0;
-  if (!plat::rename_replace(temporary, path)) {
-    plat::delete_file(temporary);
-    return 0;
-  }
-  return 1;
+  return write_file_safely(path, content.data(), content.size()) ? 1 : 0;
 }

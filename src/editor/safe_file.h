@@ -1,6 +1,5 @@
-// Writing a whole file so that a failure never destroys the old one: the bytes go into a temporary
-// file beside it (the path with ".tmp" appended), which is then renamed over the old file. On any
-// failure the temporary file is deleted and the old file stays as it was.
+// Writing a whole file of the editor so that a failure never destroys the old one (see
+// plat::replace_file: only a regular file, or the one a link names, is replaced).
 #pragma once
 
 #include <cstddef>

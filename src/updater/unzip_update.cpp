@@ -27,12 +27,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-// Shows a problem with one entry long enough to be read.
-void report_entry(const char* format, const char* name) {
-  show_status_f(format, name);
-  plat::Sleep(1000);
-}
-
 }  // namespace
 
 bool entry_name_safe(std::string_view name) {
@@ -99,6 +93,31 @@ int extract_zip_entry(unzFile zf, const unz_file_info64& info, const std::string
 
 }  // namespace
 
+namespace {
+
+// The name of the current entry with "/" turned into "\\" and, without keepPaths, only the part
+// after its last "\\". False when the entry's information cannot be read (`name` then holds what was
+// read of it).
+bool current_entry(unzFile zf, bool keepPaths, unz_file_info64& info, std::string& name, std::string& rel) {
+  char raw[513] = {};
+  info = unz_file_info64{};
+  const bool ok = unzGetCurrentFileInfo64(zf, &info, raw, sizeof raw - 1, nullptr, 0, nullptr, 0) == UNZ_OK;
+  name = raw;
+  std::replace(name.begin(), name.end(), '/', '\\');
+  rel = name;
+  if (!keepPaths) {
+    if (size_t last = name.rfind('\\'); last != std::string::npos) rel = name.substr(last + 1);
+  }
+  return ok;
+}
+
+// Moves to entry `i` (entries are visited in order from the first).
+bool go_to_entry(unzFile zf, uint64_t i) {
+  return i == 0 ? unzGoToFirstFile(zf) == UNZ_OK : unzGoToNextFile(zf) == UNZ_OK;
+}
+
+}  // namespace
+
 int unzip_update(const std::string& archive, const char* entryName, std::string target, bool keepPaths,
                  std::string backup, UnzipRun& run) {
   if (target.empty()) return -1;
@@ -112,32 +131,39 @@ int unzip_update(const std::string& archive, const char* entryName, std::string 
     unzClose(zf);
     return -1;
   }
+  const auto wanted = [&](const unz_file_info64& info, const std::string& name) {
+    return info.uncompressed_size != 0 && (!entryName || strcasecmp(name.c_str(), entryName) == 0);
+  };
 
+  // Every name is checked before anything is written: an archive with a name that would leave the
+  // target folder is refused whole, at its first such name.
+  unz_file_info64 info{};
+  std::string name, rel;
   for (uint64_t i = 0; i < global.number_entry; ++i) {
-    if (i > 0 && unzGoToNextFile(zf) != UNZ_OK) {
+    if (!go_to_entry(zf, i)) {
       unzClose(zf);
       return -1;
     }
-    char name[513] = {};
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zf, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    if (!current_entry(zf, keepPaths, info, name, rel)) {
       unzClose(zf);
       run.failedName = name;
       return -1;
     }
-    if (info.uncompressed_size == 0) continue;  // folders
+    if (wanted(info, name) && !entry_name_safe(rel)) {
+      unzClose(zf);
+      run.failedName = name;
+      return kUnzipUnsafeName;
+    }
+  }
 
-    std::replace(name, name + sizeof name, '/', '\\');
-    const char* rel = name;
-    if (!keepPaths) {
-      if (const char* last = std::strrchr(name, '\\')) rel = last + 1;
+  std::vector<std::string> failed;
+  for (uint64_t i = 0; i < global.number_entry; ++i) {
+    if (!go_to_entry(zf, i) || !current_entry(zf, keepPaths, info, name, rel)) {
+      unzClose(zf);
+      run.failedName = name;
+      return -1;
     }
-    if (entryName && strcasecmp(name, entryName) != 0) continue;
-    // Entry names come from the archive: one that would leave the target folder is not written.
-    if (!entry_name_safe(rel)) {
-      report_entry("Unzul\xE4ssiger Dateiname im Archiv:\n%s", name);
-      continue;
-    }
+    if (!wanted(info, name)) continue;  // folders, and other entries than the one asked for
 
     const std::string targetPath = target + rel;
     const std::string key = lower(targetPath);
@@ -151,9 +177,19 @@ int unzip_update(const std::string& archive, const char* entryName, std::string 
     if (extract_zip_entry(zf, info, targetPath) == 0) {
       run.replaced.insert(key);
     } else {
-      report_entry("Datei konnte nicht entpackt werden:\n%s", name);
+      failed.push_back(name);
     }
   }
   unzClose(zf);
+  // Entries that could not be written are shown once, the first by name, long enough to be read.
+  if (!failed.empty()) {
+    if (failed.size() == 1) {
+      show_status_f("Datei konnte nicht entpackt werden:\n%s", failed[0].c_str());
+    } else {
+      show_status_f("Datei konnte nicht entpackt werden:\n%s (und %d weitere)", failed[0].c_str(),
+                    static_cast<int>(failed.size() - 1));
+    }
+    plat::Sleep(1000);
+  }
   return 0;
 }

@@ -14,9 +14,7 @@
 
 namespace {
 
-constexpr int kUnzipTries = 20;
 constexpr int kCopyTries = 10;
-const char kRetryText[] = "Konnte Ursprungsdatei nicht \374berschreiben. Versuche es noch %d mal\n";
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
@@ -35,14 +33,10 @@ void install_archive(const std::string& archive, const std::string& folder) {
   if (backup.empty() || !is_sep(backup.back())) backup += '\\';
   backup += "Backup";
 
+  // One run: an archive that cannot be read or is refused stays so when read again, so the one
+  // message that says so is shown instead of repeated tries.
   UnzipRun run;
-  int failures = 0;
-  while (failures < kUnzipTries && unzip_update(archive, nullptr, folder, true, backup, run) == -1) {
-    ++failures;
-    show_status_f(kRetryText, kUnzipTries - failures);
-    plat::Sleep(500);
-  }
-  if (failures == kUnzipTries) {
+  if (unzip_update(archive, nullptr, folder, true, backup, run) != 0) {
     const std::string& where = run.failedName.empty() ? archive : run.failedName;
     show_status_f("Fehler beim Entpacken der Daten bei Datei:\n%s", where.c_str());
     plat::Sleep(2000);

@@ -130,12 +130,20 @@ TEST_F(SaveGameTest, SaveThatCannotBeWrittenIsReportedAndTheEarlierFileSurvives)
   // folder does.
   std::filesystem::create_directories(earlier + ".tmp");
   const std::string missingFolder = (home.path() / "nowhere" / "x.ghs").string();
-  for (const std::string& target : {earlier, missingFolder}) {
+  // A folder where the save should go is refused, not replaced.
+  const std::string folder = path("folder.ghs");
+  std::filesystem::create_directories(folder);
+  for (const std::string& target : {earlier, missingFolder, folder}) {
     plat::dialog_clear();
     EXPECT_EQ(save_game(target.c_str(), 0), 0) << target;
     ASSERT_EQ(plat::dialog_message_boxes().size(), 1u) << target;
-    EXPECT_NE(plat::dialog_message_boxes()[0].text.find(target), std::string::npos);
+    const std::string text = plat::dialog_message_boxes()[0].text;
+    EXPECT_NE(text.find("Spielstand nicht gespeichert"), std::string::npos) << text;
+    EXPECT_NE(text.find(target), std::string::npos);
+    // The reason comes first: the system's text for the error.
+    EXPECT_NE(text.front(), '\n') << text;
   }
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
   std::vector<uint8_t> kept;
   ASSERT_TRUE(plat::read_file(earlier, kept));
   EXPECT_EQ(kept, (std::vector<uint8_t>{'o', 'l', 'd'}));

@@ -127,6 +127,23 @@ TEST_F(EditorConfigTest, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(read("GrimEd.ini"), kFullIni);
 }
 
+// The settings are written over the file a link names, and the link stays; a folder in their
+// place is refused.
+TEST_F(EditorConfigTest, SaveFollowsALinkAndRefusesAFolder) {
+  write("real.ini", kFullIni);
+  fs::create_symlink(start() / "real.ini", start() / "GrimEd.ini");
+  read_editor_paths();
+  mapFolder = "e:\\other\\";
+  EXPECT_EQ(save_editor_ini(), 1);
+  EXPECT_TRUE(fs::is_symlink(start() / "GrimEd.ini"));
+  EXPECT_NE(read("real.ini").find("e:\\other\\"), std::string::npos);
+
+  fs::remove(start() / "GrimEd.ini");
+  fs::create_directory(start() / "GrimEd.ini");
+  EXPECT_EQ(save_editor_ini(), 0);
+  EXPECT_TRUE(fs::is_directory(start() / "GrimEd.ini"));
+}
+
 TEST_F(EditorConfigTest, DataFoldersComeFromTheGamesKeyAndNothingIsCreated) {
   const std::string registry =
       "[SOFTWARE\\Velmora Software GmbH\\Grimhold 2]\n"

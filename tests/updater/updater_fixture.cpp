@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -110,7 +111,14 @@ RunResult run_updater(const std::vector<std::string>& args, const fs::path& work
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   r.out = read_text(outFile);
   fs::remove(outFile);
+  if (size_t at = r.out.rfind("\npaused "); at != std::string::npos) r.pausedMs = std::atol(r.out.c_str() + at + 8);
   return r;
+}
+
+int count_of(const std::string& out, const std::string& text) {
+  int n = 0;
+  for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+  return n;
 }
 
 bool wait_for_file(const fs::path& path) {

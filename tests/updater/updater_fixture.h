@@ -35,8 +35,11 @@ int64_t mtime_of(const fs::path& path);
 
 struct RunResult {
   int exitCode = -1;
-  std::string out;  // standard output (the status texts)
+  std::string out;     // standard output (the status texts)
+  long pausedMs = -1;  // the time the run paused on its clock
 };
+// How many times `text` occurs in `out`.
+int count_of(const std::string& out, const std::string& text);
 // Runs the tests' copy of the updater (child/updater_under_test.cpp) with the given words in
 // `workDir`, its pauses on a clock that does not wait, local time UTC and the shared memory name
 // `shmName`.

@@ -73,39 +73,86 @@ TEST_F(UpdaterRun, ArchiveInstallsWithBackupsAndTimesThenStartsGame) {
   EXPECT_EQ(read_text(game / "marker.txt"), "started\n");
 }
 
-TEST_F(UpdaterRun, HostileAndDamagedEntriesLeaveFilesAlone) {
+// An archive with a name that would leave the game folder is refused whole at its first such name:
+// nothing is written, one message names the entry, and the run pauses no longer for many such names
+// than for one.
+TEST_F(UpdaterRun, ArchiveWithAnUnsafeNameIsRefusedBeforeAnythingIsWritten) {
   const std::string outside = "/tmp/gh2_updtest_evil_" + std::to_string(getpid());
+  std::vector<ZipEntry> many{{"d.txt", "new d"}};
+  for (int i = 0; i < 300; ++i) many.push_back({"../evil" + std::to_string(i) + ".txt", "evil"});
+  struct Case {
+    const char* what;
+    std::vector<ZipEntry> entries;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"parent folder first", {{"../evil.txt", "evil"}, {"d.txt", "new d"}, {"e.txt", "new e"}}, "..\\evil.txt"},
+      {"absolute path last", {{"d.txt", "new d"}, {"e.txt", "new e"}, {outside, "evil"}}, nullptr},
+      {"300 unsafe names", many, "..\\evil0.txt"},
+  };
+  long pausedForOne = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_text(game / "d.txt", "old d");
+    make_zip(game / "gh2.zip", c.entries);
+    make_record(1, 1, "c:\\Game\\gh2", "c:\\Game\\gh2.zip");
+    RunResult r = run();
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(read_text(game / "d.txt"), "old d");
+    EXPECT_FALSE(fs::exists(game / "e.txt"));
+    EXPECT_FALSE(fs::exists(game / "Backup"));
+    EXPECT_FALSE(fs::exists(home.drive_c() / "evil.txt"));
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(game / "tmp"));
+    const std::string shown = c.shown ? c.shown : "\\tmp\\gh2_updtest_evil_" + std::to_string(getpid());
+    EXPECT_EQ(count_of(r.out, "Fehler beim Entpacken der Daten bei Datei:\n" + shown + "\n"), 1) << r.out;
+    EXPECT_EQ(count_of(r.out, "Fehler beim Entpacken"), 1);
+    if (pausedForOne < 0) pausedForOne = r.pausedMs;
+    EXPECT_EQ(r.pausedMs, pausedForOne);
+    ASSERT_TRUE(wait_for_file(game / "marker.txt"));
+    fs::remove(game / "marker.txt");
+    plat::shm_close(shm);
+    shm = nullptr;
+  }
+}
+
+TEST_F(UpdaterRun, DamagedEntryLeavesItsFileAloneAndTheOthersInstall) {
   write_text(game / "d.txt", "old d");
-  make_zip(game / "gh2.zip",
-           {{"../evil.txt", "evil"}, {outside, "evil"}, {"d.txt", "DAMAGED-ENTRY-DATA", true}, {"e.txt", "new e"}});
+  make_zip(game / "gh2.zip", {{"d.txt", "DAMAGED-ENTRY-DATA", true}, {"e.txt", "new e"}});
   damage_file(game / "gh2.zip", "DAMAGED-ENTRY-DATA");
   make_record(1, 1, "c:\\Game\\gh2", "c:\\Game\\gh2.zip");
 
   RunResult r = run();
   EXPECT_EQ(r.exitCode, 1) << r.out;
-  EXPECT_FALSE(fs::exists(home.drive_c() / "evil.txt"));
-  EXPECT_FALSE(fs::exists(game / "evil.txt"));
-  EXPECT_FALSE(fs::exists(outside));
-  EXPECT_FALSE(fs::exists(game / "tmp"));
-  EXPECT_FALSE(fs::exists(game / "Backup" / "tmp"));
   EXPECT_EQ(read_text(game / "d.txt"), "old d");
   EXPECT_EQ(read_text(game / "e.txt"), "new e");
-  EXPECT_NE(r.out.find("Unzul\xC3\xA4ssiger Dateiname im Archiv:\n..\\evil.txt"), std::string::npos);
-  EXPECT_NE(r.out.find("Datei konnte nicht entpackt werden:\nd.txt"), std::string::npos);
+  EXPECT_EQ(count_of(r.out, "Datei konnte nicht entpackt werden:\nd.txt"), 1) << r.out;
   // No half-written file is left beside its target.
   for (const auto& e : fs::directory_iterator(game)) EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
   EXPECT_TRUE(wait_for_file(game / "marker.txt"));
 }
 
-TEST_F(UpdaterRun, UnreadableArchiveIsRetriedThenGameStartsAnyway) {
-  make_record(1, 1, "c:\\Game\\gh2", "c:\\Game\\missing.zip");
-  RunResult r = run();
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.out.find("Versuche es noch 19 mal"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Versuche es noch 0 mal"), std::string::npos);
-  EXPECT_EQ(r.out.find("Versuche es noch -1 mal"), std::string::npos);
-  EXPECT_NE(r.out.find("Fehler beim Entpacken der Daten bei Datei:\nc:\\Game\\missing.zip"), std::string::npos);
-  EXPECT_TRUE(wait_for_file(game / "marker.txt"));
+// An archive that cannot be read shows the one message that says so (not the message about the
+// old file, twenty times), and the game starts anyway.
+TEST_F(UpdaterRun, UnreadableArchiveShowsOneMessageThenGameStartsAnyway) {
+  make_zip(game / "good.zip", {{"c.txt", std::string(4000, 'c')}, {"d.txt", "new d"}});
+  const std::string good = read_text(game / "good.zip");
+  write_text(game / "garbage.zip", std::string(3000, 'x'));
+  write_text(game / "cut.zip", good.substr(0, good.size() / 2));
+  for (const char* name : {"missing.zip", "garbage.zip", "cut.zip"}) {
+    SCOPED_TRACE(name);
+    make_record(1, 1, "c:\\Game\\gh2", std::string("c:\\Game\\") + name);
+    RunResult r = run();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(count_of(r.out, std::string("Fehler beim Entpacken der Daten bei Datei:\nc:\\Game\\") + name), 1)
+        << r.out;
+    EXPECT_EQ(r.out.find("Ursprungsdatei"), std::string::npos);
+    EXPECT_FALSE(fs::exists(game / "c.txt"));
+    ASSERT_TRUE(wait_for_file(game / "marker.txt"));
+    fs::remove(game / "marker.txt");
+    plat::shm_close(shm);
+    shm = nullptr;
+  }
 }
 
 TEST_F(UpdaterRun, SingleFileReplacesProgramAndKeepsBackup) {

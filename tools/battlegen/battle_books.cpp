@@ -114,7 +114,9 @@ std::vector<TypeDeeds> type_deeds(const RunStart& start) {
     }
   }
   std::vector<TypeDeeds> out;
-  for (auto& [type, d] : byType) {
+  for (auto& [bookedType, d] : byType) {
+    // A named copy: a structured binding cannot be captured by a lambda in every compiler we build with.
+    const int type = bookedType;
     const auto since = [type](const std::array<std::atomic<int>, kBookedTypes>& now, const std::vector<int>& then) {
       return now[static_cast<size_t>(type)].load() -
              (static_cast<size_t>(type) < then.size() ? then[static_cast<size_t>(type)] : 0);

@@ -49,6 +49,7 @@ struct BattleBooks {
   int frames = 0;                // frames the battle loop drew
   int sounds = 0;                // samples the sound library started
   std::vector<TypeDeeds> types;  // by unit type, in type order
+  bool saveMissing = false;      // threaded: a save was asked for and not written
 };
 
 // Wraps the wired hooks that the counters watch; call after wire_game_hooks (again after hooks were

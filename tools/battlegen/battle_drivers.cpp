@@ -92,13 +92,14 @@ BattleBooks run_threaded(const RunOptions& o) {
   threadHandles[SLOT_TIMER] = battleThread;
   Screenshots shots(o.screenshotEvery);
   bool saved = o.saveAt < 0;
+  bool written = saved;
   bool ended = false;
   while (!ended) {
     ended = serve_messages() || gameClock.GetSeconds() >= limit;
     shots.poll();
     if (!saved && gameClock.GetSeconds() >= o.saveAt) {
       pause_workers(false, true);
-      save_game(o.saveFile.c_str(), 0);
+      written = save_game(o.saveFile.c_str(), 0) == 1;
       resume_workers(false);
       saved = true;
     }
@@ -111,7 +112,9 @@ BattleBooks run_threaded(const RunOptions& o) {
   threadHandles[SLOT_TIMER] = nullptr;
   stop_thread(threadHandles[SLOT_CONTROL].exchange(nullptr), SLOT_CONTROL);
   serve_messages();
-  return read_books(start);
+  BattleBooks books = read_books(start);
+  books.saveMissing = !written;
+  return books;
 }
 
 BattleBooks run_lockstep(const RunOptions& o, plat::FakeClock& clock) {

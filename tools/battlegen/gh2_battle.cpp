@@ -80,6 +80,10 @@ int run(const Arguments& a) {
   const battlegen::BattleBooks books = battlegen::run_threaded(a.run);
   std::fputs(battlegen::format_books(books).c_str(), stdout);
   battlegen::end_battle();
+  if (books.saveMissing) {
+    std::fprintf(stderr, "gh2_battle: the battle was not saved to %s\n", a.run.saveFile.c_str());
+    return 1;
+  }
   return 0;
 }
 

@@ -8,13 +8,14 @@
 #include "platform/net/bind_address.h"
 #include "platform/net/resolve.h"
 #include "platform/net/winsock.h"
+#include "platform/sys/clock.h"
 
 namespace nfserver {
 namespace {
 
 // A client's frames: at most the client's 1152-byte send frame, payloads inflating to 1024 bytes.
 constexpr netframe::FrameLimits kClientLimits{netframe::kForumSendFrameSize, netframe::kForumMaxSendPayload};
-constexpr int kBacklog = 16;
+constexpr int kBacklog = 128;
 
 std::string game_address(const ServerOptions& o) {
   if (!o.lobby.gameAddress.empty()) return o.lobby.gameAddress;
@@ -43,6 +44,8 @@ struct ForumServer::Link {
   plat::WSABUF buffer{};
   uint8_t in[netframe::kForumSendFrameSize]{};
   netframe::FrameReader reader{kClientLimits};
+  std::string address;
+  uint32_t lastFrameMs = 0;  // when the connection opened or its last frame came
   bool closed = false;
 };
 
@@ -134,6 +137,7 @@ void ForumServer::poll(uint32_t ms) {
   for (auto& link : links_)
     if (!link->closed && !receive(*link)) close_link(*link, "connection ended");
   lobby_.tick();
+  close_idle_links();
   // Sessions the lobby dropped while handling someone else's message go as well.
   for (auto& link : links_) {
     const Session* s = lobby_.session(link->id);
@@ -150,14 +154,21 @@ void ForumServer::accept_on(Listener& listener) {
     int length = sizeof peer;
     const plat::SOCKET socket = plat::accept(listener.socket, reinterpret_cast<plat::sockaddr*>(&peer), &length);
     if (socket == plat::INVALID_SOCKET) return;
-    if (links_.size() >= static_cast<size_t>(kMaxConnections)) {
-      log("too many connections: one refused");
+    const std::string address = plat::inet_ntoa(peer.sin_addr);
+    const int limit = std::clamp(options_.maxConnections, 1, kMaxConnections);
+    const auto waiting = std::count_if(links_.begin(), links_.end(), [&](const auto& l) {
+      return !l->closed && l->address == address && !logged_in(*l);
+    });
+    if (links_.size() >= static_cast<size_t>(limit) || waiting >= options_.unauthenticatedPerAddress) {
+      log(links_.size() >= static_cast<size_t>(limit) ? "too many connections: one refused"
+                                                      : "too many connections from " + address + ": one refused");
       plat::closesocket(socket);
       continue;
     }
-    const std::string address = plat::inet_ntoa(peer.sin_addr);
     auto link = std::make_unique<Link>();
     link->socket = socket;
+    link->address = address;
+    link->lastFrameMs = plat::GetTickCount();
     link->overlapped.hEvent = plat::WSACreateEvent();
     link->id = lobby_.open(listener.gameRole, address).id;
     Link& added = *links_.emplace_back(std::move(link));
@@ -197,6 +208,7 @@ bool ForumServer::receive(Link& link) {
       netframe::Frame frame;
       const netframe::FrameResult result = link.reader.next(&frame);
       if (result == netframe::FrameResult::kIncomplete) break;
+      link.lastFrameMs = plat::GetTickCount();
       if (result != netframe::FrameResult::kFrame ||
           !lobby_.handle(link.id, frame.type, frame.payload, frame.payloadLength)) {
         close_link(link, result != netframe::FrameResult::kFrame ? "broken frame" : "dropped");
@@ -217,6 +229,24 @@ void ForumServer::send_frame(const Session& s, uint16_t type, const uint8_t* pay
   if (length <= 0) return;
   if (plat::send((*link)->socket, reinterpret_cast<const char*>(frame.data()), length, 0) != length)
     log("send to " + s.peer + " failed (error " + std::to_string(plat::WSAGetLastError()) + ")");
+}
+
+// Logged in: the game server checked the credentials.
+bool ForumServer::logged_in(const Link& link) {
+  const Session* s = lobby_.session(link.id);
+  return s && (s->checked || s->inLobby);
+}
+
+// Connections silent for too long go: one that has not logged in after a short time (so silent
+// connections cannot hold the server's places), a logged-in one after a long one.
+void ForumServer::close_idle_links() {
+  const uint32_t now = plat::GetTickCount();
+  for (auto& link : links_) {
+    if (link->closed) continue;
+    const bool in = logged_in(*link);
+    if (now - link->lastFrameMs >= (in ? options_.idleTimeoutMs : options_.loginTimeoutMs))
+      close_link(*link, in ? "idle" : "no login");
+  }
 }
 
 void ForumServer::close_link(Link& link, const char* why) {

@@ -21,6 +21,13 @@ constexpr uint16_t kAuthPort = 1912;
 constexpr uint16_t kDefaultGamePort = 1913;
 // The events of one wait: the wake-up, the two listeners and the connections.
 constexpr int kMaxConnections = 61;
+// A connection that has not logged in is closed after this long without a frame; one address may
+// hold this many such connections at once.
+constexpr uint32_t kDefaultLoginTimeoutMs = 2 * 60 * 1000;
+constexpr int kDefaultUnauthenticatedPerAddress = 8;
+// A logged-in connection is closed after this long without a frame (the client sends nothing of
+// its own while its player only watches the lobby, so this is long).
+constexpr uint32_t kDefaultIdleTimeoutMs = 60 * 60 * 1000;
 
 struct ServerOptions {
   std::filesystem::path dataDir;
@@ -29,6 +36,10 @@ struct ServerOptions {
   uint16_t gamePort = kDefaultGamePort;
   LobbyOptions lobby;  // an empty game address becomes the bind address, else 127.0.0.1
   HashCost passwordCost = HashCost::kInteractive;
+  int maxConnections = kMaxConnections;  // 1..kMaxConnections
+  int unauthenticatedPerAddress = kDefaultUnauthenticatedPerAddress;
+  uint32_t loginTimeoutMs = kDefaultLoginTimeoutMs;  // both on the injectable clock
+  uint32_t idleTimeoutMs = kDefaultIdleTimeoutMs;
   // Every frame sent: the session's user (empty before the login), the type and the payload.
   std::function<void(const std::string&, uint16_t, const std::vector<uint8_t>&)> onSend;
   // One line per event worth keeping (logins, drops, uploads); never a password.
@@ -59,6 +70,8 @@ class ForumServer {
   bool start_receive(Link& link);
   void send_frame(const Session& s, uint16_t type, const uint8_t* payload, uint32_t size);
   void close_link(Link& link, const char* why);
+  bool logged_in(const Link& link);
+  void close_idle_links();
   void log(const std::string& line) const;
 
   ServerOptions options_;

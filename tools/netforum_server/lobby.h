@@ -18,6 +18,13 @@ namespace nfserver {
 
 // Data bytes of one download block: a type-7 block within the client's 10,102-byte payload.
 constexpr int32_t kDownloadUnit = 10000;
+// Failed logins are counted over this time (ms on the injectable clock): an address with
+// kFailuresPerAddress of them is refused unchecked, and so is an address that failed an account
+// which has kFailuresPerAccount of them from any address (other addresses are still checked, so
+// the owner is not locked out).
+constexpr uint32_t kLoginFailureWindowMs = 60 * 1000;
+constexpr size_t kFailuresPerAddress = 5;
+constexpr size_t kFailuresPerAccount = 10;
 // How long the players of a battle have to report its result (ms on the injectable clock).
 constexpr uint32_t kDefaultResultTimeoutMs = 5 * 60 * 1000;
 
@@ -26,6 +33,7 @@ struct LobbyOptions {
   uint16_t gamePort = 1913;
   std::string movedTo;  // not empty: every login request is told that the server moved there
   uint32_t resultTimeoutMs = kDefaultResultTimeoutMs;
+  uint32_t loginFailureWindowMs = kLoginFailureWindowMs;
 };
 
 // A file coming in as type-14 blocks (a portrait or a level).
@@ -139,6 +147,9 @@ class Lobby {
                   int32_t marker);
   void to_room(int room, uint16_t type, const void* payload, uint32_t size, int except = 0);
   forum::NetProfile profile_of(const std::string& name, bool* found);
+  // The password check of a login, refused unchecked while the address or the account is
+  // throttled; a failure is counted.
+  bool password_accepted(const Session& s, const std::string& user, const std::string& password);
   // Every account by points, the best first.
   struct Standing {
     std::string name;
@@ -160,6 +171,12 @@ class Lobby {
     std::unique_ptr<LobbyGame> games[forum::kGames];
   };
   std::unique_ptr<Room[]> rooms_;
+  // Failed logins within the window: when, from which address, to which account (folded).
+  struct Failure {
+    uint32_t ms;
+    std::string address, account;
+  };
+  std::vector<Failure> failures_;
 };
 
 }  // namespace nfserver

@@ -5,6 +5,7 @@
 
 #include "fields.h"
 #include "lobby.h"
+#include "platform/sys/clock.h"
 
 namespace nfserver {
 namespace {
@@ -56,6 +57,26 @@ bool Lobby::login_request(Session& s, const uint8_t* p) {
   return true;
 }
 
+bool Lobby::password_accepted(const Session& s, const std::string& user, const std::string& password) {
+  const uint32_t now = plat::GetTickCount();
+  std::erase_if(failures_, [&](const Failure& f) { return now - f.ms >= options_.loginFailureWindowMs; });
+  const std::string account = fold(user);
+  size_t ofAddress = 0, ofAccount = 0;
+  bool addressFailedAccount = false;
+  for (const Failure& f : failures_) {
+    ofAddress += f.address == s.peer;
+    ofAccount += f.account == account;
+    addressFailedAccount = addressFailedAccount || (f.address == s.peer && f.account == account);
+  }
+  if (ofAddress >= kFailuresPerAddress || (ofAccount >= kFailuresPerAccount && addressFailedAccount)) {
+    log_("login throttled " + user + " from " + s.peer);
+    return false;
+  }
+  if (store_.check_password(user, password)) return true;
+  failures_.push_back({now, s.peer, account});
+  return false;
+}
+
 // The authentication server takes one login or one new account per connection.
 bool Lobby::auth_login(Session& s, const uint8_t* p) {
   const auto record = record_at<forum::LoginRecord>(p);
@@ -67,7 +88,7 @@ bool Lobby::auth_login(Session& s, const uint8_t* p) {
   forum::LoginRecord answer{};
   put_text(answer.userName, user);
   if (record.code == kCredentials) {
-    const bool known = store_.check_password(user, password);
+    const bool known = password_accepted(s, user, password);
     answer.code = !known ? kRefusedPassword : online(user) ? kAlreadyIn : kAccepted;
     log_((known ? "login " : "login refused ") + user + " from " + s.peer);
   } else {
@@ -98,7 +119,7 @@ bool Lobby::game_login(Session& s, const uint8_t* p) {
     return true;
   }
   if (record.code != kCredentials) return false;
-  if (!store_.check_password(user, password)) {
+  if (!password_accepted(s, user, password)) {
     record.code = kRefusedPassword;
   } else if (online(user)) {
     record.code = kAlreadyIn;

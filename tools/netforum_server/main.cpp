@@ -1,6 +1,7 @@
 // gh2-netforum: the stand-in lobby server and its operator's commands.
 //   gh2-netforum serve DATA [--bind ADDRESS] [--auth-port N] [--game-address ADDRESS] [--game-port N]
-//                           [--moved-to ADDRESS] [--result-timeout SECONDS]
+//                           [--moved-to ADDRESS] [--result-timeout SECONDS] [--max-connections N]
+//                           [--per-address N] [--login-timeout SECONDS] [--idle-timeout SECONDS]
 //   gh2-netforum keygen DATA                    the release key pair of the update
 //   gh2-netforum sign DATA ARCHIVE PROGRAM [--kind 1|2]   the update, for clients not running PROGRAM
 //   gh2-netforum release DATA NUMBER NAME       an upload into the level catalogue
@@ -24,6 +25,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: gh2-netforum serve DATA [--bind ADDRESS] [--auth-port N] [--game-address ADDRESS]\n"
                "                          [--game-port N] [--moved-to ADDRESS] [--result-timeout SECONDS]\n"
+               "                          [--max-connections N] [--per-address N] [--login-timeout SECONDS]\n"
+               "                          [--idle-timeout SECONDS]\n"
                "       gh2-netforum keygen DATA\n"
                "       gh2-netforum sign DATA ARCHIVE PROGRAM [--kind 1|2]\n"
                "       gh2-netforum release DATA NUMBER NAME\n");
@@ -56,6 +59,12 @@ int serve(const std::vector<std::string>& args) {
       (key == "--auth-port" ? options.authPort : options.gamePort) = static_cast<uint16_t>(n);
     } else if (key == "--result-timeout" && number(value, 86400, &n) && n > 0) {
       options.lobby.resultTimeoutMs = static_cast<uint32_t>(n * 1000);
+    } else if (key == "--max-connections" && number(value, nfserver::kMaxConnections, &n) && n > 0) {
+      options.maxConnections = static_cast<int>(n);
+    } else if (key == "--per-address" && number(value, nfserver::kMaxConnections, &n) && n > 0) {
+      options.unauthenticatedPerAddress = static_cast<int>(n);
+    } else if ((key == "--login-timeout" || key == "--idle-timeout") && number(value, 86400, &n) && n > 0) {
+      (key == "--login-timeout" ? options.loginTimeoutMs : options.idleTimeoutMs) = static_cast<uint32_t>(n * 1000);
     } else {
       return usage();
     }

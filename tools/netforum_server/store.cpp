@@ -123,9 +123,22 @@ Store::Made Store::create_account(const std::string& name, const std::string& pa
 }
 
 bool Store::check_password(const std::string& name, const std::string& password) const {
-  if (!valid_user_name(name)) return false;
   Bytes hash;
-  if (!read_file(account_dir(name) / "password", &hash, kHashLimit - 1)) return false;
+  const bool known =
+      valid_user_name(name) && read_file(account_dir(name) / "password", &hash, kHashLimit - 1) && !hash.empty();
+  if (!known) {
+    // An unknown name is checked against a hash of the same cost, so the answer takes as long as
+    // for a known one and does not tell which names have accounts.
+    std::call_once(unknownHashMade_, [this] {
+      char made[crypto_pwhash_STRBYTES] = {};
+      if (hash_password("-", cost_, made)) unknownHash_ = made;
+    });
+    if (!unknownHash_.empty() &&
+        crypto_pwhash_str_verify(unknownHash_.c_str(), password.data(), password.size()) == 0) {
+      return false;  // the same answer either way: the name has no account
+    }
+    return false;
+  }
   hash.push_back(0);
   return crypto_pwhash_str_verify(reinterpret_cast<const char*>(hash.data()), password.data(), password.size()) == 0;
 }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ class Store {
 
   enum class Made { kMade, kTaken, kFailed };
   Made create_account(const std::string& name, const std::string& password);
-  // False for an unknown user or a wrong password.
+  // False for an unknown user or a wrong password; either takes the time of one hash check.
   bool check_password(const std::string& name, const std::string& password) const;
   bool set_password(const std::string& name, const std::string& password);
   bool exists(const std::string& name) const;
@@ -105,6 +106,9 @@ class Store {
 
   std::filesystem::path root_;
   HashCost cost_;
+  // A hash of the accounts' cost that unknown names are checked against, made at the first need.
+  mutable std::once_flag unknownHashMade_;
+  mutable std::string unknownHash_;
 };
 
 // Whole files; write_file goes through a temporary file renamed into place.

@@ -6,8 +6,24 @@
 #include <cstdint>
 #include <mutex>
 
-// Held for a whole interpreter run and by every change of a troop's event code.
+#include "base/world_lock.h"
+
+// Held for a whole interpreter run and by every change of a troop's event code. It nests inside
+// the world lock: whoever takes it holds `worldLock` first (event code changes troops, so a run
+// takes the world lock, and a thread that took this lock alone and then the world lock would
+// deadlock with the timer thread's map tick, which runs event code under the world lock). Take
+// both through EventCodeLock.
 extern std::recursive_mutex microcodeLock;
+
+// Holds the world lock, then the event code lock, for a scope: the one order of the two.
+class EventCodeLock {
+ public:
+  EventCodeLock() : world_(worldLock), code_(microcodeLock) {}
+
+ private:
+  WorldLockGuard world_;
+  std::lock_guard<std::recursive_mutex> code_;
+};
 
 // Cuts n bytes at `position` out of a script of `length` bytes: the bytes behind move down, the
 // last n bytes become 0. For a troop's script (who >= 0) the troop's used length drops by n, and

@@ -7,6 +7,7 @@
 
 #include "base/error_report.h"
 #include "battle/control/event_table.h"
+#include "battle/control/microcode_edit.h"
 #include "battle/control/microcode_ops.h"
 #include "battle/control/microcode_types.h"
 #include "battle/control/mission_opcodes.h"
@@ -178,7 +179,7 @@ void run_map_event(int cell, int object) {
 }  // namespace
 
 int run_microcode(int who, int arg) {
-  std::lock_guard<std::recursive_mutex> lock(microcodeLock);
+  EventCodeLock lock;
   if (who >= 0) {
     run_troop_script(who, arg);
   } else if (who == -1 && arg == 0) {

@@ -48,7 +48,7 @@ int order_group(int col, int row, int facing, int t, int target, const BattleOrd
 }  // namespace
 
 void clear_troop_microcode(int troop) {
-  std::lock_guard<std::recursive_mutex> lock(microcodeLock);
+  EventCodeLock lock;
   const bool fromPeer = troop < 0;
   const int t = fromPeer ? ~troop : troop;
   if (t < 0 || t >= kRegimentSlots) return;

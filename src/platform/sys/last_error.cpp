@@ -20,6 +20,11 @@ void set_last_error_from_errno(int err) {
     case EPERM: t_lastError = ERROR_ACCESS_DENIED; break;
     case ENOMEM: t_lastError = ERROR_NOT_ENOUGH_MEMORY; break;
     case EEXIST: t_lastError = ERROR_ALREADY_EXISTS; break;
+    case EROFS: t_lastError = ERROR_WRITE_PROTECT; break;
+    case ENOSPC:
+    case EDQUOT: t_lastError = ERROR_DISK_FULL; break;
+    case EFBIG: t_lastError = ERROR_FILE_TOO_LARGE; break;
+    case EIO: t_lastError = ERROR_IO_DEVICE; break;
     default: t_lastError = ERROR_GEN_FAILURE; break;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include "base/error_report.h"
 #include "battle/control/microcode_edit.h"
@@ -122,8 +123,8 @@ int draw_troop_orders(int troop, int mode, int shownTroop) {
   Troop* t = troop_at(troop);
   if (t == nullptr) return 0;
   const bool trim = mode == kTrimOrders;
-  std::unique_lock<std::recursive_mutex> lock(microcodeLock, std::defer_lock);
-  if (trim) lock.lock();
+  std::optional<EventCodeLock> lock;
+  if (trim) lock.emplace();
   int capacity = 0, used = 0;
   uint8_t* code = troop_event_code(troop, &capacity, &used);
   OrderWalk walk{code, used, !trim};

@@ -70,7 +70,7 @@ int microcode_instruction_size(int opcode, int patrolPoints) {
 }
 
 void append_troop_microcode(int troop, int opcode, int length, const int32_t* operands, int count) {
-  std::lock_guard<std::recursive_mutex> lock(microcodeLock);
+  EventCodeLock lock;
   Troop* t = troop_at(troop);
   if (t == nullptr || levelHeap == nullptr || length < 0 || (operands == nullptr && count > 0)) return;
   // A patrol's points come from the operand pairs; never more than the caller passed.
@@ -113,7 +113,7 @@ void append_troop_microcode(int troop, int opcode, int length, const int32_t* op
 }
 
 void copy_troop_microcode(int destination, int source) {
-  std::lock_guard<std::recursive_mutex> lock(microcodeLock);
+  EventCodeLock lock;
   Troop* d = troop_at(destination);
   const Troop* s = troop_at(source);
   if (d == nullptr || s == nullptr || levelHeap == nullptr || destination == source) return;

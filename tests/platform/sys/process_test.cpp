@@ -50,8 +50,9 @@ TEST(LastError, PerThreadAndFromErrno) {
   EXPECT_EQ(seen, plat::ERROR_SUCCESS);
   EXPECT_EQ(plat::GetLastError(), plat::ERROR_ACCESS_DENIED);
 
-  const std::pair<int, uint32_t> cases[] = {{ENOENT, 2}, {ENOTDIR, 3},  {EACCES, 5}, {EPERM, 5},
-                                            {ENOMEM, 8}, {EEXIST, 183}, {EIO, 31},   {0, 0}};
+  const std::pair<int, uint32_t> cases[] = {{ENOENT, 2},   {ENOTDIR, 3}, {EACCES, 5},   {EPERM, 5},    {ENOMEM, 8},
+                                            {EEXIST, 183}, {EROFS, 19},  {ENOSPC, 112}, {EDQUOT, 112}, {EFBIG, 223},
+                                            {EIO, 1117},   {ELOOP, 31},  {0, 0}};
   for (auto [err, code] : cases) {
     plat::set_last_error_from_errno(err);
     EXPECT_EQ(plat::GetLastError(), code) << err;

@@ -26,6 +26,11 @@ timeout 120 "$battle" --load "$work/mid.ghs" --seconds 6 >"$work/out" 2>&1 || fa
 grep -q "^outcome: " "$work/out" || fail "no outcome line after the load"
 timeout 120 "$battle" "$work/data/battle.gh2" --seconds 3 --idle-side 1 >"$work/out" 2>&1 || fail "the battle with an idle side ended with status $?"
 grep -q "^player 1 (controller 1, " "$work/out" || fail "the idle side is not the local player's"
+# A save that cannot be written (a folder is where the file should go) fails the run.
+mkdir "$work/folder.ghs"
+timeout 120 "$battle" "$work/data/battle.gh2" --seconds 3 --save-at 1 "$work/folder.ghs" >"$work/out" 2>&1
+[ $? -eq 1 ] || fail "a save that was not written did not fail the run"
+grep -q "not saved to $work/folder.ghs" "$work/out" || fail "no word of the save that was not written"
 "$battle" --seconds 5 >"$work/out" 2>&1
 [ $? -eq 2 ] || fail "a call without a level is not refused with its usage"
 grep -h "^outcome: " "$work/out" || true

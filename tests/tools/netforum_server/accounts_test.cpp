@@ -13,7 +13,11 @@ namespace {
 
 class ServerAccounts : public ServerTest {
  protected:
-  ServerAccounts() { start_server(); }
+  ServerAccounts() {
+    // The test's threads move the fake clock while they wait: a window no test run comes near.
+    options.lobby.loginFailureWindowMs = 60 * 60 * 1000;
+    start_server();
+  }
 };
 
 bool contains(const Bytes& bytes, const std::string& text) {
@@ -69,6 +73,23 @@ TEST_F(ServerAccounts, RefusedLoginsGiveStatus6For_AWrongPassword11ForASecondLog
   // The first session goes on.
   client(0).currentRoom.store(0);
   sync(0);
+}
+
+// Wrong passwords from one address: after a few, that address is refused even the right one for a
+// while, and the account's owner from another address still gets in.
+TEST_F(ServerAccounts, FailedLoginsThrottleTheirAddressButNotTheOwner) {
+  ASSERT_EQ(login(0, "Holger", "gut", 0), 1);
+  client(0).Disconnect();
+  for (size_t i = 0; i < nfserver::kFailuresPerAddress; ++i) {
+    EXPECT_EQ(login(1, "Holger", "falsch"), 0);
+    client(1).Disconnect();
+  }
+  EXPECT_EQ(login(1, "Holger", "gut"), 0) << "the address is throttled";
+  client(1).Disconnect();
+  EXPECT_EQ(login(0, "Holger", "gut"), 1) << "the owner from another address";
+  client(0).Disconnect();
+  clock.AdvanceMs(options.lobby.loginFailureWindowMs);
+  EXPECT_EQ(login(1, "Holger", "gut"), 1) << "after the window";
 }
 
 TEST_F(ServerAccounts, APasswordChangesOnlyThroughType4AndNeverThroughTheProfile) {
