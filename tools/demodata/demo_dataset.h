@@ -25,7 +25,7 @@
 
 namespace demodata {
 
-constexpr int kDemoDataVersion = 6;
+constexpr int kDemoDataVersion = 7;
 
 // A battle-group formation as the registry holds it: six places of column and row offset,
 // formation bits and a spare byte.
