@@ -34,7 +34,6 @@ std::atomic<uint32_t> renderOptionsStandIn{0};
 int no_event(int) { return 0; }
 void no_mode_change(int, int, int) {}
 std::atomic<uint32_t> fogOfWarStandIn{0};
-int32_t seatRealmsStandIn[2] = {};
 int no_d3d() { return 0; }
 void no_hostility(int, int, int) {}
 void no_players(int, int, uint32_t) {}
@@ -98,8 +97,7 @@ constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .setAiType = no_ai,
                               .battleWndProc = nullptr,
                               .renderOptions = &renderOptionsStandIn,
-                              .fogOfWar = &fogOfWarStandIn,
-                              .seatRealms = seatRealmsStandIn};
+                              .fogOfWar = &fogOfWarStandIn};
 
 }  // namespace
 
@@ -108,6 +106,5 @@ CoreHooks coreHooks = kDefaults;
 void reset_core_hooks() {
   renderOptionsStandIn = 0;
   fogOfWarStandIn = 0;
-  seatRealmsStandIn[0] = seatRealmsStandIn[1] = 0;
   coreHooks = kDefaults;
 }

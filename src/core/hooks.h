@@ -112,7 +112,6 @@ struct CoreHooks {
   plat::WndProc battleWndProc;           // the battle window's procedure (battle interface); null: none yet
   std::atomic<uint32_t>* renderOptions;  // the display's renderOptions (stand-in storage until wired)
   std::atomic<uint32_t>* fogOfWar;       // the battle view's fogOfWar (stand-in storage until wired)
-  int32_t* seatRealms;                   // the two seat realms of init_globals (stand-in until wired)
 };
 extern CoreHooks coreHooks;
 

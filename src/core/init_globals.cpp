@@ -26,6 +26,7 @@ const uint8_t directionBefore[6] = {5, 0, 1, 2, 3, 4};
 const uint8_t directionAfter[6] = {1, 2, 3, 4, 5, 0};
 const char* terrainNames[kTerrainNames] = {};
 const char* realmNames[kRealmNames] = {};
+int32_t seatRealms[2] = {};
 plat::Heap* generalHeap = nullptr;
 
 namespace {
@@ -175,6 +176,7 @@ int init_globals() {
 void reset_init_globals() {
   for (auto& name : terrainNames) name = nullptr;
   for (auto& name : realmNames) name = nullptr;
+  seatRealms[0] = seatRealms[1] = 0;
   if (generalHeap) plat::heap_destroy(generalHeap);
   generalHeap = nullptr;
   g_processorTypeForTests = 0;

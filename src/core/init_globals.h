@@ -19,6 +19,10 @@ constexpr int kRealmNames = 12;
 extern const char* terrainNames[kTerrainNames];
 extern const char* realmNames[kRealmNames];
 
+// The realm of each of the two player seats: seat 0 the human player, seat 1 the computer (1 and 4 at
+// start; the options dialog's peace choice sets them).
+extern int32_t seatRealms[2];
+
 // The general heap: screen-sized buffers, animation items and frame boxes.
 extern plat::Heap* generalHeap;
 

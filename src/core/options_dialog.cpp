@@ -3,6 +3,7 @@
 #include "base/shared_flags.h"
 #include "core/ambient_sounds.h"
 #include "core/hooks.h"
+#include "core/init_globals.h"
 #include "core/sound_classes.h"
 #include "core/sound_system.h"
 
@@ -315,8 +316,8 @@ PeaceSeats peace_seats(uint32_t fog) {
 
 void apply_peace_choice(uint32_t fog) {
   const PeaceSeats seats = peace_seats(fog);
-  coreHooks.seatRealms[0] = seats.seat0;
-  coreHooks.seatRealms[1] = seats.seat1;
+  seatRealms[0] = seats.seat0;
+  seatRealms[1] = seats.seat1;
   uint32_t marked = 0;
   for (const PeaceBox& b : kPeaceBoxes) {
     if ((fog & b.bit) != 0) marked |= 1u << b.realm;

@@ -1,8 +1,10 @@
 #include "data/battle_pictures.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "base/shared_flags.h"
 #include "battle/troops/map_tables.h"
@@ -14,6 +16,7 @@
 #include "data/lib_sprite.h"
 
 uint8_t* interfacePictures[kInterfacePictures];
+const RleSprite* effectSprites[kEffectSprites];
 uint8_t* cellWorkMap = nullptr;
 uint8_t* extraViewMaps[2];
 
@@ -93,6 +96,7 @@ void load_battle_pictures() {
   take_pictures(104, 244, 12);
   for (int g = 0; g < 8; ++g) take_pictures(116 + 9 * g, 288 + 10 * g, 9);
   interfacePictures[178] = read_grf_picture(351);
+  for (int k = 0; k < kEffectSprites; ++k) effectSprites[k] = reinterpret_cast<const RleSprite*>(interfacePictures[k]);
   dataHooks.clearParticlePool();
   char line[32];
   for (int id = 1398; id <= 1437 && !shiftDown.load(); ++id) {
@@ -110,6 +114,7 @@ void load_battle_pictures() {
 
 void reset_battle_pictures() {
   std::memset(interfacePictures, 0, sizeof interfacePictures);
+  std::fill(std::begin(effectSprites), std::end(effectSprites), nullptr);
   cellWorkMap = nullptr;
   extraViewMaps[0] = extraViewMaps[1] = nullptr;
 }

@@ -6,11 +6,18 @@
 
 #include <cstdint>
 
+#include "render/blit/rle_sprite.h"
+
 constexpr int kInterfacePictures = 250;
+constexpr int kEffectSprites = 179;
 
 extern uint8_t* interfacePictures[kInterfacePictures];  // payload copies on levelHeap, null none
-extern uint8_t* cellWorkMap;                            // the further byte map of the path work
-extern uint8_t* extraViewMaps[2];                       // the byte maps after visibilityMaps
+// The view's effect sprites (health bars, countdown marks, missiles in the ground, explosion
+// frames): the first 179 interface pictures, entry k the same picture as interfacePictures[k].
+// Filled with the pictures and released with them.
+extern const RleSprite* effectSprites[kEffectSprites];
+extern uint8_t* cellWorkMap;       // the further byte map of the path work
+extern uint8_t* extraViewMaps[2];  // the byte maps after visibilityMaps
 
 // (Re)allocates the per-cell work maps on levelHeap when the cell count changed.
 void alloc_cell_work_maps();
@@ -19,7 +26,7 @@ int create_map_surfaces();
 // A copy on levelHeap of the payload of a "GRAPHIC" entry of grfmap, or null (also for a sprite
 // that reaches past its entry).
 uint8_t* read_grf_picture(int entry);
-// Fills interfacePictures, clears the particle pool, preloads the battle textures (Shift held ends
+// Fills interfacePictures and effectSprites, clears the particle pool, preloads the battle textures (Shift held ends
 // each loop early) and clears the command bar's groups.
 void load_battle_pictures();
 

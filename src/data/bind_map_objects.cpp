@@ -3,9 +3,11 @@
 // and the cell marks of marker objects.
 
 #include <algorithm>
+#include <iterator>
 
 #include "battle/troops/cell_marks.h"
 #include "battle/troops/map_tables.h"
+#include "data/destructible_rows.h"
 #include "data/hooks.h"
 #include "data/level_tables.h"
 #include "data/map_graphics.h"
@@ -13,13 +15,29 @@
 
 namespace {
 
-// No rows yet: the built-in rows are to be added here; a negative id ends the table.
-DestructibleObject table_end() {
-  DestructibleObject end{};
-  end.objId = -1;
-  return end;
-}
-const DestructibleObject kBuiltInDestructibles[] = {table_end()};
+constexpr int kBuiltInRows = static_cast<int>(std::size(kDestructibleRows));
+constexpr int16_t kRowKind = 118;
+constexpr int16_t kRowEnd = 255;
+
+// The built-in rows in the table's 18-byte form: kind 118, no terrain change (every terrain byte
+// -1), closed by 255; a row of id -1 ends the table.
+struct BuiltInTable {
+  DestructibleObject rows[kBuiltInRows + 1];
+  BuiltInTable() : rows{} {
+    for (int i = 0; i < kBuiltInRows; ++i) {
+      DestructibleObject& r = rows[i];
+      r.objId = kDestructibleRows[i].objId;
+      r.remainsId = kDestructibleRows[i].remainsId;
+      r.kind = kRowKind;
+      r.hitPoints = kDestructibleRows[i].hitPoints;
+      for (les16& m : r.more) m = -1;
+      r.end = kRowEnd;
+    }
+    rows[kBuiltInRows].objId = -1;
+  }
+};
+const BuiltInTable kBuiltIn;
+const DestructibleObject* const kBuiltInDestructibles = kBuiltIn.rows;
 
 constexpr int kCellWidth = 42;
 constexpr int kRowHeight = 34;

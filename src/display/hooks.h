@@ -1,7 +1,7 @@
 // What the display object and the frame presenter need of the subsystems above them: the
 // application core, the level, the battle-view renderer, the 3D engine, the battle interface's
 // mouse words and the network chat. The game program wires every hook at start-up; until then the
-// functions do nothing and the words live in stand-in storage here.
+// functions do nothing and the words live in default storage here.
 #pragma once
 
 #include <cstdint>

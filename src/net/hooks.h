@@ -1,4 +1,4 @@
-// What the network game calls in the parts of the game above it or not built yet: the chat log for
+// What the network game calls in the parts of the game above it: the chat log for
 // the transport, the lobby client's result report and status display, and the menus' accessors for
 // the current menu's edit fields and buttons and its next-menu buffer. The game program wires every
 // hook at start-up; until then each does nothing.

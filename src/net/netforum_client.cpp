@@ -40,11 +40,9 @@ constexpr const char* kRoomNames[forum::kNamedRooms] = {
     "Halsabschneider",
 };
 
-// The public half of the release key that signs program updates; its secret half never enters the
-// source tree; a release replaces these bytes with the public half of its own signing key.
-constexpr uint8_t kUpdateKey[kUpdateKeySize] = {0x28, 0x41, 0x28, 0x63, 0xe1, 0xb0, 0x3e, 0xa1, 0x7f, 0x76, 0x41,
-                                                0xdf, 0x04, 0x50, 0x3c, 0x1d, 0x00, 0xec, 0xfa, 0xf7, 0x77, 0xbe,
-                                                0xb5, 0x6b, 0x80, 0x4d, 0xa5, 0x21, 0xcb, 0xc2, 0x89, 0xf3};
+// The public half of the release key that signs program updates comes from the build
+// (GH2_UPDATE_KEY_FILE); a build without one has no key and refuses every update.
+#include "update_key.inc"
 
 void close_game() {
   coreHooks.markDisplayClosing();
@@ -52,7 +50,7 @@ void close_game() {
 }
 
 constexpr ForumCalls kGameCalls{
-    .updateKey = kUpdateKey,
+    .updateKey = kHasReleaseKey ? kReleaseKey : nullptr,
     .programDir = plat::program_dir,
     .programPath = plat::program_path,
     .closeGame = close_game,

@@ -70,7 +70,8 @@ constexpr uint32_t kHostConnectPauseMs = 500;
 
 // What the client calls outside the lobby that tests replace. The defaults are the game's own.
 struct ForumCalls {
-  // The public key that every downloaded update must be signed with.
+  // The public key that every downloaded update must be signed with; null: none, every update is
+  // refused.
   const uint8_t* updateKey;
   // The folder the update archive goes to (the running program's folder).
   std::string (*programDir)();

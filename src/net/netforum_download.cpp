@@ -263,7 +263,7 @@ void CNetForumClient::finish_update(int subCode) {
   if (download_complete(*this, true) && bytesReceived > kUpdateSignatureSize) {
     const auto signedBytes = static_cast<unsigned long long>(bytesReceived - kUpdateSignatureSize);
     const uint8_t* signature = download + signedBytes;
-    if (sodium_init() >= 0 &&
+    if (forumCalls.updateKey != nullptr && sodium_init() >= 0 &&
         crypto_sign_verify_detached(signature, download, signedBytes, forumCalls.updateKey) == 0) {
       const std::string path = forumCalls.programDir() + "/gh2.zip";
       written = plat::write_file(path, download, static_cast<size_t>(signedBytes));

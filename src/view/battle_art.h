@@ -1,20 +1,19 @@
-// Pictures of a battle that the level's loading fills and the view only reads, with stand-in
-// storage until the loader takes them over: the effect sprites (health bars, missiles in the
-// ground, explosion frames) and one light mask per object graphic id. Read through checked lookups.
+// Pictures of a battle that the level's loading fills and the view only reads: the effect sprites
+// (health bars, missiles in the ground, explosion frames; the battle pictures' table) and one light
+// mask per level object (its occlusion mask). Read through checked lookups.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "data/battle_pictures.h"
 #include "platform/sys/byte_order.h"
 #include "render/blit/rle_sprite.h"
 
-constexpr int kEffectSprites = 179;
-extern const RleSprite* effectSprites[kEffectSprites];
 // Entry i, null outside 0..178 or when it is missing.
 const RleSprite* effect_sprite(int32_t i);
 
-// A light mask built from an object's first sprite: its size / 8 + 3 and hot spot / 8 + 1, then
+// A light mask built from a level object's first sprite: its size / 8 + 3 and hot spot / 8 + 1, then
 // width x height bytes of light. The hot spot lies directly in front of the bytes.
 struct ObjLightMask {
   les16 width;
@@ -25,10 +24,5 @@ struct ObjLightMask {
 };
 static_assert(offsetof(ObjLightMask, hotX) == 4 && offsetof(ObjLightMask, bytes) == 8);
 
-extern const ObjLightMask* const* objLightMasks;  // objLightMaskCount pointers, each may be null
-extern int32_t objLightMaskCount;
-// The mask of an object graphic id, null outside the table or when it has none.
+// The mask of a level object (an object graphic id), null outside levelObjects or when it has none.
 const ObjLightMask* obj_light_mask(int32_t id);
-
-// No sprites, no masks.
-void reset_battle_art();

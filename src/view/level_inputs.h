@@ -1,8 +1,8 @@
 // What the figure drawing and the cell pass read of the level: checked lookups into the level
 // loader's object rows (`levelObjects`) and object definitions, the structures of the troops
-// library, the level's event scripts, the words of subsystems not built yet with stand-in
-// storage (the battle window's troop and figure words and order reach), and the menu system's
-// cursor words, which the menus above the view write.
+// library, the level's event scripts, and the words the layers above write for the view (the
+// battle window's troop and figure words and order reach, written by the battle interface, and the
+// menu system's cursor words, written by the menus).
 #pragma once
 
 #include <atomic>

@@ -1,6 +1,5 @@
 #include "view/reset.h"
 
-#include "view/battle_art.h"
 #include "view/cursor_block.h"
 #include "view/debug_overlay_inputs.h"
 #include "view/frame_end.h"
@@ -21,7 +20,6 @@ void reset_view_state() {
   redrawBands = {};
   reset_cursor_block();
   reset_order_preview();
-  reset_battle_art();
   reset_view_hooks();
   reset_troop_tooltip();
   reset_debug_overlay_inputs();

@@ -1,6 +1,7 @@
-// What the battle view reads of subsystems that are not built yet, with stand-in storage: the fog
-// setting and the battle window's selection and order words.
-// The owning subsystems take these over when they land. Landed inputs are read where they live:
+// Words the view reads that the layers above it write, kept here below them so the frame reads them
+// without calls upward: the fog setting (the options and the menus set it, the core reaches it through
+// coreHooks.fogOfWar) and the battle window's selection and order words (the battle interface,
+// ui/battle, writes them). The other inputs are read where they live:
 // mapCells, mapWidth, mapHeight (battle/troops/map_tables.h), troops and figures
 // (battle/troops/troop_tables.h), visibilityMaps (battle/troops/sight.h), worldClock
 // (battle/control/world_clock.h), the deployment masks (the referee, battle/control/gh2_schiri.h),

@@ -10,6 +10,7 @@
 #include "base/shared_flags.h"
 #include "core/ambient_sounds.h"
 #include "core/hooks.h"
+#include "core/init_globals.h"
 #include "core/reset.h"
 #include "core/sound_system.h"
 #include "platform/ddraw/ddraw.h"
@@ -172,8 +173,8 @@ TEST(PeaceChoice, OkSetsHostilityAndRefillsThePlayers) {
   coreHooks.setRealmHostility = [](int a, int b, int h) { hostility[a][b] = h; };
   coreHooks.refillPlayers = [](int s0, int s1, uint32_t marked) { refills.emplace_back(s0, s1, marked); };
   apply_peace_choice(FOW_PEACE_ORCS | FOW_PEACE_DWARVES);
-  EXPECT_EQ(coreHooks.seatRealms[0], 4);
-  EXPECT_EQ(coreHooks.seatRealms[1], 1);
+  EXPECT_EQ(seatRealms[0], 4);
+  EXPECT_EQ(seatRealms[1], 1);
   // Seat 0 (orcs) at peace with the marked realms, hostile to the others; seat 1 (Imperium) the
   // other way round.
   EXPECT_EQ(hostility[4][3], 0);

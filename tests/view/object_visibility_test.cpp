@@ -21,9 +21,8 @@ class ObjectVisibilityTest : public UnitsTest {
     UnitsTest::SetUp();
     write_le16(sprite.width, 120);
     write_le16(sprite.height, 120);
-    masks[2] = reinterpret_cast<const ObjLightMask*>(maskBytes.data());
-    objLightMasks = masks;
-    objLightMaskCount = 3;
+    units->add_obj_rows(3);
+    units->set_obj_mask(2, maskBytes);  // the level's occlusion mask of graphic 2 is its light mask
     frameScrollX = 100;
     frameScrollY = 50;
     ambientColour = 200;
@@ -37,8 +36,7 @@ class ObjectVisibilityTest : public UnitsTest {
   }
 
   RleSprite sprite{};
-  std::vector<uint8_t> maskBytes = std::vector<uint8_t>(8 + 4, 1);  // a 2 x 2 mask
-  const ObjLightMask* masks[3] = {};
+  std::vector<uint8_t> maskBytes = {2, 0, 2, 0, 0, 0, 0, 0, 1, 1, 1, 1};  // a 2 x 2 mask
 };
 
 TEST_F(ObjectVisibilityTest, AllObjectsSeenReturnsOneWithoutLookingAtTheMap) {
@@ -155,7 +153,7 @@ TEST_F(ObjectVisibilityTest, LightMaskOnlyForPartlySeenObjectsInBrightDaylight) 
 }
 
 TEST_F(ObjectVisibilityTest, AnIntactClosedBuildingTakesTheMaskAndAnOpenGateDoesNot) {
-  units->add_obj_rows(4);
+  units->add_obj_rows(1);
   const int def = units->add_definition();
   units->definition(def).parts[1][0].code = 3;  // the first open part names graphic 3
   struct Case {

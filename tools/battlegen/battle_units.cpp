@@ -55,6 +55,7 @@ BattleUnits::~BattleUnits() {
   complexes = nullptr;
   complexCount = 0;
   levelObjects = nullptr;
+  levelObjectMasks = nullptr;
   levelObjectCount = 0;
   levelObjectDefinitions = nullptr;
   levelObjectDefinitionCount = 0;
@@ -159,9 +160,17 @@ void BattleUnits::add_obj_rows(int count, uint8_t frames, uint8_t kind) {
       r.frames[f].set(put_sprite(p, sprite));
     }
     objRows_.push_back(r);
+    objMasks_.push_back(Addr32{});
   }
   levelObjects = objRows_.data();
+  levelObjectMasks = objMasks_.data();
   levelObjectCount = static_cast<int32_t>(objRows_.size());
+}
+
+void BattleUnits::set_obj_mask(int id, const std::vector<uint8_t>& bytes) {
+  uint8_t* p = alloc(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), p);
+  objMasks_[id].set(p);
 }
 
 int BattleUnits::add_building(const std::vector<std::pair<int, int>>& cells, uint8_t state, uint16_t definition,

@@ -45,6 +45,8 @@ class BattleUnits {
   // 10 x 10 sprite and the kind byte `kind`.
   void add_obj_rows(int count, uint8_t frames = 1, uint8_t kind = 0);
   LevelObject& obj_row(int id) { return objRows_[id]; }
+  // Gives level object row `id` (added before) the occlusion mask `bytes` (its 8-byte head and blocks).
+  void set_obj_mask(int id, const std::vector<uint8_t>& bytes);
   // A building (complex) over the cells; returns its index.
   int add_building(const std::vector<std::pair<int, int>>& cells, uint8_t state, uint16_t definition,
                    uint8_t flags = 0);
@@ -59,6 +61,7 @@ class BattleUnits {
   std::vector<void*> blocks_;
   std::vector<MapObject> objects_;
   std::vector<LevelObject> objRows_;
+  std::vector<Addr32> objMasks_;  // one per row of objRows_
   std::vector<Complex> complexes_;
   std::vector<ObjectDefinition> definitions_;
   std::vector<uint8_t*> windows_;  // per troop slot, null none

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/destructible_rows.h"
 #include "demodata/canvas.h"
 #include "demodata/elite_units.h"
 #include "demodata/sprite_painting.h"
@@ -25,10 +26,23 @@ constexpr int16_t kTileList[] = {ids::kFirstTerrainTile + 0,  ids::kFirstTerrain
 constexpr int8_t kOpenGround = 0;
 constexpr int8_t kDeepWater = 10;
 
-// The object list: boulder, bush, house, ruined tower; their map object kinds.
-constexpr int16_t kObjectList[] = {ids::kPlainObjects[0], ids::kPlainObjects[1], ids::kPlainObjects[2],
-                                   ids::kPartedObject + 3};
-constexpr uint8_t kObjectKinds[] = {3, 4, 3, 3};
+// The object list: boulder, bush, house, ruined tower, then the tower and the wall of the small
+// fort, which the game's destructible rows know; an empty entry for the rubble they leave (the
+// level load adds the remains of the destructible objects). Their map object kinds.
+static_assert(objset::kTower == ids::kPartedObject && objset::kTowerWall == ids::kPartedObject + 2 &&
+              objset::kTowerRuin == ids::kPartedObject + 3 && objset::kRubble == ids::kPartedObject + 4 &&
+              objset::kBush == ids::kPlainObjects[1]);
+constexpr int16_t kObjectList[] = {ids::kPlainObjects[0],
+                                   ids::kPlainObjects[1],
+                                   ids::kPlainObjects[2],
+                                   ids::kPartedObject + 3,
+                                   objset::kTower,
+                                   objset::kTowerWall,
+                                   -1};
+constexpr uint8_t kObjectKinds[] = {3, 4, 3, 3, 0, 0};
+enum FortObject : int16_t { fortTower = 4, fortWall = 5 };
+// The fort: a tower with two wall pieces on each side, in a row of the west.
+constexpr int kFortCells = 5;
 
 struct Dice {
   uint32_t state;
@@ -160,6 +174,20 @@ testdata::LevelRecipe demo_level_recipe(const DemoLevel& l) {
       c.firstObject = static_cast<uint16_t>(r.objects.size());
       r.objects.push_back(rec);
     }
+  }
+  // The fort stands on free dry cells only, in front of what the dice put there.
+  const int fortRow = l.height / 4 + 3;
+  for (int k = 0; k < kFortCells; ++k) {
+    const int col = 3 + k;
+    const size_t at = static_cast<size_t>(fortRow) * l.width + col;
+    if (taken[at] || !walkable(static_cast<Ground>(r.cells[at].graphic.get()))) continue;
+    testdata::LevelObjectRecord rec;
+    rec.type = kObjectKinds[k == kFortCells / 2 ? fortTower : fortWall];
+    rec.graphic = k == kFortCells / 2 ? fortTower : fortWall;
+    rec.next = r.cells[at].firstObject;
+    if (r.objects.empty()) r.objects.push_back(testdata::LevelObjectRecord{});
+    r.cells[at].firstObject = static_cast<uint16_t>(r.objects.size());
+    r.objects.push_back(rec);
   }
   return r;
 }

@@ -18,7 +18,9 @@ constexpr int kAttackPathCut = 3;  // an attack move keeps directions 0..3 of th
 int set_move_target(int troop, int col, int row, int facing, int newState);
 
 // Resets a troop's paths before a new plan. Every plan replaces the paths it makes whole, so there is
-// nothing to reset; callers name the step where a plan begins.
+// nothing to reset: the circle run, its one caller, writes the status, step and directions of every
+// figure's motion (or of the troop's single path) it then follows. Callers name the step where a plan
+// begins.
 void reset_troop_paths(int troop);
 
 // Resets the motion of every member for a new order: `isLeader` 0, speed 128, every counter and

@@ -82,6 +82,7 @@
 #include "core/game_clock.h"
 #include "core/game_mode16.h"
 #include "core/hooks.h"
+#include "core/init_globals.h"
 #include "core/message_ticker.h"
 #include "core/shutdown.h"
 #include "core/sound_system.h"
@@ -635,8 +636,8 @@ void reset_upper_globals() {
   for (auto* troop : {&selectedTroop, &activeTroop, &targetTroop, &hoverTroop}) troop->store(-1);
   pendingOrderKind.store(0);
   menuCursorGraphic.store(kMenuCursorMember);
-  coreHooks.seatRealms[0] = 1;
-  coreHooks.seatRealms[1] = 4;
+  seatRealms[0] = 1;
+  seatRealms[1] = 4;
 }
 
 // ---- The game clock, the level data and the process as the display sees them ----
@@ -894,8 +895,6 @@ void wire_game_hooks() {
   coreHooks.animItemsRunning = anim_items_running;
   coreHooks.stopAnimScript = stop_anim_script;
   coreHooks.resetUpperGlobals = reset_upper_globals;
-  // Waiting (docs/pending-hooks.md): the menus, the network and lobby, the deployment screen's input
-  // and the battle window; seatRealms keeps its stand-in until the network holds the seats.
 
   // Troops: the world clock's light, their own cost tables and the local sight map.
   troopsHooks.daylight = world_clock_daylight;
@@ -993,7 +992,6 @@ void wire_game_hooks() {
   troopsHooks.viewScroll = view_scroll;
   troopsHooks.scrollView = scroll_view;
   troopsHooks.pixelInView = pixel_in_view;
-  // Waiting for the battle interface and the network: docs/pending-hooks.md.
 
   // Battle control: the AI reads the sight maps and lays out its troops' formations.
   controlHooks.visibilityMap = sight_map;
@@ -1043,7 +1041,6 @@ void wire_game_hooks() {
   controlHooks.fadeOldCorpses = fade_old_corpses;
   controlHooks.viewScroll = battle_view_scroll;
   controlHooks.resetTroopPaths = reset_troop_paths;
-  // Waiting for the battle window, the campaign and the network: docs/pending-hooks.md.
 
   // Data: the start-up builds the 3D engine's shock warp.
   dataHooks.buildShockWarp = build_shock_warp;
@@ -1100,8 +1097,6 @@ void wire_game_hooks() {
   dataHooks.minimiseWindow = minimise_game_window;
   dataHooks.postMainMessage = post_main_message;
   dataHooks.drawProgressText = draw_progress_text;
-  // Waiting for the battle interface, the menus, the campaign and the network:
-  // docs/pending-hooks.md.
   // The frame warm-up draws into the display's back surface.
   dataHooks.lockBackSurface = lock_back_surface;
   dataHooks.unlockBackSurface = unlock_back_surface;
@@ -1120,10 +1115,8 @@ void wire_game_hooks() {
   // The creature drawers read the effect slots; the troop markers the troops' model-effect counter.
   gfx3dHooks.effectSlotModelView = effect_slot_model_view;
   gfx3dHooks.troopEffectTimer = troop_effect_timer;
-  // Waiting for the battle window, the menus and the campaign: docs/pending-hooks.md.
 
-  // Battle view: the debug overlay's sound line reads the sound library's sample position. The
-  // battle interface and the network wait: docs/pending-hooks.md.
+  // Battle view: the debug overlay's sound line reads the sound library's sample position.
   viewHooks.samplePosition = sample_position;
   // Screen services: the frame end's boxes; the system commands' file chooser (non-zero when a
   // file was chosen) and message box run as modal dialogs.
@@ -1135,8 +1128,7 @@ void wire_game_hooks() {
   dataHooks.showMessage = [](const char* text) { run_modal_dialog(message_box_proc, const_cast<char*>(text)); };
 
   // Battle interface: the command bar's selection as the view, the troops and the level loader see
-  // it; its save block is wired with the others (write_save_block). The campaign's shops and the
-  // camp's catalogue wait: docs/pending-hooks.md.
+  // it; its save block is wired with the others (write_save_block).
   viewHooks.testSelection = [](int32_t troop) { return commandBar.TestSelection(troop); };
   viewHooks.nextGroupMoveTarget = [](int32_t* col, int32_t* row) { return commandBar.NextGroupMoveTarget(col, row); };
   controlHooks.provokeTroopsInRange = provoke_troops_in_range;

@@ -1,5 +1,5 @@
-// What the battle start calls that tests replace: the deployment and battle loops (stand-ins that
-// end at once) and the Shift key's state.
+// What the battle start calls that tests replace: the game's deployment and battle loops and the
+// Shift key's state (the keyboard's).
 #pragma once
 
 struct BattleStartCalls {

@@ -82,18 +82,23 @@ TEST_F(ForumDownload, AnUpdateWithABadSignatureAMissingOrARepeatedBlockIsDiscard
   crypto_sign_keypair(otherPublic, otherSecret);
   struct Case {
     const char* what;
-    const uint8_t* key;
+    const uint8_t* key;  // null: the archive alone, unsigned
     std::vector<int> order;
+    bool keyBuiltIn = true;
   } cases[] = {
       {"signed with another key", otherSecret, {0, 1, 2}},
+      {"not signed", nullptr, {0, 1, 2}},
       {"block 1 missing", updateSecret, {0, 2}},
       {"block 0 twice", updateSecret, {0, 0, 2}},
+      {"a build without a release key", updateSecret, {0, 1, 2}, false},
   };
   ASSERT_TRUE(connect_client());
+  const uint8_t* trusted = forumCalls.updateKey;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     calls.messages.clear();
-    send_blocks(2, signed_update(archive, c.key), 1000, c.order);
+    forumCalls.updateKey = c.keyBuiltIn ? trusted : nullptr;
+    send_blocks(2, c.key != nullptr ? signed_update(archive, c.key) : archive, 1000, c.order);
     ASSERT_TRUE(wait_for([&] { return !calls.messages.empty(); }));
     EXPECT_EQ(calls.messages[0], "Das Update ist unvollst\xE4ndig oder nicht echt\nund wurde verworfen.");
     EXPECT_FALSE(std::filesystem::exists(zip()));

@@ -25,6 +25,7 @@
 #include "core/control_thread.h"
 #include "core/event_sound.h"
 #include "core/hooks.h"
+#include "core/init_globals.h"
 #include "core/options_dialog.h"
 #include "core/reset.h"
 #include "data/level_load.h"
@@ -122,8 +123,8 @@ TEST_F(LoadedBattle, TheEventSoundsSeeTheTroopsTheTerrainAndTheViewScroll) {
 // The cheat dialog's peace choice: only the orcs marked.
 TEST_F(LoadedBattle, ThePeaceChoiceRefillsThePlayersAndSetsTheHostilityOfBattleControl) {
   apply_peace_choice(FOW_PEACE_ORCS);
-  EXPECT_EQ(coreHooks.seatRealms[0], 4);
-  EXPECT_EQ(coreHooks.seatRealms[1], 1);
+  EXPECT_EQ(seatRealms[0], 4);
+  EXPECT_EQ(seatRealms[1], 1);
   ASSERT_EQ(playerTable.count, 2);
   EXPECT_EQ(playerTable.players[0].controllerId, kControllerLocal);
   EXPECT_EQ(playerTable.players[0].value, 4);
@@ -171,8 +172,8 @@ TEST(UpperWordsWiring, TheStartValuesOfTheUpperWordsAreTheirOwnersWords) {
   EXPECT_EQ(coreHooks.selectedTroop(), -1);
   EXPECT_EQ(hoverTroop.load(), -1);
   EXPECT_EQ(menuCursorGraphic.load(), 2);
-  EXPECT_EQ(coreHooks.seatRealms[0], 1);
-  EXPECT_EQ(coreHooks.seatRealms[1], 4);
+  EXPECT_EQ(seatRealms[0], 1);
+  EXPECT_EQ(seatRealms[1], 4);
 }
 
 // A display opened headless on the main window through the start-up's hook.

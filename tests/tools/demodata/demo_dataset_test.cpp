@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "battle/troops/troop_records.h"
+#include "data/destructible_rows.h"
 #include "demodata/demo_levels.h"
 #include "demodata/elite_units.h"
 #include "platform/sys/paths.h"
@@ -18,6 +20,7 @@
 #include "render/blit/rle_sprite.h"
 #include "support/testsupport.h"
 #include "testdata/battle_dataset.h"
+#include "testdata/editor_dataset_parts.h"
 
 namespace {
 
@@ -275,6 +278,36 @@ TEST(DemoLevels, TheRiverCanBeCrossedAtItsFordAndItsBridge) {
   }
   EXPECT_GE(crossings, 2);
   EXPECT_LT(crossings, river.height / 2);
+}
+
+// Every level stands a small fort of objects that the game's destructible rows know, and every row's
+// object and remains are objects of the set.
+TEST(DemoLevels, EachLevelHasAFortOfDestructibleObjectsWhoseRemainsTheSetHolds) {
+  std::set<int> catalogue;
+  for (const testdata::dataset::ObjectDef& o : testdata::dataset::object_catalogue()) catalogue.insert(o.lib);
+  for (const DestructibleRowSpec& row : kDestructibleRows) {
+    EXPECT_EQ(catalogue.count(row.objId), 1u) << row.objId;
+    if (row.remainsId > 0) {
+      EXPECT_EQ(catalogue.count(row.remainsId), 1u) << row.remainsId;
+    }
+    EXPECT_GT(row.hitPoints, 0);
+  }
+  for (const demodata::DemoLevel& level : demodata::demo_levels()) {
+    SCOPED_TRACE(level.file);
+    const testdata::LevelRecipe r = demodata::demo_level_recipe(level);
+    std::map<int, int> placed;  // obj.dat id -> map objects
+    for (const MapCell& c : r.cells) {
+      for (int o = c.firstObject; o > 0 && o < static_cast<int>(r.objects.size()); o = r.objects[o].next) {
+        const int graphic = r.objects[o].graphic;
+        ASSERT_TRUE(graphic >= 0 && graphic < static_cast<int>(r.objectIds.size()));
+        ++placed[r.objectIds[graphic]];
+      }
+    }
+    EXPECT_EQ(placed[objset::kTower], 1);
+    EXPECT_GE(placed[objset::kTowerWall], 2);
+    // The remains come into the level's object list at load, in one of its empty entries.
+    EXPECT_NE(std::find(r.objectIds.begin(), r.objectIds.end(), int16_t{-1}), r.objectIds.end());
+  }
 }
 
 }  // namespace
