@@ -38,9 +38,9 @@ std::string missing_battle_data() {
     const char* file;
     const char* folderValue;  // the registry value of the folder it belongs in
   };
-  for (const Archive& a : {Archive{"grf.dat", "GH2_GRF"}, Archive{"grf.key", "GH2_GRF"},
-                           Archive{"art_grf.dat", "GH2_ART"}, Archive{"art_grf.key", "GH2_ART"},
-                           Archive{"sfx_grf.dat", "GH2_ART"}, Archive{"sfx_grf.key", "GH2_ART"}}) {
+  for (const Archive& a :
+       {Archive{"grf.dat", "GH2_GRF"}, Archive{"grf.key", "GH2_GRF"}, Archive{"art_grf.dat", "GH2_ART"},
+        Archive{"art_grf.key", "GH2_ART"}, Archive{"sfx_grf.dat", "GH2_ART"}, Archive{"sfx_grf.key", "GH2_ART"}}) {
     char folder[REGISTRY_STRING_SIZE] = {};
     read_registry_string(a.folderValue, folder);
     if (found(joined(folder, a.file))) continue;
