@@ -175,12 +175,25 @@ testdata::LevelRecipe demo_level_recipe(const DemoLevel& l) {
       r.objects.push_back(rec);
     }
   }
-  // The fort stands on free dry cells only, in front of what the dice put there.
-  const int fortRow = l.height / 4 + 3;
+  // The fort stands on free dry cells only, in front of what the dice put there: in the first row
+  // from a quarter down whose fort cells are all free, so every level has its whole fort.
+  const auto free_at = [&](int row, int col) {
+    const size_t at = static_cast<size_t>(row) * l.width + col;
+    return !taken[at] && walkable(static_cast<Ground>(r.cells[at].graphic.get()));
+  };
+  int fortRow = l.height / 4 + 3;
+  for (int row = fortRow; row < l.height; ++row) {
+    bool whole = true;
+    for (int k = 0; k < kFortCells && whole; ++k) whole = free_at(row, 3 + k);
+    if (whole) {
+      fortRow = row;
+      break;
+    }
+  }
   for (int k = 0; k < kFortCells; ++k) {
     const int col = 3 + k;
     const size_t at = static_cast<size_t>(fortRow) * l.width + col;
-    if (taken[at] || !walkable(static_cast<Ground>(r.cells[at].graphic.get()))) continue;
+    if (!free_at(fortRow, col)) continue;
     testdata::LevelObjectRecord rec;
     rec.type = kObjectKinds[k == kFortCells / 2 ? fortTower : fortWall];
     rec.graphic = k == kFortCells / 2 ? fortTower : fortWall;

@@ -188,7 +188,9 @@ TEST_F(DataLibraryWiring, ADamagedBlockOfAnOwnerRefusesTheFile) {
   std::vector<uint8_t> file = save("battle.ghs");
   const size_t schiri = find(file, "SAVESCHIRISCHIRI");
   ASSERT_NE(schiri, std::string_view::npos);
-  file.erase(file.begin() + static_cast<long>(schiri) + 16, file.begin() + static_cast<long>(schiri) + 100);
+  // An odd number of bytes: the referee's fixed-size block then runs into the sections behind it, and no
+  // run of whole optional sections (each an even length) can take up the cut.
+  file.erase(file.begin() + static_cast<long>(schiri) + 16, file.begin() + static_cast<long>(schiri) + 99);
   ASSERT_TRUE(testdata::write_bytes(path("cut.ghs"), file));
   worldClock.SetTimeOfDay(20, 0);
   const int timeOfDay = worldClock.timeOfDay;
