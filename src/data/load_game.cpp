@@ -9,7 +9,6 @@
 #include "base/play_area.h"
 #include "base/shared_flags.h"
 #include "base/world_lock.h"
-#include "battle/troops/battle_dice.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/path_work_maps.h"
 #include "battle/troops/sight.h"
@@ -196,7 +195,6 @@ bool replace_level(const SaveImage& image) {
   install_tail(image);
   if (!rebuild_loaded_level()) return false;
   install_passes(image);
-  if (image.diceTag) seed_battle_dice(image.dice);
   return true;
 }
 

@@ -189,10 +189,6 @@ void parse_tail(ImageReader& in, SaveImage& s, bool campaign) {
     s.refereeBytes = referee.size;
   }
   if (!campaign && in.optional_tag(kTagPasses)) parse_passes(in, s);
-  if (!campaign && in.optional_tag(kTagDice)) {
-    s.diceTag = true;
-    s.dice = static_cast<uint32_t>(in.i32("SAVEDICE"));
-  }
   in.tag(kTagDone, "SAVEDONE");
 }
 

@@ -63,8 +63,6 @@ struct SaveImage {
   // and fading map, and the two sight maps of `cells` bytes each.
   const uint8_t* controlScan = nullptr;
   int32_t sightCursor = 0, sightDecayIndex = 0;
-  bool diceTag = false;
-  uint32_t dice = 0;
   const uint8_t* sightMaps[2] = {};
 
   // Both kinds

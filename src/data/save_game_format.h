@@ -25,8 +25,6 @@
 // control thread's troop scan and AI toggle, 20 bytes; the sight pass's cursor and fading map, two
 // int32) and the two sight maps, one byte a cell each. A loaded battle goes on from there as it
 // would have run unsaved; a file without the section starts the passes afresh and the maps empty.
-// Behind it "SAVEDICE  " holds the battle's dice (one uint32), so the loaded battle throws the dice
-// the unsaved one would; a file without it goes on with the running program's dice.
 //
 // An address means nothing outside the running program: every pointer slot of a stored record
 // (event code, figure animations, tile element and level object sprites, particle buffers) is
@@ -50,7 +48,6 @@ inline constexpr char kTagGameClock[] = "NEUERBLOCK";
 inline constexpr char kTagLoot[] = "SAVEBEUTE ";
 inline constexpr char kTagReferee[] = "SAVESCHIRI";
 inline constexpr char kTagPasses[] = "SAVEPASSES";
-inline constexpr char kTagDice[] = "SAVEDICE  ";
 inline constexpr char kTagDone[] = "SAVEDONE  ";
 
 constexpr int kSaveDirBytes = 256;

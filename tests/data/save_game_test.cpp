@@ -111,9 +111,7 @@ TEST_F(SaveGameTest, EachKindOfSaveHoldsItsSectionsWithTheirSizes) {
       EXPECT_EQ(find_tag(bytes, kTagCampaign), c.campaignRuns ? clock - kCampaign : std::string::npos);
       continue;
     }
-    const size_t dice = done - (10 + 4);
-    EXPECT_EQ(find_tag(bytes, kTagDice), dice);
-    const size_t passes = dice - (10 + kControlScanPartBytes + 8 + 2 * static_cast<size_t>(mapCellCount));
+    const size_t passes = done - (10 + kControlScanPartBytes + 8 + 2 * static_cast<size_t>(mapCellCount));
     EXPECT_EQ(find_tag(bytes, kTagPasses), passes);
     const size_t referee = passes - 10 - 30632;
     EXPECT_EQ(find_tag(bytes, kTagReferee), referee);

@@ -7,8 +7,8 @@
 // the limit, asks for screenshots and saves the game with the workers paused.
 //
 // Lock-step: the timer and control passes run in a fixed order on the calling thread, on the fake
-// clock, which moves `roundMs` a round, so a seeded battle runs the same way every time: both passes
-// throw the battle's dice (seeded at the battle's start, carried by a save), and the battle loop's measure of time
+// clock, which moves `roundMs` a round, so a seeded battle runs the same way every time: one
+// generator serves both passes, seeded at the run's start, and the battle loop's measure of time
 // starts with the run (a run takes no ticks for the time its set-up took). A battle saved between two runs and
 // loaded into a fresh game continues as it would have without the save.
 #pragma once
@@ -27,7 +27,7 @@ namespace battlegen {
 
 struct RunOptions {
   int seconds = 300;        // battle seconds, counted from the game clock at the run's start
-  uint32_t seed = 1;        // the drawing's generators (threaded: the loop's; the control thread's seed + 1)
+  uint32_t seed = 1;        // the generators (threaded: the battle loop's; the control thread's is seed + 1)
   int screenshotEvery = 0;  // frames between screenshots (the game's own, "c:\movie\test%4.4d.tga"), 0 none
   int saveAt = -1;          // threaded: game clock seconds of a save, -1 none
   std::string saveFile;     // threaded: where it goes

@@ -15,7 +15,6 @@
 #include "battle/control/realm_hostility.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/alarm.h"
-#include "battle/troops/battle_dice.h"
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/map_tables.h"
@@ -162,9 +161,6 @@ bool start_level_battle(const std::string& level, const StartOptions& options) {
     std::fprintf(stderr, "%s\n", missing.c_str());
     return false;
   }
-  // The seed starts the battle's dice (the level's placements and every throw of the battle) and the
-  // run-time generator of the drawing.
-  seed_battle_dice(options.seed);
   plat::srand(options.seed);
   clear_battle_words();
   if (!open_battle_archives()) {

@@ -21,12 +21,7 @@ constexpr int kShakeKind = 31;
 
 Troop* troop_of(const Figure& f) { return f.troop >= 0 && f.troop < kTroopSlots ? troops[f.troop.get()] : nullptr; }
 
-// True while the figure is listed among its troop's living members.
-bool living_member(const Troop& t, int figure) {
-  for (int i = 0; i < troop_figure_count(t); ++i)
-    if (troop_member(t, i) == figure) return true;
-  return false;
-}
+int16_t clamp_hp(int64_t hp) { return static_cast<int16_t>(std::clamp<int64_t>(hp, -32768, 32767)); }
 
 // The shields of the troop take the blow on their values: true when one holds it. Otherwise each
 // shield that was used up is removed and `amount` is what goes on to the figure.
@@ -58,9 +53,6 @@ int damage_figure(int actor, int figure, int amount) {
   Figure* f = figure_at(figure);
   Troop* t = f ? troop_of(*f) : nullptr;
   if (!t) return 0;
-  // A dead or dying figure takes no further loss: a blow that reaches it twice, or after its death
-  // (a peer's late loss), would push its hit points below the floor and away from its owner's copy.
-  if (f->hp < kHitPointFloor + 1 || !living_member(*t, figure)) return f->hp;
   if (actor != kActorRemote) {
     if (!actor_applies_here(actor)) return f->hp;
     if (troopsHooks.multiplayerOn()) send_sub_hp(actor, figure, amount);
@@ -68,7 +60,7 @@ int damage_figure(int actor, int figure, int amount) {
   const int troop = f->troop;
   int64_t rest = amount;
   if (shields_hold(troop, rest)) return f->hp;
-  f->hp = static_cast<int16_t>(std::max<int64_t>(f->hp - rest, kHitPointFloor));
+  f->hp = clamp_hp(f->hp - rest);
 
   if (t->fullStrength == 1 && f->hp <= 1) {
     const int slot = find_item_slot(troop, kItemHealing);

@@ -19,17 +19,14 @@ constexpr int kItemLastStand = 19;  // used up when its troop dies, every other 
 constexpr int kItemHealing = 42;    // used by a lone figure at 1 hit point or less
 constexpr int kKillCellAtTarget = 12;
 constexpr int kKillCellRandom = -12;
-constexpr int kHitPointFloor = 0;  // a loss leaves a figure at this many hit points at the least
 
 // The network rule of a change that this machine makes itself (actor not -2): outside a network
 // game always; in one, not for actor -1 on a client nor for a troop of another machine.
 bool actor_applies_here(int actor);
 
 // Takes `amount` hit points off the figure, after the shields of its troop (effects 19, 148, 84 in
-// this order) have absorbed what they can, never below kHitPointFloor. The figure's hit points
-// afterwards; below 1 the caller kills it. A figure or troop that does not exist answers 0 and
-// nothing changes; a dying figure (below 1) or one no longer among its troop's living members takes
-// nothing and answers its hit points.
+// this order) have absorbed what they can. The figure's hit points afterwards; below 1 the caller
+// kills it. A figure or troop that does not exist answers 0 and nothing changes.
 int damage_figure(int actor, int figure, int amount);
 
 // Kills a living figure: books the loss, leaves a corpse, drops the items of a troop that is gone

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "battle/troops/battle_dice.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/path_costs.h"
 #include "battle/troops/path_work_maps.h"
 #include "battle/troops/terrain_costs.h"
 #include "battle/troops/troop_tables.h"
+#include "platform/sys/crt_rand.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ void write_troop_path(const PathSearch& s, const uint8_t* dirs, int count) {
 
 void write_figure_path(const PathSearch& s, const uint8_t* dirs, int count) {
   FigureMotion& m = *figureMotions[s.figure];
-  const int limit = battle_rand() % 11 + 30;
+  const int limit = plat::rand() % 11 + 30;
   const int written = merge_steps(s, dirs, count, m.pathDirs, limit);
   m.pathStatus = static_cast<uint8_t>(written - 1);
   m.pathStep = 0;

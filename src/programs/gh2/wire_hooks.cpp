@@ -44,7 +44,6 @@
 #include "battle/control/world_clock.h"
 #include "battle/troops/ability_use.h"
 #include "battle/troops/alarm.h"
-#include "battle/troops/battle_dice.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/battle_group_scan.h"
 #include "battle/troops/building_steps.h"
@@ -118,6 +117,7 @@
 #include "gfx3d/warp_builders.h"
 #include "platform/platform.h"
 #include "platform/sound/sound.h"
+#include "platform/sys/crt_rand.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "render/primitives/hooks.h"
@@ -953,7 +953,7 @@ void wire_game_hooks() {
   troopsHooks.frameCount = game_frame_count;
   troopsHooks.clockSteps = game_clock_steps;
   troopsHooks.profileSlot = profile_slot;
-  troopsHooks.random = battle_rand;
+  troopsHooks.random = plat::rand;
   troopsHooks.languageText = item_text;
   troopsHooks.tickerAdd = ticker_add;
   // The referee's goal flags, area counters and deployment counts; the player table; the loot.
@@ -1056,7 +1056,7 @@ void wire_game_hooks() {
   dataHooks.figureSprite = figure_sprite_bytes;
   dataHooks.storeUnitSoundSet = store_unit_sound_set;
   dataHooks.gameSeconds = game_seconds;
-  dataHooks.random = battle_rand;
+  dataHooks.random = plat::rand;
   // The level loader: its own progress and heroes' magic, the event scripts, tile properties,
   // particle pool, hostility and ownership of battle control, the 3D engine's colour ramps.
   dataHooks.advanceLoadProgress = add_load_progress;

@@ -14,7 +14,6 @@
 #include "battle/control/player_table.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/alarm.h"
-#include "battle/troops/battle_dice.h"
 #include "battle/troops/effect_slot.h"
 #include "campaign/campaign.h"
 #include "core/ambient_sounds.h"
@@ -123,13 +122,8 @@ void add_players() {
   set_player_relations();
 }
 
-// The seats of a network battle all start the battle's dice from one seed, so the level's
-// placements and start phases are alike on every machine; a single battle starts from the clock.
-constexpr uint32_t kNetworkBattleSeed = 1;
-
 // Steps 13 to 20: the level, the mission program, the players. False when the level did not load.
 bool load_level_battle(const char* path) {
-  seed_battle_dice(network_game() ? kNetworkBattleSeed : static_cast<uint32_t>(plat::QueryPerformanceCounter()));
   set_start_realms();
   if (!load_level(path)) {
     abandon_load();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "base/globals.h"
-#include "battle/troops/burn_marks.h"
 #include "battle/troops/damage_messages.h"
 #include "battle/troops/damage_receive.h"
 #include "battle/troops/figure_damage.h"
@@ -66,35 +65,10 @@ TEST_F(FigureDamage, ShieldsAbsorbInTheirOrderBeforeTheFigure) {
   }
 }
 
-TEST_F(FigureDamage, HitPointsNeverFallBelowTheFloor) {
-  struct Case {
-    int hp;
-    int damage;
-    int left;
-  };
-  // A blow larger than the hit points stops at the floor; a dying figure (below 1, counted down by
-  // the map tick) takes nothing more, whether the blow is this machine's or a peer's.
-  const Case cases[] = {{10, 4, 6}, {10, 10, 0}, {10, 40000, 0}, {1, 2000000000, 0}, {0, 5, 0}, {-3, 5, -3}};
-  for (int actor : {-1, kActorRemote}) {
-    for (const Case& c : cases) {
-      figures[11]->hp = static_cast<int16_t>(c.hp);
-      EXPECT_EQ(damage_figure(actor, 11, c.damage), c.left) << c.hp << " - " << c.damage << " by " << actor;
-      EXPECT_EQ(figures[11]->hp, c.left);
-    }
-  }
-}
-
-TEST_F(FigureDamage, ADeadFigureTakesNoLossFromALateOrRepeatedBlow) {
-  figures[10]->hp = int16_t{8};
-  ASSERT_EQ(damage_figure(-1, 10, 8), 0);
-  ASSERT_EQ(kill_figure(-1, 10, 0), 1);
-  figures[10]->hp = int16_t{8};  // whatever the dead figure holds stays as it is
-  EXPECT_EQ(damage_figure(-1, 10, 12), 8);
-  // The peer's loss for the same figure, arriving after the death.
-  const std::vector<uint8_t> late = words({-1, 10, 12});
-  EXPECT_TRUE(receive_damage_message(MSG_SUB_HP, late.data(), static_cast<int>(late.size())));
-  EXPECT_EQ(figures[10]->hp, 8);
-  EXPECT_EQ(t->figureCount, 2) << "killed once";
+TEST_F(FigureDamage, AHugeBlowKillsAndNeverWrapsIntoHealing) {
+  EXPECT_EQ(damage_figure(-1, 10, 40000), -32768);
+  figures[11]->hp = int16_t{-32000};
+  EXPECT_EQ(damage_figure(-1, 11, 2000000000), -32768);
 }
 
 TEST_F(FigureDamage, NetworkRulesDecideWhoAppliesAndSendsABlow) {

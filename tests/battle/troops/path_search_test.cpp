@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "battle/troops/battle_dice.h"
 #include "battle/troops/path_costs.h"
 #include "battle/troops/path_search.h"
 #include "hex_map_fixture.h"
+#include "platform/sys/crt_rand.h"
 
 using PathSearchTest = HexMapTest;
 
@@ -332,9 +332,9 @@ TEST_F(PathSearchTest, AFigurePathKeeps30To40Steps) {
   for (unsigned seed : {1u, 7u, 12345u}) {
     open_map(70, 5);
     place_troop(1, {{2, 2}, {0, 0}}, 10);
-    seed_battle_dice(seed);
-    const int limit = battle_rand() % 11 + 30;
-    seed_battle_dice(seed);
+    plat::srand(seed);
+    const int limit = plat::rand() % 11 + 30;
+    plat::srand(seed);
     ASSERT_EQ(find_figure_path(2, 2, 65, 2, 1, 0, PATH_IGNORE_TARGET), 1);
     EXPECT_EQ(motion(10).pathStatus, limit - 1) << seed;
     reset_troop_tables();

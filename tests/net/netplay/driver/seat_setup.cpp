@@ -15,7 +15,6 @@
 #include "battle/control/player_table.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/alarm.h"
-#include "battle/troops/battle_dice.h"
 #include "battle/troops/troop_placement.h"
 #include "battle/troops/troop_tables.h"
 #include "battlegen/battle_start.h"
@@ -147,8 +146,6 @@ void buy_army(const Scenario& s) {
 
 // The level, the mission program and the seats' players, as the battle start loads a network level.
 bool load_network_level() {
-  // Every seat starts the battle's dice alike, as the game's network battle start does.
-  seed_battle_dice(1);
   plat::srand(1);
   alarmFlags = 0;
   inputEvent = IE_NONE;
