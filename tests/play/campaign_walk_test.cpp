@@ -12,6 +12,7 @@ TEST_F(Walk, a_new_campaign_to_its_first_battle_and_the_next_position) {
     hover(buttons::resting);
     see(screens::campaign_menu);
     click(buttons::neue_kampagne);
+    hover(buttons::easy_difficulty);
     hover(buttons::resting);
     see(screens::difficulty);
     click(buttons::first_difficulty);

@@ -31,6 +31,7 @@ TEST_F(Walk, quit_from_a_modal_dialog_by_sigterm) {
     hover(buttons::resting);
     see(screens::campaign_menu);
     click(buttons::neue_kampagne);
+    hover(buttons::easy_difficulty);
     hover(buttons::resting);
     see(screens::difficulty);
     seat().close_by_signal(SIGTERM, "SIGTERM in the difficulty dialog");
@@ -38,7 +39,6 @@ TEST_F(Walk, quit_from_a_modal_dialog_by_sigterm) {
 }
 
 TEST_F(Walk, quit_from_the_army_camp_by_sigterm) {
-  known_fault("SIGTERM in the army camp", "the game takes longer than 3 s to close");
   walk([&] {
     paths::to_army_camp(seat());
     seat().close_by_signal(SIGTERM, "SIGTERM in the army camp");

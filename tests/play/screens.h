@@ -73,6 +73,9 @@ inline constexpr Point resting{980, 740};
 // The campaign menu and what follows a new campaign.
 inline constexpr Point neue_kampagne{512, 317};
 inline constexpr Point first_difficulty{512, 318};
+// The difficulty list marks the last row the pointer was over; the click that opens it lands on
+// a row, so the walk passes over this one before it rests, whenever the list appears.
+inline constexpr Point easy_difficulty{512, 265};
 inline constexpr Point first_story_row{512, 275};
 inline constexpr Point campaign_weiter{95, 720};
 inline constexpr Point decision_ford{512, 430};

@@ -22,6 +22,8 @@ constexpr int kScreenHeight = 1024;
 // A channel may differ this much before a pixel counts as different (the scaled full-screen picture
 // and font edges); screens themselves are drawn the same on every run.
 constexpr int kChannelTolerance = 16;
+// How long the game may take to end after its window went (the sanitizers' checks at exit).
+constexpr std::chrono::milliseconds kExitAfterWindow{30000};
 
 struct KnownFault {
   std::string step, why;
@@ -392,15 +394,25 @@ void Seat::write_golden(const Screen& screen, std::chrono::seconds limit) {
 }
 
 void Seat::end_checked(const std::string& step, std::chrono::milliseconds limit) {
+  // The player sees the game close when its window goes: that must happen within the limit. The
+  // process may take a little longer to end, as the test build's leak check runs at its exit.
   const auto start = std::chrono::steady_clock::now();
-  const std::optional<int> status = game_.wait_exit(limit);
-  if (!status) {
+  const auto since_start = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  };
+  std::optional<int> status = game_.wait_exit(0ms);
+  while (!status && x_->window_of(game_.pid()) != 0 && since_start() < limit) status = game_.wait_exit(50ms);
+  if (!status && x_->window_of(game_.pid()) != 0) {
     // How long it takes after all, for the message.
     const std::optional<int> late = game_.wait_exit(60s);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    fail_step(step, label_ + ": the game still ran " + seconds_text(limit) +
-                        (late ? " later (it ended after " + seconds_text(took) + ")" : " later, and a minute later"));
+    fail_step(step, label_ + ": the game's window still showed " + seconds_text(limit) +
+                        (late ? " later (the game ended after " + seconds_text(since_start()) + ")"
+                              : " later, and a minute later"));
   }
+  if (!status) status = game_.wait_exit(kExitAfterWindow);
+  if (!status)
+    fail_step(step,
+              label_ + ": the game's window went, but the game still ran " + seconds_text(since_start()) + " later");
   if (*status != 0)
     fail_step(step, label_ + ": the game ended with status " + std::to_string(*status) + log_tail(game_.log()));
   const std::string report = game_.sanitizer_report();
