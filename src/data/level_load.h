@@ -21,6 +21,15 @@ int load_level(const char* fileName);
 // false when the file fails a check (reported). Exposed for the fuzz target.
 bool read_level_sections(const uint8_t* bytes, size_t size, const char* fileName);
 
+// The sections of a level file walked by their counts and lengths as read_level_sections reads
+// them, storing nothing: null when the loader's reader takes them, else the name of the part it
+// refuses (as its report names it). The index checks that need the loaded tables are left out.
+const char* level_file_fault(const uint8_t* bytes, size_t size);
+
+// Reads the level file and walks its sections: false when it cannot be read or is refused, which
+// `report` reports as the load does ("CreateFile", "Fehlerhafte Leveldatei").
+bool check_level_file(const char* fileName, bool report);
+
 // The number of troop and map object records that read_level_sections took from the file.
 int loaded_troop_count();
 int loaded_map_object_count();

@@ -5,8 +5,10 @@
 
 #include <strings.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "base/error_report.h"
 #include "battle/troops/map_objects.h"
@@ -19,6 +21,7 @@
 #include "data/level_tables.h"
 #include "platform/sys/addrwin.h"
 #include "platform/sys/byte_order.h"
+#include "platform/sys/paths.h"
 
 namespace {
 
@@ -254,7 +257,7 @@ bool check_indices(const char* fileName) {
 
 // True when the event and object sections, as far as `in` has them, fill it exactly: walks their
 // counts and lengths on a copy of the reader without storing anything.
-bool optional_sections_fill(SectionReader in) {
+bool optional_sections_fill(SectionReader in, size_t cells) {
   uint32_t count = 0;
   if (!in.next_is("OB") && in.u16(&count)) {
     for (uint32_t k = 0; k < count; ++k) {
@@ -266,7 +269,7 @@ bool optional_sections_fill(SectionReader in) {
   if (current || in.next_is("OBJEKTEDEF")) {
     uint32_t complexesIn = 0, defs = 0, blob = 0;
     const size_t stored = current ? kObjectDefinitionBytes : kLegacyDefinitionBytes;
-    if (!in.skip(10) || !in.skip(static_cast<size_t>(mapCellCount) * sizeof(CellArea)) || !in.u32(&complexesIn) ||
+    if (!in.skip(10) || !in.skip(cells * sizeof(CellArea)) || !in.u32(&complexesIn) ||
         !in.skip(static_cast<size_t>(complexesIn) * kComplexFileBytes) || !in.u32(&defs) ||
         !in.skip(static_cast<size_t>(defs) * stored) || !in.u32(&blob) || !in.skip(blob))
       return false;
@@ -281,7 +284,80 @@ bool ends_in_tagged_trailer(const uint8_t* bytes, size_t size) {
   return std::memcmp(info + offsetof(LevelInfo, tag), "INFO", 5) == 0;
 }
 
+// The troops' records walked as read_troop reads them; null when they are whole.
+const char* troops_fault(SectionReader& in, uint32_t troopCount) {
+  if (troopCount > kLevelTroops) return "Truppen";
+  int nextFigure = 1;
+  for (uint32_t t = 0; t < troopCount; ++t) {
+    Troop troop;
+    if (!in.take(&troop, sizeof troop)) return "Truppen";
+    if (troop.figureCount > troop.fullStrength || troop.fullStrength > kMaxTroopFigures) return "Figuren";
+    if (nextFigure + troop.fullStrength > kLastLevelFigure) return "Figuren";
+    nextFigure += troop.figureCount;
+    if (!in.skip(static_cast<size_t>(troop.figureCount) * kFigureBytes)) return "Figuren";
+    if (!troop.hasEventCode) continue;
+    uint32_t k = 0;
+    if (!in.u32(&k) || k + kEventCodeSpare > 0xffff || !in.skip(k)) return "Befehle";
+  }
+  return nullptr;
+}
+
+// The event and object sections walked as read_events and read_object_section read them.
+const char* optional_sections_fault(SectionReader& in, size_t cells) {
+  uint32_t count = 0;
+  if (!in.next_is("OB") && in.u16(&count) && count != 0) {
+    if (count > 1024) return "Ereignisse";
+    for (uint32_t k = 0; k < count; ++k) {
+      uint32_t word = 0, length = 0;
+      if (!in.u16(&word) || !in.u16(&word) || !in.u32(&length) || !in.skip(length)) return "Ereignisse";
+    }
+  }
+  const bool current = in.next_is("OBJEKTENEU");
+  if (!current && !in.next_is("OBJEKTEDEF")) return nullptr;
+  in.skip(10);
+  if (!in.skip(cells * sizeof(CellArea))) return "Bereiche";
+  uint32_t complexesIn = 0, defs = 0, blob = 0;
+  if (!in.u32(&complexesIn) || !in.skip(static_cast<size_t>(complexesIn) * kComplexFileBytes)) return "Komplexe";
+  const size_t stored = current ? kObjectDefinitionBytes : kLegacyDefinitionBytes;
+  if (!in.u32(&defs) || !in.skip(static_cast<size_t>(defs) * stored)) return "Objektdefinitionen";
+  if (!in.u32(&blob) || !in.skip(blob)) return "Objektdaten";
+  return nullptr;
+}
+
 }  // namespace
+
+const char* level_file_fault(const uint8_t* bytes, size_t size) {
+  const bool tagged = ends_in_tagged_trailer(bytes, size);
+  SectionReader in(bytes, tagged ? size - kLevelTrailerBytes : size);
+  uint32_t w = 0, h = 0;
+  if (!in.u16(&w) || !in.u16(&h) || w == 0 || h == 0) return "Kartengroesse";
+  const size_t cells = static_cast<size_t>(w) * h;
+  if (!in.skip(cells * sizeof(MapCell))) return "Karte";
+  uint32_t objects = 0, troopCount = 0, unused = 0;
+  if (!in.u16(&objects) || !in.u16(&troopCount) || !in.u16(&unused) || !in.skip(static_cast<size_t>(objects) * 8))
+    return "Objekte";
+  uint32_t l1 = kDefaultIdListLength, l2 = kDefaultIdListLength;
+  if (in.tag("OBJKCH_LEN") && (!in.u32(&l1) || !in.u32(&l2))) return "OBJKCH_LEN";
+  if (!in.skip(2 * static_cast<size_t>(l1)) || !in.skip(2 * static_cast<size_t>(l2))) return "OBJKCH_LEN";
+  if (const char* fault = troops_fault(in, troopCount)) return fault;
+  if (!tagged && in.left() >= kLevelTrailerBytes) {
+    SectionReader held = in;
+    held.hold_back(kLevelTrailerBytes);
+    if (optional_sections_fill(held, cells)) in = held;
+  }
+  return optional_sections_fault(in, cells);
+}
+
+bool check_level_file(const char* fileName, bool report) {
+  std::vector<uint8_t> bytes;
+  if (!fileName || !plat::read_file(fileName, bytes)) {
+    if (report) report_error(static_cast<uint32_t>(errno), ERROR_KIND_WINDOWS, "CreateFile", fileName ? fileName : "");
+    return false;
+  }
+  const char* fault = level_file_fault(bytes.data(), bytes.size());
+  if (fault && report) refuse(fault, fileName);
+  return fault == nullptr;
+}
 
 int loaded_troop_count() { return troopsInFile; }
 int loaded_map_object_count() { return objectsInFile; }
@@ -311,7 +387,7 @@ bool read_level_sections(const uint8_t* bytes, size_t size, const char* fileName
   if (!tagged && in.left() >= kLevelTrailerBytes) {
     SectionReader held = in;
     held.hold_back(kLevelTrailerBytes);
-    if (optional_sections_fill(held)) in = held;
+    if (optional_sections_fill(held, static_cast<size_t>(mapCellCount))) in = held;
   }
   if (!read_events(in, fileName)) return false;
   cellAreas = static_cast<CellArea*>(heap_block(static_cast<size_t>(mapCellCount) * sizeof(CellArea)));

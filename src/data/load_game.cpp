@@ -2,6 +2,7 @@
 // battle load clear the old level, put every table of the file on a new level heap, hand the other
 // objects their blocks and rebuild graphics and lists (load_game_rebuild.h).
 
+#include <cerrno>
 #include <cstring>
 
 #include "base/error_report.h"
@@ -206,7 +207,12 @@ int load_game(const char* path, int campaignOnly) {
   plat::flags_set(controlFlags, CF_SAVE_LOAD);
   wait_for_flags(controlFlags, CF_FRAME | CF_DISPLAY_CREATE, kFlagWaitHundredths, 1);
   std::vector<uint8_t> bytes;
-  if (!path || !plat::read_file(path, bytes)) return end_load(0);
+  // A save that is gone (deleted since it was chosen) is reported as the level load reports a
+  // missing level; the game goes on as it was.
+  if (!path || !plat::read_file(path, bytes)) {
+    report_error(static_cast<uint32_t>(errno), ERROR_KIND_WINDOWS, "CreateFile", path ? path : "");
+    return end_load(0);
+  }
   SaveImage image;
   const char* what = "";
   const int check = parse_save_image(bytes.data(), bytes.size(), campaign, &image, &what);

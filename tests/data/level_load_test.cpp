@@ -156,6 +156,90 @@ TEST_F(LevelLoadTest, FileCutInAnySectionIsRefused) {
   EXPECT_EQ(load_bytes(whole), 1);
 }
 
+// The walk that the level list and the battle start ask before a load refuses what the load
+// refuses: whole files of every layout, files cut or spoiled, and random bytes of level size.
+TEST_F(LevelLoadTest, TheSectionWalkRefusesWhatTheLoadRefuses) {
+  LevelRecipe full;
+  full.troops.push_back(testdata::level_troop(2, 0, 0));
+  full.troops[0].troop.hasEventCode = 1;
+  full.troops[0].eventCode = {1, 2, 3};
+  full.events = {{0, {9, 9}}, {4, {1}}};
+  full.structures = {{0, 0, 100, 1, 1, 0}};
+  full.definitions.resize(1);
+  full.blob = {1, 2, 3, 4};
+  struct Case {
+    std::string what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  const auto add = [&](const std::string& what, void (*change)(LevelRecipe&)) {
+    LevelRecipe r = full;
+    change(r);
+    cases.push_back({what, testdata::level_bytes(r)});
+  };
+  add("whole", [](LevelRecipe&) {});
+  add("no list lengths", [](LevelRecipe& r) { r.listLengths = false; });
+  add("no event section", [](LevelRecipe& r) { r.eventSection = false; });
+  add("old definitions", [](LevelRecipe& r) { r.objectSection = ObjectSection::Legacy; });
+  add("no object section", [](LevelRecipe& r) {
+    r.objectSection = ObjectSection::None;
+    r.structures.clear();
+  });
+  add("untagged trailer", [](LevelRecipe& r) { r.info = false; });
+  add("more living figures than the list",
+      [](LevelRecipe& r) { r.troops[0].troop.figureCount = static_cast<uint8_t>(r.troops[0].troop.fullStrength + 1); });
+  add("a figure list longer than 20",
+      [](LevelRecipe& r) { r.troops[0].troop.fullStrength = r.troops[0].troop.figureCount = 21; });
+  add("more than 1024 events", [](LevelRecipe& r) { r.eventCount = 1025; });
+  add("801 troops", [](LevelRecipe& r) { r.troopCount = 801; });
+  add("a header troop count beyond the troops", [](LevelRecipe& r) { r.troopCount = 3; });
+  add("a map of no cells", [](LevelRecipe& r) { r.width = 0; });
+  const std::vector<uint8_t> whole = testdata::level_bytes(full);
+  for (size_t keep : {size_t{0}, size_t{3}, size_t{100}, size_t{210}, size_t{1000}, whole.size() - kTrailer - 20})
+    cases.push_back({"cut after " + std::to_string(keep), cut_sections(whole, keep)});
+  uint32_t seed = 7;
+  for (int n = 0; n < 4; ++n) {
+    std::vector<uint8_t> noise(whole.size() + static_cast<size_t>(n) * 5000);
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    cases.push_back({"random bytes " + std::to_string(n), noise});
+  }
+  for (const Case& c : cases) {
+    plat::dialog_clear();
+    const char* fault = level_file_fault(c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(fault == nullptr, load_bytes(c.bytes) == 1) << c.what << ": " << (fault ? fault : "whole");
+    unload_level();
+  }
+  EXPECT_EQ(level_file_fault(cases[0].bytes.data(), cases[0].bytes.size()), nullptr);
+}
+
+TEST_F(LevelLoadTest, ACheckedFileIsReportedAsTheLoadReportsIt) {
+  struct Case {
+    const char* file;
+    std::vector<uint8_t> bytes;  // none: no file
+    bool passes;
+    const char* reported;
+  };
+  const Case cases[] = {
+      {"gut.gh2", testdata::level_bytes(LevelRecipe{}), true, nullptr},
+      {"kaputt.gh2", std::vector<uint8_t>(300, 0xA5), false, "Fehlerhafte Leveldatei"},
+      {"fehlt.gh2", {}, false, "CreateFile"},
+  };
+  for (const Case& c : cases) {
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(testdata::write_bytes(path(c.file), c.bytes));
+    }
+    for (bool report : {false, true}) {
+      plat::dialog_clear();
+      EXPECT_EQ(check_level_file(path(c.file).c_str(), report), c.passes) << c.file;
+      const auto& boxes = plat::dialog_message_boxes();
+      ASSERT_EQ(boxes.size(), report && c.reported ? 1u : 0u) << c.file << report;
+      if (!boxes.empty()) {
+        EXPECT_NE(boxes[0].text.find(c.reported), std::string::npos) << boxes[0].text;
+      }
+    }
+  }
+}
+
 TEST_F(LevelLoadTest, MissingFileIsReportedAsCreateFile) {
   EXPECT_EQ(load_level(path("none.gh2").c_str()), 0);
   ASSERT_EQ(plat::dialog_message_boxes().size(), 1u);

@@ -68,8 +68,9 @@ Step start_level() {
     menuStackTop = depth;
     return Step::NEXT;
   }
-  // A battle that did not start leaves the stack as the battle start left it.
-  if (!start_battle_from(selectedLevelPath, sizeof selectedLevelPath)) return Step::NEXT;
+  // A battle that did not start (its file missing or refused, the game closing) has no result to
+  // show: the list stops, and the stack stays as the battle start left it.
+  if (!start_battle_from(selectedLevelPath, sizeof selectedLevelPath)) return Step::STOP;
   if (playMode == PLAY_TUTORIAL && !campaign.IsActive()) return Step::STOP;
   menuStackTop = depth;
   return Step::NEXT;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/error_report.h"
 #include "base/globals.h"
 #include "base/registry.h"
 #include "base/screen_mode.h"
@@ -65,6 +66,7 @@ constexpr uint32_t kSingleBattleDifficulty = 0x80;
 constexpr int kWorldClockStartTicks = 200;
 constexpr uint32_t kUiBattleAfterDeployment = 0x200;
 constexpr int kMaxNetSeats = 3;
+constexpr uint32_t kFileNotFound = 2;  // the system's code of a missing file
 
 void game_deployment_loop(int slot) { run_deployment_loop(slot); }
 void game_battle_loop(int slot) { run_battle_loop(slot); }
@@ -104,6 +106,15 @@ void abandon_load() {
   close_lib(&sfxLib);
 }
 
+// A level or save refused by its loader (which reported why) after the menus' music and pictures
+// were given up for it: outside a network game the menu screen comes back as it was.
+void refuse_load() {
+  abandon_load();
+  if (network_game()) return;
+  back_to_menu_screen();
+  draw_top_menu();
+}
+
 // The game shuts down (a signal or the window's end): the stages after the current one are left
 // out, and nothing is saved.
 bool closing() { return shutdown_done(); }
@@ -126,7 +137,7 @@ void add_players() {
 bool load_level_battle(const char* path) {
   set_start_realms();
   if (!load_level(path)) {
-    abandon_load();
+    refuse_load();
     return false;
   }
   write_registry_string("LastLevel", path);
@@ -200,7 +211,13 @@ void reset_battle_start_calls() { battleStartCalls = kGameCalls; }
 
 int start_battle(char* path) {
   begin_music_rotation();
-  if (!locate_data_file(path)) return 0;
+  if (!locate_data_file(path)) {
+    report_error(kFileNotFound, ERROR_KIND_WINDOWS, "CreateFile", path);
+    return 0;
+  }
+  // A level that went bad since the list was read is refused with the loader's report before the
+  // camp opens for it.
+  if (!network_game() && is_level(path) && !check_level_file(path, true)) return 0;
   if (!network_game()) {
     menuHooks.armyCampReset();
     if (!campaign.IsActive() && is_level(path)) run_army_camp(path);
@@ -238,7 +255,7 @@ int start_battle(char* path) {
 
   if (is_saved_game(path)) {
     if (!load_game(path, 0)) {
-      abandon_load();
+      refuse_load();
       return 0;
     }
     plat::flags_clear(controlFlags, CF_LOADING_SCREEN);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/shared_flags.h"
+#include "data/level_load.h"
 #include "platform/sys/addrwin.h"
 #include "platform/sys/paths.h"
 #include "ui/menu/menu_state.h"
@@ -53,6 +54,18 @@ void insert_sorted(MenuListBox* list, char* items, const std::string& name) {
   list->itemCount += 1;
 }
 
+bool is_level_name(const std::string& name) {
+  return name.find(".gh2") != std::string::npos || name.find(".GH2") != std::string::npos;
+}
+
+// A level file that the loader would refuse is left out of the list; other files are listed.
+bool loadable(const char* pattern, const std::string& name) {
+  if (!is_level_name(name)) return true;
+  const char* slash = std::strrchr(pattern, '\\');
+  const std::string path = slash ? std::string(pattern, static_cast<size_t>(slash + 1 - pattern)) + name : name;
+  return check_level_file(path.c_str(), false);
+}
+
 }  // namespace
 
 bool level_listed(const char* name, int32_t mode, bool shift) {
@@ -91,6 +104,6 @@ FileList rebuild_file_list(MenuListBox* list) {
   list->itemsCapacity = static_cast<int32_t>(total);
   const bool shift = shiftDown.load() != 0;
   for (const std::string& name : matching_names(pattern))
-    if (level_listed(name.c_str(), playMode, shift)) insert_sorted(list, items, name);
+    if (level_listed(name.c_str(), playMode, shift) && loadable(pattern, name)) insert_sorted(list, items, name);
   return FileList::REBUILT;
 }

@@ -1,5 +1,6 @@
 // The file list of a list box: the names of the files that match its pattern, sorted without regard
-// to case, in an items buffer of the menu heap; level files (".gh2") filtered by the play mode.
+// to case, in an items buffer of the menu heap; level files (".gh2") filtered by the play mode, and
+// those the loader would refuse left out.
 #pragma once
 
 #include "ui/menu/menu_records.h"

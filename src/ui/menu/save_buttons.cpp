@@ -59,8 +59,10 @@ void MyLoad(int32_t type, MenuElement*, intptr_t, int32_t) {
   if (type != CALLBACK_CLICK) return;
   const SaveKind kind = save_kind();
   char path[PATH_BUFFER_SIZE];
-  if (!choose_save_file("Laden", kPatterns[kind], false, path, sizeof path) || !locate_data_file(path)) return;
-  // A refused file leaves the game as it was and is not announced as loaded.
+  if (!choose_save_file("Laden", kPatterns[kind], false, path, sizeof path)) return;
+  // A save found in no data folder goes to the load as chosen, which reports it missing. A refused
+  // file leaves the game as it was and is not announced as loaded.
+  locate_data_file(path);
   if (load_game(path, kind == SAVE_CAMPAIGN ? 1 : 0) && kind == SAVE_CAMPAIGN) show_message_of("ISLADEN");
 }
 

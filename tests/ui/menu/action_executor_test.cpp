@@ -270,8 +270,9 @@ TEST_F(ActionExecutorTest, StartLevelStopsOrKeepsTheStackAsTheBattleAndThePlayMo
     bool goesOn;
     int32_t depthAfter;  // the stack top after the list
   };
-  // A started battle comes back to the stack it left; one that did not start keeps what it did.
-  for (const Case& c : {Case{false, PLAY_SINGLE, 1, true, 1}, Case{false, PLAY_SINGLE, 0, true, 0},
+  // A started battle comes back to the stack it left; one that did not start keeps what it did and
+  // ends the list (no evaluation of a battle never fought).
+  for (const Case& c : {Case{false, PLAY_SINGLE, 1, true, 1}, Case{false, PLAY_SINGLE, 0, false, 0},
                         Case{false, PLAY_TUTORIAL, 1, false, 0}, Case{true, PLAY_MULTI, 0, false, 0},
                         Case{true, PLAY_MULTI, 1, true, 1}}) {
     ASSERT_TRUE(load_menus({{"ROOT", {"NOOP"}}, {"M", {"STARTLEVEL", "SETBITS:1,RunFlags"}}}));

@@ -30,6 +30,7 @@
 #include "screen_fixture.h"
 #include "testdata/level_files.h"
 #include "testdata/media.h"
+#include "testdata/testdata.h"
 #include "ui/battle/reset.h"
 #include "ui/menu/battle_duel.h"
 #include "ui/menu/battle_map_tables.h"
@@ -205,8 +206,27 @@ TEST_F(BattleStart, ACampaignASavedGameAndAMissingFileSkipTheCamp) {
   EXPECT_EQ(start(save), 1) << "no battle archive";
   EXPECT_EQ(camp.opens, 0);
   EXPECT_EQ(camp.resets, 2);
+  plat::dialog_clear();
   EXPECT_EQ(start((home.path() / "fehlt.gh2").string()), 0);
   EXPECT_EQ(camp.resets, 2) << "a missing file changes nothing";
+  ASSERT_EQ(plat::dialog_message_boxes().size(), 1u) << "but is reported";
+  EXPECT_NE(plat::dialog_message_boxes()[0].text.find("CreateFile"), std::string::npos);
+}
+
+TEST_F(BattleStart, ALevelThatWentBadIsReportedBeforeTheCampOpens) {
+  std::vector<uint8_t> noise(200000);
+  uint32_t seed = 11;
+  for (uint8_t& b : noise) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+  const std::string level = (home.path() / "kaputt.gh2").string();
+  ASSERT_TRUE(testdata::write_bytes(level, noise));
+  plat::dialog_clear();
+  gameMode = GM_MENUS;
+  EXPECT_EQ(start(level), 0);
+  EXPECT_EQ(camp.resets, 0);
+  EXPECT_EQ(camp.opens, 0);
+  ASSERT_EQ(plat::dialog_message_boxes().size(), 1u);
+  EXPECT_NE(plat::dialog_message_boxes()[0].text.find("Fehlerhafte Leveldatei"), std::string::npos);
+  EXPECT_EQ(gameMode.load(), GM_MENUS);
 }
 
 // ---- Players ----

@@ -9,6 +9,7 @@
 #include "callback_fixture.h"
 #include "data/level_file.h"
 #include "platform/sys/byte_order.h"
+#include "testdata/level_files.h"
 #include "ui/menu/level_choice.h"
 #include "ui/menu/menu_state.h"
 
@@ -66,11 +67,15 @@ class LevelListTest : public callbacktest::CallbackTest {
     playMode = PLAY_SINGLE;
   }
   fs::path data() { return home.drive_c() / "data"; }
+  // A level the loader takes: its empty cells and sections, then the information block.
   void write_level(const std::string& name, const Level& l) {
-    std::vector<uint8_t> bytes(4 + (l.trailer ? kLevelTrailerBytes : 0), 0);
-    write_le16(bytes.data(), static_cast<uint16_t>(l.width));
-    write_le16(bytes.data() + 2, static_cast<uint16_t>(l.height));
+    testdata::LevelRecipe recipe;
+    recipe.width = static_cast<uint16_t>(l.width);
+    recipe.height = static_cast<uint16_t>(l.height);
+    std::vector<uint8_t> bytes = testdata::level_bytes(recipe);
+    bytes.resize(bytes.size() - kLevelTrailerBytes + (l.trailer ? kLevelTrailerBytes : 0));
     if (l.trailer) {
+      std::fill(bytes.end() - kLevelTrailerBytes, bytes.end(), 0);
       LevelInfo info{};
       std::snprintf(info.name, sizeof info.name, "%s", name.c_str());
       info.partySides[0] = l.realm;
@@ -79,7 +84,7 @@ class LevelListTest : public callbacktest::CallbackTest {
       info.victoryCondition = l.victory;
       info.settings[2070 - 2016] = l.multiplayer;
       std::memcpy(info.tag, "INFO", 5);
-      std::memcpy(bytes.data() + 4 + kPreviewBytes, &info, sizeof info);
+      std::memcpy(bytes.data() + bytes.size() - sizeof info, &info, sizeof info);
     }
     std::ofstream(data() / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }

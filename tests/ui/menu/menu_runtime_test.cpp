@@ -5,6 +5,8 @@
 
 #include "base/shared_flags.h"
 #include "menu_fixture.h"
+#include "testdata/level_files.h"
+#include "testdata/testdata.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_callbacks.h"
 #include "ui/menu/menu_draw.h"
@@ -32,9 +34,15 @@ class MenuRuntimeTest : public MenuTest {
     ASSERT_TRUE(load_menu(lines));
     ASSERT_EQ(enter_menu(0, nullptr), 1);
   }
+  // A file of the list's folder; a level file holds a level the loader takes.
   void touch(const std::string& name) {
     std::filesystem::create_directories(home.drive_c() / "levels");
-    std::ofstream(home.drive_c() / "levels" / name) << "x";
+    const std::filesystem::path file = home.drive_c() / "levels" / name;
+    if (name.find(".gh2") == std::string::npos) {
+      std::ofstream(file) << "x";
+      return;
+    }
+    ASSERT_TRUE(testdata::write_level(file.string(), testdata::LevelRecipe{}));
   }
   // The items of a list as one text, "|" between names.
   static std::string items(const MenuListBox* l) {
@@ -145,6 +153,20 @@ TEST_F(MenuRuntimeTest, ReenteringKeepsTheCachedListUntilTheModeChanges) {
   ASSERT_EQ(enter_menu(0, nullptr), 1);
   EXPECT_EQ(items(l), "0_t.gh2");
   EXPECT_EQ(refreshCalls, 2);
+}
+
+TEST_F(MenuRuntimeTest, LevelFilesTheLoaderRefusesAreLeftOut) {
+  for (const char* f : {"gut.gh2", "b.txt"}) touch(f);
+  std::vector<uint8_t> noise(200000);
+  uint32_t seed = 3;
+  for (uint8_t& b : noise) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+  ASSERT_TRUE(testdata::write_bytes((home.drive_c() / "levels" / "kaputt.gh2").string(), noise));
+  std::vector<uint8_t> cut = testdata::level_bytes(testdata::LevelRecipe{});
+  cut.resize(30);
+  ASSERT_TRUE(testdata::write_bytes((home.drive_c() / "levels" / "kurz.gh2").string(), cut));
+  playMode = PLAY_SINGLE;
+  enter({"DEF_LISTBOX:l", "FILE:c:\\levels\\*.*", "LISTBOX_END"});
+  EXPECT_EQ(items(element<MenuListBox>(MENU_LISTBOX)), "b.txt|gut.gh2");
 }
 
 TEST_F(MenuRuntimeTest, APatternThatMatchesNothingKeepsTheItems) {

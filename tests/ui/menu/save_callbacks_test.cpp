@@ -6,12 +6,14 @@
 #include <fstream>
 
 #include "base/registry.h"
+#include "base/shared_flags.h"
 #include "callback_fixture.h"
 #include "campaign/campaign.h"
 #include "campaign/reset.h"
 #include "core/text_table.h"
 #include "data/hooks.h"
 #include "data/save_game.h"
+#include "platform/testing/dialog_recorder.h"
 #include "platform/window/reset.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
@@ -194,6 +196,21 @@ TEST_F(SaveButtonsTest, NothingHappensWithoutAnAnswerOrAFileThatLoads) {
     EXPECT_TRUE(campaign.IsActive()) << c.what;
   }
   EXPECT_EQ(fs::directory_iterator(saves())->path().filename(), "kaputt.gka") << "nothing was written";
+}
+
+TEST_F(SaveButtonsTest, ASaveDeletedAfterItWasChosenIsReportedAndTheGameGoesOnAsItWas) {
+  for (const bool inCampaign : {false, true}) {
+    if (inCampaign) start_campaign();
+    chosenPath = inCampaign ? "c:\\saves\\weg.gka" : "c:\\saves\\weg.ghs";
+    plat::dialog_clear();
+    EXPECT_EQ(press_with(LOAD, {}), Texts{}) << "nothing announced as loaded";
+    const auto boxes = plat::dialog_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u) << inCampaign;
+    EXPECT_NE(boxes[0].text.find("CreateFile"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(chosenPath), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(campaign.IsActive(), inCampaign);
+    EXPECT_EQ(controlFlags.load() & CF_SAVE_LOAD, 0u);
+  }
 }
 
 TEST_F(SaveButtonsTest, ADeletionNeedsTheConfirmation) {
