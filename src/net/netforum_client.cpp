@@ -40,17 +40,13 @@ constexpr const char* kRoomNames[forum::kNamedRooms] = {
     "Halsabschneider",
 };
 
-// The public half of the release key that signs program updates comes from the build
-// (GH2_UPDATE_KEY_FILE); a build without one has no key and refuses every update.
-#include "update_key.inc"
-
 void close_game() {
   coreHooks.markDisplayClosing();
   if (gameWindow) plat::PostMessage(gameWindow, plat::WM_CLOSE, 0, 0);
 }
 
-constexpr ForumCalls kGameCalls{
-    .updateKey = kHasReleaseKey ? kReleaseKey : nullptr,
+const ForumCalls kGameCalls{
+    .updateKey = releaseUpdateKey,
     .programDir = plat::program_dir,
     .programPath = plat::program_path,
     .closeGame = close_game,

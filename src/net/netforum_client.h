@@ -84,6 +84,9 @@ struct ForumCalls {
 };
 extern ForumCalls forumCalls;
 void reset_forum_calls();
+// The release key the program was built with (update_key.cpp, from GH2_UPDATE_KEY_FILE); null when
+// it was built without one.
+extern const uint8_t* const releaseUpdateKey;
 
 class CNetForumClient {
  public:
