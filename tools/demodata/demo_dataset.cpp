@@ -9,6 +9,7 @@
 #include "demodata/campaign_data.h"
 #include "demodata/demo_books.h"
 #include "demodata/demo_levels.h"
+#include "demodata/demo_maps.h"
 #include "demodata/editor_files.h"
 #include "demodata/effect_art.h"
 #include "demodata/elite_units.h"
@@ -133,8 +134,10 @@ testdata::DatasetFiles build_demo_dataset() {
   put_colour_block(files["gh2lib/grf.dat"], grf.block());
   add_demo_sounds(files);
   finish_unit_archive(files);
+  // The levels as the editor's documents; write_demo_dataset compiles them into the levels.
   for (const DemoLevel& level : demo_levels())
-    files["gh2level/" + level.file] = testdata::level_bytes(demo_level_recipe(level));
+    files["map/" + map_document_name(level)] =
+        testdata::map_document_bytes(testdata::MapForm::current, demo_map_document(level));
   // The menus: their script and texts where a game started in this folder finds them, their archive.
   files["Scripts/gh2_1024.srp"] = to_bytes(testdata::script_text(menu_script_lines()));
   const char* const languageFiles[] = {"Scripts/deu.lng", "Scripts/deu1.lng", "Scripts/deu2.lng"};
@@ -177,8 +180,11 @@ bool write_demo_dataset(const std::string& home, std::string* failed) {
     const std::string name = "KGR" + std::to_string(4 + g);
     layouts = layouts && st::write_binary(kGameKey, name, groups[g].data(), static_cast<uint32_t>(groups[g].size()));
   }
-  if (!(stored && layouts) && failed != nullptr) *failed = "registry.ini";
-  return stored && layouts;
+  if (!(stored && layouts)) {
+    if (failed != nullptr) *failed = "registry.ini";
+    return false;
+  }
+  return compile_demo_levels(home, failed);
 }
 
 }  // namespace demodata

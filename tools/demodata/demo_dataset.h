@@ -5,12 +5,13 @@
 // under $GH2_HOME/drive_c/gh2 as the game finds its data:
 //
 //   gh2lib/      the archives ("art_grf", "grf", "patch", "obj", "new_unit", "sfx_grf", "snd", "menu")
-//   gh2level/    the levels, the campaign's map and the data folder's "modelle"
+//   gh2level/    the levels (compiled by the editor's compiler from map/), the campaign's map and the
+//                data folder's "modelle"
 //   Scripts/     "Sounds.txt", the menu script "gh2_1024.srp", the language tables "deu.lng",
 //                "deu1.lng", "deu2.lng", the campaign "imperium1.kmp" with its story and the
 //                library's books, found by a game started in this folder
 //   savegames/   empty, for the game's saves
-//   map/         empty, for the editor's map documents
+//   map/         each level's map document (demo_maps.h)
 //   the editor's text tables, record files and "GrimEd.ini" (editor_files.h)
 //   demodata.version
 //
@@ -27,7 +28,7 @@
 
 namespace demodata {
 
-constexpr int kDemoDataVersion = 8;
+constexpr int kDemoDataVersion = 9;
 
 // A battle-group formation as the registry holds it: six places of column and row offset,
 // formation bits and a spare byte.
@@ -35,11 +36,13 @@ using GroupLayout = std::array<uint8_t, 24>;
 // The layouts of group formations 4..7: a wedge, a broad line, a column, a box.
 std::array<GroupLayout, 4> battle_group_layouts();
 
-// The files by path relative to $GH2_HOME/drive_c/gh2.
+// The files by path relative to $GH2_HOME/drive_c/gh2, the levels as their map documents only.
 testdata::DatasetFiles build_demo_dataset();
 
 // Writes the set under `home` (a GH2_HOME folder) and its registry values into the settings store
-// of the current GH2_HOME; false, with the failing path in `failed`, when a file cannot be written.
+// of the current GH2_HOME, then compiles the levels from their map documents (compile_demo_levels);
+// false, with the failing path or program in `failed`, when a file cannot be written or a level
+// not compiled.
 bool write_demo_dataset(const std::string& home, std::string* failed = nullptr);
 
 }  // namespace demodata

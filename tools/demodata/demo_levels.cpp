@@ -6,7 +6,7 @@
 #include "data/destructible_rows.h"
 #include "demodata/canvas.h"
 #include "demodata/elite_units.h"
-#include "demodata/sprite_painting.h"
+#include "editor/formation_layout.h"
 #include "testdata/battle_dataset.h"
 #include "testdata/editor_dataset.h"
 
@@ -79,14 +79,37 @@ Ground ground_at(const DemoLevel& l, int col, int row) {
   return meadowNoise > 0.6f ? meadow : meadowNoise < 0.12f ? earth : grass;
 }
 
-// The colours of the grounds in the level's preview, in the order of Ground.
-constexpr Rgb kPreviewColours[] = {{96, 150, 64},   {122, 170, 76},  {44, 96, 40},   {168, 140, 96},
-                                   {190, 176, 120}, {58, 110, 170},  {34, 70, 130},  {128, 124, 118},
-                                   {120, 128, 84},  {100, 150, 180}, {140, 100, 60}, {140, 116, 80}};
-
 bool walkable(Ground g) { return g != water && g != deepWater; }
 
-// Moves a troop and its figures `rows` rows down.
+// More figures than any unit type has: every troop comes at its type's full strength, as the editor
+// places it.
+constexpr int kWholeTroop = 8;
+
+// Stands the troop's figures where the game puts a troop that the editor placed with its anchor on
+// the troop's deploy cell: the editor's wedge turned to the troop's facing, moved by the game's
+// loader so that the leader stands on the anchor (odd row shifts keep the hex columns).
+void stand_in_wedge(testdata::LevelTroop& t) {
+  const int n = static_cast<int>(t.figures.size());
+  Troop layout{};
+  layout.figureCount = static_cast<uint8_t>(n);
+  for (int i = 0; i < n; ++i) layout.figureList[i] = static_cast<uint16_t>(i);
+  std::vector<Figure> places(static_cast<size_t>(n));
+  layout_formation(layout, places, kDemoTroopFormation);
+  rotate_formation(layout, places, t.troop.facing);
+  const Figure& leader = places.front();
+  const int dr = t.troop.deployRow - leader.row;
+  const bool oddShift = (dr & 1) != 0;
+  const int dc = t.troop.deployCol - leader.col + ((leader.row & 1) && oddShift ? 1 : 0);
+  for (int i = 0; i < n; ++i) {
+    const Figure& p = places[static_cast<size_t>(i)];
+    Figure& f = t.figures[static_cast<size_t>(i)];
+    f.col = static_cast<int16_t>(p.col + dc - ((p.row & 1) && oddShift ? 1 : 0));
+    f.row = static_cast<int16_t>(p.row + dr);
+    f.facing = p.facing;
+  }
+}
+
+// Moves a troop and its figures `rows` rows down (an even number, so the columns stay).
 void shift_troop(testdata::LevelTroop& t, int rows) {
   t.troop.deployRow = static_cast<uint16_t>(t.troop.deployRow + rows);
   for (Figure& f : t.figures) f.row = static_cast<int16_t>(f.row + rows);
@@ -96,10 +119,10 @@ void shift_troop(testdata::LevelTroop& t, int rows) {
 
 std::vector<DemoLevel> demo_levels() {
   return {
-      {"0_Uebung.gh2", "\334bung", 32, 32, false, 2, 6, 3},  {"Grenzland.gh2", "Grenzland", 32, 32, false, 3, 6, 1},
-      {"Flussufer.gh2", "Flussufer", 32, 32, true, 3, 6, 2}, {"1_1.gh2", "Feldzug", 100, 100, false, 8, 8, 5},
-      {"Mu_Duell.gh2", "Duell", 32, 32, false, 4, 6, 4},     {"Hochebene.gh2", "Hochebene", 48, 48, false, 3, 6, 6},
-      {"Steinfurt.gh2", "Steinfurt", 40, 40, true, 3, 6, 7}, {"Waldrand.gh2", "Waldrand", 36, 36, false, 2, 6, 8},
+      {"0_Uebung.gh2", "\334bung", 32, 32, false, 2, 3},  {"Grenzland.gh2", "Grenzland", 32, 32, false, 3, 1},
+      {"Flussufer.gh2", "Flussufer", 32, 32, true, 3, 2}, {"1_1.gh2", "Feldzug", 100, 100, false, 8, 5},
+      {"Mu_Duell.gh2", "Duell", 32, 32, false, 4, 4},     {"Hochebene.gh2", "Hochebene", 48, 48, false, 3, 6},
+      {"Steinfurt.gh2", "Steinfurt", 40, 40, true, 3, 7}, {"Waldrand.gh2", "Waldrand", 36, 36, false, 2, 8},
   };
 }
 
@@ -109,11 +132,12 @@ testdata::LevelRecipe demo_level_recipe(const DemoLevel& l) {
   o.height = l.height;
   o.seed = l.seed;
   o.troopsPerSide = l.troopsPerSide;
-  o.figuresPerTroop = l.figuresPerTroop;
+  o.figuresPerTroop = kWholeTroop;
   o.gap = l.river ? 8 : 6;
   o.typesPerRealm = true;
   o.cavalry = true;
   testdata::LevelRecipe r = testdata::battle_level_recipe(o);
+  for (testdata::LevelTroop& t : r.troops) stand_in_wedge(t);
   add_elite_troops(r);
   r.name = l.name;
   r.tileIds.assign(std::begin(kTileList), std::end(kTileList));
@@ -124,7 +148,7 @@ testdata::LevelRecipe demo_level_recipe(const DemoLevel& l) {
   int lastRow = 0;
   for (const testdata::LevelTroop& t : r.troops)
     for (const Figure& f : t.figures) lastRow = std::max<int>(lastRow, f.row);
-  const int down = std::max(0, (l.height - lastRow - 2) / 2 - 1);
+  const int down = std::max(0, (l.height - lastRow - 2) / 2 - 1) & ~1;
   std::vector<bool> taken(static_cast<size_t>(l.width) * l.height);
   for (testdata::LevelTroop& t : r.troops) {
     shift_troop(t, down);
@@ -132,17 +156,6 @@ testdata::LevelRecipe demo_level_recipe(const DemoLevel& l) {
       if (col >= 0 && row >= 0 && col < l.width && row < l.height)
         taken[static_cast<size_t>(row) * l.width + col] = true;
   }
-
-  // The preview: the map's ground scaled to the preview's square, the armies' cells darkened.
-  constexpr int kSide = 310;
-  r.preview.resize(static_cast<size_t>(kSide) * kSide);
-  for (int py = 0; py < kSide; ++py)
-    for (int px = 0; px < kSide; ++px) {
-      const int col = px * l.width / kSide, row = py * l.height / kSide;
-      Rgb c = kPreviewColours[ground_at(l, col, row)];
-      if (taken[static_cast<size_t>(row) * l.width + col]) c = lit(c, 0.45f);
-      r.preview[static_cast<size_t>(py) * kSide + px] = pixel555(c);
-    }
 
   Dice dice{l.seed * 2654435761u + 7};
   for (int row = 0; row < l.height; ++row) {

@@ -62,12 +62,12 @@ TEST(DemoDataset, TwoBuildsGiveTheSameBytes) {
   }
 }
 
-TEST(DemoDataset, HoldsTheArchivesLevelsAndVersionWhereTheGameLooks) {
+TEST(DemoDataset, HoldsTheArchivesLevelDocumentsAndVersionWhereTheGameAndEditorLook) {
   for (const char* path :
        {"gh2lib/art_grf.dat", "gh2lib/grf.dat", "gh2lib/patch.dat", "gh2lib/obj.dat", "gh2lib/new_unit.dat",
-        "gh2lib/sfx_grf.dat", "gh2lib/snd.dat", "gh2lib/snd.key", "Scripts/Sounds.txt", "gh2level/Grenzland.gh2",
-        "gh2level/Flussufer.gh2", "gh2level/Hochebene.gh2", "gh2level/Steinfurt.gh2", "gh2level/Waldrand.gh2",
-        "gh2level/0_Uebung.gh2", "gh2level/1_1.gh2", "gh2level/Mu_Duell.gh2", "demodata.version"}) {
+        "gh2lib/sfx_grf.dat", "gh2lib/snd.dat", "gh2lib/snd.key", "Scripts/Sounds.txt", "map/Grenzland.map",
+        "map/Flussufer.map", "map/Hochebene.map", "map/Steinfurt.map", "map/Waldrand.map", "map/0_Uebung.map",
+        "map/1_1.map", "map/Mu_Duell.map", "demodata.version"}) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(dataset().count(path));
     EXPECT_FALSE(dataset().at(path).empty());
@@ -78,7 +78,8 @@ TEST(DemoDataset, WritesItsFilesAndPointsTheRegistryAtThem) {
   gh2test::TempHome home;
   ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
   EXPECT_TRUE(plat::file_exists("c:\\gh2\\gh2lib\\art_grf.dat"));
-  EXPECT_TRUE(plat::file_exists("c:\\gh2\\gh2level\\Grenzland.gh2"));
+  for (const demodata::DemoLevel& level : demodata::demo_levels())
+    EXPECT_TRUE(plat::file_exists("c:\\gh2\\gh2level\\" + level.file)) << "compiled from its document";
   EXPECT_TRUE(plat::dir_exists("c:\\gh2\\savegames"));
   const char* key = "SOFTWARE\\Velmora Software GmbH\\Grimhold 2";
   struct Value {
@@ -146,7 +147,10 @@ TEST(DemoLevels, EachSideFightsWithItsOwnRealmsUnitTypesOnDryGround) {
     ASSERT_EQ(r.cells.size(), static_cast<size_t>(level.width) * level.height);
     std::set<int> sides;
     std::map<int, std::set<std::string>> elites;  // by side
+    std::set<std::pair<int, int>> stood;          // every figure on a cell of its own
     for (const testdata::LevelTroop& t : r.troops) {
+      for (const Figure& f : t.figures)
+        EXPECT_TRUE(stood.insert({f.col, f.row}).second) << t.troop.name << " shares " << f.col << "," << f.row;
       sides.insert(t.troop.side);
       ASSERT_TRUE(types.count(t.troop.unitTypeId));
       const Troop& type = types.at(t.troop.unitTypeId).troop;
@@ -248,17 +252,6 @@ TEST(DemoDataset, TheFigureArchiveKeepsTheEffectPicturesAtTheirMembers) {
     int32_t first;
     std::memcpy(&first, &units[e.offset + sizeof(Troop) + 2 + 68 * figures + 2 + 87], 4);
     EXPECT_GT(first, demodata::kFixedPictures) << "type " << type;
-  }
-}
-
-TEST(DemoLevels, EachPreviewPicturesItsGround) {
-  for (const demodata::DemoLevel& level : demodata::demo_levels()) {
-    SCOPED_TRACE(level.file);
-    const testdata::LevelRecipe r = demodata::demo_level_recipe(level);
-    ASSERT_EQ(r.preview.size(), 310u * 310u);
-    const std::set<uint16_t> colours(r.preview.begin(), r.preview.end());
-    EXPECT_GE(colours.size(), 3u) << "grounds and the armies' cells";
-    EXPECT_FALSE(colours.count(0)) << "no black";
   }
 }
 

@@ -1,6 +1,7 @@
 // The editor on the demo data set: started in the game's folder, it loads its tables and the
 // game's archives through the game's registry values, offers the demo's unit types in its unit
-// palette, and its dialogs open on the set's map and level folders.
+// palette, and its dialogs open on the set's map and level folders; each level the set ships is
+// what the editor compiles from the set's map document of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,15 +9,21 @@
 #include <vector>
 
 #include "demodata/demo_dataset.h"
+#include "demodata/demo_maps.h"
 #include "demodata/elite_units.h"
 #include "editor/editor_config.h"
 #include "editor/editor_data.h"
 #include "editor/editor_paths.h"
+#include "editor/level_compiler.h"
+#include "editor/map_file.h"
 #include "editor/palette_views.h"
 #include "editor/reset.h"
 #include "editor/unit_library.h"
+#include "platform/sys/crt_rand.h"
 #include "platform/sys/paths.h"
+#include "platform/testing/dialog_recorder.h"
 #include "render/primitives/reset.h"
+#include "support/level_checker.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -52,6 +59,43 @@ TEST_F(DemoEditorFiles, TheEditorStartsInTheGamesFolderOnTheDemoSet) {
     for (int32_t type : unitViews.members[static_cast<size_t>(view)]) EXPECT_LT(type, unitTypeCount);
   }
   EXPECT_EQ(unitViews.members[1].back(), demodata::elite_type(demodata::EliteKind::catapult, 0));
+  free_editor_data();
+}
+
+// The document opened and compiled as a designer does it in the editor gives the shipped level
+// byte for byte: a sound level with the document's troops on their anchors at their types' full
+// strength.
+TEST_F(DemoEditorFiles, EachShippedLevelIsItsMapDocumentCompiled) {
+  ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
+  fs::current_path(home.path() / "drive_c" / "gh2");
+  read_editor_paths();
+  ASSERT_EQ(load_editor_data([](const std::string&) {}), 1);
+  const std::string compiled = (home.path() / "compiled.gh2").string();
+  for (const demodata::DemoLevel& level : demodata::demo_levels()) {
+    SCOPED_TRACE(level.file);
+    plat::dialog_clear();
+    ASSERT_TRUE(load_map_file("map/" + demodata::map_document_name(level)));
+    plat::srand(1);
+    ASSERT_TRUE(compile_level(compiled));
+    EXPECT_TRUE(plat::dialog_message_boxes().empty()) << plat::dialog_message_boxes().front().text;
+    std::vector<uint8_t> mine, shipped;
+    ASSERT_TRUE(plat::read_file(compiled, mine));
+    ASSERT_TRUE(plat::read_file("gh2level/" + level.file, shipped));
+    EXPECT_TRUE(mine == shipped) << "the editor compiles the shipped level";
+
+    gh2test::LevelFileContents contents;
+    ASSERT_EQ(gh2test::check_level_file(shipped, &contents), "");
+    const testdata::MapDescription document = demodata::demo_map_document(level);
+    ASSERT_EQ(contents.troops.size(), document.troops.size());
+    for (size_t slot = 0; slot < document.troops.size(); ++slot) {
+      const Troop& t = contents.troops[slot].troop;
+      const testdata::MapTroop& placed = document.troops[slot];
+      EXPECT_EQ(t.unitTypeId.get(), placed.unitType) << "slot " << slot;
+      EXPECT_EQ(t.deployCol.get(), placed.column) << "slot " << slot;
+      EXPECT_EQ(t.deployRow.get(), placed.row) << "slot " << slot;
+      EXPECT_EQ(t.figureCount, unitTypes[static_cast<size_t>(placed.unitType)].figureCount) << "slot " << slot;
+    }
+  }
   free_editor_data();
 }
 
