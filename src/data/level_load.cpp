@@ -207,7 +207,9 @@ int load_level(const char* fileName) {
 
   std::vector<uint8_t> bytes;
   if (!fileName || !plat::read_file(fileName, bytes)) {
-    report_error(static_cast<uint32_t>(errno), ERROR_KIND_WINDOWS, "CreateFile", fileName ? fileName : "");
+    const int error = errno;
+    const std::string shown = fileName ? plat::host_path(fileName).string() : "";
+    report_error(static_cast<uint32_t>(error), ERROR_KIND_WINDOWS, "CreateFile", shown.c_str());
     return fail_load();
   }
   std::snprintf(currentLevelFile, sizeof currentLevelFile, "%s", fileName);

@@ -79,7 +79,8 @@ class SectionReader {
 void* heap_block(size_t bytes) { return levelHeap ? plat::heap_alloc(levelHeap, bytes ? bytes : 1, true) : nullptr; }
 
 bool refuse(const char* what, const char* fileName) {
-  report_error(0, ERROR_KIND_OWN, "Fehlerhafte Leveldatei", what, fileName ? fileName : "");
+  const std::string shown = fileName ? plat::host_path(fileName).string() : "";
+  report_error(0, ERROR_KIND_OWN, "Fehlerhafte Leveldatei", what, shown.c_str());
   return false;
 }
 

@@ -218,7 +218,7 @@ int load_game(const char* path, int campaignOnly) {
   const int check = parse_save_image(bytes.data(), bytes.size(), campaign, &image, &what);
   if (check == SAVE_FILE_NOT_A_SAVE) return end_load(0);
   if (check != SAVE_FILE_OK) {
-    report_error(0, ERROR_KIND_OWN, "Fehlerhafter Spielstand", what, path);
+    report_error(0, ERROR_KIND_OWN, "Fehlerhafter Spielstand", what, plat::host_path(path).string().c_str());
     return end_load(0);
   }
   if (campaign) {

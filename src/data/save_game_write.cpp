@@ -18,6 +18,7 @@
 #include "data/save_game.h"
 #include "data/save_game_format.h"
 #include "platform/sys/last_error.h"
+#include "platform/sys/paths.h"
 
 namespace {
 
@@ -266,6 +267,7 @@ int save_game(const char* path, int campaignOnly) {
   plat::flags_clear(controlFlags, CF_SAVE_LOAD);
   if (!campaignOnly) dataHooks.clearCommandBarGroups();
   if (written) return 1;
-  report_error(error, ERROR_KIND_WINDOWS, "Spielstand nicht gespeichert", path ? path : "");
+  const std::string shown = path ? plat::host_path(path).string() : "";
+  report_error(error, ERROR_KIND_WINDOWS, "Spielstand nicht gespeichert", shown.c_str());
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "gfx3d/models.h"
 #include "gfx3d/texture.h"
 #include "gfx3d/texture_load.h"
+#include "platform/sys/paths.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ bool CAnimItem::parse_pic(char* operands, char* line, CScriptStream& stream) {
   // "bink," slot, frame: a frame of a video opened by "GlobalBink:".
   const char* binkOperand = match_keyword(file, "bink,", ',');
   if (!binkOperand && !anim_locate(file)) {
-    report_error(0, ERROR_KIND_OWN, "Pic nicht gefunden", file);
+    report_error(0, ERROR_KIND_OWN, "Pic nicht gefunden", plat::host_path(file).string().c_str());
     return false;
   }
   const bool ended = read_anim_block(line, stream, "PicEnd:", [&](const char* l) {
@@ -151,7 +152,7 @@ bool CAnimItem::parse_3do(char* operands, char* line, CScriptStream& stream) {
     return false;
   const int model = model_index(first);
   if (model < 0 && !anim_locate(first)) {
-    report_error(0, ERROR_KIND_OWN, "3D nicht gefunden", first);
+    report_error(0, ERROR_KIND_OWN, "3D nicht gefunden", plat::host_path(first).string().c_str());
     return false;
   }
   static constexpr struct {

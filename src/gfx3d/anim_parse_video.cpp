@@ -10,6 +10,7 @@
 #include "gfx3d/anim_parse_ops.h"
 #include "gfx3d/texture.h"
 #include "platform/sys/byte_order.h"
+#include "platform/sys/paths.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ bool CAnimItem::parse_avi(char* operands, char* line, CScriptStream& stream) {
   char file[kAnimPathSize];
   if (!anim_file_operand(operands, file)) return false;
   if (!anim_locate(file)) {
-    report_error(0, ERROR_KIND_OWN, "Avi nicht gefunden", file);
+    report_error(0, ERROR_KIND_OWN, "Avi nicht gefunden", plat::host_path(file).string().c_str());
     return false;
   }
   durationMs = 0;
@@ -80,7 +81,7 @@ bool CAnimItem::parse_bink(char* operands, char* line, CScriptStream& stream) {
   char file[kAnimPathSize];
   if (!anim_file_operand(operands, file)) return false;
   if (!anim_locate(file)) {
-    report_error(0, ERROR_KIND_OWN, "Bink nicht gefunden", file);
+    report_error(0, ERROR_KIND_OWN, "Bink nicht gefunden", plat::host_path(file).string().c_str());
     return false;
   }
   durationMs = 0;

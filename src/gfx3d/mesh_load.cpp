@@ -7,6 +7,7 @@
 #include "data/data_location.h"
 #include "data/script_stream.h"
 #include "gfx3d/mesh.h"
+#include "platform/sys/paths.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void CMesh3D::Load(char* modelName, const char* textureName, float scale) {
   if (reload || !ReadCache(cache)) {
     locate_data_file(modelName);
     if (file_missing(modelName)) {
-      report_error(0, ERROR_KIND_OWN, "File not found", modelName);
+      report_error(0, ERROR_KIND_OWN, "File not found", plat::host_path(modelName).string().c_str());
       keepOld();
       return;
     }

@@ -240,11 +240,20 @@ TEST_F(LevelLoadTest, ACheckedFileIsReportedAsTheLoadReportsIt) {
   }
 }
 
-TEST_F(LevelLoadTest, MissingFileIsReportedAsCreateFile) {
+// The message names the file as a path of this machine, with one kind of slash, also when the game
+// gave a path of its own.
+TEST_F(LevelLoadTest, MissingFileIsReportedAsCreateFileWithTheHostsPath) {
   EXPECT_EQ(load_level(path("none.gh2").c_str()), 0);
   ASSERT_EQ(plat::dialog_message_boxes().size(), 1u);
   EXPECT_NE(plat::dialog_message_boxes()[0].text.find("CreateFile"), std::string::npos);
   EXPECT_TRUE(nothing_loaded());
+
+  plat::dialog_clear();
+  EXPECT_EQ(load_level("c:\\gh2\\gh2level\\none.gh2"), 0);
+  ASSERT_EQ(plat::dialog_message_boxes().size(), 1u);
+  const std::string text = plat::dialog_message_boxes()[0].text;
+  EXPECT_NE(text.find((home.drive_c() / "gh2" / "gh2level" / "none.gh2").string()), std::string::npos) << text;
+  EXPECT_EQ(text.find('\\'), std::string::npos) << text;
 }
 
 TEST_F(LevelLoadTest, EventsAreStoredAndTheirObjectsPointAtTheirTableEntries) {

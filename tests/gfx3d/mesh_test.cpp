@@ -146,11 +146,13 @@ TEST_F(MeshTest, ACacheWhoseCountsDoNotFitIsIgnoredAndRewritten) {
 TEST_F(MeshTest, AMissingModelIsReportedAndAddsNoKeyframe) {
   write("tri.obj", obj_text(big_triangle()));
   auto m = mesh("tri.obj", 1);
-  load(*m, "gone.obj", 1, "stone.tga");
+  load(*m, "modelle\\gone.obj", 1, "stone.tga");
   const auto boxes = plat::dialog_message_boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("File not found"), std::string::npos);
-  EXPECT_NE(boxes[0].text.find("gone.obj"), std::string::npos);
+  // Named as a path of this machine, with one kind of slash.
+  EXPECT_NE(boxes[0].text.find("/modelle/gone.obj"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(boxes[0].text.find('\\'), std::string::npos) << boxes[0].text;
   EXPECT_EQ(m->keyframeCount, 1);
   EXPECT_EQ(m->vertexCount, 3);
   EXPECT_EQ(m->textures[0].surface, nullptr);
