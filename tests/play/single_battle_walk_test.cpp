@@ -21,7 +21,8 @@ void start_battle(Seat& s) {
 
 TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
   known_fault("deployment",
-              "after \"Fertig\" in the army camp the game goes back to the main menu, not to the deployment");
+              "the deployment shows the level's small map in one corner of a black map area and its panels stay "
+              "plain: no golden picture until they are mended");
   walk([&] {
     start_battle(seat());
     press("m");
@@ -46,7 +47,8 @@ TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
 
 TEST_F(Walk, a_single_battle_given_up_from_its_menu_is_lost) {
   known_fault("deployment",
-              "after \"Fertig\" in the army camp the game goes back to the main menu, not to the deployment");
+              "the deployment shows the level's small map in one corner of a black map area and its panels stay "
+              "plain: no golden picture until they are mended");
   walk([&] {
     start_battle(seat());
     press("Escape");

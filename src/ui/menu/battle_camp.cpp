@@ -18,9 +18,15 @@ namespace {
 constexpr uint32_t kTimerStop = 1u << SLOT_TIMER;
 constexpr int kShiftGold = 10000;
 
-// The camp's own mouse poll: waits for a move (or an event the window procedure stored) and makes
-// it the pending input event.
-void poll_camp_mouse() {
+// The buttons as the camp's poll last read them.
+struct PolledButtons {
+  int32_t left = 0, right = 0;
+};
+
+// The camp's own mouse poll: waits for a move, a button pressed or released (a click at rest
+// moves nothing, and the camp acts on the button state of its events) or an event the window
+// procedure stored, and makes it the pending input event.
+void poll_camp_mouse(PolledButtons& last) {
   while (inputEvent.load() == IE_NONE && gameMode.load() == GM_SIDE_SCREENS &&
          !plat::flags_test(threadStop, kTimerStop)) {
     plat::Sleep(0);
@@ -28,18 +34,24 @@ void poll_camp_mouse() {
     plat::GetCursorPos(&p);
     if (!fullScreen && gameWindow) plat::ScreenToClient(gameWindow, &p);
     const int32_t left = (plat::GetAsyncKeyState(plat::VK_LBUTTON) & 0x8000) ? 1 : 0;
+    const int32_t right = (plat::GetAsyncKeyState(plat::VK_RBUTTON) & 0x8000) ? 1 : 0;
     leftButton = left;
-    rightButton = (plat::GetAsyncKeyState(plat::VK_RBUTTON) & 0x8000) ? 1 : 0;
-    if (p.x != mouseX.load() || p.y != mouseY.load()) {
+    rightButton = right;
+    const bool moved = p.x != mouseX.load() || p.y != mouseY.load();
+    const bool pressed = left != last.left || right != last.right;
+    last = {left, right};
+    if (moved) {
       mouseDeltaX = p.x - mouseX.load();
       mouseDeltaY = p.y - mouseY.load();
       mouseX = p.x;
       mouseY = p.y;
-      int32_t none = IE_NONE;
-      if (inputEvent.compare_exchange_strong(none, IE_MOUSE)) buttonEvent = left;
     } else {
       mouseDeltaX = 0;
       mouseDeltaY = 0;
+    }
+    if (moved || pressed) {
+      int32_t none = IE_NONE;
+      if (inputEvent.compare_exchange_strong(none, IE_MOUSE)) buttonEvent = left;
     }
     plat::Sleep(0);
   }
@@ -65,8 +77,9 @@ void run_camp_screen() {
   const int32_t mode = gameMode.load();
   gameMode = GM_SIDE_SCREENS;
   inputEvent = IE_NONE;
+  PolledButtons buttons{leftButton.load() != 0 ? 1 : 0, rightButton.load() != 0 ? 1 : 0};
   while (gameMode.load() == GM_SIDE_SCREENS && !plat::flags_test(threadStop, kTimerStop)) {
-    poll_camp_mouse();
+    poll_camp_mouse(buttons);
     const int32_t event = inputEvent.exchange(IE_NONE);
     if (event != IE_NONE) menuHooks.armyCampEvent(event);
   }

@@ -6,6 +6,7 @@
 
 void run_army_camp(const char* path);
 
-// The opened camp in game mode 5 on its mouse poll until it leaves that mode (or the game stops the
-// timer slot), then its hand-over; the game mode it found is restored. The network camp runs it too.
+// The opened camp in game mode 5 on its mouse poll (a move, or a button pressed or released, makes an
+// event) until it leaves that mode (or the game stops the timer slot), then its hand-over; the game
+// mode it found is restored. The network camp runs it too.
 void run_camp_screen();

@@ -2,9 +2,12 @@
 // battle, the players and their relations, the handicap of the lowest difficulty, the duel's outcome
 // and the view and neighbour-step parts of a save game.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,7 @@
 #include "core/sound_fixture.h"
 #include "core/text_table.h"
 #include "platform/sys/crt_rand.h"
+#include "platform/window/input.h"
 #include "screen_fixture.h"
 #include "testdata/level_files.h"
 #include "testdata/media.h"
@@ -90,6 +94,7 @@ TEST_F(BattleMusic, ElevenBattlesPlayTheListInOrderFromARandomStartAndTheTwelfth
 struct Camp {
   int resets = 0, opens = 0, events = 0, closes = 0;
   int realm = -1, gold = -1, modeInCamp = -1;
+  int leftAtEvent = -1;
   bool shift = false;
 };
 Camp camp;
@@ -114,6 +119,7 @@ class BattleStart : public screentest::ScreenTest {
     menuHooks.armyCampEvent = [](int) {
       ++camp.events;
       camp.modeInCamp = gameMode.load();
+      camp.leftAtEvent = leftButton.load();
       gameMode = GM_NONE;  // "Fertig"
     };
     menuHooks.armyCampClose = [] { ++camp.closes; };
@@ -227,6 +233,34 @@ TEST_F(BattleStart, ALevelThatWentBadIsReportedBeforeTheCampOpens) {
   ASSERT_EQ(plat::dialog_message_boxes().size(), 1u);
   EXPECT_NE(plat::dialog_message_boxes()[0].text.find("Fehlerhafte Leveldatei"), std::string::npos);
   EXPECT_EQ(gameMode.load(), GM_MENUS);
+}
+
+TEST_F(BattleStart, AClickInTheCampWithThePointerAtRestIsAnEvent) {
+  const std::string level = write_level("h.gh2", true, 1200);
+  menuHooks.armyCampOpen = [](int, int) {
+    ++camp.opens;
+    plat::POINT p;
+    plat::GetCursorPos(&p);
+    mouseX = p.x;
+    mouseY = p.y;
+    plat::input_button(0, true);  // "Fertig" pressed where the pointer already stood
+    return true;
+  };
+  // A lost click would leave the camp's poll waiting: the timer slot's stop ends it.
+  std::atomic<bool> done = false;
+  std::thread watchdog([&] {
+    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) plat::flags_set(threadStop, 1u << SLOT_TIMER);
+  });
+  start(level);
+  done = true;
+  watchdog.join();
+  const bool stopped = plat::flags_test(threadStop, 1u << SLOT_TIMER);
+  plat::flags_clear(threadStop, 1u << SLOT_TIMER);
+  plat::input_button(0, false);
+  EXPECT_FALSE(stopped) << "the press made no event";
+  EXPECT_EQ(camp.events, 1);
+  EXPECT_EQ(camp.leftAtEvent, 1);
 }
 
 // ---- Players ----
