@@ -1,7 +1,8 @@
 // The stand-in lobby server on sockets: the authentication server's listener (TCP 1912), the game
 // server's listener (a port of its own, named in the login answers) and the connections, all on
 // the one thread that calls poll(). It waits on the platform layer's socket events, so a server
-// bound to all addresses takes GH2_BIND_ADDR, and its time-outs run on the injectable clock.
+// bound to all addresses takes GH2_BIND_ADDR, and its time-outs run on the injectable clock. Sends
+// never wait: each connection queues its frames and hands them on as the socket takes them.
 #pragma once
 
 #include <atomic>
@@ -28,6 +29,10 @@ constexpr int kDefaultUnauthenticatedPerAddress = 8;
 // A logged-in connection is closed after this long without a frame (the client sends nothing of
 // its own while its player only watches the lobby, so this is long).
 constexpr uint32_t kDefaultIdleTimeoutMs = 60 * 60 * 1000;
+// A connection whose frames waiting to go out pass this many bytes is closed: its client stopped
+// reading. The largest burst a client asks for, the lobby's entry with every room's open games, is
+// far smaller.
+constexpr size_t kSendQueueLimit = 1 << 20;
 
 struct ServerOptions {
   std::filesystem::path dataDir;
@@ -68,6 +73,7 @@ class ForumServer {
   void accept_on(Listener& listener);
   bool receive(Link& link);
   bool start_receive(Link& link);
+  bool flush(Link& link);
   void send_frame(const Session& s, uint16_t type, const uint8_t* payload, uint32_t size);
   void close_link(Link& link, const char* why);
   bool logged_in(const Link& link);
