@@ -62,9 +62,17 @@ ForumServer::ForumServer(ServerOptions options)
           [this](const Session& s, uint16_t type, const uint8_t* payload, uint32_t size) {
             send_frame(s, type, payload, size);
           },
-          [this](const std::string& line) { log(line); }) {}
+          [this](const std::string& line) { log(line); },
+          [this](std::function<void()> work, std::function<void()> then) {
+            hashes_.post(std::move(work), std::move(then));
+          }),
+      hashes_(std::clamp(options_.passwordThreads, 1, 16), [this] {
+        // Set only once start() made it, which is before any frame comes.
+        if (wake_) plat::WSASetEvent(static_cast<plat::WSAEVENT>(wake_));
+      }) {}
 
 ForumServer::~ForumServer() {
+  hashes_.stop();  // before the wake-up event goes
   for (auto& link : links_) close_link(*link, nullptr);
   links_.clear();
   for (Listener* l : {auth_.get(), game_.get()}) {
@@ -138,6 +146,8 @@ void ForumServer::poll(uint32_t ms) {
   const uint32_t hit =
       plat::WSAWaitForMultipleEvents(static_cast<uint32_t>(events.size()), events.data(), false, ms, false);
   if (hit == plat::WSA_WAIT_EVENT_0) plat::WSAResetEvent(static_cast<plat::WSAEVENT>(wake_));
+  // Logins whose password check ended are answered.
+  hashes_.run_finished();
   accept_on(*auth_);
   accept_on(*game_);
   for (auto& link : links_) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hash_pool.h"
 #include "lobby.h"
 #include "store.h"
 
@@ -33,6 +34,9 @@ constexpr uint32_t kDefaultIdleTimeoutMs = 60 * 60 * 1000;
 // reading. The largest burst a client asks for, the lobby's entry with every room's open games, is
 // far smaller.
 constexpr size_t kSendQueueLimit = 1 << 20;
+// Threads that check and make password hashes (each hash of the interactive cost takes 64 MB
+// while it runs).
+constexpr int kDefaultPasswordThreads = 4;
 
 struct ServerOptions {
   std::filesystem::path dataDir;
@@ -41,7 +45,8 @@ struct ServerOptions {
   uint16_t gamePort = kDefaultGamePort;
   LobbyOptions lobby;  // an empty game address becomes the bind address, else 127.0.0.1
   HashCost passwordCost = HashCost::kInteractive;
-  int maxConnections = kMaxConnections;  // 1..kMaxConnections
+  int passwordThreads = kDefaultPasswordThreads;  // the hashes of logins and new accounts
+  int maxConnections = kMaxConnections;           // 1..kMaxConnections
   int unauthenticatedPerAddress = kDefaultUnauthenticatedPerAddress;
   uint32_t loginTimeoutMs = kDefaultLoginTimeoutMs;  // both on the injectable clock
   uint32_t idleTimeoutMs = kDefaultIdleTimeoutMs;
@@ -83,6 +88,7 @@ class ForumServer {
   ServerOptions options_;
   Store store_;
   Lobby lobby_;
+  HashPool hashes_;  // after the store and the lobby: its threads end before they go
   std::unique_ptr<Listener> auth_, game_;
   std::vector<std::unique_ptr<Link>> links_;
   void* wake_ = nullptr;  // the event stop() signals

@@ -1,5 +1,10 @@
-// The server under load: a client that stops reading is closed without holding up the others.
+// The server under load: a client that stops reading is closed without holding up the others, and
+// the password checks of many logins at once run beside the lobby.
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "server_fixture.h"
 #include "store.h"
@@ -68,6 +73,60 @@ TEST_F(ServerLoad, AClientThatStopsReadingIsClosedAndTheOthersChatOn) {
   EXPECT_TRUE(chat_reaches(1, 0, "ja"));
   EXPECT_TRUE(carl.ended());
   EXPECT_TRUE(chat_reaches(0, 1, "Carl ist weg"));
+}
+
+TEST_F(ServerLoad, PasswordChecksDoNotHoldUpTheLobby) {
+  {
+    // An account of the server's own cost: each check takes a large part of a second.
+    nfserver::Store store(data, nfserver::HashCost::kInteractive);
+    ASSERT_TRUE(store.open());
+    ASSERT_EQ(store.create_account("Dora", "vier"), nfserver::Store::Made::kMade);
+  }
+  // One thread checks, so the checks take as long one after the other as they did on the serving
+  // thread before.
+  options.passwordThreads = 1;
+  start_server();
+  // Eight logins at once on the game server (one with a wrong password, one whose client goes
+  // before its answer) on connections older than Bert's, so a server that checks on its own
+  // thread would come to Bert's chat line only after them.
+  ASSERT_EQ(login(0, "Anna", "eins", 0), 1);
+  std::vector<std::unique_ptr<RawClient>> logins;
+  for (int k = 0; k < 8; ++k) {
+    logins.push_back(std::make_unique<RawClient>(address(10 + k), address(1), options.gamePort));
+    ASSERT_TRUE(logins.back()->connected());
+  }
+  ASSERT_EQ(login(1, "Bert", "zwei", 0), 1);
+  for (int which : {0, 1}) client(which).currentRoom.store(0);
+  for (int k = 0; k < 8; ++k) ASSERT_TRUE(logins[k]->send_login(1, "Dora", k == 1 ? "falsch" : "vier"));
+  logins[2].reset();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(chat_reaches(1, 0, "schnell"));
+  // The chat did not wait for the checks.
+  std::vector<Bytes> answers(logins.size());
+  int answered = 0;
+  for (size_t k = 0; k < logins.size(); ++k) {
+    uint16_t type = 0;
+    answered += logins[k] && logins[k]->next(&type, &answers[k], 0);
+  }
+  EXPECT_LT(answered, 7);
+  // Each login gets its answer: the first one accepted is in, the other right ones are told that
+  // Dora is in already, the wrong password is refused.
+  std::vector<int32_t> codes;
+  for (size_t k = 0; k < logins.size(); ++k) {
+    if (!logins[k]) continue;
+    uint16_t type = 0;
+    if (answers[k].empty()) {
+      ASSERT_TRUE(logins[k]->next(&type, &answers[k]));
+    }
+    forum::LoginRecord record{};
+    ASSERT_EQ(answers[k].size(), sizeof record);
+    std::memcpy(&record, answers[k].data(), sizeof record);
+    codes.push_back(record.code);
+  }
+  ASSERT_EQ(codes.size(), 7u);
+  EXPECT_EQ(codes[1], 5);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 4), 1);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 8), 5);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -111,7 +112,7 @@ bool RawClient::next(uint16_t* type, Bytes* payload, uint32_t ms) {
     if (!pending_.empty() && took > 0) continue;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     pollfd wait{fd_, POLLIN, 0};
-    if (fd_ < 0 || left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0) return false;
+    if (fd_ < 0 || ::poll(&wait, 1, static_cast<int>(std::max<int64_t>(0, left.count()))) <= 0) return false;
     uint8_t bytes[4096];
     const ssize_t n = ::recv(fd_, bytes, sizeof bytes, 0);
     if (n <= 0) return false;
