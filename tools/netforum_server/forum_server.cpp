@@ -46,6 +46,12 @@ struct ForumServer::Link {
   netframe::FrameReader reader{kClientLimits};
   std::string address;
   uint32_t lastFrameMs = 0;  // when the connection opened or its last frame came
+  // Frames waiting to go out and the send in progress (its bytes stay put until it ends); both
+  // operations signal the receive's event.
+  std::vector<uint8_t> queued, sending;
+  plat::WSAOVERLAPPED sendOverlapped{};
+  plat::WSABUF sendBuffer{};
+  bool overflowed = false;  // the queue passed its limit: closed after the current message
   bool closed = false;
 };
 
@@ -56,9 +62,17 @@ ForumServer::ForumServer(ServerOptions options)
           [this](const Session& s, uint16_t type, const uint8_t* payload, uint32_t size) {
             send_frame(s, type, payload, size);
           },
-          [this](const std::string& line) { log(line); }) {}
+          [this](const std::string& line) { log(line); },
+          [this](std::function<void()> work, std::function<void()> then) {
+            hashes_.post(std::move(work), std::move(then));
+          }),
+      hashes_(std::clamp(options_.passwordThreads, 1, 16), [this] {
+        // Set only once start() made it, which is before any frame comes.
+        if (wake_) plat::WSASetEvent(static_cast<plat::WSAEVENT>(wake_));
+      }) {}
 
 ForumServer::~ForumServer() {
+  hashes_.stop();  // before the wake-up event goes
   for (auto& link : links_) close_link(*link, nullptr);
   links_.clear();
   for (Listener* l : {auth_.get(), game_.get()}) {
@@ -132,16 +146,27 @@ void ForumServer::poll(uint32_t ms) {
   const uint32_t hit =
       plat::WSAWaitForMultipleEvents(static_cast<uint32_t>(events.size()), events.data(), false, ms, false);
   if (hit == plat::WSA_WAIT_EVENT_0) plat::WSAResetEvent(static_cast<plat::WSAEVENT>(wake_));
+  // Logins whose password check ended are answered.
+  hashes_.run_finished();
   accept_on(*auth_);
   accept_on(*game_);
-  for (auto& link : links_)
-    if (!link->closed && !receive(*link)) close_link(*link, "connection ended");
+  for (auto& link : links_) {
+    if (link->closed) continue;
+    // Both operations are looked at after the reset, so an end signalled before it is not missed.
+    plat::WSAResetEvent(link->overlapped.hEvent);
+    if (!receive(*link))
+      close_link(*link, "connection ended");
+    else if (!link->closed && !flush(*link))
+      close_link(*link, "send failed");
+  }
   lobby_.tick();
   close_idle_links();
-  // Sessions the lobby dropped while handling someone else's message go as well.
+  // Sessions the lobby dropped while handling someone else's message go as well, and so do
+  // clients that stopped reading.
   for (auto& link : links_) {
     const Session* s = lobby_.session(link->id);
     if (!link->closed && (!s || s->dropped)) close_link(*link, "dropped");
+    if (!link->closed && link->overflowed) close_link(*link, "not reading");
   }
   links_.erase(std::remove_if(links_.begin(), links_.end(), [](const auto& l) { return l->closed; }), links_.end());
 }
@@ -219,16 +244,48 @@ bool ForumServer::receive(Link& link) {
   return start_receive(link);
 }
 
+// The frame joins the connection's queue; a queue past its limit ends the connection (in poll, as
+// the lobby may still be sending to the room).
 void ForumServer::send_frame(const Session& s, uint16_t type, const uint8_t* payload, uint32_t size) {
   if (options_.onSend) options_.onSend(s.user, type, std::vector<uint8_t>(payload, payload + size));
-  const auto link = std::find_if(links_.begin(), links_.end(), [&](const auto& l) { return l->id == s.id; });
-  if (link == links_.end() || (*link)->closed) return;
-  std::vector<uint8_t> frame(netframe::kForumReceiveSize);
-  const int length = netframe::build_forum_frame(payload, size, type, frame.data(), static_cast<uint32_t>(frame.size()),
-                                                 netframe::kForumMaxPayload);
+  const auto found = std::find_if(links_.begin(), links_.end(), [&](const auto& l) { return l->id == s.id; });
+  if (found == links_.end() || (*found)->closed || (*found)->overflowed) return;
+  Link& link = **found;
+  uint8_t frame[netframe::kForumReceiveSize];
+  const int length = netframe::build_forum_frame(payload, size, type, frame, sizeof frame, netframe::kForumMaxPayload);
   if (length <= 0) return;
-  if (plat::send((*link)->socket, reinterpret_cast<const char*>(frame.data()), length, 0) != length)
+  if (link.queued.size() + link.sending.size() + static_cast<size_t>(length) > kSendQueueLimit) {
+    link.overflowed = true;
+    return;
+  }
+  link.queued.insert(link.queued.end(), frame, frame + length);
+  if (!flush(link)) {
     log("send to " + s.peer + " failed (error " + std::to_string(plat::WSAGetLastError()) + ")");
+    link.overflowed = true;
+  }
+}
+
+// Hands the queued frames to the socket once the send before them has ended; false when a send
+// failed.
+bool ForumServer::flush(Link& link) {
+  if (!link.sending.empty()) {
+    uint32_t bytes = 0, flags = 0;
+    if (!plat::WSAGetOverlappedResult(link.socket, &link.sendOverlapped, &bytes, false, &flags))
+      return plat::WSAGetLastError() == plat::WSA_IO_INCOMPLETE;
+    link.sending.clear();
+  }
+  if (link.queued.empty()) return true;
+  std::swap(link.sending, link.queued);
+  link.sendOverlapped = plat::WSAOVERLAPPED{};
+  link.sendOverlapped.hEvent = link.overlapped.hEvent;
+  link.sendBuffer.buf = reinterpret_cast<char*>(link.sending.data());
+  link.sendBuffer.len = static_cast<uint32_t>(link.sending.size());
+  uint32_t bytes = 0;
+  if (plat::WSASend(link.socket, &link.sendBuffer, 1, &bytes, 0, &link.sendOverlapped) == 0) {
+    link.sending.clear();  // taken at once
+    return true;
+  }
+  return plat::WSAGetLastError() == plat::WSA_IO_PENDING;
 }
 
 // Logged in: the game server checked the credentials.

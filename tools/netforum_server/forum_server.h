@@ -1,7 +1,8 @@
 // The stand-in lobby server on sockets: the authentication server's listener (TCP 1912), the game
 // server's listener (a port of its own, named in the login answers) and the connections, all on
 // the one thread that calls poll(). It waits on the platform layer's socket events, so a server
-// bound to all addresses takes GH2_BIND_ADDR, and its time-outs run on the injectable clock.
+// bound to all addresses takes GH2_BIND_ADDR, and its time-outs run on the injectable clock. Sends
+// never wait: each connection queues its frames and hands them on as the socket takes them.
 #pragma once
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hash_pool.h"
 #include "lobby.h"
 #include "store.h"
 
@@ -28,6 +30,13 @@ constexpr int kDefaultUnauthenticatedPerAddress = 8;
 // A logged-in connection is closed after this long without a frame (the client sends nothing of
 // its own while its player only watches the lobby, so this is long).
 constexpr uint32_t kDefaultIdleTimeoutMs = 60 * 60 * 1000;
+// A connection whose frames waiting to go out pass this many bytes is closed: its client stopped
+// reading. The largest burst a client asks for, the lobby's entry with every room's open games, is
+// far smaller.
+constexpr size_t kSendQueueLimit = 1 << 20;
+// Threads that check and make password hashes (each hash of the interactive cost takes 64 MB
+// while it runs).
+constexpr int kDefaultPasswordThreads = 4;
 
 struct ServerOptions {
   std::filesystem::path dataDir;
@@ -36,7 +45,8 @@ struct ServerOptions {
   uint16_t gamePort = kDefaultGamePort;
   LobbyOptions lobby;  // an empty game address becomes the bind address, else 127.0.0.1
   HashCost passwordCost = HashCost::kInteractive;
-  int maxConnections = kMaxConnections;  // 1..kMaxConnections
+  int passwordThreads = kDefaultPasswordThreads;  // the hashes of logins and new accounts
+  int maxConnections = kMaxConnections;           // 1..kMaxConnections
   int unauthenticatedPerAddress = kDefaultUnauthenticatedPerAddress;
   uint32_t loginTimeoutMs = kDefaultLoginTimeoutMs;  // both on the injectable clock
   uint32_t idleTimeoutMs = kDefaultIdleTimeoutMs;
@@ -68,6 +78,7 @@ class ForumServer {
   void accept_on(Listener& listener);
   bool receive(Link& link);
   bool start_receive(Link& link);
+  bool flush(Link& link);
   void send_frame(const Session& s, uint16_t type, const uint8_t* payload, uint32_t size);
   void close_link(Link& link, const char* why);
   bool logged_in(const Link& link);
@@ -77,6 +88,7 @@ class ForumServer {
   ServerOptions options_;
   Store store_;
   Lobby lobby_;
+  HashPool hashes_;  // after the store and the lobby: its threads end before they go
   std::unique_ptr<Listener> auth_, game_;
   std::vector<std::unique_ptr<Link>> links_;
   void* wake_ = nullptr;  // the event stop() signals

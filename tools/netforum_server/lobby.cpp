@@ -1,5 +1,7 @@
 #include "lobby.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,9 +41,11 @@ const ClientType* client_type(uint16_t type) {
 
 }  // namespace
 
-Lobby::Lobby(Store& store, LobbyOptions options, SendFn send, LogFn log)
+Lobby::Lobby(Store& store, LobbyOptions options, SendFn send, LogFn log, BackgroundFn background)
     : store_(store), options_(std::move(options)), send_(std::move(send)), log_(std::move(log)),
-      rooms_(new Room[forum::kValidRooms]) {}
+      background_(std::move(background)), rooms_(new Room[forum::kValidRooms]) {
+  if (sodium_init() >= 0) randombytes_buf(ticketKey_.data(), ticketKey_.size());
+}
 
 Lobby::~Lobby() = default;
 
@@ -82,6 +86,11 @@ bool Lobby::handle(int id, uint16_t type, const uint8_t* payload, uint32_t lengt
   Session* found = session(id);
   if (!found || found->dropped) return false;
   Session& s = *found;
+  // Nothing comes before the answer to a login being checked.
+  if (s.checking) {
+    s.dropped = true;
+    return false;
+  }
   bool ok = true;
   if (type == 0 || type == 14) {
     const uint32_t size = type == 0 ? kLoginSize : kBlockSize;

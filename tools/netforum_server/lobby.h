@@ -4,6 +4,7 @@
 // send function, so the fuzz target drives the same code without a network.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +26,9 @@ constexpr int32_t kDownloadUnit = 10000;
 constexpr uint32_t kLoginFailureWindowMs = 60 * 1000;
 constexpr size_t kFailuresPerAddress = 5;
 constexpr size_t kFailuresPerAccount = 10;
+// A login the authentication server accepted is taken by the game server without a second hash
+// when it comes from the same address with the same name and password within this time.
+constexpr uint32_t kTicketMs = 60 * 1000;
 // How long the players of a battle have to report its result (ms on the injectable clock).
 constexpr uint32_t kDefaultResultTimeoutMs = 5 * 60 * 1000;
 
@@ -60,6 +64,8 @@ struct Session {
   bool requested = false, mayLogIn = false, mayUpdate = false;
   // Game role: credentials checked (sub-code 4 sent), then in the lobby.
   bool checked = false, inLobby = false;
+  // A password is being checked (or hashed) off the serving thread; its answer follows.
+  bool checking = false;
   std::string user;
   int room = -1, slot = -1, game = -1, seat = -1;
   Upload upload;
@@ -84,8 +90,11 @@ class Lobby {
  public:
   using SendFn = std::function<void(const Session&, uint16_t type, const uint8_t* payload, uint32_t size)>;
   using LogFn = std::function<void(const std::string&)>;
+  // Runs `work` (a password hash) elsewhere and `then` afterwards on the lobby's thread; without
+  // one both run at once.
+  using BackgroundFn = std::function<void(std::function<void()> work, std::function<void()> then)>;
 
-  Lobby(Store& store, LobbyOptions options, SendFn send, LogFn log);
+  Lobby(Store& store, LobbyOptions options, SendFn send, LogFn log, BackgroundFn background = {});
   ~Lobby();
 
   Session& open(bool gameRole, const std::string& peer);
@@ -147,9 +156,17 @@ class Lobby {
                   int32_t marker);
   void to_room(int room, uint16_t type, const void* payload, uint32_t size, int except = 0);
   forum::NetProfile profile_of(const std::string& name, bool* found);
-  // The password check of a login, refused unchecked while the address or the account is
-  // throttled; a failure is counted.
-  bool password_accepted(const Session& s, const std::string& user, const std::string& password);
+  // The password check of a login, off the lobby's thread: refused unchecked while the address or
+  // the account is throttled, accepted unchecked with a ticket of the authentication server; a
+  // failure is counted. `then` runs with the answer while the session is still there.
+  using Checked = std::function<void(Session&, bool)>;
+  void check_password(Session& s, const std::string& user, const std::string& password, Checked then);
+  bool throttled(const Session& s, const std::string& account);
+  using TicketKey = std::array<uint8_t, 32>;
+  TicketKey ticket_key(const std::string& password) const;
+  void give_ticket(const Session& s, const std::string& account, const TicketKey& key);
+  bool take_ticket(const Session& s, const std::string& account, const TicketKey& key);
+  void new_account(Session& s, const std::string& user, const std::string& password);
   // Every account by points, the best first.
   struct Standing {
     std::string name;
@@ -162,6 +179,7 @@ class Lobby {
   LobbyOptions options_;
   SendFn send_;
   LogFn log_;
+  BackgroundFn background_;
   std::map<int, Session> sessions_;
   int nextId_ = 1;
   // Rooms 0..20: the slots' players and their sessions (0 free), and the games 1..50.
@@ -177,6 +195,15 @@ class Lobby {
     std::string address, account;
   };
   std::vector<Failure> failures_;
+  // Logins the authentication server accepted: address, account (folded), a keyed hash of the
+  // password under a key of this run, and when.
+  struct Ticket {
+    std::string address, account;
+    TicketKey key;
+    uint32_t ms;
+  };
+  std::vector<Ticket> tickets_;
+  std::array<uint8_t, 32> ticketKey_{};
 };
 
 }  // namespace nfserver

@@ -1,7 +1,11 @@
 // The login: the authentication server's answer to the login request (go on, update, moved) and
 // to the credentials (accepted or made, naming the game server, or refused), then the game server's
 // check of the credentials and the entry into the lobby.
+#include <sodium.h>
+
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "fields.h"
 #include "lobby.h"
@@ -57,10 +61,9 @@ bool Lobby::login_request(Session& s, const uint8_t* p) {
   return true;
 }
 
-bool Lobby::password_accepted(const Session& s, const std::string& user, const std::string& password) {
+bool Lobby::throttled(const Session& s, const std::string& account) {
   const uint32_t now = plat::GetTickCount();
   std::erase_if(failures_, [&](const Failure& f) { return now - f.ms >= options_.loginFailureWindowMs; });
-  const std::string account = fold(user);
   size_t ofAddress = 0, ofAccount = 0;
   bool addressFailedAccount = false;
   for (const Failure& f : failures_) {
@@ -68,13 +71,97 @@ bool Lobby::password_accepted(const Session& s, const std::string& user, const s
     ofAccount += f.account == account;
     addressFailedAccount = addressFailedAccount || (f.address == s.peer && f.account == account);
   }
-  if (ofAddress >= kFailuresPerAddress || (ofAccount >= kFailuresPerAccount && addressFailedAccount)) {
+  return ofAddress >= kFailuresPerAddress || (ofAccount >= kFailuresPerAccount && addressFailedAccount);
+}
+
+Lobby::TicketKey Lobby::ticket_key(const std::string& password) const {
+  TicketKey key{};
+  crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(password.data()), password.size(),
+                     ticketKey_.data(), ticketKey_.size());
+  return key;
+}
+
+void Lobby::give_ticket(const Session& s, const std::string& account, const TicketKey& key) {
+  const uint32_t now = plat::GetTickCount();
+  std::erase_if(tickets_, [&](const Ticket& t) {
+    return now - t.ms >= kTicketMs || (t.address == s.peer && t.account == account);
+  });
+  tickets_.push_back({s.peer, account, key, now});
+}
+
+bool Lobby::take_ticket(const Session& s, const std::string& account, const TicketKey& key) {
+  const uint32_t now = plat::GetTickCount();
+  bool found = false;
+  std::erase_if(tickets_, [&](const Ticket& t) {
+    const bool fresh = now - t.ms < kTicketMs;
+    const bool match = fresh && t.address == s.peer && t.account == account &&
+                       sodium_memcmp(t.key.data(), key.data(), key.size()) == 0;
+    found = found || match;
+    return match || !fresh;
+  });
+  return found;
+}
+
+void Lobby::check_password(Session& s, const std::string& user, const std::string& password, Checked then) {
+  const std::string account = fold(user);
+  if (throttled(s, account)) {
     log_("login throttled " + user + " from " + s.peer);
-    return false;
+    then(s, false);
+    return;
   }
-  if (store_.check_password(user, password)) return true;
-  failures_.push_back({now, s.peer, account});
-  return false;
+  if (take_ticket(s, account, ticket_key(password))) {
+    then(s, true);
+    return;
+  }
+  s.checking = true;
+  auto accepted = std::make_shared<bool>(false);
+  auto work = [this, accepted, user, password] { *accepted = store_.check_password(user, password); };
+  auto done = [this, accepted, id = s.id, peer = s.peer, account, then = std::move(then)] {
+    if (!*accepted) failures_.push_back({plat::GetTickCount(), peer, account});
+    Session* checked = session(id);
+    if (!checked || checked->dropped) return;
+    checked->checking = false;
+    then(*checked, *accepted);
+  };
+  if (background_) {
+    background_(std::move(work), std::move(done));
+  } else {
+    work();
+    done();
+  }
+}
+
+// A new account's password is hashed off the lobby's thread; the account is made on it.
+void Lobby::new_account(Session& s, const std::string& user, const std::string& password) {
+  const auto answer = [this](Session& to, const std::string& name, Store::Made made) {
+    forum::LoginRecord record{};
+    put_text(record.userName, name);
+    record.code = made == Store::Made::kMade ? kMade : made == Store::Made::kTaken ? kTaken : kNotMade;
+    if (made == Store::Made::kMade) {
+      log_("account made " + name);
+      put_text(record.address, options_.gameAddress);
+      record.port = options_.gamePort;
+    }
+    send(to, kLoginType, &record, sizeof record);
+  };
+  if (!valid_user_name(user) || password.empty()) return answer(s, user, Store::Made::kFailed);
+  if (store_.exists(user)) return answer(s, user, Store::Made::kTaken);
+  s.checking = true;
+  auto hash = std::make_shared<std::string>();
+  auto work = [this, hash, password] { *hash = store_.hash(password); };
+  auto done = [this, hash, id = s.id, user, answer] {
+    const Store::Made made = hash->empty() ? Store::Made::kFailed : store_.create_account_hashed(user, *hash);
+    Session* to = session(id);
+    if (!to || to->dropped) return;
+    to->checking = false;
+    answer(*to, user, made);
+  };
+  if (background_) {
+    background_(std::move(work), std::move(done));
+  } else {
+    work();
+    done();
+  }
 }
 
 // The authentication server takes one login or one new account per connection.
@@ -85,29 +172,27 @@ bool Lobby::auth_login(Session& s, const uint8_t* p) {
       !credentials(record, &user, &password))
     return false;
   s.mayLogIn = false;
-  forum::LoginRecord answer{};
-  put_text(answer.userName, user);
-  if (record.code == kCredentials) {
-    const bool known = password_accepted(s, user, password);
+  if (record.code == kNewAccount) {
+    new_account(s, user, password);
+    return true;
+  }
+  check_password(s, user, password, [this, user, key = ticket_key(password)](Session& to, bool known) {
+    forum::LoginRecord answer{};
+    put_text(answer.userName, user);
     answer.code = !known ? kRefusedPassword : online(user) ? kAlreadyIn : kAccepted;
-    log_((known ? "login " : "login refused ") + user + " from " + s.peer);
-  } else {
-    switch (store_.create_account(user, password)) {
-      case Store::Made::kMade: answer.code = kMade; break;
-      case Store::Made::kTaken: answer.code = kTaken; break;
-      case Store::Made::kFailed: answer.code = kNotMade; break;
+    log_((known ? "login " : "login refused ") + user + " from " + to.peer);
+    if (answer.code == kAccepted) {
+      give_ticket(to, fold(user), key);
+      put_text(answer.address, options_.gameAddress);
+      answer.port = options_.gamePort;
     }
-    if (answer.code == kMade) log_("account made " + user);
-  }
-  if (answer.code == kAccepted || answer.code == kMade) {
-    put_text(answer.address, options_.gameAddress);
-    answer.port = options_.gamePort;
-  }
-  send(s, kLoginType, &answer, sizeof answer);
+    send(to, kLoginType, &answer, sizeof answer);
+  });
   return true;
 }
 
-// The game server checks the credentials again (code 1), then takes the confirmation (code 3).
+// The game server checks the credentials again (code 1; at once with the authentication server's
+// ticket), then takes the confirmation (code 3).
 bool Lobby::game_login(Session& s, const uint8_t* p) {
   auto record = record_at<forum::LoginRecord>(p);
   std::string user, password;
@@ -119,18 +204,20 @@ bool Lobby::game_login(Session& s, const uint8_t* p) {
     return true;
   }
   if (record.code != kCredentials) return false;
-  if (!password_accepted(s, user, password)) {
-    record.code = kRefusedPassword;
-  } else if (online(user)) {
-    record.code = kAlreadyIn;
-  } else {
-    bool found = false;
-    const forum::NetProfile profile = profile_of(user, &found);
-    s.user = found ? profile.name : user;
-    s.checked = true;
-    record.code = kGameChecked;
-  }
-  send(s, kLoginType, &record, sizeof record);
+  check_password(s, user, password, [this, record, user](Session& to, bool accepted) mutable {
+    if (!accepted) {
+      record.code = kRefusedPassword;
+    } else if (online(user)) {
+      record.code = kAlreadyIn;
+    } else {
+      bool found = false;
+      const forum::NetProfile profile = profile_of(user, &found);
+      to.user = found ? profile.name : user;
+      to.checked = true;
+      record.code = kGameChecked;
+    }
+    send(to, kLoginType, &record, sizeof record);
+  });
   return true;
 }
 

@@ -106,16 +106,25 @@ fs::path Store::account_dir(const std::string& name) const { return root_ / "acc
 
 Store::Made Store::create_account(const std::string& name, const std::string& password) {
   if (!valid_user_name(name) || password.empty()) return Made::kFailed;
+  const std::string made = hash(password);
+  return made.empty() ? Made::kFailed : create_account_hashed(name, made);
+}
+
+std::string Store::hash(const std::string& password) const {
+  char made[crypto_pwhash_STRBYTES];
+  return hash_password(password, cost_, made) ? std::string(made) : std::string();
+}
+
+Store::Made Store::create_account_hashed(const std::string& name, const std::string& hash) {
+  if (!valid_user_name(name) || hash.empty()) return Made::kFailed;
   const fs::path dir = account_dir(name);
   std::error_code error;
   if (!fs::create_directory(dir, error)) return error ? Made::kFailed : Made::kTaken;
-  char hash[crypto_pwhash_STRBYTES];
   forum::NetProfile profile{};
   std::memcpy(profile.name, name.data(), name.size());
   profile.room = -1;
   profile.rank = 0;
-  if (!hash_password(password, cost_, hash) || !write_file(dir / "password", hash, std::strlen(hash)) ||
-      !save_profile(profile)) {
+  if (!write_file(dir / "password", hash.data(), hash.size()) || !save_profile(profile)) {
     fs::remove_all(dir, error);
     return Made::kFailed;
   }

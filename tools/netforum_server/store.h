@@ -64,6 +64,10 @@ class Store {
 
   enum class Made { kMade, kTaken, kFailed };
   Made create_account(const std::string& name, const std::string& password);
+  // The same in two steps, so the hash can be made on another thread: the password's salted hash
+  // (empty when it cannot be made), then the account with it.
+  std::string hash(const std::string& password) const;
+  Made create_account_hashed(const std::string& name, const std::string& hash);
   // False for an unknown user or a wrong password; either takes the time of one hash check.
   bool check_password(const std::string& name, const std::string& password) const;
   bool set_password(const std::string& name, const std::string& password);

@@ -1,7 +1,14 @@
 #include "server_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sodium.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "base/globals.h"
@@ -9,6 +16,7 @@
 #include "base/reset.h"
 #include "base/shared_flags.h"
 #include "core/startup_globals.h"
+#include "net/frames/forum_frame.h"
 #include "net/game_session.h"
 #include "net/hooks.h"
 #include "net/reset.h"
@@ -50,6 +58,71 @@ Bytes open_game_payload(int32_t number, int32_t room) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(&where);
   payload.insert(payload.end(), bytes, bytes + sizeof where);
   return payload;
+}
+
+RawClient::RawClient(const std::string& from, const std::string& to, uint16_t port, int receiveBuffer) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  const bool bound = inet_pton(AF_INET, from.c_str(), &at.sin_addr) == 1 &&
+                     ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+  at.sin_port = htons(port);
+  if (!bound || inet_pton(AF_INET, to.c_str(), &at.sin_addr) != 1 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+}
+
+RawClient::~RawClient() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool RawClient::send(uint16_t type, const Bytes& payload) {
+  uint8_t frame[netframe::kForumSendFrameSize];
+  const int length =
+      netframe::build_forum_frame(payload.data(), static_cast<uint32_t>(payload.size()), type, frame, sizeof frame);
+  return length > 0 && fd_ >= 0 && ::send(fd_, frame, static_cast<size_t>(length), MSG_NOSIGNAL) == length;
+}
+
+bool RawClient::send_login(int32_t code, const std::string& name, const std::string& password) {
+  forum::LoginRecord record{};
+  record.code = code;
+  std::snprintf(record.userName, sizeof record.userName, "%s", name.c_str());
+  std::snprintf(record.password, sizeof record.password, "%s", password.c_str());
+  return send(0, bytes_of(record));
+}
+
+bool RawClient::next(uint16_t* type, Bytes* payload, uint32_t ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const size_t took = reader_.feed(pending_.data(), pending_.size());
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(took));
+    netframe::Frame frame;
+    const netframe::FrameResult result = reader_.next(&frame);
+    if (result == netframe::FrameResult::kFrame) {
+      *type = frame.type;
+      payload->assign(frame.payload, frame.payload + frame.payloadLength);
+      return true;
+    }
+    if (result != netframe::FrameResult::kIncomplete) return false;
+    if (!pending_.empty() && took > 0) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    pollfd wait{fd_, POLLIN, 0};
+    if (fd_ < 0 || ::poll(&wait, 1, static_cast<int>(std::max<int64_t>(0, left.count()))) <= 0) return false;
+    uint8_t bytes[4096];
+    const ssize_t n = ::recv(fd_, bytes, sizeof bytes, 0);
+    if (n <= 0) return false;
+    pending_.insert(pending_.end(), bytes, bytes + n);
+  }
+}
+
+bool RawClient::ended(uint32_t ms) {
+  pollfd wait{fd_, POLLRDHUP, 0};
+  return fd_ >= 0 && ::poll(&wait, 1, static_cast<int>(ms)) > 0 && (wait.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
 ServerTest::ServerTest() : state{reset_all} {

@@ -17,6 +17,7 @@
 
 #include "forum_server.h"
 #include "net/forum_records.h"
+#include "net/frames/netframe.h"
 #include "net/netforum_client.h"
 #include "platform/sys/clock.h"
 #include "support/testsupport.h"
@@ -44,6 +45,32 @@ struct Sent {
 // Client type 100: a game of two on "burg.gh2" (the opener's realm 1 on level slot 0, the other
 // seat's realm 4 on slot 2), game `number` of `room`.
 Bytes open_game_payload(int32_t number, int32_t room);
+
+// A connection of the test's own on host sockets, from a loopback address to a port of the server:
+// frames go out as the client builds them and come in through the client's frame reader.
+class RawClient {
+ public:
+  // `receiveBuffer` above 0 makes the host's receive buffer that small, so a client that does not
+  // read is full soon.
+  RawClient(const std::string& from, const std::string& to, uint16_t port, int receiveBuffer = 0);
+  ~RawClient();
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  bool connected() const { return fd_ >= 0; }
+  bool send(uint16_t type, const Bytes& payload);
+  // A login record of `code` with name and password.
+  bool send_login(int32_t code, const std::string& name, const std::string& password);
+  // The next frame's type and payload within `ms` of real time; false when none came.
+  bool next(uint16_t* type, Bytes* payload, uint32_t ms = kWaitMs);
+  // Whether the server ends the connection within `ms`, seen without reading what waits.
+  bool ended(uint32_t ms = kWaitMs);
+
+ private:
+  int fd_ = -1;
+  netframe::FrameReader reader_{netframe::kForumLimits};
+  Bytes pending_;  // received, not yet taken by the reader
+};
 
 class ServerTest : public gh2test::PlatformTest {
  protected:

@@ -1,0 +1,1 @@
+gh2_bench(netforum_load DEPS gh2_netforum_server gh2_net_frames)
