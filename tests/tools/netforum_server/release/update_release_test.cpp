@@ -180,8 +180,7 @@ TEST_F(UpdateRelease, AnUpdateSignedWithTheBuiltInKeyIsDownloadedBackedUpUnpacke
   // The updater's last words, once it has ended.
   const fs::path log = home.path() / "updater.log";
   ASSERT_TRUE(wait_for([&] { return read_all(log).find("\npaused ") != std::string::npos; })) << read_all(log);
-  EXPECT_NE(read_all(log).find("Update fertig. Starte Programm\nc:/Game/gh2.exe"), std::string::npos)
-      << read_all(log);
+  EXPECT_NE(read_all(log).find("Update fertig. Starte Programm\nc:/Game/gh2.exe"), std::string::npos) << read_all(log);
 }
 
 TEST_F(UpdateRelease, AnUpdateOfAnotherKeyChangedInOneByteOrWithoutItsSignatureIsRefusedAndNothingWritten) {
