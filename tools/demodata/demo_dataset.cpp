@@ -108,7 +108,8 @@ std::array<GroupLayout, 4> battle_group_layouts() {
 }
 
 testdata::DatasetFiles build_demo_dataset() {
-  BankSet art(0), grf(1);
+  // The effects archive holds the generated block of archive 0, as the battle data set writes it.
+  BankSet art(0), grf(1), sfx(0);
   testdata::DatasetPainter painter;
   painter.tile = [&art](const testdata::dataset::TileDef& t, int frame, std::pair<int, int> piece) {
     return tile_sprite(t, frame, piece, art);
@@ -120,7 +121,7 @@ testdata::DatasetFiles build_demo_dataset() {
   painter.texture = effect_texture_file;
   painter.mesh = effect_mesh;
   painter.fixedFigurePictures = kFixedPictures;
-  painter.fixedFigurePicture = [&grf](int member) { return fixed_sprite(member, grf); };
+  painter.fixedFigurePicture = [&sfx](int member) { return fixed_sprite(member, sfx); };
   painter.moreUnits = [&grf](const testdata::DatasetPainter::AddSprite& add) { return elite_unit_entries(add, grf); };
   testdata::BattleDatasetOptions options;
   options.painter = &painter;
@@ -132,6 +133,7 @@ testdata::DatasetFiles build_demo_dataset() {
   add_interface_art(files, art);
   put_colour_block(files["gh2lib/art_grf.dat"], art.block());
   put_colour_block(files["gh2lib/grf.dat"], grf.block());
+  put_colour_block(files["gh2lib/sfx_grf.dat"], sfx.block());
   add_demo_sounds(files);
   finish_unit_archive(files);
   // The levels as the editor's documents; write_demo_dataset compiles them into the levels.

@@ -294,6 +294,27 @@ Canvas bar_picture(int step, bool big) {
   return c;
 }
 
+// An arrow (k 0..11) or a spear (k 0..5) stuck in the ground, its point at the bottom centre: leaning
+// from left to right by k % 6, the second six arrows deeper in; a wooden shaft, an arrow's light
+// fletching, a spear's iron collar. Plain colours, so that they take few of the effect colours.
+Canvas stuck_picture(int k, bool spear) {
+  const int w = spear ? 24 : 16, h = spear ? 30 : 18;
+  Canvas c(w, h);
+  const float lean = (static_cast<float>(k % 6) - 2.5f) / 2.5f * 0.6f;  // radians from upright
+  const float length = spear ? 26.0f : (k < 6 ? 15.0f : 11.0f);
+  const float x0 = static_cast<float>(w) / 2, y0 = static_cast<float>(h) - 0.5f;
+  const float x1 = x0 + std::sin(lean) * length, y1 = y0 - std::cos(lean) * length;
+  const auto at = [=](float t) { return std::pair{x0 + (x1 - x0) * t, y0 + (y1 - y0) * t}; };
+  const auto [fx, fy] = at(spear ? 0.25f : 0.7f);
+  c.paint([=](float x, float y) -> std::optional<Rgb> {
+    if (!spear && near_segment(x, y, fx, fy, x1, y1, 1.6f)) return Rgb{236, 230, 214};
+    if (spear && near_segment(x, y, x0, y0, fx, fy, 1.3f)) return kIron;
+    if (near_segment(x, y, x0, y0, x1, y1, spear ? 0.9f : 0.6f)) return Rgb{128, 90, 54};
+    return std::nullopt;
+  });
+  return c;
+}
+
 // The colours a kind's pictures keep: its materials in bands of light from deep shade to bright,
 // so that all its facings and phases fit one bank (the soft edges between two parts would
 // otherwise each add a colour of their own). The mage's and the catapult's banks serve both realms.
@@ -350,13 +371,18 @@ Canvas fixed_picture(int member) {
     const int k = member - kFirstBarMember;
     return bar_picture(k % kBarSteps, k >= kBarSteps);
   }
+  if (member >= kFirstArrowMember && member < kFirstArrowMember + kArrows)
+    return stuck_picture(member - kFirstArrowMember, false);
+  if (member >= kFirstSpearMember && member < kFirstSpearMember + kSpears)
+    return stuck_picture(member - kFirstSpearMember, true);
   return Canvas(1, 1);
 }
 
 std::vector<uint8_t> fixed_sprite(int member, BankSet& banks) {
   const Canvas c = fixed_picture(member);
   const bool bar = member >= kFirstBarMember && member < kFirstBarMember + 2 * kBarSteps;
-  return encode_sprite(c, c.width() / 2, bar ? 0 : c.height() / 2, kFixedPictureBank, banks);
+  const bool stuck = member >= kFirstArrowMember && member < kFirstSpearMember + kSpears;
+  return encode_sprite(c, c.width() / 2, bar ? 0 : stuck ? c.height() - 1 : c.height() / 2, kFixedPictureBank, banks);
 }
 
 }  // namespace demodata

@@ -21,9 +21,11 @@ namespace demodata {
 enum class EliteKind { mage, hero, catapult };
 
 // "grf" banks of the elite units (the mage's and the catapult's for both realms, the hero's one a
-// realm: his soldier's shading holds more shades) and of the fixed pictures; the game takes banks
-// up to 73 from "grf".
-constexpr int kMageBank = 69, kHeroBank = 70, kCatapultBank = 72, kFixedPictureBank = 73;
+// realm: his soldier's shading holds more shades); the game takes banks up to 73 from "grf".
+constexpr int kMageBank = 69, kHeroBank = 70, kCatapultBank = 72;
+// The fixed pictures are the battle's effect pictures: their colours are the effect colours, bank
+// 118, which the battle start takes from the effects archive ("sfx_grf").
+constexpr int kFixedPictureBank = 118;
 
 constexpr int kMageWidth = 30, kMageHeight = 46, kMageHotX = 15, kMageHotY = 40;
 constexpr int kHeroWidth = 40, kHeroHeight = 52, kHeroHotX = 20, kHeroHotY = 45;
@@ -43,10 +45,12 @@ Canvas elite_picture(const ElitePose& pose);
 std::vector<uint8_t> elite_sprite(const ElitePose& pose, BankSet& banks);
 
 // The fixed pictures of the figure archive: members 100..105 the stone in flight (six turns of its
-// roll), 268..277 the health bars of ordinary figures from full to nearly empty and 278..287 those
-// of big figures; every other member up to kFixedPictures an empty one-pixel picture.
+// roll), 244..255 arrows and 256..261 spears stuck in the ground (their point the hot spot), 268..277
+// the health bars of ordinary figures from full to nearly empty and 278..287 those of big figures;
+// every other member up to kFixedPictures an empty one-pixel picture.
 constexpr int kFixedPictures = 351;
 constexpr int kFirstStoneMember = 100, kStoneFrames = 6;
+constexpr int kFirstArrowMember = 244, kArrows = 12, kFirstSpearMember = 256, kSpears = 6;
 constexpr int kFirstBarMember = 268, kBarSteps = 10;
 Canvas fixed_picture(int member);
 std::vector<uint8_t> fixed_sprite(int member, BankSet& banks);

@@ -10,9 +10,8 @@ alignas(16) uint16_t paletteBanks[kPaletteBanksBytes / 2];
 
 namespace {
 
-constexpr uint64_t kEffectsBank = 118;
-constexpr uint64_t kEffectsBankOffset = kEffectsBank * kPaletteBankBytes;  // 0xEC000
-constexpr uint64_t kMainGraphicsBytes = 74 * kPaletteBankBytes;            // banks 0 to 73
+constexpr uint64_t kEffectColourOffset = uint64_t{kEffectColourBank} * kPaletteBankBytes;  // 0xEC000
+constexpr uint64_t kMainGraphicsBytes = 74 * kPaletteBankBytes;                            // banks 0 to 73
 
 uint8_t* bank_bytes() { return reinterpret_cast<uint8_t*>(paletteBanks); }
 
@@ -39,9 +38,8 @@ int load_palette_banks() {
 
   if (const uint8_t* battle = mapped_range(kBattleArchive, block, kPaletteBanksBytes)) {
     std::memcpy(bank_bytes(), battle, kPaletteBanksBytes);
-    if (const uint8_t* effects = mapped_range(kEffectsArchive, block + kEffectsBankOffset, kPaletteBankBytes)) {
-      std::memcpy(bank_bytes() + kEffectsBankOffset, effects, kPaletteBankBytes);
-    }
+    if (const uint8_t* effects = mapped_range(kEffectsArchive, block + kEffectColourOffset, kPaletteBankBytes))
+      std::memcpy(effectColours, effects, kPaletteBankBytes);
     read_main_graphics_banks(block);
     return 1;
   }

@@ -12,6 +12,10 @@ constexpr uint64_t kColourBlockOffset565 = 10;
 constexpr uint64_t kColourBlockOffset555 = kColourBlockOffset565 + kPaletteBanksBytes;
 
 extern uint16_t paletteBanks[kPaletteBanksBytes / 2];
+// The effect colours: bank 118 (the 8 KB at 0xEC000), which a battle takes from the effects
+// archive's block over the battle archive's; the effect pictures name this bank.
+constexpr uint32_t kEffectColourBank = 118;
+inline uint16_t* const effectColours = paletteBanks + kEffectColourBank * kPaletteBankBytes / 2;
 
 // Archive names (data file base names) that the loader asks for through primitivesHooks.
 inline constexpr const char* kBattleArchive = "art_grf";
@@ -20,7 +24,7 @@ inline constexpr const char* kMainGraphicsArchive = "grf";
 inline constexpr const char* kMenuArchive = "menu";
 
 // Fills paletteBanks for the current format (pixelFormat565). With the battle archive mapped: its
-// whole block, then bank 118 from the effects archive and banks 0 to 73 from the main graphics
+// whole block, then the effect colours (bank 118) from the effects archive and banks 0 to 73 from the main graphics
 // archive. Otherwise the menu archive's block. A data file too short for the block it should give is
 // not used. 1 when a block was copied, 0 when the table was left unchanged.
 int load_palette_banks();

@@ -1,11 +1,12 @@
 // A demo battle level loaded by the game's own loader and wiring: the view's effect sprites are the
-// battle pictures (the health bars draw), every level object with an occlusion mask gives its light
-// mask, both go with the level, and the fort's walls and tower break into the remains their
-// destructible rows name.
+// battle pictures (the health bars draw, in the effect colours of the effects archive), every level object with an
+// occlusion mask gives its light mask, both go with the level, and the fort's walls and tower break into the remains
+// their destructible rows name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "base/globals.h"
@@ -28,6 +29,7 @@
 #include "programs/gh2/wire_hooks.h"
 #include "render/blit/default_sprite_drawer.h"
 #include "render/primitives/palette_banks.h"
+#include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
 #include "view/battle_art.h"
 
@@ -48,6 +50,7 @@ class DemoLevelLoad : public dxtest::DisplayTest {
     ASSERT_NE(grf, nullptr);
     grf->map_key();
     ASSERT_NE(open_lib(&artLib, "art_grf.dat", "art_grf.key", 1), nullptr);
+    ASSERT_NE(open_lib(&sfxLib, "sfx_grf.dat", "sfx_grf.key", 1), nullptr);
     const std::filesystem::path level = home.drive_c() / "gh2" / "gh2level" / "Grenzland.gh2";
     load_palette_banks();  // as the battle start: the colours before the level's masks are drawn
     ASSERT_EQ(load_level(level.string().c_str()), 1);
@@ -84,6 +87,34 @@ TEST_F(DemoLevelLoad, TheHealthBarsAreTheBattlePicturesAndDrawUntilTheLevelGoes)
   EXPECT_NE(drawn(effect_sprite(0)), drawn(effect_sprite(9))) << "a full bar is not an empty one";
   unload_level();
   for (int k = 0; k < kEffectSprites; ++k) EXPECT_EQ(effect_sprite(k), nullptr) << "entry " << k;
+}
+
+// The effect colours (bank 118) of the current pixel format in an archive's data file.
+std::vector<uint16_t> effect_bank_of(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>((pixelFormat565 ? kColourBlockOffset565 : kColourBlockOffset555) +
+                                       kEffectColourBank * kPaletteBankBytes));
+  std::vector<uint16_t> bank(kPaletteBankBytes / 2);
+  in.read(reinterpret_cast<char*>(bank.data()), kPaletteBankBytes);
+  return bank;
+}
+
+TEST_F(DemoLevelLoad, TheEffectPicturesDrawInTheEffectColoursThatTheEffectsArchiveGives) {
+  const std::filesystem::path lib = home.drive_c() / "gh2" / "gh2lib";
+  const std::vector<uint16_t> effects = effect_bank_of(lib / "sfx_grf.dat"),
+                              battle = effect_bank_of(lib / "art_grf.dat");
+  ASSERT_NE(effects, battle);
+  EXPECT_TRUE(std::equal(effects.begin(), effects.end(), effectColours)) << "the effects archive's bank";
+  for (int k : {0, 9, 19, 20, 104, 115}) {  // health bars, a spear and arrows in the ground
+    SCOPED_TRACE(k);
+    ASSERT_NE(effect_sprite(k), nullptr);
+    EXPECT_EQ(sprite_bank(*effect_sprite(k)), kEffectColourBank);
+    EXPECT_NE(drawn(effect_sprite(k)), drawn(nullptr));
+  }
+  // Without the step the bar would take the battle archive's colours of that bank.
+  const std::vector<uint16_t> bar = drawn(effect_sprite(0));
+  std::copy(battle.begin(), battle.end(), effectColours);
+  EXPECT_NE(drawn(effect_sprite(0)), bar);
 }
 
 TEST_F(DemoLevelLoad, EveryObjectWithAnOcclusionMaskLightsWithIt) {

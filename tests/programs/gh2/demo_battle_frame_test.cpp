@@ -1,0 +1,101 @@
+// A demo battle drawn by the game's own view, as the battle-frame benchmark draws it: the level
+// started by the battle start without the menus, the frame drawn in memory. The health bars over
+// a flying figure and an arrow stuck in the ground are pixels of that frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/shared_flags.h"
+#include "battle/troops/map_objects.h"
+#include "battle/troops/troop_tables.h"
+#include "battle_fixture.h"
+#include "battlegen/battle_start.h"
+#include "battlegen/frame_harness.h"
+#include "core/init_globals.h"
+#include "demodata/demo_dataset.h"
+#include "display/frame_present.h"
+#include "programs/gh2/wire_hooks.h"
+#include "render/primitives/primitives_init.h"
+#include "view/frame_state.h"
+#include "view/view_inputs.h"
+
+namespace {
+
+constexpr int kArrowObject = 20;         // an arrow stuck in the ground
+constexpr int kFirstArrowPicture = 104;  // its effect pictures 104..115
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr uint32_t kHealthBars = 0x4;
+constexpr uint8_t kFliesHigh = 0x04;  // figure flag
+
+class DemoBattleFrame : public gh2test::PlatformTest {
+ protected:
+  gh2test::ResetState state{battletest::reset_game_state};
+
+  void SetUp() override {
+    ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
+    wire_game_hooks();
+    ASSERT_NE(init_globals(), 0);
+    harness = std::make_unique<battlegen::FrameHarness>();
+    init_alpha_primitives(565);  // the level in the mode's pixel format
+    ASSERT_TRUE(battlegen::start_level_battle("c:\\gh2\\gh2level\\Grenzland.gh2", battlegen::StartOptions{}));
+    battlegen::enter_battle_mode();
+    gameMode = GM_BATTLE;
+  }
+  void TearDown() override {
+    battlegen::end_battle();
+    harness.reset();
+  }
+
+  // The frame at the scroll position, the ground drawn anew.
+  std::vector<uint16_t> frame(int32_t x, int32_t y) {
+    groundDirty = GD_REDRAW_ALL;
+    harness->draw(x, y);
+    const uint16_t* p = harness->frame_pixels();
+    return {p, p + kWidth * kHeight};
+  }
+  // Pixels that differ, leaving out the restless ones (the level's animations).
+  int differing(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) const {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] && !restless[i];
+    return n;
+  }
+
+  std::vector<bool> restless = std::vector<bool>(kWidth * kHeight, false);
+  std::unique_ptr<battlegen::FrameHarness> harness;
+};
+
+TEST_F(DemoBattleFrame, AHealthBarAndAnArrowInTheGroundArePixelsOfTheFrame) {
+  Figure* figure = nullptr;
+  for (int f = 1; f < kFigureSlots && figure == nullptr; ++f) figure = figures[f];
+  ASSERT_NE(figure, nullptr) << "the level has its armies";
+  // The view gives a bar to the figures that fly (the ground troops carry their markers): this one
+  // is lifted into the air.
+  figure->figureFlags |= kFliesHigh;
+  // The figure's cell (drawn 7 columns and 8 rows from the map's pixel origin) in the view.
+  const int col = figure->col.get(), row = figure->row.get();
+  const int32_t scrollX = std::max(0, (col + 7) * 42 - kWidth / 2), scrollY = std::max(0, (row + 8) * 34 - kHeight / 2);
+
+  // The health bars: settings bit 2, which the display copies into the render options each frame (the
+  // harness draws without the display, so both are set here).
+  settingsFlags.fetch_and(~kHealthBars);
+  plat::flags_clear(renderOptions, RO_OPTION_BIT2);
+  const std::vector<uint16_t> plain = frame(scrollX, scrollY);
+  for (int again = 0; again < 4; ++again) {
+    const std::vector<uint16_t> next = frame(scrollX, scrollY);
+    for (size_t i = 0; i < plain.size(); ++i) restless[i] = restless[i] || next[i] != plain[i];
+  }
+  ASSERT_LT(std::count(restless.begin(), restless.end(), true), 2000) << "most of the frame holds still";
+  settingsFlags.fetch_or(kHealthBars);
+  plat::flags_set(renderOptions, RO_OPTION_BIT2);
+  const std::vector<uint16_t> bars = frame(scrollX, scrollY);
+  EXPECT_GT(differing(bars, plain), 20) << "the health bars over the figures";
+
+  // An arrow in the ground three rows below the figure, as a missile leaves one.
+  ASSERT_GT(create_map_object(kArrowObject, 0, 0, 0, kFirstArrowPicture, kCreateAlways, col, row + 3, 0), 0);
+  EXPECT_GT(differing(frame(scrollX, scrollY), bars), 10) << "the arrow stuck in the ground";
+}
+
+}  // namespace
