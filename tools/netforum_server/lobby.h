@@ -167,12 +167,6 @@ class Lobby {
   void give_ticket(const Session& s, const std::string& account, const TicketKey& key);
   bool take_ticket(const Session& s, const std::string& account, const TicketKey& key);
   void new_account(Session& s, const std::string& user, const std::string& password);
-  // Every account by points, the best first.
-  struct Standing {
-    std::string name;
-    int32_t points;
-  };
-  std::vector<Standing> standings() const;
   LobbyGame* game_of(int room, int game);
 
   Store& store_;
