@@ -317,6 +317,23 @@ int Store::store_upload(const std::string& sender, const Bytes& level) {
   return -1;
 }
 
+uint64_t Store::held_upload_bytes(const std::string& sender) const {
+  uint64_t total = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(root_ / "uploads", error)) {
+    if (entry.path().extension() != ".upload") continue;
+    std::error_code sizeError;
+    const auto size = entry.file_size(sizeError);
+    if (sizeError) continue;
+    Bytes from;
+    fs::path fromPath = entry.path();
+    fromPath.replace_extension(".from");
+    if (sender.empty() || (read_file(fromPath, &from, kMaxNameLength) && fold(text_of(from)) == fold(sender)))
+      total += size;
+  }
+  return total;
+}
+
 bool Store::release_upload(int number, const std::string& name) {
   if (!valid_level_name(name)) return false;
   const fs::path from = root_ / "uploads" / (std::to_string(number) + ".upload");

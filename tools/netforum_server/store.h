@@ -111,6 +111,8 @@ class Store {
   bool load_level(const std::string& name, Bytes* level) const;
   // An upload held apart; its number, or -1.
   int store_upload(const std::string& sender, const Bytes& level);
+  // The bytes of the uploads held apart: of one sender, or of all when `sender` is empty.
+  uint64_t held_upload_bytes(const std::string& sender = {}) const;
   // Moves upload `number` into the catalogue under `name`.
   bool release_upload(int number, const std::string& name);
 
