@@ -32,12 +32,19 @@ constexpr uint32_t kTicketMs = 60 * 1000;
 // How long the players of a battle have to report its result (ms on the injectable clock).
 constexpr uint32_t kDefaultResultTimeoutMs = 5 * 60 * 1000;
 
+// Levels uploaded and held apart for the operator, in bytes: of one account and of all together,
+// counting the uploads still coming in.
+constexpr uint64_t kDefaultUploadQuotaPerAccount = 2 * kMaxLevelBytes;
+constexpr uint64_t kDefaultUploadQuotaTotal = 25 * kMaxLevelBytes;
+
 struct LobbyOptions {
   std::string gameAddress;  // what the login answers name
   uint16_t gamePort = 1913;
   std::string movedTo;  // not empty: every login request is told that the server moved there
   uint32_t resultTimeoutMs = kDefaultResultTimeoutMs;
   uint32_t loginFailureWindowMs = kLoginFailureWindowMs;
+  uint64_t uploadQuotaPerAccount = kDefaultUploadQuotaPerAccount;
+  uint64_t uploadQuotaTotal = kDefaultUploadQuotaTotal;
 };
 
 // A file coming in as type-14 blocks (a portrait or a level).
@@ -46,6 +53,8 @@ struct Upload {
   int32_t blocks = 0;
   int32_t next = 2;  // the block number expected next
   Bytes data;
+  // A level over the quota: its blocks are taken and dropped, its end answered with the failure.
+  bool refused = false;
 };
 
 // A file going out as type-7 blocks, one per acknowledgement.
@@ -146,6 +155,8 @@ class Lobby {
   bool update_request(Session& s, const uint8_t* p);
   bool block(Session& s, const uint8_t* p);
   void upload_done(Session& s);
+  // Whether a level upload of `blocks` blocks fits the quotas beside what is held and coming in.
+  bool within_quota(const Session& s, int32_t blocks);
   void start_download(Session& s, int32_t subCode, Bytes data);
   void send_next_block(Session& s);
 
@@ -167,12 +178,6 @@ class Lobby {
   void give_ticket(const Session& s, const std::string& account, const TicketKey& key);
   bool take_ticket(const Session& s, const std::string& account, const TicketKey& key);
   void new_account(Session& s, const std::string& user, const std::string& password);
-  // Every account by points, the best first.
-  struct Standing {
-    std::string name;
-    int32_t points;
-  };
-  std::vector<Standing> standings() const;
   LobbyGame* game_of(int room, int game);
 
   Store& store_;

@@ -53,22 +53,8 @@ forum::NetProfile Lobby::profile_of(const std::string& name, bool* found) {
   if (!*found) return profile;
   const Session* s = online(name);
   profile.room = s && s->inLobby ? s->room : -1;
-  const std::vector<Standing> table = standings();
-  const auto at =
-      std::find_if(table.begin(), table.end(), [&](const Standing& e) { return fold(e.name) == fold(name); });
-  profile.rank = at == table.end() ? 0 : static_cast<int32_t>(at - table.begin()) + 1;
+  profile.rank = store_.rank(name);
   return profile;
-}
-
-std::vector<Lobby::Standing> Lobby::standings() const {
-  std::vector<Standing> table;
-  for (const std::string& name : store_.user_names()) {
-    forum::NetProfile profile{};
-    if (store_.load_profile(name, &profile)) table.push_back({name, profile.points});
-  }
-  std::stable_sort(table.begin(), table.end(),
-                   [](const Standing& a, const Standing& b) { return a.points > b.points; });
-  return table;
 }
 
 bool Lobby::profile_request(Session& s, const uint8_t* p) {
@@ -153,17 +139,16 @@ void Lobby::news(Session& s) {
 
 // Type 106: the ten best, the own rank and the ten around it.
 void Lobby::ranking(Session& s) {
-  const std::vector<Standing> table = standings();
+  const std::vector<Standing>& table = store_.standings();
   forum::NetRanking r{};
   for (size_t k = 0; k < 10 && k < table.size(); ++k) {
     put_text(r.topNames[k], table[k].name);
     r.topPoints[k] = table[k].points;
   }
-  const auto own =
-      std::find_if(table.begin(), table.end(), [&](const Standing& e) { return fold(e.name) == fold(s.user); });
-  const size_t index = static_cast<size_t>(own - table.begin());
-  r.ownRank = own == table.end() ? 0 : static_cast<int32_t>(index) + 1;
-  size_t first = own == table.end() ? 0 : index - std::min<size_t>(index, 5);
+  const int own = store_.rank(s.user);
+  r.ownRank = own;
+  const size_t index = own > 0 ? static_cast<size_t>(own - 1) : 0;
+  size_t first = own == 0 ? 0 : index - std::min<size_t>(index, 5);
   if (table.size() >= 10) first = std::min(first, table.size() - 10);
   for (size_t k = 0; k < 10 && first + k < table.size(); ++k) {
     put_text(r.nearNames[k], table[first + k].name);

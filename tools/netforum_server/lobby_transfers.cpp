@@ -67,13 +67,13 @@ bool Lobby::block(Session& s, const uint8_t* p) {
   Upload& u = s.upload;
   if (u.subCode < 0) {
     if (blocks < 1 || blocks > max_blocks(sub)) return false;
-    u = Upload{sub, blocks, kFirstFullBlock, {}};
+    u = Upload{sub, blocks, kFirstFullBlock, {}, sub == kLevelUpload && !within_quota(s, blocks)};
   }
   const bool full = number == u.next && size == kBlockData && number - kFirstFullBlock < blocks - 1;
   const bool last = number == kLastBlock && size >= 0 && size < kBlockData && u.next - kFirstFullBlock == blocks - 1;
   const int32_t expectedOffset = (u.next - kFirstFullBlock) * kBlockData;
   if (sub != u.subCode || blocks != u.blocks || offset != expectedOffset || (!full && !last)) return false;
-  u.data.insert(u.data.end(), b.data, b.data + size);
+  if (!u.refused) u.data.insert(u.data.end(), b.data, b.data + size);
   ++u.next;
   if (last) upload_done(s);
   return true;
@@ -85,7 +85,9 @@ void Lobby::upload_done(Session& s) {
   Upload u = std::move(s.upload);
   s.upload = Upload{};
   bool stored = false;
-  if (u.subCode == kPortraitUpload) {
+  if (u.refused) {
+    log_("level upload from " + s.user + " refused: over the quota");
+  } else if (u.subCode == kPortraitUpload) {
     stored = store_.save_portrait(s.user, u.data);
     log_("portrait of " + s.user + (stored ? " stored" : " refused"));
   } else if (!u.data.empty()) {
@@ -98,6 +100,21 @@ void Lobby::upload_done(Session& s) {
     send_int(s, kConfirmedType, 0);
   else
     send_int(s, kFailedType, 0);
+}
+
+// The blocks' room at most (the last one is shorter): the level's own share and the share of all
+// beside the held uploads and those coming in.
+bool Lobby::within_quota(const Session& s, int32_t blocks) {
+  const uint64_t size = static_cast<uint64_t>(blocks) * kBlockData;
+  uint64_t own = store_.held_upload_bytes(s.user), all = store_.held_upload_bytes();
+  for (const auto& [id, other] : sessions_) {
+    const Upload& u = other.upload;
+    if (u.subCode != kLevelUpload || u.refused) continue;
+    const uint64_t coming = static_cast<uint64_t>(u.blocks) * kBlockData;
+    all += coming;
+    if (fold(other.user) == fold(s.user)) own += coming;
+  }
+  return own + size <= options_.uploadQuotaPerAccount && all + size <= options_.uploadQuotaTotal;
 }
 
 // Type 103: the released levels (158: count, then the names one after another).

@@ -158,36 +158,39 @@ bool Store::set_password(const std::string& name, const std::string& password) {
   return hash_password(password, cost_, hash) && write_file(account_dir(name) / "password", hash, std::strlen(hash));
 }
 
-bool Store::exists(const std::string& name) const {
+bool Store::exists(const std::string& name) const { return valid_user_name(name) && profiles().count(fold(name)) > 0; }
+
+const std::map<std::string, forum::NetProfile>& Store::profiles() const {
+  if (profilesRead_) return profiles_;
+  profilesRead_ = true;
   std::error_code error;
-  return valid_user_name(name) && fs::is_regular_file(account_dir(name) / "profile", error);
+  for (const auto& entry : fs::directory_iterator(root_ / "accounts", error)) {
+    Bytes bytes;
+    if (!read_file(entry.path() / "profile", &bytes, kProfileSize) || bytes.size() != kProfileSize) continue;
+    forum::NetProfile profile;
+    std::memcpy(&profile, bytes.data(), kProfileSize);
+    profile.name[forum::kNameSize - 1] = '\0';
+    profile.mail[sizeof profile.mail - 1] = '\0';
+    profile.text[sizeof profile.text - 1] = '\0';
+    std::memset(profile.password, 0, sizeof profile.password);
+    // Only a profile in its own account's folder.
+    if (valid_user_name(profile.name) && entry.path() == account_dir(profile.name))
+      profiles_[fold(profile.name)] = profile;
+  }
+  return profiles_;
 }
 
 std::vector<std::string> Store::user_names() const {
   std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(root_ / "accounts", error)) {
-    forum::NetProfile profile;
-    Bytes bytes;
-    if (!read_file(entry.path() / "profile", &bytes, kProfileSize) || bytes.size() != kProfileSize) continue;
-    std::memcpy(&profile, bytes.data(), kProfileSize);
-    profile.name[forum::kNameSize - 1] = '\0';
-    if (valid_user_name(profile.name)) names.emplace_back(profile.name);
-  }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return fold(a) < fold(b); });
+  for (const auto& [key, profile] : profiles()) names.emplace_back(profile.name);
   return names;
 }
 
 bool Store::load_profile(const std::string& name, forum::NetProfile* profile) const {
-  Bytes bytes;
-  if (!valid_user_name(name) || !read_file(account_dir(name) / "profile", &bytes, kProfileSize) ||
-      bytes.size() != kProfileSize)
-    return false;
-  std::memcpy(profile, bytes.data(), kProfileSize);
-  profile->name[forum::kNameSize - 1] = '\0';
-  profile->mail[sizeof profile->mail - 1] = '\0';
-  profile->text[sizeof profile->text - 1] = '\0';
-  std::memset(profile->password, 0, sizeof profile->password);
+  if (!valid_user_name(name)) return false;
+  const auto found = profiles().find(fold(name));
+  if (found == profiles_.end()) return false;
+  *profile = found->second;
   return true;
 }
 
@@ -195,7 +198,30 @@ bool Store::save_profile(const forum::NetProfile& profile) {
   forum::NetProfile copy = profile;
   std::memset(copy.password, 0, sizeof copy.password);
   copy.name[forum::kNameSize - 1] = '\0';
-  return write_file(account_dir(copy.name) / "profile", &copy, sizeof copy);
+  copy.mail[sizeof copy.mail - 1] = '\0';
+  copy.text[sizeof copy.text - 1] = '\0';
+  if (!valid_user_name(copy.name) || !write_file(account_dir(copy.name) / "profile", &copy, sizeof copy)) return false;
+  if (profilesRead_) profiles_[fold(copy.name)] = copy;
+  standingsStale_ = true;
+  return true;
+}
+
+const std::vector<Standing>& Store::standings() const {
+  if (!standingsStale_ && profilesRead_) return standings_;
+  standingsStale_ = false;
+  standings_.clear();
+  ranks_.clear();
+  for (const auto& [key, profile] : profiles()) standings_.push_back({profile.name, profile.points});
+  std::stable_sort(standings_.begin(), standings_.end(),
+                   [](const Standing& a, const Standing& b) { return a.points > b.points; });
+  for (size_t k = 0; k < standings_.size(); ++k) ranks_[fold(standings_[k].name)] = static_cast<int>(k) + 1;
+  return standings_;
+}
+
+int Store::rank(const std::string& name) const {
+  standings();
+  const auto found = ranks_.find(fold(name));
+  return found == ranks_.end() ? 0 : found->second;
 }
 
 bool Store::load_portrait(const std::string& name, Bytes* image) const {
@@ -289,6 +315,23 @@ int Store::store_upload(const std::string& sender, const Bytes& level) {
     return number;
   }
   return -1;
+}
+
+uint64_t Store::held_upload_bytes(const std::string& sender) const {
+  uint64_t total = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(root_ / "uploads", error)) {
+    if (entry.path().extension() != ".upload") continue;
+    std::error_code sizeError;
+    const auto size = entry.file_size(sizeError);
+    if (sizeError) continue;
+    Bytes from;
+    fs::path fromPath = entry.path();
+    fromPath.replace_extension(".from");
+    if (sender.empty() || (read_file(fromPath, &from, kMaxNameLength) && fold(text_of(from)) == fold(sender)))
+      total += size;
+  }
+  return total;
 }
 
 bool Store::release_upload(int number, const std::string& name) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ bool valid_user_name(const std::string& name);
 bool valid_level_name(const std::string& name);
 // ASCII case folded: the names of users are compared without regard to case.
 std::string fold(const std::string& name);
+
+// An account's place by points.
+struct Standing {
+  std::string name;
+  int32_t points;
+};
 
 // The program update as configured: the image sent to clients and the program version it brings.
 struct UpdateConfig {
@@ -72,11 +79,17 @@ class Store {
   bool check_password(const std::string& name, const std::string& password) const;
   bool set_password(const std::string& name, const std::string& password);
   bool exists(const std::string& name) const;
-  // Every account's name as it was made.
+  // Every account's name as it was made, in the order of the folded names.
   std::vector<std::string> user_names() const;
 
+  // The profiles are read once, at the first need, and kept; a change is written through to its
+  // file. A profile file changed by another program while the store is in use is not read again.
   bool load_profile(const std::string& name, forum::NetProfile* profile) const;
   bool save_profile(const forum::NetProfile& profile);
+  // Every account by points, the best first (equal points in the order of the folded names).
+  const std::vector<Standing>& standings() const;
+  // The account's place in the standings from 1; 0 for no account.
+  int rank(const std::string& name) const;
 
   bool load_portrait(const std::string& name, Bytes* image) const;
   bool save_portrait(const std::string& name, const Bytes& image);
@@ -98,6 +111,8 @@ class Store {
   bool load_level(const std::string& name, Bytes* level) const;
   // An upload held apart; its number, or -1.
   int store_upload(const std::string& sender, const Bytes& level);
+  // The bytes of the uploads held apart: of one sender, or of all when `sender` is empty.
+  uint64_t held_upload_bytes(const std::string& sender = {}) const;
   // Moves upload `number` into the catalogue under `name`.
   bool release_upload(int number, const std::string& name);
 
@@ -107,12 +122,20 @@ class Store {
 
  private:
   std::filesystem::path account_dir(const std::string& name) const;
+  // The kept profiles by folded name, read at the first call.
+  const std::map<std::string, forum::NetProfile>& profiles() const;
 
   std::filesystem::path root_;
   HashCost cost_;
   // A hash of the accounts' cost that unknown names are checked against, made at the first need.
   mutable std::once_flag unknownHashMade_;
   mutable std::string unknownHash_;
+  // Kept profiles and the standings made from them when asked after a change (the serving
+  // thread's alone: the hash threads never touch them).
+  mutable bool profilesRead_ = false, standingsStale_ = true;
+  mutable std::map<std::string, forum::NetProfile> profiles_;
+  mutable std::vector<Standing> standings_;
+  mutable std::map<std::string, int> ranks_;
 };
 
 // Whole files; write_file goes through a temporary file renamed into place.

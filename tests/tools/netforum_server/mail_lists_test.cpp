@@ -127,5 +127,40 @@ TEST_F(ServerMail, SearchRankingNewsAndHistoriesComeWithTheirExactSizes) {
   EXPECT_EQ(static_cast<int32_t>(c.ranking.ownRank), 2);  // Anna with 0 points after Spieler7
 }
 
+// The profiles and the standings are the server's own once read: a profile file changed behind its
+// back is not read again, and its own changes reach the files.
+TEST_F(ServerMail, TheServerKeepsTheProfilesAndWritesItsChangesThrough) {
+  ASSERT_EQ(login(0, "Anna", "eins", 0), 1);
+  ASSERT_EQ(login(1, "Bert", "zwei", 0), 1);
+  CNetForumClient& c = client(0);
+  c.currentRoom.store(0);
+  {
+    nfserver::Store other(data);
+    NetProfile bert{};
+    ASSERT_TRUE(other.load_profile("Bert", &bert));
+    bert.points = 900;
+    ASSERT_TRUE(other.save_profile(bert));
+  }
+  c.replyState.store(-1);
+  send(0, 106, Bytes(4, 0));
+  ASSERT_TRUE(answered(0));
+  EXPECT_EQ(static_cast<int32_t>(c.ranking.topPoints[0]), 0);
+  EXPECT_EQ(static_cast<int32_t>(c.ranking.ownRank), 1);  // Anna before Bert, both with 0 points
+
+  // Anna's own text goes to her file.
+  NetProfile own{};
+  std::snprintf(own.name, sizeof own.name, "Anna");
+  std::snprintf(own.text, sizeof own.text, "Neu hier.");
+  UploadBlock block{};
+  block.size = sizeof own;
+  block.blocks = 1;
+  std::memcpy(block.data, &own, sizeof own);
+  send(0, 14, bytes_of(block));
+  sync(0);
+  NetProfile anna{};
+  ASSERT_TRUE(nfserver::Store(data).load_profile("Anna", &anna));
+  EXPECT_STREQ(anna.text, "Neu hier.");
+}
+
 }  // namespace
 }  // namespace nftest

@@ -3,6 +3,7 @@
 // client whose program differs, which the client installs only when the data folder's key signed it.
 #include <sodium.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -91,6 +92,45 @@ TEST_F(ServerTransfers, ALevelUploadIsStoredByteForByteAndOfferedOnceReleased) {
   int levelBlocks = 0;
   for (const Sent& s : sentBlocks) levelBlocks += read_le32s(s.payload.data()) == 11;
   EXPECT_EQ(levelBlocks, 3);
+}
+
+// Held uploads count against a quota of their sender and one of all senders: an upload over either
+// is taken to its end and refused (154), and nothing of it is kept.
+TEST_F(ServerTransfers, LevelUploadsOverTheQuotaAreRefused) {
+  options.lobby.uploadQuotaPerAccount = 5 * kBlockData;
+  options.lobby.uploadQuotaTotal = 7 * kBlockData;
+  start_server();
+  ASSERT_EQ(login(0, "Anna", "eins", 0), 1);
+  ASSERT_EQ(login(1, "Bert", "zwei", 0), 1);
+  const auto upload = [&](int which, size_t size) {
+    client(which).serverAck.store(1);
+    for (const UploadBlock& b : upload_blocks(17, pattern(size, which))) send(which, 14, bytes_of(b));
+    EXPECT_TRUE(wait_for([&] { return client(which).serverAck.load() != 1; }));
+    return client(which).serverAck.load();
+  };
+  struct Case {
+    const char* what;
+    int which;
+    size_t size;
+    int32_t ack;  // 2 stored, 3 refused
+  } cases[] = {
+      {"Anna's first", 0, 2500, 2},   // 3 blocks of her 5
+      {"Anna's second", 0, 2500, 3},  // 3 more: over her 5
+      {"Bert's first", 1, 3500, 2},   // 4 blocks: within the 7 of all beside Anna's 2500 bytes
+      {"Bert's second", 1, 500, 3},   // 1 block: within his 5, over the 7 of all
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(upload(k.which, k.size), k.ack);
+  }
+  std::vector<std::string> held;
+  for (const auto& entry : std::filesystem::directory_iterator(data / "uploads"))
+    held.push_back(entry.path().filename().string());
+  std::sort(held.begin(), held.end());
+  EXPECT_EQ(held, (std::vector<std::string>{"1.from", "1.upload", "2.from", "2.upload"}));
+  // Once the operator released Anna's, she may upload again.
+  ASSERT_TRUE(nfserver::Store(data).release_upload(1, "anna.gh2"));
+  EXPECT_EQ(upload(0, 2500), 2);
 }
 
 TEST_F(ServerTransfers, APortraitUploadIsShownToWhoeverAsksAndOneAbove10082BytesIsRefused) {
