@@ -38,7 +38,6 @@ TEST_F(Walk, quit_from_a_modal_dialog_by_sigterm) {
 }
 
 TEST_F(Walk, quit_from_the_army_camp_by_sigterm) {
-  known_fault("SIGTERM in the army camp", "the game takes longer than 3 s to close");
   walk([&] {
     paths::to_army_camp(seat());
     seat().close_by_signal(SIGTERM, "SIGTERM in the army camp");
