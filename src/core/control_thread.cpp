@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kBusyWaitMs = 5;
 constexpr int kBusyWaitRounds = 300;
+constexpr uint32_t kIdleTickMs = 10;  // one tick of the game's clock
 constexpr uint32_t kBattleSlotStop = 1u << SLOT_COM;
 
 bool steppable(int index, int troopClass) {
@@ -108,8 +109,9 @@ int control_pass() {
     coreHooks.tickMapRow();
   }
   plat::flags_clear(controlFlags, CF_CONTROL_PASS);
-  // Outside a battle the pass has nothing to do: a short timed wait instead of a spin.
-  plat::Sleep(battle ? 0 : 1);
+  // Outside a battle the pass has nothing to do: a timed wait of one tick of the game's clock instead
+  // of a spin, which is as soon as a battle or a pause request needs it.
+  plat::Sleep(battle ? 0 : kIdleTickMs);
   if (plat::flags_test(controlFlags, CF_LOADING_SCREEN)) run_loading_screen();
   return stepped;
 }

@@ -16,7 +16,9 @@
 namespace {
 
 constexpr uint32_t kTimerSlotStop = 1u << SLOT_TIMER;
-constexpr uint32_t kIdleWaitMs = 1;
+// The menu poll's wait when nothing happened: new input shows in the snapshot only when the main
+// thread pumps the window's events, at least every 4 ms, so a shorter wait finds nothing more.
+constexpr uint32_t kIdleWaitMs = 4;
 
 void run_command_with_timer_ack(int command) {
   plat::flags_set(controlFlags, CF_TIMER_PAUSED);
@@ -110,8 +112,8 @@ void poll_menu_input(uint32_t stopMask) {
       inputEvent.store(IE_TIMER);
       return;
     }
-    // Nothing happened: a short timed wait instead of a spin. The clock counts on by its counter,
-    // so the steps (and the timer events) keep their rate.
+    // Nothing happened: a timed wait until input can have come instead of a spin. The clock counts
+    // on by its counter, so the steps (and the timer events) keep their rate.
     plat::Sleep(kIdleWaitMs);
     plat::srand(static_cast<unsigned>(gameClock.GetUpdateNow()));
     if (gameWindow) plat::SetFocus(gameWindow);
