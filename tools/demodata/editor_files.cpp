@@ -1,9 +1,12 @@
 #include "demodata/editor_files.h"
 
+#include <cstring>
 #include <string>
 
+#include "data/destructible_rows.h"
 #include "demodata/elite_units.h"
 #include "testdata/battle_dataset.h"
+#include "testdata/editor_formats.h"
 #include "testdata/testdata.h"
 
 namespace demodata {
@@ -40,6 +43,22 @@ std::vector<std::string> editor_ini_lines() {
           "1", "1", "1", "1", "0", "1", "0", "1", "0", "0", "0", "0", "15", "1", "4"};
 }
 
+// The fort's wall pieces in an object class of their own, whose map objects the level compiler
+// writes with kind 0: the game's destructible rows take such objects, so the walls break into rubble.
+void put_walls_in_their_class(testdata::DatasetFiles& files) {
+  constexpr uint8_t kWallClass = 3;
+  const std::string line = "Mauern;0;" + std::to_string(kWallClass);
+  const std::string text = testdata::script_text({line});
+  std::vector<uint8_t>& classes = files.at("objheights.txt");
+  classes.insert(classes.end(), text.begin(), text.end());
+  std::vector<uint8_t>& records = files.at("objinfo.dat");
+  testdata::fmt::ObjectTypeRecord r;
+  const size_t at = static_cast<size_t>(objset::kTowerWall) * sizeof r;
+  std::memcpy(&r, &records.at(at), sizeof r);
+  r.objectClass = kWallClass;
+  std::memcpy(&records[at], &r, sizeof r);
+}
+
 }  // namespace
 
 void add_editor_files(testdata::DatasetFiles& files) {
@@ -48,6 +67,7 @@ void add_editor_files(testdata::DatasetFiles& files) {
   // The start folder's files only: the archives are the game's.
   for (auto& [path, bytes] : testdata::build_editor_dataset(options))
     if (path.find('/') == std::string::npos) files[path] = std::move(bytes);
+  put_walls_in_their_class(files);
   files["EhtView.txt"] = text_file(unit_view_lines());
   files["GrimEd.ini"] = text_file(editor_ini_lines());
 }

@@ -287,7 +287,9 @@ TextTable third_table() {
       {"PAUSE", "Pause"},
   };
   t.insert(t.end(), rest.begin(), rest.end());
-  const char* const weather[] = {"Klar", "Bew\366lkt", "Regen", "Gewitter", "Schnee", "Nebel", "Sturm"};
+  // The level's weather as the mission's weather instruction counts it: rain below 3, snow above.
+  const char* const weather[] = {"Starker Regen",   "Regen",  "Leichter Regen", "Klar",
+                                 "Leichter Schnee", "Schnee", "Starker Schnee"};
   for (int n = 0; n <= 6; ++n) t.push_back({numbered("WETTER%d", n), weather[n]});
   return t;
 }
