@@ -27,7 +27,7 @@
 
 namespace demodata {
 
-constexpr int kDemoDataVersion = 8;
+constexpr int kDemoDataVersion = 9;
 
 // A battle-group formation as the registry holds it: six places of column and row offset,
 // formation bits and a spare byte.
