@@ -46,8 +46,6 @@ TEST_F(Walk, quit_from_the_army_camp_by_sigterm) {
 }
 
 TEST_F(Walk, quit_from_the_deployment_by_sigterm) {
-  known_fault("deployment",
-              "after \"Fertig\" in the army camp the game goes back to the main menu, not to the deployment");
   walk([&] {
     paths::to_deployment(seat());
     seat().close_by_signal(SIGTERM, "SIGTERM in the deployment");
@@ -55,8 +53,9 @@ TEST_F(Walk, quit_from_the_deployment_by_sigterm) {
 }
 
 TEST_F(Walk, quit_from_the_battle_by_sigterm) {
-  known_fault("deployment",
-              "after \"Fertig\" in the army camp the game goes back to the main menu, not to the deployment");
+  known_fault("battle",
+              "the battle has no interface: no command bar or unit panel at the bottom, two flat squares in the "
+              "top corners; no golden picture until it is mended");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);

@@ -7,8 +7,9 @@
 namespace play {
 
 TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
-  known_fault("deployment",
-              "after \"Fertig\" in the army camp the game goes back to the main menu, not to the deployment");
+  known_fault("battle",
+              "the battle has no interface: no command bar or unit panel at the bottom, two flat squares in the "
+              "top corners; no golden picture until it is mended");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);

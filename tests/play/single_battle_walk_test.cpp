@@ -20,9 +20,9 @@ void start_battle(Seat& s) {
 }  // namespace
 
 TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
-  known_fault("deployment",
-              "the deployment shows the level's small map in one corner of a black map area and its panels stay "
-              "plain: no golden picture until they are mended");
+  known_fault("battle",
+              "the battle has no interface: no command bar or unit panel at the bottom, two flat squares in the "
+              "top corners; no golden picture until it is mended");
   walk([&] {
     start_battle(seat());
     press("m");
@@ -46,9 +46,9 @@ TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
 }
 
 TEST_F(Walk, a_single_battle_given_up_from_its_menu_is_lost) {
-  known_fault("deployment",
-              "the deployment shows the level's small map in one corner of a black map area and its panels stay "
-              "plain: no golden picture until they are mended");
+  known_fault("battle",
+              "the battle has no interface: no command bar or unit panel at the bottom, two flat squares in the "
+              "top corners; no golden picture until it is mended");
   walk([&] {
     start_battle(seat());
     press("Escape");

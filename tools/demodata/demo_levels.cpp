@@ -117,12 +117,15 @@ void shift_troop(testdata::LevelTroop& t, int rows) {
 
 }  // namespace
 
+// The deployment screen shows a level's whole map at 8 pixels a column and 7 a row in a map area of
+// 531 x 360 pixels, and keeps its view inside the map: a level of fewer than 67 columns or 53 rows
+// would leave the area black round it.
 std::vector<DemoLevel> demo_levels() {
   return {
-      {"0_Uebung.gh2", "\334bung", 32, 32, false, 2, 3},  {"Grenzland.gh2", "Grenzland", 32, 32, false, 3, 1},
-      {"Flussufer.gh2", "Flussufer", 32, 32, true, 3, 2}, {"1_1.gh2", "Feldzug", 100, 100, false, 8, 5},
-      {"Mu_Duell.gh2", "Duell", 32, 32, false, 4, 4},     {"Hochebene.gh2", "Hochebene", 48, 48, false, 3, 6},
-      {"Steinfurt.gh2", "Steinfurt", 40, 40, true, 3, 7}, {"Waldrand.gh2", "Waldrand", 36, 36, false, 2, 8},
+      {"0_Uebung.gh2", "\334bung", 68, 54, false, 2, 3},  {"Grenzland.gh2", "Grenzland", 68, 54, false, 3, 1},
+      {"Flussufer.gh2", "Flussufer", 68, 54, true, 3, 2}, {"1_1.gh2", "Feldzug", 100, 100, false, 8, 5},
+      {"Mu_Duell.gh2", "Duell", 68, 54, false, 4, 4},     {"Hochebene.gh2", "Hochebene", 72, 56, false, 3, 6},
+      {"Steinfurt.gh2", "Steinfurt", 70, 54, true, 3, 7}, {"Waldrand.gh2", "Waldrand", 68, 54, false, 2, 8},
   };
 }
 
