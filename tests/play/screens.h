@@ -46,7 +46,11 @@ inline const Screen evaluation{"evaluation", {{0, 0, 1024, 80}, {800, 690, 224, 
 
 // The game's own screens.
 inline const Screen army_camp{"army_camp", {{0, 0, 1024, 60}, {780, 430, 140, 60}}};
-inline const Screen deployment{"deployment", {{0, 700, 1024, 68}}};
+// The deployment may open with the pointer still on "Fertig"'s place, over a tool button, and keep
+// that button's tooltip in its title line and the troop cards' frames a pixel down until the
+// pointer moves over its own buttons: both are masked.
+inline const Screen deployment{
+    "deployment", {{0, 700, 1024, 68}}, {{480, 8, 530, 28}, {226, 516, 384, 240}, {634, 516, 386, 240}}};
 inline const Screen battle{"battle", {{0, 640, 1024, 128}}, {{0, 0, 1024, 640}}};
 inline const Screen battle_minimap{"battle_minimap", {{0, 640, 1024, 128}}, {{0, 0, 1024, 640}}};
 inline const Screen battle_paused{"battle_paused", {{0, 640, 1024, 128}}, {{0, 0, 1024, 640}}};
