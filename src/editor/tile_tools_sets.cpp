@@ -65,7 +65,8 @@ int32_t choose_fill_tile(const std::vector<Member>& members, int64_t total, int3
   return choice;
 }
 
-// The brush's choice for one cell: a single-cell member of t's set by its setWeight, else t.
+// The brush's choice for one cell: a single-cell member of t's set by its setWeight, else t. A set
+// whose members all weigh 0 has no share to give: t itself is painted, not its first member.
 int32_t choose_brush_tile(int32_t t) {
   std::vector<Member> members;
   int64_t total = 0;
@@ -74,7 +75,7 @@ int32_t choose_brush_tile(int32_t t) {
     members.push_back({m, tile_type_of(m).setWeight});
     total += members.back().weight;
   }
-  if (members.empty()) return t;
+  if (members.empty() || total == 0) return t;
   // Unlike the fill, a member of weight 0 may be taken when the limit is 0.
   const int64_t limit = random_limit(total);
   int64_t sum = 0;

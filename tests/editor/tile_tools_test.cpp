@@ -232,6 +232,20 @@ TEST_F(TileToolTest, TheBrushChoosesAmongTheSetsSingleCellMembersByTheirWeight) 
   EXPECT_TRUE(cells_with_tile(big).empty());
 }
 
+TEST_F(TileToolTest, TheBrushPaintsTheCurrentTileWhenNoMemberOfItsSetHasAWeight) {
+  randomTiles = 1;
+  editorFrame.brushSize = 1;
+  const int32_t a = add_tile_of({});
+  const int32_t b = add_tile_of({});
+  make_set(7, {a, b});
+  for (int rand : {0, 32767}) {
+    editorFrame.currentTileElement = b;
+    next_rand(rand);
+    paint_with_brush(8, 8, 0, 0);
+    EXPECT_EQ(editorDoc.cell(8, 8).tile, b) << rand;
+  }
+}
+
 TEST_F(TileToolTest, AStrokeIsOneUndoStepThatRestoresTheCellsFromBeforeIt) {
   static int repaints;
   repaints = 0;
