@@ -1,6 +1,6 @@
 // The play-through runner: GoogleTest with the walks' own options.
 //   test_play --game=PROGRAM --demodata=GENERATOR --netforum=SERVER --set=FOLDER --golden=FOLDER --out=FOLDER
-//             [gtest options]
+//             [--editor=PROGRAM] [gtest options]
 // From the environment, for a walk run by hand: GH2_PLAY_DISPLAY (play on that display, say a
 // visible one, instead of an Xvfb of the walk's own), GH2_PLAY_PAUSE_MS (a pause after each input,
 // to follow it) and GH2_PLAY_UPDATE_GOLDEN=1 (write what each screen shows as its golden picture).
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (!(take(a, "--game", c.game) || take(a, "--demodata", c.demodata) || take(a, "--netforum", c.netforum) ||
-          take(a, "--set", c.set) || take(a, "--golden", c.golden) || take(a, "--out", c.out))) {
+          take(a, "--editor", c.editor) || take(a, "--set", c.set) || take(a, "--golden", c.golden) ||
+          take(a, "--out", c.out))) {
       std::fprintf(stderr, "test_play: unknown option %s\n", a);
       return 2;
     }

@@ -148,7 +148,8 @@ Seat::~Seat() {
   }
 }
 
-void Seat::start(std::vector<std::string> words, std::vector<std::pair<std::string, std::string>> env) {
+void Seat::start(std::vector<std::string> words, std::vector<std::pair<std::string, std::string>> env,
+                 const fs::path& program) {
   const std::string display = xvfb_ ? xvfb_->display() : config().display;
   env.insert(env.begin(), {{"DISPLAY", display},
                            {"GH2_HOME", home_.string()},
@@ -164,8 +165,8 @@ void Seat::start(std::vector<std::string> words, std::vector<std::pair<std::stri
   // A new start has no screen before its first.
   lastShot_ = {};
   lastScreen_.clear();
-  GameProcess::Options options{config().game, std::move(words), home_ / "drive_c" / "gh2", std::move(env),
-                               out_ / (label_ + ".log")};
+  GameProcess::Options options{program.empty() ? config().game : program, std::move(words), home_ / "drive_c" / "gh2",
+                               std::move(env), out_ / (label_ + ".log")};
   std::string error;
   if (!game_.start(options, error)) fail_step("start", error);
   started_ = true;
@@ -178,6 +179,26 @@ void Seat::start(std::vector<std::string> words, std::vector<std::pair<std::stri
   }
   fail_step("start", "the game showed no window within 60 s:" + log_tail(game_.log()));
 }
+
+void Seat::look_at(const std::string& title, std::chrono::seconds limit, bool keys) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    const unsigned long main = x_->window_of(game_.pid());
+    if (const unsigned long w = x_->window_titled(game_.pid(), title, main)) {
+      window_ = w;
+      if (placement().w > 0 && (!keys || x_->has_focus(w))) {
+        settle();
+        return;
+      }
+    }
+    if (!game_.running())
+      fail_step(title, label_ + ": the program ended before \"" + title + "\" showed" + log_tail(game_.log()));
+    std::this_thread::sleep_for(100ms);
+  }
+  fail_step(title, label_ + ": no window \"" + title + "\" showed within " + std::to_string(limit.count()) + " s");
+}
+
+void Seat::look_at_main() { window_ = x_->window_of(game_.pid()); }
 
 Rect Seat::placement() {
   Rect r = x_->placement(window_);
@@ -214,6 +235,18 @@ void Seat::click(Point p, int button) {
   x_->sync();
   std::this_thread::sleep_for(60ms);
   x_->button(button, false);
+  lastClick_ = std::chrono::steady_clock::now();
+  settle();
+}
+
+void Seat::drag(Point from, Point to) {
+  std::this_thread::sleep_until(lastClick_ + 400ms);
+  hover(from);
+  x_->button(1, true);
+  x_->sync();
+  for (int step = 1; step <= 10; ++step)
+    hover({from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10});
+  x_->button(1, false);
   lastClick_ = std::chrono::steady_clock::now();
   settle();
 }

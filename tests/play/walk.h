@@ -37,6 +37,7 @@ struct Config {
   std::filesystem::path game;      // the gh2 program
   std::filesystem::path demodata;  // the demo data set's generator
   std::filesystem::path netforum;  // the stand-in lobby server
+  std::filesystem::path editor;    // the level editor (empty when it is not built)
   std::filesystem::path set;       // the generated set, copied for each walk (written when missing)
   std::filesystem::path golden;    // the golden pictures
   std::filesystem::path out;       // shots and difference pictures of failed checks, the games' logs
@@ -70,14 +71,25 @@ class Seat {
   Seat& operator=(const Seat&) = delete;
 
   // Starts the game with these command-line words in its folder of the set, as scripts/run does,
-  // and waits for its window. `env` adds to the environment (GH2_BIND_ADDR, …).
-  void start(std::vector<std::string> words = {"window"}, std::vector<std::pair<std::string, std::string>> env = {});
+  // and waits for its window. `env` adds to the environment (GH2_BIND_ADDR, …); `program` starts
+  // another of our programs there instead of the game (the editor).
+  void start(std::vector<std::string> words = {"window"}, std::vector<std::pair<std::string, std::string>> env = {},
+             const std::filesystem::path& program = {});
+  // A program of several windows (the editor's dialogs and palettes): waits until a window of the
+  // program with this title shows and makes it the one that pictures, points and keys refer to,
+  // until it goes or `look_at_main` turns back to the program's largest window. With `keys`, also
+  // waits until the window takes the keyboard's input (a dialog, not a tool window), so that no
+  // key typed into it is lost.
+  void look_at(const std::string& title, std::chrono::seconds limit = 30s, bool keys = true);
+  void look_at_main();
   // Waits until the screen shows (its probes match its golden picture), then checks the whole
   // picture, and the edges and background unless the screen says otherwise.
   void see(const Screen& screen, std::chrono::seconds limit = 90s);
   // The input of a player: pointer moves to a point of the window, clicks, keys (X keysym names).
   void hover(Point p);
   void click(Point p, int button = 1);
+  // The left button pressed at `from`, moved to `to` in ten steps and released there.
+  void drag(Point from, Point to);
   // A click whose effect shows in `region` (a switch's text, a field): waits until the region's
   // pixels change, and fails the step when they do not within the limit (a lost click).
   void click_and_see_change(Point p, Rect region, const std::string& step, std::chrono::seconds limit = 20s);

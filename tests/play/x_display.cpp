@@ -63,6 +63,47 @@ Window find_pid_window(Display* d, Window parent, Atom pidAtom, pid_t pid, int& 
   return best;
 }
 
+// A window's title: _NET_WM_NAME in UTF-8, else WM_NAME.
+std::string window_title(Display* d, Window w) {
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 256, False, utf8, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && type == utf8 && format == 8)
+    title.assign(reinterpret_cast<const char*>(data), count);
+  if (data) XFree(data);
+  if (title.empty()) {
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) title = name;
+    if (name) XFree(name);
+  }
+  return title;
+}
+
+// The smallest viewable window below `parent` (itself included) of `pid` with this title.
+Window find_titled_window(Display* d, Window parent, Atom pidAtom, pid_t pid, const std::string& title, Window except,
+                          int& bestArea) {
+  Window best = 0;
+  XWindowAttributes attrs;
+  if (parent != except && window_pid(d, parent, pidAtom) == pid && XGetWindowAttributes(d, parent, &attrs) &&
+      attrs.map_state == IsViewable && (bestArea == 0 || attrs.width * attrs.height < bestArea) &&
+      window_title(d, parent) == title) {
+    best = parent;
+    bestArea = attrs.width * attrs.height;
+  }
+  Window root = 0, up = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d, parent, &root, &up, &children, &count)) return best;
+  for (unsigned int i = 0; i < count; ++i)
+    if (Window w = find_titled_window(d, children[i], pidAtom, pid, title, except, bestArea)) best = w;
+  if (children) XFree(children);
+  return best;
+}
+
 // A channel's 8-bit value from a pixel and the channel's mask.
 uint8_t channel(unsigned long pixel, unsigned long mask) {
   if (!mask) return 0;
@@ -149,6 +190,28 @@ unsigned long XClient::window_of(pid_t pid) const {
   const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
   int area = 0;
   return find_pid_window(display_, DefaultRootWindow(display_), pidAtom, pid, area);
+}
+
+unsigned long XClient::window_titled(pid_t pid, const std::string& title, unsigned long except) const {
+  const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+  int area = 0;
+  return find_titled_window(display_, DefaultRootWindow(display_), pidAtom, pid, title, except, area);
+}
+
+bool XClient::has_focus(unsigned long window) const {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  const Window root = DefaultRootWindow(display_);
+  while (focus && focus != PointerRoot && focus != root) {
+    if (focus == window) return true;
+    Window top = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, focus, &top, &up, &children, &count)) return false;
+    if (children) XFree(children);
+    focus = up;
+  }
+  return false;
 }
 
 Rect XClient::placement(unsigned long window) const {

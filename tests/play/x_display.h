@@ -43,6 +43,11 @@ class XClient {
 
   // The mapped top-level window of that process (by its _NET_WM_PID), 0 while there is none.
   unsigned long window_of(pid_t pid) const;
+  // A viewable window of that process with this title (UTF-8) other than `except`, the smallest
+  // when several are (a message box is captioned as its program); 0 while there is none.
+  unsigned long window_titled(pid_t pid, const std::string& title, unsigned long except) const;
+  // Whether the keyboard's input goes to the window or one of its children.
+  bool has_focus(unsigned long window) const;
   // The window's client area on the root window; w == 0 when the window is gone.
   Rect placement(unsigned long window) const;
   Rect root_size() const;
