@@ -1,8 +1,9 @@
 // A level designer's way from a new map to the game: the editor makes a map of the size the
 // deployment needs, paints a river with the tile palette, sets trees from the object palette and a
-// troop of each of two realms from the unit palette, writes a victory condition as a tile event,
-// saves, quits, opens the document again and compiles it into the game's level folder; the game
-// then offers the level in its list, with its enemy and size, and starts it.
+// troop of each of two realms from the unit palette, gives the parties their realms, writes a
+// victory condition as a tile event, saves, quits, opens the document again and compiles it into
+// the game's level folder; the game then offers the level in its list, with its enemy, size and
+// preview, and goes through the army camp to the deployment of the placed troops on the painted map.
 //
 // The editor's points are in its main window (palettes and menus lie over it at fixed places); its
 // dialogs are windows of their own, found by their titles.
@@ -41,8 +42,11 @@ constexpr Point orks{410, 447};
 constexpr Point rechts{159, 78};
 constexpr Point unten{159, 106};
 constexpr Point size_ok{51, 134};
-// "Globale Missionsparameter", in the dialog: the page "Startbedingungen", the realm of party 2, OK.
+// "Globale Missionsparameter", in the dialog: the page "Startbedingungen", the realm and gold of
+// party 1, the realm of party 2, OK.
 constexpr Point startbedingungen{178, 24};
+constexpr Point party_one_realm{120, 86};
+constexpr Point party_one_gold{125, 240};
 constexpr Point party_two_realm{323, 86};
 constexpr Point mission_ok{623, 528};
 // "Kachelevent editieren": OK, in the dialog.
@@ -54,8 +58,8 @@ constexpr Point resting{600, 705};
 
 namespace screens_of_the_level {
 
-// The new level's preview is masked: it comes out nearly black (a known fault, see the walk).
-inline const Screen level_list{"designer_level_list", {{20, 90, 666, 64}, {700, 700, 324, 68}}, {{700, 84, 310, 310}}};
+inline const Screen level_list{"designer_level_list", {{20, 90, 666, 64}, {700, 700, 324, 68}}};
+inline const Screen army_camp{"designer_army_camp", {{0, 0, 1024, 60}, {780, 430, 140, 60}}};
 // Masked as the demo levels' deployment (screens.h).
 inline const Screen deployment{
     "designer_deployment", {{0, 700, 1024, 68}}, {{480, 8, 530, 28}, {226, 516, 384, 240}, {634, 516, 386, 240}}};
@@ -115,10 +119,15 @@ void make_the_level(Seat& s) {
   s.click(editor::orks);
   s.click(editor::swordsmen);
   s.click({850, 440});
-  // Party 1 plays the people (the new document's choice), party 2 the orcs.
+  // A new document leaves every party neutral and without gold: party 1 plays the people with gold
+  // for the army camp, party 2 the orcs.
   menu(s, editor::missionsparameter);
   s.look_at("Globale Missionsparameter");
   s.click(editor::startbedingungen);
+  s.click(editor::party_one_realm);
+  s.type("Imperium");
+  s.press("Return");
+  fill_field(s, editor::party_one_gold, "3000");
   s.click(editor::party_two_realm);
   s.type("Orks");
   s.press("Return");
@@ -142,10 +151,6 @@ void make_the_level(Seat& s) {
 
 TEST_F(Walk, a_designer_makes_a_level_in_the_editor_and_plays_it) {
   if (config().editor.empty()) GTEST_SKIP() << "the editor is not built";
-  known_fault("designer_deployment",
-              "an editor-made level goes from the level list straight to the deployment, which shows neither the "
-              "painted river nor the placed troops nor the level's name (and its preview in the list is nearly "
-              "black); no golden picture until it is mended");
   walk([&] {
     Seat& s = seat();
     make_the_level(s);
@@ -181,6 +186,9 @@ TEST_F(Walk, a_designer_makes_a_level_in_the_editor_and_plays_it) {
     s.hover(buttons::resting);
     s.see(screens_of_the_level::level_list);
     s.click(buttons::schlacht_beginnen);
+    s.hover(buttons::resting);
+    s.see(screens_of_the_level::army_camp);
+    s.click(buttons::camp_fertig);
     s.hover(buttons::resting);
     s.see(screens_of_the_level::deployment);
   });
