@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "base/shared_flags.h"
-#include "display/frame_present.h"
 #include "campaign/campaign.h"
 #include "data/ghlib.h"
+#include "display/frame_present.h"
 #include "platform/sys/crt_rand.h"
 #include "platform/testing/recording_device.h"
 #include "platform/testing/text_recorder.h"
