@@ -9,6 +9,8 @@
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 
+std::atomic<int32_t> deployPressUnseen{0}, deployReleaseHeld{0};
+
 namespace {
 
 plat::POINT read_cursor() {
@@ -55,6 +57,7 @@ bool deployment_loop_pass(DeploymentLoopState& s) {
     wait_for_event(s);
     if (gameMode.load() != GM_DEPLOYMENT) return false;
     const int32_t code = inputEvent.exchange(IE_NONE);
+    if (code != IE_NONE) deployPressUnseen = 0;  // the screen reads the button now
     if (code == SC_RESTORE || code == SC_MINIMISE) {
       run_command_acknowledged(code);
       if (code == SC_MINIMISE) return true;
@@ -63,6 +66,10 @@ bool deployment_loop_pass(DeploymentLoopState& s) {
         plat::flags_set(runFlags, RF_TIMER_EVENTS);
       } else {
         plat::flags_clear(runFlags, RF_TIMER_EVENTS);
+      }
+      if (deployReleaseHeld.exchange(0) != 0) {
+        leftButton = 0;
+        if (post_input_event(IE_MOUSE)) buttonEvent = 0;
       }
     }
     if (plat::flags_test(controlFlags, CF_PAUSE_REQUEST)) wait_pause_handshake(CF_TIMER_PAUSED);
@@ -83,6 +90,8 @@ void run_deployment_loop(int slot) {
     if (!deployment_loop_pass(s)) break;
   }
   coreHooks.deploymentClose();
+  deployPressUnseen = 0;
+  if (deployReleaseHeld.exchange(0) != 0) leftButton = 0;
   inputEvent = IE_NONE;
   threadRunning[slot] = 0;
   plat::flags_clear(threadStop, s.stopBit);

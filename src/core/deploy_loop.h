@@ -7,6 +7,7 @@
 // slot's stop bit is set; it then deletes the screen and clears inputEvent.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/window/window_types.h"
@@ -18,6 +19,12 @@ struct DeploymentLoopState {
   uint32_t stopBit = 0;
   plat::POINT cursor;  // the cursor position of the last event the loop made
 };
+
+// A left press the deployment has not yet seen, and a release held back for it: the screen reads
+// the button's state when it takes an event, so a short click that came and went between two of its
+// passes would be lost. The deployment window procedure holds the release back until the pass that
+// saw the press has ended; that pass's end lets it go as an event of its own.
+extern std::atomic<int32_t> deployPressUnseen, deployReleaseHeld;
 
 DeploymentLoopState begin_deployment_loop(CGameClock& clock, int slot);
 // One pass; false when gameMode is no longer 3 after the wait for an event.

@@ -5,6 +5,7 @@
 #include "core/control_thread.h"
 #include "core/crash_report.h"
 #include "core/debug_log.h"
+#include "core/deploy_loop.h"
 #include "core/event_sound.h"
 #include "core/game_clock.h"
 #include "core/hooks.h"
@@ -32,4 +33,6 @@ void reset_core_state() {
   reset_shutdown_state();
   reset_init_globals();
   reset_control_thread();
+  deployPressUnseen = 0;
+  deployReleaseHeld = 0;
 }

@@ -2,6 +2,7 @@
 
 #include "base/globals.h"
 #include "base/shared_flags.h"
+#include "core/deploy_loop.h"
 #include "core/hooks.h"
 #include "platform/sys/clock.h"
 #include "platform/window/input.h"
@@ -151,6 +152,16 @@ LRESULT placement_wnd_proc(plat::HWND hwnd, uint32_t message, WPARAM wParam, LPA
     case plat::WM_KEYUP: modifier(wParam, 0); return 1;
     case plat::WM_LBUTTONDOWN:
     case plat::WM_LBUTTONUP:
+      if (!fourth) {
+        // The deployment sees every press (deploy_loop.h).
+        if (message == plat::WM_LBUTTONDOWN) {
+          deployReleaseHeld = 0;
+          deployPressUnseen = 1;
+        } else if (deployPressUnseen.load() != 0) {
+          deployReleaseHeld = 1;
+          return 1;
+        }
+      }
       leftButton = message == plat::WM_LBUTTONDOWN ? 1 : 0;
       button_event(wParam);
       return 1;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "base/shared_flags.h"
+#include "core/window_procs.h"
 #include "loop_fakes.h"
+#include "platform/window/input.h"
 
 namespace {
 
@@ -35,6 +37,41 @@ TEST_F(DeployLoopTest, EventsGoToTheScreenWhichMayAskForAnEventEveryPass) {
   EXPECT_TRUE(deployment_loop_pass(s));
   EXPECT_FALSE(plat::flags_test(runFlags, RF_TIMER_EVENTS));
   EXPECT_EQ(record.screenEvents, (Events{{IE_KEY, 0}, {IE_MOUSE, 1}}));
+}
+
+// The screen reads the left button when it takes an event: a click whose press and release both
+// came between two passes is seen pressed, then released; a press already seen is released at once.
+TEST_F(DeployLoopTest, EveryClickIsSeenPressedThenReleased) {
+  std::vector<int> left;
+  record.onEvent = [&](int) { left.push_back(leftButton.load()); };
+  const auto button = [](bool down) {
+    deployment_wnd_proc(nullptr, down ? plat::WM_LBUTTONDOWN : plat::WM_LBUTTONUP,
+                        down ? static_cast<plat::WPARAM>(plat::MK_LBUTTON) : 0, 0);
+  };
+  button(true);
+  button(false);
+  EXPECT_EQ(leftButton.load(), 1) << "the release waits for the pass";
+  EXPECT_TRUE(deployment_loop_pass(s));
+  EXPECT_TRUE(deployment_loop_pass(s));
+  EXPECT_EQ(left, (std::vector<int>{1, 0}));
+
+  button(true);
+  EXPECT_TRUE(deployment_loop_pass(s));
+  button(false);
+  EXPECT_EQ(leftButton.load(), 0);
+  EXPECT_TRUE(deployment_loop_pass(s));
+  EXPECT_EQ(left, (std::vector<int>{1, 0, 1, 0}));
+}
+
+// A release still held back when the deployment ends is let go: the battle finds the button up.
+TEST_F(DeployLoopTest, TheDeploymentEndsWithTheButtonUp) {
+  deployment_wnd_proc(nullptr, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, 0);
+  deployment_wnd_proc(nullptr, plat::WM_LBUTTONUP, 0, 0);
+  gameMode = GM_NONE;  // Enter, say, before the loop took the click
+  run_deployment_loop(SLOT_COM);
+  EXPECT_EQ(leftButton.load(), 0);
+  EXPECT_EQ(deployPressUnseen.load(), 0);
+  EXPECT_EQ(deployReleaseHeld.load(), 0);
 }
 
 TEST_F(DeployLoopTest, RestoreAndMinimiseRunAcknowledgedActiveOrNot) {

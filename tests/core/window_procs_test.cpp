@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "base/reset.h"
 #include "base/shared_flags.h"
+#include "core/deploy_loop.h"
 #include "core/hooks.h"
 #include "core/reset.h"
 #include "platform/window/input.h"
@@ -207,6 +208,7 @@ TEST_F(WindowProcTest, ButtonsMakeButtonEventsInDeployment) {
   };
   for (const Case& c : cases) {
     inputEvent = IE_NONE;
+    deployPressUnseen = 0;  // the deployment took each press before the release came
     EXPECT_EQ(send(deployment_wnd_proc, c.message, c.keys), 1);
     EXPECT_EQ(inputEvent.load(), IE_MOUSE) << c.message;
     EXPECT_EQ(buttonEvent.load(), c.button) << c.message;

@@ -61,7 +61,11 @@ void draw_line_of_text(detail::DcState& dc, int x, int y, const std::string& s, 
         int px = gx + col;
         if (px < clip.left || px >= clip.right) continue;
         int cov = g.coverage[static_cast<size_t>(row) * g.width + col];
-        if (cov) detail::blend_pixel(dc, px, py, dc.text, cov);
+        if (!dc.smoothText) {
+          if (cov >= 128) detail::put_pixel(dc, px, py, dc.text);
+        } else if (cov) {
+          detail::blend_pixel(dc, px, py, dc.text, cov);
+        }
       }
     }
     pen += g.advance;
@@ -174,6 +178,7 @@ GH2_DC_SETTER(int, SetBkMode, bkMode)
 GH2_DC_SETTER(COLORREF, SetDCPenColor, pen)
 GH2_DC_SETTER(COLORREF, SetDCBrushColor, brush)
 GH2_DC_SETTER(int, SetStretchBltMode, stretchMode)
+GH2_DC_SETTER(int, SetTextSmoothing, smoothText)
 #undef GH2_DC_SETTER
 
 uint32_t SetTextAlign(HDC hdc, uint32_t align) {

@@ -97,6 +97,10 @@ int GetDeviceCaps(HDC hdc, int index);
 COLORREF SetDCPenColor(HDC hdc, COLORREF c);
 COLORREF SetDCBrushColor(HDC hdc, COLORREF c);
 int SetStretchBltMode(HDC hdc, int mode);
+// 1 (the default): glyph edges are blended into the pixels below; 0: a glyph pixel is drawn in the
+// text colour or left alone, as text composed over a colour key must not mix with the key.
+// Returns the previous setting.
+int SetTextSmoothing(HDC hdc, int smooth);
 
 bool TextOut(HDC hdc, int x, int y, const char* text, int length);
 // length -1: up to the terminating zero. Returns the text's height, 0 on failure.

@@ -32,6 +32,7 @@ struct DcState {
   COLORREF pen = 0;
   COLORREF brush = RGB(255, 255, 255);
   int stretchMode = COLORONCOLOR;
+  int smoothText = 1;
   POINT pos;
 };
 

@@ -114,6 +114,7 @@ void draw_text_row(CCommandBar& bar, int i) {
     const std::string text = row_text(bar, b);
     gdi::SelectObject(dc, fonts[0]);
     gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    gdi::SetTextSmoothing(dc, 0);  // over the key colour: a blended edge would stay green
     gdi::SetTextColor(dc, b.state == kHover || b.state == kPressed ? kWhite : kBlack);
     gdi::TextOut(dc, kLabelX, kLabelY, text.c_str(), static_cast<int>(text.size()));
     if (i + 1 < bar.buttonCount.load() && bar.buttons[i + 1].kind == kTextRow) {

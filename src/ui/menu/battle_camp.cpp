@@ -25,11 +25,15 @@ struct PolledButtons {
 
 // The camp's own mouse poll: waits for a move, a button pressed or released (a click at rest
 // moves nothing, and the camp acts on the button state of its events) or an event the window
-// procedure stored, and makes it the pending input event.
+// procedure stored, and makes it the pending input event. The pointer is read once even when an
+// event is already pending: while a popup is open the camp asks for the next pass at once, and
+// that pass must see where the pointer is now.
 void poll_camp_mouse(PolledButtons& last) {
-  while (inputEvent.load() == IE_NONE && gameMode.load() == GM_SIDE_SCREENS &&
+  bool first = true;
+  while ((first || inputEvent.load() == IE_NONE) && gameMode.load() == GM_SIDE_SCREENS &&
          !plat::flags_test(threadStop, kTimerStop)) {
-    plat::Sleep(0);
+    if (!first) plat::Sleep(0);
+    first = false;
     plat::POINT p;
     plat::GetCursorPos(&p);
     if (!fullScreen && gameWindow) plat::ScreenToClient(gameWindow, &p);

@@ -9,6 +9,7 @@
 #include "core/sound_system.h"
 #include "display/display_fonts.h"
 #include "display/dxdriver.h"
+#include "display/frame_present.h"
 #include "display/screenshot.h"
 #include "platform/sys/thread.h"
 #include "ui/menu/menu_table.h"
@@ -52,7 +53,9 @@ void clamp_cut_scroll(MenuCut* cut, int32_t w, int32_t h) {
   if (cut->scrollY < 0) cut->scrollY = 0;
 }
 
+// For whoever lays out a campaign map's positions; never in normal play.
 void draw_cut_debug_overlay(const Menu* menu) {
+  if (!plat::flags_test(renderOptions, RO_DEBUG_OVERLAY)) return;
   if (!campaign.IsActive() || fullScreen || !dxDispDev) return;
   const MenuCut* cut = nullptr;
   MenuWalk walk(menu);

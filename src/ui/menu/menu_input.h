@@ -24,6 +24,7 @@ bool list_select_previous(MenuListBox* list);
 // edge it stops one pixel short; never negative.
 void clamp_cut_scroll(MenuCut* cut, int32_t w, int32_t h);
 
-// While a campaign runs in a window and the menu has a map cut-out: its scroll position and the
-// pointer's map position written on the visible screen (first font, black on white).
+// With the debug overlay ("Info") on, while a campaign runs in a window and the menu has a map
+// cut-out: its scroll position and the pointer's map position written on the visible screen
+// (first font, black on white).
 void draw_cut_debug_overlay(const struct Menu* menu);

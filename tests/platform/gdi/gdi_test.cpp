@@ -132,6 +132,36 @@ TEST_F(GdiTest, UmlautsDrawGlyphs) {
   EXPECT_EQ(calls[0].bkMode, TRANSPARENT);
 }
 
+// Text composed over a colour key (pure green) and copied without the key: a blended edge would
+// leave green-tinted pixels round every letter.
+TEST_F(GdiTest, TextWithoutSmoothingLeavesOnlyTheKeyAndTheTextColour) {
+  const uint16_t key = 0x07E0, black = 0;
+  RECT all{0, 0, 320, 200};
+  for (const int smooth : {1, 0}) {
+    FillRect(dc, &all, RGB(0, 255, 0));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    EXPECT_EQ(SetTextSmoothing(dc, smooth), 1) << "a new device context smooths";
+    TextOut(dc, 10, 10, "Magische Waffen", -1);
+    int inked = 0, mixed = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x) {
+        if (px(x, y) == black)
+          ++inked;
+        else if (px(x, y) != key)
+          ++mixed;
+      }
+    EXPECT_GT(inked, 50) << smooth;
+    if (smooth)
+      EXPECT_GT(mixed, 0) << "blended edges";
+    else
+      EXPECT_EQ(mixed, 0) << "no pixel between key and text";
+    release_dc(dc);
+    dc = get_surface_dc(surface);
+    SelectObject(dc, font);
+  }
+}
+
 TEST_F(GdiTest, DrawTextPlacesLinesByItsFlags) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));

@@ -263,6 +263,26 @@ TEST_F(BattleStart, AClickInTheCampWithThePointerAtRestIsAnEvent) {
   EXPECT_EQ(camp.leftAtEvent, 1);
 }
 
+TEST_F(BattleStart, TheCampSeesThePointerMoveWhileItsPopupAsksForPassAfterPass) {
+  const std::string level = write_level("p.gh2", true, 1200);
+  // Like the camp with a popup open: every event asks for the next pass at once; between them the
+  // pointer goes down the popup's rows, and the popup must light the row it is over.
+  static std::vector<int32_t> seen;
+  seen.clear();
+  plat::SetCursorPos(300, 440);
+  menuHooks.armyCampEvent = [](int) {
+    seen.push_back(mouseY.load());
+    if (seen.size() == 3) {
+      gameMode = GM_NONE;
+      return;
+    }
+    plat::SetCursorPos(300, 440 + 20 * static_cast<int>(seen.size()));
+    inputEvent = IE_MOUSE;
+  };
+  start(level);
+  EXPECT_EQ(seen, (std::vector<int32_t>{440, 460, 480}));
+}
+
 // ---- Players ----
 
 TEST_F(BattleStart, ARealmHostileToEveryPlayerJoinsTheLastComputerSide) {

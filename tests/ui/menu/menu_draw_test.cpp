@@ -7,6 +7,7 @@
 #include "base/shared_flags.h"
 #include "campaign/campaign.h"
 #include "data/ghlib.h"
+#include "display/frame_present.h"
 #include "platform/sys/crt_rand.h"
 #include "platform/testing/recording_device.h"
 #include "platform/testing/text_recorder.h"
@@ -17,6 +18,7 @@
 #include "ui/battle/interface_words.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/menu_draw.h"
+#include "ui/menu/menu_input.h"
 #include "ui/menu/menu_level_info.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_runtime.h"
@@ -295,6 +297,24 @@ TEST_F(MenuDrawTest, AGlassQuadIsOneStripOverItsCornersWithItsTextureCoordinates
     EXPECT_EQ(v[i].tv, want[i][3]);
   }
   EXPECT_EQ(device.last_render_state(plat::d3d::D3DRENDERSTATE_ALPHABLENDENABLE), 1);
+}
+
+// The campaign map's scroll and pointer figures are for whoever lays out its positions: a player
+// in a window never sees them; the game's debug overlay ("Info") shows them.
+TEST_F(MenuDrawTest, TheCampaignMapsFiguresShowOnlyWithTheDebugOverlay) {
+  enter({"DEF_CUT:karte", "POS:10,20,300,200", "CUT_END"});
+  campaign.active = 1;
+  fullScreen = 0;
+  for (const bool debug : {false, true}) {
+    renderOptions.store(debug ? static_cast<uint32_t>(RO_DEBUG_OVERLAY) : 0u);
+    plat::gdi::clear_text_calls();
+    draw_cut_debug_overlay(current_menu());
+    bool figures = false;
+    for (const auto& call : screentest::drawn_texts()) figures |= call.text.rfind("Scroll", 0) == 0;
+    EXPECT_EQ(figures, debug);
+  }
+  renderOptions.store(0);
+  campaign.active = 0;
 }
 
 }  // namespace
