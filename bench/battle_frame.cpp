@@ -133,8 +133,16 @@ BENCHMARK(BM_SoftFullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_D3DSteady)->Apply(gh2bench::thread_args)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_D3DScrolled)->Apply(gh2bench::thread_args)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_D3DFullRedraw)->Apply(gh2bench::thread_args)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_D3DSteadyLoaded)->Apply(gh2bench::thread_args)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_D3DFullRedrawLoaded)->Apply(gh2bench::thread_args)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_D3DSteadyLoaded)
+    ->Apply(gh2bench::thread_args)
+    ->MinTime(0.5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_D3DFullRedrawLoaded)
+    ->Apply(gh2bench::thread_args)
+    ->MinTime(0.5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LightningWalks)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Prints the runs as the console does and keeps each run's time for the summary.

@@ -112,6 +112,8 @@ struct TileQueue::Batch final : TileJob {
   std::vector<uint8_t> tileHand;
   double startSeconds = 0, waitSeconds = 0;
 
+  bool has_commands() const { return !commands.empty(); }
+
   void clear_records() {
     passes.clear();
     reads.clear();
@@ -511,7 +513,6 @@ void TileQueue::draw_here(Batch& b, double cpu0) {
                                b.commands.size(), 0, 0, true});
   }
   b.clear_records();
-  if (helpers_.helpers() == 0) note_wait(0);
 }
 
 void TileQueue::note_wait(double seconds) {
@@ -547,7 +548,11 @@ void TileQueue::finish(const TileRect* area) {
     rec_->clear_records();
     passSet_ = false;
   }
-  if (!run_->running) return;
+  if (!run_->running) {
+    // Drawing alone, a whole finish (a scene's end, a blit, a flip) counts as a batch without a stall.
+    if (!area && helpers_.helpers() == 0) note_wait(0);
+    return;
+  }
   if (!area) {
     complete(*run_);
     return;
@@ -568,6 +573,8 @@ void TileQueue::finish(const TileRect* area) {
   if (b.stats) b.waitSeconds += waited;
   if (waited > HelperGauge::kStallSeconds) note_wait(waited);
 }
+
+bool TileQueue::alone() const { return helpers_.helpers() == 0 && !rec_->has_commands() && !run_->running; }
 
 void TileQueue::finish_reading(const Texture* t) {
   std::lock_guard lock(mutex_);

@@ -77,6 +77,9 @@ class TileQueue {
   void finish(const TileRect* area = nullptr);
   // Finishes everything when a recorded draw, or one being drawn, reads the texture's texels.
   void finish_reading(const Texture* t);
+  // Whether the caller would draw the next batch alone (no helpers on a busy machine) and nothing is
+  // recorded or being drawn: the device may then draw in the caller at once, as on one thread.
+  bool alone() const;
 
  private:
   struct Batch;
