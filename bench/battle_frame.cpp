@@ -8,14 +8,18 @@
 // device on 1, 2, 4 and all of the machine's threads (the argument "threads"). Times are taken by
 // the wall clock, since the device's workers draw beside the caller; the summary gives each as a
 // multiple of the plain copy's (the goal is 40 or less) and the Direct3D frames' speed-up over one
-// thread. BM_LightningWalks times the random walks of ten long bolts alone.
+// thread. The steady frame and the full redraw are also taken beside a competing load of one busy
+// thread a processor ("Loaded"), where no thread count should be slower than one thread.
+// BM_LightningWalks times the random walks of ten long bolts alone.
 #include <benchmark/benchmark.h>
 
 #include "support/battle_frame_scene.h"
 #include "support/bench_main.h"
+#include "support/competing_load.h"
 #include "support/render_stats_report.h"
 #include "support/render_threads.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -106,9 +110,21 @@ void BM_D3DFullRedraw(benchmark::State& state) {
   const gh2bench::RenderThreads threads(state);
   frames(state, true, Kind::full);
 }
+// The same beside a competing load of one busy thread a processor.
+void BM_D3DSteadyLoaded(benchmark::State& state) {
+  const gh2bench::CompetingLoad load;
+  const gh2bench::RenderThreads threads(state);
+  frames(state, true, Kind::steady);
+}
+void BM_D3DFullRedrawLoaded(benchmark::State& state) {
+  const gh2bench::CompetingLoad load;
+  const gh2bench::RenderThreads threads(state);
+  frames(state, true, Kind::full);
+}
 
-const char* const kNames[] = {"BM_PlainCopy", "BM_SoftSteady",  "BM_SoftScrolled",  "BM_SoftFullRedraw",
-                              "BM_D3DSteady", "BM_D3DScrolled", "BM_D3DFullRedraw", "BM_LightningWalks"};
+const char* const kNames[] = {"BM_PlainCopy",           "BM_SoftSteady",    "BM_SoftScrolled",  "BM_SoftFullRedraw",
+                              "BM_D3DSteady",           "BM_D3DScrolled",   "BM_D3DFullRedraw", "BM_D3DSteadyLoaded",
+                              "BM_D3DFullRedrawLoaded", "BM_LightningWalks"};
 
 BENCHMARK(BM_PlainCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoftSteady)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -117,6 +133,16 @@ BENCHMARK(BM_SoftFullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_D3DSteady)->Apply(gh2bench::thread_args)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_D3DScrolled)->Apply(gh2bench::thread_args)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_D3DFullRedraw)->Apply(gh2bench::thread_args)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_D3DSteadyLoaded)
+    ->Apply(gh2bench::thread_args)
+    ->MinTime(0.5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_D3DFullRedrawLoaded)
+    ->Apply(gh2bench::thread_args)
+    ->MinTime(0.5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LightningWalks)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Prints the runs as the console does and keeps each run's time for the summary.

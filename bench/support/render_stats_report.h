@@ -38,6 +38,8 @@ inline void report_render_stats(benchmark::State& state, const char* name, doubl
   c["batches"] = static_cast<double>(s.batches) / n;
   c["tiles"] = static_cast<double>(s.tiles) / n;
   c["commands"] = static_cast<double>(s.commands) / n;
+  c["whole_batches"] = static_cast<double>(s.wholeBatches) / n;
+  c["stalls"] = static_cast<double>(s.stalls) / n;
   double handMax = 0, handSum = 0;
   int hands = 0;
   for (const double h : s.handSeconds)

@@ -62,6 +62,7 @@ void add_batch_stats(const BatchStats& b) {
   ++g.batches;
   g.tiles += drawn;
   g.commands += b.commands;
+  g.wholeBatches += b.whole;
   g.tileSeconds += total;
   g.largestTile = std::max(g.largestTile, largest);
   g.startSeconds += b.startSeconds;
@@ -79,6 +80,11 @@ void count_finish(bool area) {
   std::lock_guard lock(g_statsMutex);
   ++g_stats.finishes;
   g_stats.areaFinishes += area;
+}
+
+void count_stall() {
+  std::lock_guard lock(g_statsMutex);
+  ++g_stats.stalls;
 }
 
 }  // namespace plat::d3d

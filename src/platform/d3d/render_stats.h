@@ -20,6 +20,8 @@ struct RenderStats {
   uint64_t batches = 0;                 // batches drawn
   uint64_t tiles = 0;                   // tiles drawn, summed over the batches
   uint64_t commands = 0;                // primitives and clears recorded
+  uint64_t wholeBatches = 0;            // batches the caller drew whole, without a hand-over
+  uint64_t stalls = 0;                  // long waits for a tile a worker had claimed (helpers halved)
   double tileSeconds = 0;               // drawing tiles, all threads
   double largestTile = 0;               // the dearest tile of any batch
   double startSeconds = 0;              // the caller's ordering and sharing out of a batch's tiles
@@ -52,9 +54,11 @@ struct BatchStats {
   int32_t tiles, tilesX;
   uint64_t commands;
   double startSeconds, waitSeconds;
+  bool whole;  // drawn whole by the caller (its time is the first tile's with commands)
 };
 void add_batch_stats(const BatchStats& b);
 void count_finish(bool area);
+void count_stall();
 void note_tile_seconds(double seconds);  // by the thread that drew the tile
 void add_scene_stats(double seconds);
 

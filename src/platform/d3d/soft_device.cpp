@@ -637,6 +637,7 @@ class SoftDevice final : public Device, public plat::dd::PendingDraws {
       lock = std::unique_lock(queue_->mutex());
       queue_->set_pass(pass, passSerial_, target_->width(), target_->height(), passTexture_);
     }
+    queued_ = queue_ && !queue_->alone();
     const uint32_t cullMode = rs_[D3DRENDERSTATE_CULLMODE];
     const int cull = cullMode == D3DCULL_CW ? 1 : cullMode == D3DCULL_CCW ? -1 : 0;
 
@@ -770,20 +771,20 @@ class SoftDevice final : public Device, public plat::dd::PendingDraws {
 
   // A primitive drawn now, or recorded for the workers.
   void put_triangle(const RasterPass& pass, const RVertex& a, const RVertex& b, const RVertex& c, int cull) {
-    if (queue_)
+    if (queued_)
       queue_->triangle(a, b, c, cull);
     else
       draw_triangle(pass, a, b, c, cull);
   }
   void put_quad(const RasterPass& pass, const RVertex& a, const RVertex& b, const RVertex& c, const RVertex& d,
                 int cull) {
-    if (queue_)
+    if (queued_)
       queue_->quad(a, b, c, d, cull);
     else
       draw_quad(pass, a, b, c, d, cull);
   }
   void put_line(const RasterPass& pass, const RVertex& a, const RVertex& b) {
-    if (queue_)
+    if (queued_)
       queue_->line(a, b);
     else
       draw_line(pass, a, b);
@@ -862,6 +863,7 @@ class SoftDevice final : public Device, public plat::dd::PendingDraws {
   VertexLayout layout_;
   // Several threads: the draws recorded and drawn a tile at a time; null draws in the caller.
   std::unique_ptr<TileQueue> queue_;
+  bool queued_ = false;  // the draw call's primitives go to the queue (else drawn at once)
   int threads_ = 1;
   const bool followSetting_;  // the thread count follows render_threads() at each BeginScene
   bool targetGone_ = false;   // the target surface was released

@@ -90,6 +90,7 @@ struct TileQueue::Batch final : TileJob {
   std::vector<Clear> clears;
   std::vector<std::vector<uint32_t>> bins;  // a tile's commands, in order
   std::vector<uint32_t> cost;               // a tile's pixels and commands
+  uint64_t totalCost = 0;                   // over the tiles
   int32_t triangleSlots = 0, quadSlots = 0;
 
   // Drawing.
@@ -111,6 +112,8 @@ struct TileQueue::Batch final : TileJob {
   std::vector<uint8_t> tileHand;
   double startSeconds = 0, waitSeconds = 0;
 
+  bool has_commands() const { return !commands.empty(); }
+
   void clear_records() {
     passes.clear();
     reads.clear();
@@ -119,6 +122,7 @@ struct TileQueue::Batch final : TileJob {
     clears.clear();
     for (auto& b : bins) b.clear();
     std::fill(cost.begin(), cost.end(), 0u);
+    totalCost = 0;
     triangleSlots = quadSlots = 0;
   }
 
@@ -202,6 +206,38 @@ struct TileQueue::Batch final : TileJob {
     }
   }
 
+  // Draws every command in the order it came, each primitive as one tile the size of the target:
+  // the same pixels as the tiles together, with one walk of its rows.
+  void draw_whole(int32_t width, int32_t height) const {
+    const TileRect all{0, 0, width, height};
+    uint32_t passIndex = UINT32_MAX;
+    RasterPass tile;
+    TriangleSetup triangle;
+    QuadSetup quad;
+    for (const Command& c : commands) {
+      if (c.kind == kClear) {
+        draw_clear(clears[c.first], all);
+        continue;
+      }
+      if (c.pass != passIndex) {
+        passIndex = c.pass;
+        tile = tile_pass(passes[c.pass], all);
+      }
+      const RasterPass& pass = passes[c.pass];
+      const RVertex* v = &vertices[c.first];
+      switch (c.kind) {
+        case kTriangle:
+          if (setup_triangle(pass, v[0], v[1], v[2], c.cull, triangle)) draw_triangle_tile(pass, tile, triangle);
+          break;
+        case kQuad:
+          setup_quad(pass, v[0], v[1], v[2], v[3], c.cull, quad);
+          draw_quad_tile(pass, tile, quad);
+          break;
+        default: draw_line_tile(tile, v[0], v[1]); break;
+      }
+    }
+  }
+
   void draw_clear(const Clear& c, const TileRect& r) const {
     const int32_t x1 = std::max(c.rect.left, r.left), x2 = std::min(c.rect.right, r.right);
     const int32_t y1 = std::max(c.rect.top, r.top), y2 = std::min(c.rect.bottom, r.bottom);
@@ -219,8 +255,26 @@ struct TileQueue::Batch final : TileJob {
   }
 };
 
-TileQueue::TileQueue(int threads, int tileWidth, int tileHeight)
-    : threads_(std::max(threads, 1)), tileW_(std::max(tileWidth, 1)), tileH_(std::max(tileHeight, 1)) {
+bool HelperGauge::note_wait(double seconds) {
+  if (seconds > kStallSeconds) {
+    helpers_ /= 2;
+    calm_ = 0;
+    calmNeeded_ = std::min(calmNeeded_ * 2, kMostCalm);
+    held_ = false;
+    return true;
+  }
+  if (helpers_ < most_ && ++calm_ >= calmNeeded_) {
+    ++helpers_;
+    calm_ = 0;
+    if (held_) calmNeeded_ = std::max(calmNeeded_ / 2, kLeastCalm);
+    held_ = true;
+  }
+  return false;
+}
+
+TileQueue::TileQueue(int threads, int tileWidth, int tileHeight, uint64_t shareFrom)
+    : threads_(std::max(threads, 1)), tileW_(std::max(tileWidth, 1)), tileH_(std::max(tileHeight, 1)),
+      shareFrom_(shareFrom), helpers_(threads_ - 1) {
   batches_[0] = std::make_unique<Batch>();
   batches_[1] = std::make_unique<Batch>();
   rec_ = batches_[0].get();
@@ -283,6 +337,7 @@ void TileQueue::add(uint8_t kind, int8_t cull, uint32_t first, const TileRect& b
       const int32_t w = std::min(box.right, (tx + 1) * tileW_) - std::max(box.left, tx * tileW_);
       const int32_t h = std::min(box.bottom, (ty + 1) * tileH_) - std::max(box.top, ty * tileH_);
       b.cost[t] += static_cast<uint32_t>(w * h) + kCommandCost;
+      b.totalCost += static_cast<uint32_t>(w * h) + kCommandCost;
     }
 }
 
@@ -399,6 +454,12 @@ void TileQueue::start(Batch& b) {
   b.tileH = tileH_;
   b.tilesX = tilesX_;
   const size_t tiles = b.bins.size();
+  size_t busy = 0;
+  for (size_t t = 0; t < tiles && busy < 2; ++t) busy += !b.bins[t].empty();
+  if (helpers_.helpers() == 0 || busy < 2 || b.totalCost < shareFrom_) {
+    draw_here(b, t0);
+    return;
+  }
   if (tiles > b.tileCapacity) {
     b.tileState = std::make_unique<std::atomic<int>[]>(tiles);
     b.tileCapacity = tiles;
@@ -410,16 +471,17 @@ void TileQueue::start(Batch& b) {
     if (work) b.order.push_back(static_cast<int>(t));
   }
   std::stable_sort(b.order.begin(), b.order.end(), [&](int x, int y) { return b.cost[x] > b.cost[y]; });
-  if (b.hands != threads_ || !b.ownCursor) {
-    b.hands = threads_;
-    b.own.assign(static_cast<size_t>(threads_), {});
-    b.ownCursor = std::make_unique<std::atomic<size_t>[]>(static_cast<size_t>(threads_));
+  const int hands = helpers_.helpers() + 1;
+  if (b.hands != hands || !b.ownCursor) {
+    b.hands = hands;
+    b.own.assign(static_cast<size_t>(hands), {});
+    b.ownCursor = std::make_unique<std::atomic<size_t>[]>(static_cast<size_t>(hands));
   }
   for (auto& list : b.own) list.clear();
   // Each hand owns a band of whole tile rows: tiles side by side share the cache lines at their
   // edges (rows need not start on a line), so neighbours are best drawn by one thread.
-  for (const int t : b.order) b.own[static_cast<size_t>(t / tilesX_ * threads_ / tilesY_)].push_back(t);
-  for (int h = 0; h < threads_; ++h) b.ownCursor[h].store(0, std::memory_order_relaxed);
+  for (const int t : b.order) b.own[static_cast<size_t>(t / tilesX_ * hands / tilesY_)].push_back(t);
+  for (int h = 0; h < hands; ++h) b.ownCursor[h].store(0, std::memory_order_relaxed);
   b.triangles.reset(static_cast<size_t>(b.triangleSlots));
   b.quads.reset(static_cast<size_t>(b.quadSlots));
   b.cursor.store(0, std::memory_order_relaxed);
@@ -430,7 +492,31 @@ void TileQueue::start(Batch& b) {
     b.startSeconds = thread_cpu_seconds() - t0;
     b.waitSeconds = 0;
   }
-  pool_start(&b, threads_ - 1);
+  pool_start(&b, hands - 1);
+}
+
+void TileQueue::draw_here(Batch& b, double cpu0) {
+  b.draw_whole(width_, height_);
+  if (b.stats) {
+    // Counted as one tile of the caller's, the first with commands.
+    const size_t tiles = b.bins.size();
+    b.tileSeconds.assign(tiles, 0.0f);
+    b.tileHand.assign(tiles, 0);
+    const double spent = thread_cpu_seconds() - cpu0;
+    note_tile_seconds(spent);
+    for (size_t t = 0; t < tiles; ++t)
+      if (!b.bins[t].empty()) {
+        b.tileSeconds[t] = static_cast<float>(spent);
+        break;
+      }
+    add_batch_stats(BatchStats{b.tileSeconds.data(), b.tileHand.data(), static_cast<int32_t>(tiles), b.tilesX,
+                               b.commands.size(), 0, 0, true});
+  }
+  b.clear_records();
+}
+
+void TileQueue::note_wait(double seconds) {
+  if (helpers_.note_wait(seconds) && render_stats_enabled()) count_stall();
 }
 
 void TileQueue::complete(Batch& b) {
@@ -440,12 +526,14 @@ void TileQueue::complete(Batch& b) {
   for (const int t : b.order) b.wait_drawn(t);
   pool_retire(&b);
   b.running = false;
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (b.stats) {
-    b.waitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    b.waitSeconds += waited;
     add_batch_stats(BatchStats{b.tileSeconds.data(), b.tileHand.data(), static_cast<int32_t>(b.bins.size()), b.tilesX,
-                               b.commands.size(), b.startSeconds, b.waitSeconds});
+                               b.commands.size(), b.startSeconds, b.waitSeconds, false});
   }
   b.clear_records();
+  note_wait(waited);
 }
 
 void TileQueue::finish(const TileRect* area) {
@@ -460,7 +548,11 @@ void TileQueue::finish(const TileRect* area) {
     rec_->clear_records();
     passSet_ = false;
   }
-  if (!run_->running) return;
+  if (!run_->running) {
+    // Drawing alone, a whole finish (a scene's end, a blit, a flip) counts as a batch without a stall.
+    if (!area && helpers_.helpers() == 0) note_wait(0);
+    return;
+  }
   if (!area) {
     complete(*run_);
     return;
@@ -477,8 +569,12 @@ void TileQueue::finish(const TileRect* area) {
   each_tile([&](int t) { b.claim(t, 0); });
   const auto t0 = std::chrono::steady_clock::now();
   each_tile([&](int t) { b.wait_drawn(t); });
-  if (b.stats) b.waitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (b.stats) b.waitSeconds += waited;
+  if (waited > HelperGauge::kStallSeconds) note_wait(waited);
 }
+
+bool TileQueue::alone() const { return helpers_.helpers() == 0 && !rec_->has_commands() && !run_->running; }
 
 void TileQueue::finish_reading(const Texture* t) {
   std::lock_guard lock(mutex_);

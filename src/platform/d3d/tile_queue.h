@@ -19,10 +19,40 @@ namespace plat::d3d {
 
 class Texture;
 
+// How many workers a queue's batches ask for. The caller draws tiles while it waits, so a worker
+// that does not come costs nothing; but one that the system stops inside a tile it claimed makes
+// the caller wait for it. A long wait for claimed tiles (a busy machine) halves the helpers of the
+// batches after it, down to none (the caller draws alone); a run of batches without one asks for
+// one more again. Each stall doubles the run (up to kMostCalm), and each rise that held through a
+// run halves it again (down to kLeastCalm).
+class HelperGauge {
+ public:
+  static constexpr double kStallSeconds = 250e-6;
+  static constexpr int kLeastCalm = 8, kMostCalm = 1024;
+
+  explicit HelperGauge(int most) : most_(most), helpers_(most) {}
+  int helpers() const { return helpers_; }
+  // After a batch: the wall time the caller waited for tiles other threads had claimed.
+  // Returns true when it was a stall.
+  bool note_wait(double seconds);
+
+ private:
+  const int most_;
+  int helpers_;
+  int calm_ = 0, calmNeeded_ = kLeastCalm;
+  bool held_ = true;  // no stall since the last rise
+};
+
 class TileQueue {
  public:
-  // Draws on `threads` threads, the caller included.
-  explicit TileQueue(int threads, int tileWidth = 64, int tileHeight = 64);
+  // A batch that costs less than this (in pixels, 64 a primitive a tile) is drawn by the caller at
+  // once: waking a worker and sharing the tiles out would cost more than the drawing (a quad or a
+  // few glyphs).
+  static constexpr uint64_t kShareFrom = 64 * 64 * 2;
+
+  // Draws on `threads` threads, the caller included; batches that cost less than `shareFrom` are
+  // drawn whole by the caller.
+  explicit TileQueue(int threads, int tileWidth = 64, int tileHeight = 64, uint64_t shareFrom = kShareFrom);
   ~TileQueue();  // finishes everything
   TileQueue(const TileQueue&) = delete;
   TileQueue& operator=(const TileQueue&) = delete;
@@ -47,6 +77,9 @@ class TileQueue {
   void finish(const TileRect* area = nullptr);
   // Finishes everything when a recorded draw, or one being drawn, reads the texture's texels.
   void finish_reading(const Texture* t);
+  // Whether the caller would draw the next batch alone (no helpers on a busy machine) and nothing is
+  // recorded or being drawn: the device may then draw in the caller at once, as on one thread.
+  bool alone() const;
 
  private:
   struct Batch;
@@ -55,6 +88,9 @@ class TileQueue {
   void add_triangle(const RVertex& v0, const RVertex& v1, const RVertex& v2, int cull);
   void start(Batch& b);
   void complete(Batch& b);
+  // Draws the batch in the caller, each primitive whole (CPU time cpu0 when the batch began).
+  void draw_here(Batch& b, double cpu0);
+  void note_wait(double seconds);
 
   const int threads_;
   const int tileW_, tileH_;
@@ -64,6 +100,8 @@ class TileQueue {
   int32_t width_ = 0, height_ = 0, tilesX_ = 0, tilesY_ = 0;
   uint64_t serial_ = 0;
   bool passSet_ = false;
+  const uint64_t shareFrom_;
+  HelperGauge helpers_;
   std::unique_ptr<Batch> batches_[2];
   Batch* rec_;  // being recorded
   Batch* run_;  // being drawn, or drawn

@@ -221,7 +221,7 @@ struct Bench {
 
   d3dtest::Drawn tiled(const std::vector<Prim>& prims, bool rgb565, SpanIsa isa, int threads, int tw, int th) {
     d3dtest::Drawn out{frame.pixels, frame.depths};
-    TileQueue queue(threads, tw, th);
+    TileQueue queue(threads, tw, th, /*shareFrom=*/0);  // every batch shared out, however small
     queue.set_pass(pass(out, rgb565, isa), 1, kW, kH, nullptr);
     for (const Prim& q : prims) {
       if (q.type == Prim::Triangle) queue.triangle(q.v[0], q.v[1], q.v[2], q.cull);
@@ -296,6 +296,44 @@ TEST(TiledRaster, TwoQueuesDrawnAtOnceEachGiveTheirOwnFrame) {
     ASSERT_TRUE(d3dtest::same_frame(ga, ra, kW));
     ASSERT_TRUE(d3dtest::same_frame(gc, rc, kW));
   }
+}
+
+// The helpers a queue asks for: halved by each stall down to none, back one at a time after a run
+// of batches without one, the run longer after each stall in a row and shorter after each rise.
+TEST(HelperGauge, StallsHalveTheHelpersAndCalmBatchesBringThemBack) {
+  // Calm batches until the gauge asks for `target` helpers (at most `limit` batches); -1 if never.
+  auto calm_until = [](HelperGauge& g, int target, int limit) {
+    for (int n = 1; n <= limit; ++n) {
+      EXPECT_FALSE(g.note_wait(0));
+      if (g.helpers() == target) return n;
+    }
+    return -1;
+  };
+  HelperGauge g(7);
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(g.note_wait(HelperGauge::kStallSeconds / 2));
+  EXPECT_EQ(g.helpers(), 7);
+  const struct { int after; } halves[] = {{3}, {1}, {0}, {0}};
+  for (const auto& h : halves) {
+    EXPECT_TRUE(g.note_wait(2 * HelperGauge::kStallSeconds));
+    EXPECT_EQ(g.helpers(), h.after);
+  }
+  // Four stalls in a row: the first helper comes back only after 16 × kLeastCalm calm batches, and
+  // the second after as many (the first rise has yet to hold); each rise that held halves the run.
+  EXPECT_EQ(calm_until(g, 1, 10000), 16 * HelperGauge::kLeastCalm);
+  EXPECT_EQ(calm_until(g, 2, 10000), 16 * HelperGauge::kLeastCalm);
+  EXPECT_EQ(calm_until(g, 3, 10000), 8 * HelperGauge::kLeastCalm);
+  EXPECT_EQ(calm_until(g, 7, 10000), (4 + 2 + 1 + 1) * HelperGauge::kLeastCalm);
+  calm_until(g, 8, 1000);
+  EXPECT_EQ(g.helpers(), 7);  // never more than it was given
+  // A stall on every probe: the run between probes grows up to kMostCalm and stays there.
+  HelperGauge busy(1);
+  int run = 0;
+  for (int round = 0; round < 12; ++round) {
+    EXPECT_TRUE(busy.note_wait(1.0));
+    ASSERT_EQ(busy.helpers(), 0);
+    run = calm_until(busy, 1, 2 * HelperGauge::kMostCalm);
+  }
+  EXPECT_EQ(run, HelperGauge::kMostCalm);
 }
 
 }  // namespace
