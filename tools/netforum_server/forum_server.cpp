@@ -1,7 +1,10 @@
 #include "forum_server.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "net/frames/forum_frame.h"
 #include "net/frames/netframe.h"
@@ -26,6 +29,8 @@ std::string game_address(const ServerOptions& o) {
 ServerOptions with_game_address(ServerOptions o) {
   o.lobby.gameAddress = game_address(o);
   o.lobby.gamePort = o.gamePort;
+  o.passwordThreads =
+      o.passwordThreads > 0 ? std::min(o.passwordThreads, kMaxPasswordThreads) : default_password_threads();
   return o;
 }
 
@@ -55,6 +60,16 @@ struct ForumServer::Link {
   bool closed = false;
 };
 
+int default_password_threads() {
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+  const uint64_t memory =
+      pages > 0 && pageSize > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) : 0;
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  int threads = cores > 0 ? cores : 4;
+  if (memory > 0) threads = static_cast<int>(std::min<uint64_t>(threads, memory / 4 / kPasswordHashBytes));
+  return std::clamp(threads, 1, kMaxPasswordThreads);
+}
+
 ForumServer::ForumServer(ServerOptions options)
     : options_(with_game_address(std::move(options))), store_(options_.dataDir, options_.passwordCost),
       lobby_(
@@ -66,7 +81,7 @@ ForumServer::ForumServer(ServerOptions options)
           [this](std::function<void()> work, std::function<void()> then) {
             hashes_.post(std::move(work), std::move(then));
           }),
-      hashes_(std::clamp(options_.passwordThreads, 1, 16), [this] {
+      hashes_(options_.passwordThreads, [this] {
         // Set only once start() made it, which is before any frame comes.
         if (wake_) plat::WSASetEvent(static_cast<plat::WSAEVENT>(wake_));
       }) {}
@@ -124,7 +139,8 @@ bool ForumServer::start() {
     }
   }
   log("authentication server on port " + std::to_string(options_.authPort) + ", game server " +
-      options_.lobby.gameAddress + ":" + std::to_string(options_.gamePort));
+      options_.lobby.gameAddress + ":" + std::to_string(options_.gamePort) + ", " +
+      std::to_string(options_.passwordThreads) + " password threads");
   return true;
 }
 

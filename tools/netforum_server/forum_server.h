@@ -34,9 +34,11 @@ constexpr uint32_t kDefaultIdleTimeoutMs = 60 * 60 * 1000;
 // reading. The largest burst a client asks for, the lobby's entry with every room's open games, is
 // far smaller.
 constexpr size_t kSendQueueLimit = 1 << 20;
-// Threads that check and make password hashes (each hash of the interactive cost takes 64 MB
-// while it runs).
-constexpr int kDefaultPasswordThreads = 4;
+// Threads that check and make password hashes. Each hash of the interactive cost takes 64 MB while
+// it runs; by default one thread a core, as many as a quarter of the machine's memory holds.
+constexpr int kMaxPasswordThreads = 64;
+constexpr uint64_t kPasswordHashBytes = uint64_t{64} << 20;
+int default_password_threads();
 
 struct ServerOptions {
   std::filesystem::path dataDir;
@@ -45,8 +47,8 @@ struct ServerOptions {
   uint16_t gamePort = kDefaultGamePort;
   LobbyOptions lobby;  // an empty game address becomes the bind address, else 127.0.0.1
   HashCost passwordCost = HashCost::kInteractive;
-  int passwordThreads = kDefaultPasswordThreads;  // the hashes of logins and new accounts
-  int maxConnections = kMaxConnections;           // 1..kMaxConnections
+  int passwordThreads = 0;  // the hashes of logins, new accounts and changes; 0: default_password_threads()
+  int maxConnections = kMaxConnections;  // 1..kMaxConnections
   int unauthenticatedPerAddress = kDefaultUnauthenticatedPerAddress;
   uint32_t loginTimeoutMs = kDefaultLoginTimeoutMs;  // both on the injectable clock
   uint32_t idleTimeoutMs = kDefaultIdleTimeoutMs;

@@ -178,6 +178,8 @@ class Lobby {
   void give_ticket(const Session& s, const std::string& account, const TicketKey& key);
   bool take_ticket(const Session& s, const std::string& account, const TicketKey& key);
   void new_account(Session& s, const std::string& user, const std::string& password);
+  // `work` on another thread when the lobby has one (a password hash), then `done` on the lobby's.
+  void in_background(std::function<void()> work, std::function<void()> done);
   LobbyGame* game_of(int room, int game);
 
   Store& store_;
@@ -209,6 +211,10 @@ class Lobby {
   };
   std::vector<Ticket> tickets_;
   std::array<uint8_t, 32> ticketKey_{};
+  // Password changes being hashed: the number of the latest one of each account (folded), so that
+  // of two changes in flight the later one is kept.
+  std::map<std::string, uint64_t> passwordChanges_;
+  uint64_t passwordChangeCount_ = 0;
 };
 
 }  // namespace nfserver

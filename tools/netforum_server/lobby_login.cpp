@@ -123,6 +123,10 @@ void Lobby::check_password(Session& s, const std::string& user, const std::strin
     checked->checking = false;
     then(*checked, *accepted);
   };
+  in_background(std::move(work), std::move(done));
+}
+
+void Lobby::in_background(std::function<void()> work, std::function<void()> done) {
   if (background_) {
     background_(std::move(work), std::move(done));
   } else {
@@ -156,12 +160,7 @@ void Lobby::new_account(Session& s, const std::string& user, const std::string& 
     to->checking = false;
     answer(*to, user, made);
   };
-  if (background_) {
-    background_(std::move(work), std::move(done));
-  } else {
-    work();
-    done();
-  }
+  in_background(std::move(work), std::move(done));
 }
 
 // The authentication server takes one login or one new account per connection.

@@ -75,14 +75,24 @@ bool Lobby::portrait_request(Session& s, const uint8_t* p) {
   return true;
 }
 
-// Type 4: only the own password, never empty.
+// Type 4: only the own password, never empty. The new hash is made off the lobby's thread (it takes
+// a large part of a second) and written on it; the player goes on meanwhile.
 bool Lobby::password(Session& s, const uint8_t* p) {
   const auto r = record_at<PasswordRecord>(p);
   std::string name, password, game;
   if (!field_text(r.name, sizeof r.name, &name) || !field_text(r.password, sizeof r.password, &password) ||
       !field_text(r.gameId, sizeof r.gameId, &game) || fold(name) != fold(s.user) || password.empty())
     return false;
-  log_(store_.set_password(s.user, password) ? "password changed " + s.user : "password not changed " + s.user);
+  const uint64_t change = passwordChanges_[fold(s.user)] = ++passwordChangeCount_;
+  auto hash = std::make_shared<std::string>();
+  auto work = [this, hash, password] { *hash = store_.hash(password); };
+  auto done = [this, hash, user = s.user, change] {
+    const auto latest = passwordChanges_.find(fold(user));
+    if (latest == passwordChanges_.end() || latest->second != change) return;  // a later change follows
+    passwordChanges_.erase(latest);
+    log_(store_.set_password_hash(user, *hash) ? "password changed " + user : "password not changed " + user);
+  };
+  in_background(std::move(work), std::move(done));
   return true;
 }
 

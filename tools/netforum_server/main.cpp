@@ -2,6 +2,7 @@
 //   gh2-netforum serve DATA [--bind ADDRESS] [--auth-port N] [--game-address ADDRESS] [--game-port N]
 //                           [--moved-to ADDRESS] [--result-timeout SECONDS] [--max-connections N]
 //                           [--per-address N] [--login-timeout SECONDS] [--idle-timeout SECONDS]
+//                           [--password-threads N] [--upload-quota MB] [--upload-total MB]
 //   gh2-netforum keygen DATA                    the release key pair of the update
 //   gh2-netforum sign DATA ARCHIVE PROGRAM [--kind 1|2]   the update, for clients not running PROGRAM
 //   gh2-netforum release DATA NUMBER NAME       an upload into the level catalogue
@@ -26,7 +27,8 @@ int usage() {
                "usage: gh2-netforum serve DATA [--bind ADDRESS] [--auth-port N] [--game-address ADDRESS]\n"
                "                          [--game-port N] [--moved-to ADDRESS] [--result-timeout SECONDS]\n"
                "                          [--max-connections N] [--per-address N] [--login-timeout SECONDS]\n"
-               "                          [--idle-timeout SECONDS]\n"
+               "                          [--idle-timeout SECONDS] [--password-threads N] [--upload-quota MB]\n"
+               "                          [--upload-total MB]\n"
                "       gh2-netforum keygen DATA\n"
                "       gh2-netforum sign DATA ARCHIVE PROGRAM [--kind 1|2]\n"
                "       gh2-netforum release DATA NUMBER NAME\n");
@@ -65,6 +67,11 @@ int serve(const std::vector<std::string>& args) {
       options.unauthenticatedPerAddress = static_cast<int>(n);
     } else if ((key == "--login-timeout" || key == "--idle-timeout") && number(value, 86400, &n) && n > 0) {
       (key == "--login-timeout" ? options.loginTimeoutMs : options.idleTimeoutMs) = static_cast<uint32_t>(n * 1000);
+    } else if (key == "--password-threads" && number(value, nfserver::kMaxPasswordThreads, &n) && n > 0) {
+      options.passwordThreads = static_cast<int>(n);
+    } else if ((key == "--upload-quota" || key == "--upload-total") && number(value, 1'000'000, &n)) {
+      (key == "--upload-quota" ? options.lobby.uploadQuotaPerAccount : options.lobby.uploadQuotaTotal) =
+          static_cast<uint64_t>(n) * 1'000'000;
     } else {
       return usage();
     }

@@ -153,9 +153,11 @@ bool Store::check_password(const std::string& name, const std::string& password)
 }
 
 bool Store::set_password(const std::string& name, const std::string& password) {
-  if (!exists(name) || password.empty()) return false;
-  char hash[crypto_pwhash_STRBYTES];
-  return hash_password(password, cost_, hash) && write_file(account_dir(name) / "password", hash, std::strlen(hash));
+  return exists(name) && !password.empty() && set_password_hash(name, hash(password));
+}
+
+bool Store::set_password_hash(const std::string& name, const std::string& hash) {
+  return exists(name) && !hash.empty() && write_file(account_dir(name) / "password", hash.data(), hash.size());
 }
 
 bool Store::exists(const std::string& name) const { return valid_user_name(name) && profiles().count(fold(name)) > 0; }

@@ -78,6 +78,8 @@ class Store {
   // False for an unknown user or a wrong password; either takes the time of one hash check.
   bool check_password(const std::string& name, const std::string& password) const;
   bool set_password(const std::string& name, const std::string& password);
+  // The same with a hash made by hash(); false for an empty one.
+  bool set_password_hash(const std::string& name, const std::string& hash);
   bool exists(const std::string& name) const;
   // Every account's name as it was made, in the order of the folded names.
   std::vector<std::string> user_names() const;

@@ -1,6 +1,7 @@
 // A demo battle drawn by the game's own view, as the battle-frame benchmark draws it: the level
 // started by the battle start without the menus, the frame drawn in memory. The health bars over
-// a flying figure and an arrow stuck in the ground are pixels of that frame.
+// a flying figure, an arrow stuck in the ground and the rubble a destroyed wall leaves are pixels of
+// that frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,15 +11,21 @@
 #include "base/globals.h"
 #include "base/shared_flags.h"
 #include "battle/troops/map_objects.h"
+#include "battle/troops/map_tables.h"
+#include "battle/troops/structure_damage.h"
 #include "battle/troops/troop_tables.h"
 #include "battle_fixture.h"
 #include "battlegen/battle_start.h"
 #include "battlegen/frame_harness.h"
 #include "core/init_globals.h"
+#include "data/destructible_rows.h"
+#include "data/level_tables.h"
+#include "data/map_graphics.h"
 #include "demodata/demo_dataset.h"
 #include "display/frame_present.h"
 #include "programs/gh2/wire_hooks.h"
 #include "render/primitives/primitives_init.h"
+#include "ui/screen/frame_sprites.h"
 #include "view/frame_state.h"
 #include "view/view_inputs.h"
 
@@ -32,7 +39,8 @@ constexpr uint8_t kFliesHigh = 0x04;  // figure flag
 
 class DemoBattleFrame : public gh2test::PlatformTest {
  protected:
-  gh2test::ResetState state{battletest::reset_game_state};
+  // The frame box's pieces lie in the general heap of the battle that read them.
+  gh2test::ResetState state{battletest::reset_game_state, reset_frame_box};
 
   void SetUp() override {
     ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
@@ -40,7 +48,10 @@ class DemoBattleFrame : public gh2test::PlatformTest {
     ASSERT_NE(init_globals(), 0);
     harness = std::make_unique<battlegen::FrameHarness>();
     init_alpha_primitives(565);  // the level in the mode's pixel format
-    ASSERT_TRUE(battlegen::start_level_battle("c:\\gh2\\gh2level\\Grenzland.gh2", battlegen::StartOptions{}));
+    start("Grenzland");
+  }
+  void start(const std::string& level) {
+    ASSERT_TRUE(battlegen::start_level_battle(("c:\\gh2\\gh2level\\" + level + ".gh2").c_str(), {}));
     battlegen::enter_battle_mode();
     gameMode = GM_BATTLE;
   }
@@ -62,6 +73,32 @@ class DemoBattleFrame : public gh2test::PlatformTest {
     for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] && !restless[i];
     return n;
   }
+  // Marks the pixels that change between frames at rest as restless.
+  std::vector<uint16_t> settled_frame(int32_t x, int32_t y) {
+    const std::vector<uint16_t> first = frame(x, y);
+    for (int again = 0; again < 4; ++again) {
+      const std::vector<uint16_t> next = frame(x, y);
+      for (size_t i = 0; i < first.size(); ++i) restless[i] = restless[i] || next[i] != first[i];
+    }
+    return first;
+  }
+
+  // The first wall piece of the fort: its cell and map object.
+  struct Wall {
+    int cell = -1, object = 0;
+  };
+  static Wall fort_wall() {
+    for (int cell = 0; cell < mapWidth * mapHeight; ++cell)
+      for (int o = mapCells[cell].firstObject; o > 0 && o < mapObjectCount; o = mapObjects[o].next) {
+        const int graphic = mapObjects[o].graphicId;
+        if (graphic >= 0 && graphic < levelObjectCount && levelObjects[graphic].objId == objset::kTowerWall)
+          return {cell, o};
+      }
+    return {};
+  }
+  // The scroll position that puts a cell in the middle of the view.
+  static int32_t scroll_x(int cell) { return std::max(0, (cell % mapWidth + 7) * 42 - kWidth / 2); }
+  static int32_t scroll_y(int cell) { return std::max(0, (cell / mapWidth + 8) * 34 - kHeight / 2); }
 
   std::vector<bool> restless = std::vector<bool>(kWidth * kHeight, false);
   std::unique_ptr<battlegen::FrameHarness> harness;
@@ -96,6 +133,27 @@ TEST_F(DemoBattleFrame, AHealthBarAndAnArrowInTheGroundArePixelsOfTheFrame) {
   // An arrow in the ground three rows below the figure, as a missile leaves one.
   ASSERT_GT(create_map_object(kArrowObject, 0, 0, 0, kFirstArrowPicture, kCreateAlways, col, row + 3, 0), 0);
   EXPECT_GT(differing(frame(scrollX, scrollY), bars), 10) << "the arrow stuck in the ground";
+}
+
+// A wall broken by hits (a catapult's stones, a fire) leaves its rubble on its cell, drawn in place of
+// the wall: the frame differs from the standing wall and from the cell with nothing on it.
+TEST_F(DemoBattleFrame, ADestroyedFortWallLeavesItsRubbleInTheFrame) {
+  const Wall wall = fort_wall();
+  ASSERT_GE(wall.cell, 0) << "the fort has its walls";
+  const int32_t x = scroll_x(wall.cell), y = scroll_y(wall.cell);
+  const std::vector<uint16_t> standing = settled_frame(x, y);
+
+  for (int hit = 0; hit < 8 && damage_cell_objects(-1, wall.cell, 40) > 0; ++hit) {
+  }
+  ASSERT_EQ(levelObjects[mapObjects[wall.object].graphicId].objId, objset::kRubble) << "destroyed";
+  const std::vector<uint16_t> rubble = frame(x, y);
+  EXPECT_GT(differing(rubble, standing), 50) << "the wall is gone";
+
+  // The same frame without the object on its cell: what is left over is the rubble's picture.
+  le16* link = &mapCells[wall.cell].firstObject;
+  while (*link != wall.object) link = &mapObjects[*link].next;
+  *link = mapObjects[wall.object].next;
+  EXPECT_GT(differing(rubble, frame(x, y)), 50) << "the rubble is drawn";
 }
 
 }  // namespace

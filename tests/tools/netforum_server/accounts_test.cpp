@@ -109,7 +109,7 @@ TEST_F(ServerAccounts, APasswordChangesOnlyThroughType4AndNeverThroughTheProfile
   std::memcpy(change.data() + 20, "neu", 3);
   std::memcpy(change.data() + 30, "gh2", 3);
   send(0, 4, change);
-  sync(0);
+  ASSERT_TRUE(wait_for([] { return logged("password changed Holger"); }));
   client(0).Disconnect();
 
   struct Case {

@@ -2,6 +2,7 @@
 // the password checks of many logins at once run beside the lobby.
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -127,6 +128,36 @@ TEST_F(ServerLoad, PasswordChecksDoNotHoldUpTheLobby) {
   EXPECT_EQ(codes[1], 5);
   EXPECT_EQ(std::count(codes.begin(), codes.end(), 4), 1);
   EXPECT_EQ(std::count(codes.begin(), codes.end(), 8), 5);
+}
+
+// Type 4 hashes the new password as a login checks one: off the serving thread. Of several changes in
+// flight the last one is kept.
+TEST_F(ServerLoad, APasswordChangeDoesNotHoldUpTheLobby) {
+  options.passwordCost = nfserver::HashCost::kInteractive;
+  options.passwordThreads = 1;
+  start_server();
+  log_in_both();
+  const auto change = [&](const char* password) {
+    Bytes record(50, 0);
+    std::memcpy(record.data(), "Anna", 4);
+    std::memcpy(record.data() + 20, password, std::strlen(password));
+    std::memcpy(record.data() + 30, "gh2", 3);
+    send(0, 4, record);
+  };
+  for (const char* password : {"neu1", "neu2", "neu3"}) change(password);
+  // Bert's line comes while the hashes are being made (each a large part of a second).
+  ASSERT_TRUE(chat_reaches(1, 0, "schnell"));
+  EXPECT_FALSE(logged("password changed Anna")) << "the chat waited for the changes";
+  ASSERT_TRUE(wait_for([] { return logged("password changed Anna"); }));
+  client(0).Disconnect();
+
+  nfserver::Store store(data, nfserver::HashCost::kInteractive);
+  ASSERT_TRUE(store.open());
+  struct Case {
+    const char* password;
+    bool valid;
+  } cases[] = {{"eins", false}, {"neu2", false}, {"neu3", true}};
+  for (const Case& c : cases) EXPECT_EQ(store.check_password("Anna", c.password), c.valid) << c.password;
 }
 
 }  // namespace

@@ -243,6 +243,11 @@ std::vector<std::string> ServerTest::messages() {
   return shown;
 }
 
+bool ServerTest::logged(const std::string& line) {
+  std::lock_guard hold(lock);
+  return std::find(serverLog.begin(), serverLog.end(), line) != serverLog.end();
+}
+
 int32_t ServerTest::take_status() {
   int32_t event = 0;
   wait_for([&] {

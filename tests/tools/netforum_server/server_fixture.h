@@ -103,6 +103,8 @@ class ServerTest : public gh2test::PlatformTest {
   // The message boxes shown and the next menus set, in order.
   std::vector<std::string> messages();
   std::vector<std::string> menus();
+  // Whether the server has logged this line so far.
+  static bool logged(const std::string& line);
   // A chat line from the client that comes back to it: every frame before it was handled.
   void sync(int which);
 
