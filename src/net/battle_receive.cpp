@@ -1,5 +1,6 @@
 #include "net/battle_receive.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/shared_flags.h"
@@ -22,6 +23,7 @@
 #include "battle/troops/formation.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/map_objects.h"
+#include "battle/troops/morale.h"
 #include "battle/troops/troop_placement.h"
 #include "battle/troops/troop_state.h"
 #include "battle/troops/troop_tables.h"
@@ -205,8 +207,8 @@ void on_find_nachrueck(const msg::FindNachrueck& m) {
 }
 
 void on_force_unitto(const msg::ForceUnitTo& m) {
-  if (m.figureCount <= 0) return;
   Troop& t = *troops[m.troop];
+  if (m.figureCount <= 0 || t.figureCount == 0) return;  // a troop dead here is not put back on the map
   const int leader = t.figureList[0];
   Figure& f = *figures[leader];
   FigureMotion& motion = *figureMotions[leader];
@@ -219,8 +221,11 @@ void on_force_unitto(const msg::ForceUnitTo& m) {
   } else if (motion.pathStatus < 51) {
     motion.pathStep = static_cast<uint8_t>(motion.pathStatus + 1);
   }
-  t.figureCount = static_cast<uint8_t>(m.figureCount);
-  for (int i = 1; i < m.figureCount; ++i) {
+  // The count is not taken over: every death travels as its own message, and a count the owner
+  // sent before a peer's kill reached it would bring the dead figure back with the hit points it
+  // had left. A count below this copy's waits for the death messages still on their way.
+  const int moved = std::min<int>(m.figureCount, t.figureCount);
+  for (int i = 1; i < moved; ++i) {
     const int figure = t.figureList[i];
     FigureMotion& fm = *figureMotions[figure];
     fm.isLeader = 0;
@@ -395,6 +400,11 @@ bool apply_battle_message(int type, int32_t connection, const uint8_t* p) {
     case T::DROP_ITEM: on_drop_item(read_record<msg::ItemMessage>(p)); return true;
     case T::UPDATE_WALL: on_update_wall(read_record<msg::UpdateWall>(p)); return true;
     case T::UPDATE_BUILDING: on_update_building(read_record<msg::UpdateBuilding>(p)); return true;
+    case T::FLUCHT_VOM_FELD: {
+      const auto m = read_record<msg::FluchtVomFeld>(p);
+      leave_map_from_peer(m.troop, m.enemy);
+      return true;
+    }
     default: return false;
   }
 }

@@ -65,6 +65,7 @@ const MessageInfo gameComMessages[kMessageTypes] = {
     {T::UPDATE_BUILDING, "UPDATE_BUILDING", 20, R::OwnerToAll, true, false},
     {T::JOIN_BUSY, "JOIN_BUSY", 100, R::HostToSender, false, false},
     {T::GHOST_TAKEOVER, "GHOST_TAKEOVER", 16, R::OwnerToAll, true, false},
+    {T::FLUCHT_VOM_FELD, "FLUCHT_VOM_FELD", 8, R::OwnerToAll, true, false},
 };
 
 const MessageInfo* message_info(int type) {

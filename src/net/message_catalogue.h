@@ -68,8 +68,9 @@ enum class GameComMessageType : uint16_t {
   UPDATE_BUILDING,
   JOIN_BUSY,
   GHOST_TAKEOVER,
+  FLUCHT_VOM_FELD,  // a fleeing troop leaves the battlefield: its owner's decision
 };
-constexpr int kMessageTypes = 61;
+constexpr int kMessageTypes = 62;
 
 // Where a message goes.
 enum class MessageRoute : uint8_t {

@@ -146,6 +146,9 @@ bool battle_message_in_bounds(int type, const uint8_t* p) {
     case T::UPDATE_BUILDING:
       return check<msg::UpdateBuilding>(p,
                                         [](const auto& m) { return on_map(m.col, m.row) && troop_or_none(m.troop); });
+    case T::FLUCHT_VOM_FELD:
+      return check<msg::FluchtVomFeld>(
+          p, [](const auto& m) { return regiment_exists(m.troop) && m.enemy >= -1 && m.enemy < kRegimentSlots; });
     default: return true;
   }
 }

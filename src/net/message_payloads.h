@@ -220,6 +220,9 @@ struct UpdateBuilding {
 struct GhostTakeover {
   les32 ghost, ghostFigure, troopB, figureB;
 };
+struct FluchtVomFeld {
+  les32 troop, enemy;  // enemy: the troop it fled from, -1 none
+};
 
 // The record of every type, for the size check against the catalogue.
 template <GameComMessageType T>
@@ -290,6 +293,7 @@ GH2_PAYLOAD(UPDATE_WALL, UpdateWall);
 GH2_PAYLOAD(UPDATE_BUILDING, UpdateBuilding);
 GH2_PAYLOAD(JOIN_BUSY, TextBlock);
 GH2_PAYLOAD(GHOST_TAKEOVER, GhostTakeover);
+GH2_PAYLOAD(FLUCHT_VOM_FELD, FluchtVomFeld);
 #undef GH2_PAYLOAD
 
 // The offsets the other copies of the game rely on.

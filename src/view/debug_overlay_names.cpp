@@ -67,7 +67,8 @@ const char* const messageTypeNames[kMessageTypeNames] = {"WILL_MITSPIELEN",
                                                          "UPDATE_WALL",
                                                          "UPDATE_BUILDING",
                                                          "JOIN_BUSY",
-                                                         "GHOST_TAKEOVER"};
+                                                         "GHOST_TAKEOVER",
+                                                         "FLUCHT_VOM_FELD"};
 
 const char* troop_state_name(int32_t state) {
   return state >= 0 && state < kTroopStateNames ? troopStateNames[state] : "??";

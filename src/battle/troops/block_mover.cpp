@@ -226,7 +226,7 @@ void wait_for_path(Block& b) {
   if (b.p.waitCount++ <= kGiveUpPasses) return;
   b.p.last = kPathNone;
   stand_leader(b);
-  set_troop_state(~b.troop, B_NIX, b.troop);
+  end_walk(b.troop);
 }
 
 // The first object of type 45 with a first parameter above 7 within two steps of a figure.
@@ -271,7 +271,7 @@ void end_move(Block& b) {
   b.p.last = kPathNone;
   b.t.facing = static_cast<uint8_t>(b.t.targetFacing % 6);
   stand_leader(b);
-  set_troop_state(~b.troop, B_NIX, b.troop);
+  end_walk(b.troop);
   const int transport = transport_near(b.t);
   if (!transport) return;
   mapObjects[transport].extra = static_cast<int16_t>(b.troop);
@@ -318,7 +318,7 @@ void move_troop_on_path(int troop, int ticks) {
   if (!lm) {
     p->last = kPathNone;
     t->facing = static_cast<uint8_t>(t->targetFacing % 6);
-    set_troop_state(~troop, B_NIX, troop);
+    end_walk(troop);
     return;
   }
   const int target = t->targetTroop;

@@ -228,7 +228,7 @@ void wait_tick(Mover& mv, int member, Figure& f, FigureMotion& m, Counts& c) {
 }
 
 void stop_in_place(int troop, Troop& t) {
-  set_troop_state(~troop, B_NIX, troop);
+  end_walk(troop);
   t.sightCountdown = kStopSightCountdown;
   stop_troop(troop);
 }

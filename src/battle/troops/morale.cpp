@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/troops/cell_slots.h"
+#include "battle/troops/figure_damage.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_table.h"
@@ -12,6 +13,7 @@
 #include "battle/troops/troop_effects.h"
 #include "battle/troops/troop_state.h"
 #include "battle/troops/troop_tables.h"
+#include "platform/sys/byte_order.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ constexpr int kNoNext = 0xffff;
 constexpr int kSoundFlight = 3;
 constexpr int kSoundRally = 11;
 constexpr int kFleeEffects[] = {147, 10};
+constexpr int kSendToAll = 2;
 
 int die() { return troopsHooks.random() % 6 + 1; }
 
@@ -101,6 +104,22 @@ void reset_motion(FigureMotion& m) {
   m.delay = 0u;
 }
 
+// Near the edge the troop escapes: every figure is lost to the enemy it fled from.
+void escape(int troop, int enemy) {
+  Troop& t = *troops[troop];
+  const int count = troop_figure_count(t);
+  for (int i = 0; i < count; ++i) {
+    const int f = troop_member(t, i);
+    if (f < 1 || f >= kFigureSlots || !figures[f]) continue;
+    leave_cell(f);
+    figures[f]->hp = int16_t{0};
+    figures[f]->figureFlags = 1;
+    if (i == count - 1) t.figureCount = 1;
+    troopsHooks.countLoss(enemy, troop, f);
+  }
+  t.figureCount = 0;
+}
+
 }  // namespace
 
 bool morale_test(int troop, int enemy, int modifier) {
@@ -124,6 +143,9 @@ bool morale_test(int troop, int enemy, int modifier) {
 }
 
 bool flee_if_morale_fails(int troop, int enemy, int modifier) {
+  // In a network game the machine that owns the troop throws the die; its flight reaches the other
+  // copies as the troop's state and its leader's path.
+  if (!actor_applies_here(troop)) return false;
   if (!troop_alive(troop) || !troop_alive(enemy) || morale_test(troop, enemy, modifier)) return false;
   Troop& a = *troops[troop];
   a.targetTroop = enemy;
@@ -175,8 +197,9 @@ int rally_or_leave_map(int troop, bool forced, int modifier) {
   Figure* lead = list_figure(t, 0);
   FigureMotion* leadMotion = motion_of(t, 0);
   if (!lead || !leadMotion) return 0;
-  const bool mayRally =
-      lead->actionTimer <= 1 && (forced || leadMotion->pathStep == 0 || (leadMotion->pathStep & 0xf) == 8);
+  // Only the owner's copy tries the rally: it sends the troop's new state and position.
+  const bool mayRally = actor_applies_here(troop) && lead->actionTimer <= 1 &&
+                        (forced || leadMotion->pathStep == 0 || (leadMotion->pathStep & 0xf) == 8);
   if (mayRally && rally_test(troop, modifier)) {
     troopsHooks.playEventSound(lead->col, lead->row, lead->cell, 8, troop, kSoundRally, troop | troop << 16);
     set_troop_state(troop, B_NIX, troop);
@@ -187,19 +210,20 @@ int rally_or_leave_map(int troop, bool forced, int modifier) {
     return 1;
   }
   if (lead->col >= 2 && lead->col < mapWidth - 2 && lead->row >= 2 && lead->row < mapHeight - 2) return 0;
-  // Near the edge the troop escapes: every figure is lost to the enemy it fled from.
-  const int count = troop_figure_count(t);
-  for (int i = 0; i < count; ++i) {
-    const int f = troop_member(t, i);
-    if (f < 1 || f >= kFigureSlots || !figures[f]) continue;
-    leave_cell(f);
-    figures[f]->hp = int16_t{0};
-    figures[f]->figureFlags = 1;
-    if (i == count - 1) t.figureCount = 1;
-    troopsHooks.countLoss(t.targetTroop, troop, f);
+  if (!actor_applies_here(troop)) return 0;  // it leaves on its owner's message
+  if (troopsHooks.multiplayerOn()) {
+    const int enemy = t.targetTroop >= 0 && t.targetTroop < kRegimentSlots ? t.targetTroop.get() : -1;
+    uint8_t payload[kFluchtVomFeldBytes];
+    store_le<int32_t>(payload, troop);
+    store_le<int32_t>(payload + 4, enemy);
+    troopsHooks.gamecomSend(kSendToAll, payload, kFluchtVomFeldBytes, kMsgFluchtVomFeld);
   }
-  t.figureCount = 0;
+  escape(troop, t.targetTroop);
   return -1;
+}
+
+void leave_map_from_peer(int troop, int enemy) {
+  if (troop_alive(troop)) escape(troop, enemy);
 }
 
 int count_rallying_figures(int troop, int radius) {

@@ -138,3 +138,14 @@ void stop_troop(int troop) {
   const int controller = troops[troop]->controller;
   if (controller >= 1 && controller <= kRemoteController) set_troop_state(~troop, B_NIX, troop);
 }
+
+void end_walk(int troop) {
+  WorldLockGuard lock(worldLock);
+  if (!troopsHooks.multiplayerOn()) {
+    set_troop_state(~troop, B_NIX, troop);
+    return;
+  }
+  const bool owned =
+      troop >= 0 && troop < kTroopSlots && troops[troop] && troops[troop]->controller <= kRemoteController;
+  set_troop_state(owned ? troop : ~troop, B_NIX, troop);
+}

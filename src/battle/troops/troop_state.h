@@ -21,3 +21,7 @@ int set_troop_state(int troop, int state, int actor);
 void push_order_history(int troop);
 // Makes a troop idle on this machine without a message; another machine's troop is left alone.
 void stop_troop(int troop);
+// Ends a troop's walk where it stands. In a network game the machine that owns the troop sends its
+// figures' cells and the idle state, so every copy lets it rest on the owner's cells; a copy of
+// another machine's troop stops on its own, to be put right by that message.
+void end_walk(int troop);

@@ -5,6 +5,7 @@
 #include "battle/troops/path_queue.h"
 #include "battle/troops/troop_effects.h"
 #include "damage_fixture.h"
+#include "platform/sys/byte_order.h"
 
 namespace {
 
@@ -238,6 +239,63 @@ TEST_F(Morale, AFleeingTroopRalliesOrLeavesTheMapNearTheEdge) {
     EXPECT_EQ(figures[f]->figureFlags, 1);
   }
   for (int c = 1; c <= 3; ++c) EXPECT_EQ(cell(c, 7).figureSlots[0], 0);
+}
+
+// In a network game a troop leaves the map on its owner's copy, which tells the peers; the copy of
+// another machine's troop at the edge flees on until that message comes.
+TEST_F(Morale, AnEscapeIsTheOwnersDecisionAndIsSent) {
+  fakes.multiplayer = 1;
+  for (const int controller : {5, 1}) {
+    Troop* b = troop_in_row(6, 30, 2, 1, 7);
+    b->controller = static_cast<uint8_t>(controller);
+    b->morale = 30;
+    b->state = B_FLUCHT_2;
+    b->targetTroop = 5;
+    dice({1});
+    const bool owner = controller == 1;
+    EXPECT_EQ(rally_or_leave_map(6, true, 0), owner ? -1 : 0) << controller;
+    EXPECT_EQ(b->figureCount, owner ? 0 : 2);
+    const SentMessage* escape = nullptr;
+    for (const SentMessage& m : fakes.sent)
+      if (m.type == kMsgFluchtVomFeld) escape = &m;
+    ASSERT_EQ(escape != nullptr, owner);
+    if (!owner) continue;
+    ASSERT_EQ(escape->bytes.size(), static_cast<size_t>(kFluchtVomFeldBytes));
+    EXPECT_EQ(load_le<int32_t>(escape->bytes.data()), 6);
+    EXPECT_EQ(load_le<int32_t>(escape->bytes.data() + 4), 5);
+  }
+}
+
+// In a network game the die of another machine's troop is its owner's: this copy neither breaks it
+// nor rallies it (the owner sends the new state and the leader's path), and throws no die for it.
+TEST_F(Morale, AnotherMachinesTroopBreaksAndRalliesOnlyOnItsOwnersCopy) {
+  fakes.multiplayer = 1;
+  Troop* a = regiment(2);
+  a->morale = 9;
+  a->state = B_BEWEGEN;
+  a->controller = 5;
+  figureMotions[10]->speed = int16_t{40};
+  dice({1});
+  EXPECT_FALSE(flee_if_morale_fails(3, 5, 0));
+  EXPECT_EQ(a->state, B_BEWEGEN);
+  EXPECT_EQ(figureMotions[10]->speed, 40) << "its motion is left to the owner's messages";
+  EXPECT_FALSE(pathRequests.IsPending(3));
+
+  a->state = B_FLUCHT_2;
+  a->morale = 1;
+  figures[10]->actionTimer = 0;
+  figureMotions[10]->pathStep = 0;
+  figureMotions[10]->targetCol = int16_t{0};
+  EXPECT_EQ(rally_or_leave_map(3, true, 0), 0);
+  EXPECT_EQ(a->state, B_FLUCHT_2);
+  EXPECT_EQ(figureMotions[10]->targetCol, 0);
+  EXPECT_EQ(fakes.rolls.size(), 1u) << "no die thrown";
+
+  a->controller = 1;  // its own copy decides, with the die left unthrown
+  a->state = B_BEWEGEN;
+  a->morale = 9;
+  EXPECT_TRUE(flee_if_morale_fails(3, 5, 0));
+  EXPECT_EQ(a->state, B_FLUCHT_2);
 }
 
 }  // namespace

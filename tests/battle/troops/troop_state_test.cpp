@@ -146,4 +146,30 @@ TEST_F(TroopStates, StopTroopNeverSendsAndLeavesRemoteTroopsAlone) {
   EXPECT_EQ(t->state, B_NIX);
 }
 
+// The end of a walk: the owner's copy sends the figures' cells and the idle state; another
+// machine's copy stops without a word and waits for them; outside a network game nothing is sent.
+TEST_F(TroopStates, TheEndOfAWalkIsSentByTheOwnerOnly) {
+  struct Case {
+    const char* name;
+    int multiplayer, controller;
+    std::vector<std::string> calls;
+    size_t sent;
+  };
+  const Case cases[] = {
+      {"own troop", 1, 1, {"force 3"}, 1}, {"another machine's troop", 1, 5, {}, 0}, {"single player", 0, 1, {}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes.multiplayer = c.multiplayer;
+    t->controller = static_cast<uint8_t>(c.controller);
+    t->state = B_BEWEGEN;
+    tick.calls.clear();
+    fakes.sent.clear();
+    end_walk(3);
+    EXPECT_EQ(t->state, B_NIX);
+    EXPECT_EQ(tick.calls, c.calls);
+    ASSERT_EQ(fakes.sent.size(), c.sent);
+    for (const auto& m : fakes.sent) EXPECT_EQ(m.type, kMsgUnitBefehl);
+  }
+}
+
 }  // namespace

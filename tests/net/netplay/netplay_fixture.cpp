@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -227,7 +228,10 @@ bool NetplayTest::wait_for_battle_second(const Seat& seat, int second, int realM
 }
 
 void NetplayTest::start_all() {
-  const std::string program = GH2_NETPLAY_PROGRAM;
+  // GH2_NETPLAY_PROGRAM in the environment plays the seats with another build (the soak script's
+  // comparisons).
+  const char* other = std::getenv("GH2_NETPLAY_PROGRAM");
+  const std::string program = other && *other ? other : GH2_NETPLAY_PROGRAM;
   ::setenv("GH2_HEADLESS", "1", 1);
   for (size_t k = 0; k < seats_.size(); ++k) {
     Seat& s = seats_[k];

@@ -13,6 +13,8 @@
 #include "battle/control/player_loot.h"
 #include "battle/control/reset.h"
 #include "battle/troops/battle_group.h"
+#include "battle/troops/cell_slots.h"
+#include "battle/troops/figure_damage.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
@@ -257,6 +259,54 @@ TEST_F(BattleReceive, ForceUnitToMovesTheFiguresThatFindRoom) {
   EXPECT_EQ(troops[troop2]->state, 1);
 }
 
+// The owner's FORCE_UNITTO may have left before this machine's kills of its figures reached it:
+// its count must not bring a dead figure back (with the hit points the blow left), nor a troop
+// that died here back onto the map. First one of three figures dies here, then the other two.
+TEST_F(BattleReceive, ForceUnitToSentBeforeTheOwnerHeardOfAKillRevivesNoFigure) {
+  std::vector<int> dead;
+  for (const int killedThen : {1, 2}) {
+    SCOPED_TRACE(std::to_string(dead.size() + killedThen) + " dead");
+    for (int k = 0; k < killedThen; ++k) {
+      const int figure = figure_of(troop2, 0);
+      ASSERT_LT(damage_figure(troop1, figure, figures[figure]->hp + 2), 1);
+      ASSERT_EQ(kill_figure(troop1, figure, -1), 1);
+      dead.push_back(figure);
+    }
+    msg::ForceUnitTo m{};
+    m.troop = troop2;
+    m.state = 1;
+    m.figureCount = 3;
+    for (int i = 0; i < 3; ++i) {
+      m.figureCol[i] = static_cast<int16_t>(9 + i);
+      m.figureRow[i] = 7;
+    }
+    receive(T::FORCE_UNITTO, bytes_of(m));
+    const int living = 3 - static_cast<int>(dead.size());
+    EXPECT_EQ(troops[troop2]->figureCount, living);
+    for (int i = 0; i < living; ++i) EXPECT_EQ(figures[figure_of(troop2, i)]->row, 7) << "member " << i;
+    for (int figure : dead)
+      for (int cell = 0; cell < mapCellCount; ++cell)
+        EXPECT_LT(figure_slot_in_cell(cell, figure), 0) << "figure " << figure << " back in cell " << cell;
+    EXPECT_TRUE(world.broken_invariants().empty());
+  }
+}
+
+// FLUCHT_VOM_FELD: the owner's fleeing troop left the battlefield; this copy takes its figures off
+// the map and books them as lost to the enemy it fled from, whatever its own copy's place.
+TEST_F(BattleReceive, AnEscapeFromItsOwnerTakesTheTroopOffTheMap) {
+  std::vector<int> members;
+  for (int i = 0; i < 3; ++i) members.push_back(figure_of(troop2, i));
+  receive(T::FLUCHT_VOM_FELD, words({troop2, troop1}));
+  EXPECT_EQ(refused_message_count(0), 0);
+  EXPECT_EQ(troops[troop2]->figureCount, 0);
+  for (int figure : members) {
+    EXPECT_EQ(figures[figure]->hp, 0);
+    for (int cell = 0; cell < mapCellCount; ++cell) EXPECT_LT(figure_slot_in_cell(cell, figure), 0) << figure;
+  }
+  receive(T::FLUCHT_VOM_FELD, words({troop2, troop1}));  // a troop gone already stays gone
+  EXPECT_EQ(troops[troop2]->figureCount, 0);
+}
+
 TEST_F(BattleReceive, MessagesWithIndexesOutsideTheirTablesAreRefused) {
   record_calls();
   msg::ForceUnitTo force{};
@@ -280,6 +330,8 @@ TEST_F(BattleReceive, MessagesWithIndexesOutsideTheirTablesAreRefused) {
       {"a long message", T::SUB_UNIT_FROM_GROUP, Bytes{2, 0, 0, 0, 0}},
       {"an empty message", T::START_FIGHT, Bytes{}},
       {"the time of day 6144", T::SYNC_UHRZEIT, words({6144, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {"an escape of an empty troop slot", T::FLUCHT_VOM_FELD, words({7, troop1})},
+      {"an escape from troop 800", T::FLUCHT_VOM_FELD, words({troop2, 800})},
   };
   int refused = 0;
   for (const auto& c : cases) {

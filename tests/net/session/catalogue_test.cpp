@@ -14,6 +14,7 @@
 #include "battle/troops/formation.h"
 #include "battle/troops/map_messages.h"
 #include "battle/troops/melee_ghost.h"
+#include "battle/troops/morale.h"
 #include "battle/troops/move_order.h"
 #include "battle/troops/troop_state.h"
 #include "battle/troops/troop_tables.h"
@@ -73,6 +74,7 @@ TEST(MessageCatalogue, TheSendersOfTheBattleLibrariesUseTheCataloguesTypesAndSiz
       {T::UPDATE_TURM, MSG_UPDATE_TURM, kBuildingMessageBytes},
       {T::CAST_SPELL, kMsgCastSpell, kCastSpellBytes},
       {T::GHOST_TAKEOVER, kMsgGhostTakeover, kGhostTakeoverBytes},
+      {T::FLUCHT_VOM_FELD, kMsgFluchtVomFeld, kFluchtVomFeldBytes},
       {T::UNIT_GOTO, kMsgUnitGoto, kUnitGotoBytes},
       {T::MULTIBAS_MOVE, kMsgMultibasMove, kMultibasMoveBytes},
       {T::SET_FORM, kMsgSetForm, kSetFormBytes},
