@@ -14,6 +14,7 @@
 #include "core/shutdown.h"
 #include "core/sound_system.h"
 #include "core/startup_globals.h"
+#include "core/timer_thread.h"
 #include "core/video_playback.h"
 
 void reset_core_state() {
@@ -32,4 +33,5 @@ void reset_core_state() {
   reset_shutdown_state();
   reset_init_globals();
   reset_control_thread();
+  reset_menu_input();
 }
