@@ -29,7 +29,8 @@ TEST_F(Walk, a_new_campaign_to_its_first_battle_and_the_next_position) {
     see(screens::campaign_briefing);
     click(buttons::briefing_start);
     hover(buttons::resting);
-    see(screens::deployment);
+    // The campaign's level, not the single battle's.
+    see({"campaign_deployment", screens::deployment.probes, screens::deployment.masks});
     click(buttons::deployment_start);
     hover(buttons::resting);
     see(screens::battle);
