@@ -15,6 +15,7 @@
 #include "core/shutdown.h"
 #include "core/sound_system.h"
 #include "core/startup_globals.h"
+#include "core/timer_thread.h"
 #include "core/video_playback.h"
 
 void reset_core_state() {
@@ -35,4 +36,5 @@ void reset_core_state() {
   reset_control_thread();
   deployPressUnseen = 0;
   deployReleaseHeld = 0;
+  reset_menu_input();
 }

@@ -51,6 +51,32 @@ void sleep_while_battle(uint32_t stopMask) {
   while (gameMode.load() == GM_BATTLE && !plat::flags_test(threadStop, stopMask)) plat::Sleep(10);
 }
 
+// Left-button states taken from the live state before the window procedure reported them, oldest
+// first: the procedure reports each of them later, and that report is the same transition again. The
+// last two are kept (a press and its release); a report that is not the one expected means the
+// procedure does not report these, and the list is dropped.
+int8_t liveTaken[2] = {};
+int liveTakenCount = 0;
+
+void remember_live(int8_t state) {
+  if (liveTakenCount == 2) {
+    liveTaken[0] = liveTaken[1];
+    liveTakenCount = 1;
+  }
+  liveTaken[liveTakenCount++] = state;
+}
+
+bool reported_again(int8_t state) {
+  if (liveTakenCount == 0) return false;
+  if (liveTaken[0] != state) {
+    liveTakenCount = 0;
+    return false;
+  }
+  liveTaken[0] = liveTaken[1];
+  --liveTakenCount;
+  return true;
+}
+
 plat::POINT to_client(plat::POINT p) {
   if (!fullScreen && gameWindow) plat::ScreenToClient(gameWindow, &p);
   return p;
@@ -73,9 +99,11 @@ void poll_menu_input(uint32_t stopMask) {
     plat::POINT p = cursor_in_client();
     const int8_t left = (plat::GetAsyncKeyState(plat::VK_LBUTTON) & 0x8000) ? 1 : 0;
     const int32_t right = (plat::GetAsyncKeyState(plat::VK_RBUTTON) & 0x8000) ? 1 : 0;
+    bool live = false;
     if (buttonQueueCount.load() == 0 && left != leftButton.load()) {
       buttonQueue[0].store(left);
       buttonQueueCount.store(1);
+      live = true;
     }
     if (post_waiting_key()) return;  // only once the clicks before it are handed on
     // A click read late (the thread was drawing) counts where it was made, not where the pointer
@@ -95,8 +123,12 @@ void poll_menu_input(uint32_t stopMask) {
       const int32_t before = leftButton.load();
       const int8_t queued = buttonQueueCount.load();
       if (queued > 0) {
-        leftButton.store(buttonQueue[queued - 1].load());
+        // Oldest first, so that the reports of transitions already taken live come first.
+        const int8_t state = buttonQueue[0].load();
+        for (int i = 1; i < queued; ++i) buttonQueue[i - 1].store(buttonQueue[i].load());
         buttonQueueCount.store(static_cast<int8_t>(queued - 1));
+        if (live) remember_live(state);
+        if (live || !reported_again(state)) leftButton.store(state);
       }
       mouseDeltaX.store(p.x - mouseX.load());
       mouseDeltaY.store(p.y - mouseY.load());
@@ -119,6 +151,8 @@ void poll_menu_input(uint32_t stopMask) {
     if (gameWindow) plat::SetFocus(gameWindow);
   }
 }
+
+void reset_menu_input() { liveTakenCount = 0; }
 
 void dispatch_menu_event() {
   const int32_t event = inputEvent.exchange(IE_NONE);

@@ -17,9 +17,13 @@ unsigned timer_thread(void* slot);
 void timer_pass(uint32_t stopMask);
 
 // Returns when inputEvent holds an event or a bit of `stopMask` is set in threadStop. Mouse moves,
-// button transitions (the queue of the window procedures first, last in first out) and the right
-// button make mouse events; with RF_TIMER_EVENTS a new 20-step of the game clock makes a timer
-// event, and running animation items make one on every round.
+// button transitions (the queue of the window procedures, oldest first; else the live state) and
+// the right button make mouse events; with RF_TIMER_EVENTS a new 20-step of the game clock makes a
+// timer event, and running animation items make one on every round. A transition read from the live
+// state before the window procedure reported it counts once: the procedure's report of it is
+// passed over.
 void poll_menu_input(uint32_t stopMask);
+// Forgets the transitions read from the live state that the window procedure has not reported yet.
+void reset_menu_input();
 // Takes inputEvent and hands it to the menus, the system commands or the session ends.
 void dispatch_menu_event();

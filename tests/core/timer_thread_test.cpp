@@ -1,5 +1,6 @@
 #include "core/timer_thread.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ class TimerThread : public gh2test::PlatformTest {
   }
 };
 
-TEST_F(TimerThread, AClickBetweenTwoPollsArrivesAsReleasePressRelease) {
+TEST_F(TimerThread, AClickBetweenTwoPollsArrivesAsPressThenRelease) {
   plat::input_mouse_to(10, 20);
   poll_and_dispatch();  // the first position
   // A click at that place, and the pointer gone on before the poll: the window procedure queued the
@@ -81,12 +82,42 @@ TEST_F(TimerThread, AClickBetweenTwoPollsArrivesAsReleasePressRelease) {
   buttonQueue[0].store(1);
   buttonQueue[1].store(0);
   buttonQueueCount.store(2);
-  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 10,20 0"});
   EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 10,20 1"});
   EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 10,20 2"});
   // Then the move to where the pointer is now.
   EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 300,200 0"});
   EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{});
+}
+
+// The poll read a click from the live state, its press or all of it, before the window procedure
+// saw it; the procedure then queued the press and the release while the menus were busy drawing.
+// The click turns one page.
+TEST_F(TimerThread, AClickReadLiveAndQueuedAgainByTheWindowProcedureIsOneClick) {
+  for (const bool releaseReadLive : {false, true}) {
+    SCOPED_TRACE(releaseReadLive ? "press and release read live" : "press read live");
+    plat::input_mouse_to(10, 20);
+    poll_and_dispatch();
+    std::vector<std::string> seen;
+    auto poll = [&] {
+      for (const std::string& call : poll_and_dispatch()) seen.push_back(call);
+    };
+    plat::input_button(0, true);
+    poll();
+    plat::input_button(0, false);
+    if (releaseReadLive) poll();
+    buttonQueue[0].store(1);
+    buttonQueue[1].store(0);
+    buttonQueueCount.store(2);
+    for (int i = 0; i < 4; ++i) poll();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "tick 10,20 2"), 1) << testing::PrintToString(seen);
+    EXPECT_EQ(leftButton.load(), 0);
+  }
+  // A report that is not the one expected: the procedure reports on its own, and its click counts.
+  plat::input_button(0, true);
+  poll_and_dispatch();
+  buttonQueue[0].store(0);
+  buttonQueueCount.store(1);
+  EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{"tick 10,20 2"});
 }
 
 TEST_F(TimerThread, KeysTypedWhileARedrawWaitsFollowItInTheirOrder) {
@@ -108,7 +139,7 @@ TEST_F(TimerThread, KeysTypedWhileARedrawWaitsFollowItInTheirOrder) {
   buttonQueue[1].store(0);
   buttonQueueCount.store(2);
   offer_menu_key('j');
-  for (const char* event : {"tick 10,20 0", "tick 10,20 1", "tick 10,20 2", "key 106"})
+  for (const char* event : {"tick 10,20 1", "tick 10,20 2", "key 106"})
     EXPECT_EQ(poll_and_dispatch(), std::vector<std::string>{event});
 }
 

@@ -5,7 +5,9 @@
 namespace play {
 
 TEST_F(Walk, a_new_campaign_to_its_first_battle_and_the_next_position) {
-  known_fault("campaign_briefing", "the briefing's map preview is black");
+  known_fault("battle",
+              "the battle has no interface: no command bar or unit panel at the bottom, two flat squares in the "
+              "top corners; no golden picture until it is mended");
   walk([&] {
     paths::to_main_menu(seat());
     click(buttons::kampagne);
@@ -27,7 +29,8 @@ TEST_F(Walk, a_new_campaign_to_its_first_battle_and_the_next_position) {
     see(screens::campaign_briefing);
     click(buttons::briefing_start);
     hover(buttons::resting);
-    see(screens::deployment);
+    // The campaign's level, not the single battle's.
+    see({"campaign_deployment", screens::deployment.probes, screens::deployment.masks});
     click(buttons::deployment_start);
     hover(buttons::resting);
     see(screens::battle);

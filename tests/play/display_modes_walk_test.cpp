@@ -1,8 +1,19 @@
-// The other display modes: 800 × 600 in a window (`low`) and the full screen (no `window`), each
-// with the main menu and a battle screen.
+// The start with its films, and the other display modes: 800 × 600 in a window (`low`) and the full
+// screen (no `window`).
 #include "paths.h"
 
 namespace play {
+
+// The logos and the intro film are stretched onto the band (0, 64)-(1024, 704) and fade their
+// colours there before the main menu shows.
+TEST_F(Walk, the_start_plays_the_logos_and_the_intro_film) {
+  walk([&] {
+    seat().start({"window"});
+    seat().see_film("intro_films", {0, 64, 1024, 640});
+    hover(buttons::resting);
+    see(screens::main_menu);
+  });
+}
 
 TEST_F(Walk, the_low_mode_shows_its_own_layout) {
   known_fault("low_main_menu", "the 1024 x 768 layout is used: the title sits off centre");

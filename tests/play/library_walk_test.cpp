@@ -4,7 +4,6 @@
 namespace play {
 
 TEST_F(Walk, every_book_of_the_library_opens_and_pages) {
-  known_fault("library_book_1_page_2", "a click on \">\" now and then turns two pages");
   walk([&] {
     paths::to_main_menu(seat());
     click(buttons::bibliothek);

@@ -74,7 +74,6 @@ TEST_F(Walk, a_game_hosted_and_joined_reaches_the_seat_menu_on_both) {
 }
 
 TEST_F(Walk, a_lobby_of_our_own_takes_an_account_a_chat_line_and_a_logout) {
-  known_fault("lobby", "the player list draws a frame round every empty row, and both its scroll arrows point up");
   walk([&] {
     GameProcess server;
     std::string error;

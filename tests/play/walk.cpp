@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -269,6 +270,36 @@ void Seat::click_and_see_change(Point p, Rect region, const std::string& step, s
   }
   fail_step(step, label_ + ": a click at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
                       ") changed nothing in " + rect_text(region) + " within " + std::to_string(limit.count()) + " s");
+}
+
+void Seat::see_film(const std::string& step, Rect band, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  Picture shot;
+  while (std::chrono::steady_clock::now() < end) {
+    shot = picture();
+    if (!shot.empty()) {
+      const Picture part = shot.crop(band);
+      Picture flat = part;
+      for (int y = 0; y < flat.height; ++y)
+        for (int x = 0; x < flat.width; ++x) std::copy_n(part.at(0, 0), 3, flat.at(x, y));
+      const Rect whole{0, 0, part.width, part.height};
+      if (!part.empty() && black_share(part, whole) == 0 &&
+          compare(part, flat, whole, {}, kChannelTolerance).differing == 0) {
+        step_passed(step);
+        return;
+      }
+    }
+    if (!game_.running()) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  std::string message =
+      label_ + ": no frame of one colour in " + rect_text(band) + " within " + std::to_string(limit.count()) + " s";
+  if (!shot.empty()) {
+    const fs::path seen = out_ / (step + "-seen.png");
+    write_png(seen, shot);
+    message += "\n  last seen: " + seen.string();
+  }
+  fail_step(step, message);
 }
 
 void Seat::press(const std::string& keysym) {

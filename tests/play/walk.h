@@ -93,6 +93,9 @@ class Seat {
   // A click whose effect shows in `region` (a switch's text, a field): waits until the region's
   // pixels change, and fails the step when they do not within the limit (a lost click).
   void click_and_see_change(Point p, Rect region, const std::string& step, std::chrono::seconds limit = 20s);
+  // Waits until `band` shows one colour that is not black, as a frame of a film of fading colours
+  // does; fails the step when no such frame shows within the limit.
+  void see_film(const std::string& step, Rect band, std::chrono::seconds limit = 30s);
   void press(const std::string& keysym);
   void type(const std::string& text);
   // Keys held together: pressed in order, released in reverse ({"Control_L", "s"}).

@@ -78,8 +78,12 @@ class LobbyScript {
   }
 
   // List "Auswahl" with its element callback. The run time starts rows while they begin above
-  // y + h, so the last one reaches a row further down: the fields below keep clear of that.
-  void list(int x, int y, int w, int h, int rowHeight, const char* callback, bool ownerText = false) {
+  // y + h, so the last one reaches a row further down: the fields below keep clear of that. A list
+  // of `Rows::Framed` has a frame round each of its rows, filled or not; one of `Rows::Plain` only
+  // its texts (its callback draws the rows, and the lobby's draws none).
+  enum class Rows { Framed, Plain };
+  void list(int x, int y, int w, int h, int rowHeight, const char* callback, bool ownerText = false,
+            Rows rows = Rows::Framed) {
     add("DEF_LISTBOX:Auswahl");
     add("POS:" + rect(x, y, w, h));
     add("ESIZE:" + rect(w - 20, rowHeight - 4, w - 10, rowHeight));
@@ -87,6 +91,7 @@ class LobbyScript {
     add("DOWN:" + rect(x + w + 4, y + h - 24, 24, 24));
     add("CALLBACK:" + std::string(callback));
     if (ownerText) add("OWNERTEXT");
+    if (rows == Rows::Plain) add("OWNERDRAW");
     add("LISTBOX_END");
   }
 
@@ -154,7 +159,8 @@ void chat_screens(LobbyScript& s) {
   s.menu("I_LOBBY", {"CALLBACK:EnterILobby"}, {"CALLBACK:OnLobbyEnter"});
   s.title();
   s.chat();
-  s.list(20, 80, 680, 340, 24, "lobbylist");
+  // The players present: their names, no frames round the empty rows below them.
+  s.list(20, 80, 680, 340, 24, "lobbylist", false, LobbyScript::Rows::Plain);
   struct Entry {
     const char* text;
     Actions actions;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/window/window.h"
+#include "platform/window/window_backend.h"
 #include "platform/window/window_internal.h"
 
 namespace plat {
@@ -27,6 +28,11 @@ void present_submit(const void* pixels, int width, int height, int pitch, Presen
       std::memcpy(&g_slot.pixels[static_cast<size_t>(y) * width], src + static_cast<size_t>(y) * pitch,
                   static_cast<size_t>(width) * 2);
     ++g_slot.serial;
+  }
+  // The main thread shows its own frames at once: it does not pump while it draws.
+  if (on_main_thread()) {
+    if (Window* w = main_window()) w->backend->ShowPresented(*w);
+    return;
   }
   wake_main_thread();
 }

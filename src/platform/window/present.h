@@ -1,7 +1,7 @@
 // The present slot: the last finished frame, handed over by the surfaces (flip, blits into the
 // primary, unlocks of the primary) and shown by the main thread's pump on the real back end (through
-// an SDL streaming texture of the same 16-bit format, scaled to the window). Headless, the slot is
-// the inspectable frame.
+// an SDL streaming texture of the same 16-bit format, scaled to the window); a frame the main thread
+// presents itself is shown at once. Headless, the slot is the inspectable frame.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ struct PresentedFrame {
   uint64_t serial = 0;           // counts the frames handed over; 0 before the first
 };
 
-// Copies a frame into the slot (any thread) and wakes the main thread.
+// Copies a frame into the slot (any thread) and wakes the main thread; on the main thread, shows it.
 void present_submit(const void* pixels, int width, int height, int pitch, PresentFormat format);
 // The frame in the slot (a copy).
 PresentedFrame presented_frame();

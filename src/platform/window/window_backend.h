@@ -29,6 +29,9 @@ class WindowBackend {
   // Turns the platform's pending events into input and messages, applies the cursor and the
   // capture, and shows the latest presented frame.
   virtual void Pump(Window& main) = 0;
+  // Shows the latest presented frame now, without the platform's events: a frame presented by the
+  // main thread itself, which does not pump while it draws (the start-up videos).
+  virtual void ShowPresented(Window&) {}
   // Applies the cursor's visibility, the capture and a pending cursor move.
   virtual void ApplyInput(Window& main) = 0;
   // Whether the main thread has to poll for the platform's events while it waits for a message.

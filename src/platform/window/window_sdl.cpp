@@ -179,6 +179,10 @@ class SdlWindowBackend final : public WindowBackend {
     show_frame(*main.native);
   }
 
+  void ShowPresented(Window& main) override {
+    if (main.native) show_frame(*main.native);
+  }
+
   void ApplyInput(Window& main) override {
     if (main.native) detail::apply_input_to_sdl(main.native->window, main.native->renderer);
   }

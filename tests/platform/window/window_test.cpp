@@ -305,6 +305,46 @@ TEST_F(WindowTest, AltTurnsKeysIntoSystemKeysUnlessCtrlIsHeldToo) {
   EXPECT_EQ(messages(), (std::vector<uint32_t>{WM_KEYUP, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_KEYUP}));
 }
 
+// A back end that keeps the headless one's windows and counts the frames it was asked to show.
+class ShowCountingBackend final : public WindowBackend {
+ public:
+  bool Open(Window& w, const WindowDesc& desc) override { return inner().Open(w, desc); }
+  void Close(Window& w) override { inner().Close(w); }
+  void Place(Window& w) override { inner().Place(w); }
+  void Show(Window& w, int command) override { inner().Show(w, command); }
+  void SetTitle(Window& w, const std::string& title) override { inner().SetTitle(w, title); }
+  void Pump(Window&) override { shownByPump = presented_serial(); }
+  void ShowPresented(Window&) override { shownAtOnce = presented_serial(); }
+  void ApplyInput(Window& w) override { inner().ApplyInput(w); }
+  bool Polls(const Window& w) const override { return inner().Polls(w); }
+  void Shutdown() override {}
+  bool OnScreen() const override { return false; }
+
+  uint64_t shownAtOnce = 0, shownByPump = 0;
+
+ private:
+  static WindowBackend& inner() { return headless_window_backend(); }
+};
+
+// The main thread does not pump while it draws a video: what it presents shows at once, while a
+// frame of another thread waits for the main thread's next pump.
+TEST_F(WindowTest, AFramePresentedByTheMainThreadShowsWithoutAPump) {
+  ShowCountingBackend backend;
+  set_window_backend(backend);
+  ASSERT_NE(open(false, 64, 48), nullptr);
+  std::vector<uint16_t> frame(64 * 48, 0x07E0);
+  present_submit(frame.data(), 64, 48, 128, PresentFormat::Rgb565);
+  EXPECT_EQ(backend.shownAtOnce, presented_serial());
+
+  std::thread drawer([&] { present_submit(frame.data(), 64, 48, 128, PresentFormat::Rgb565); });
+  drawer.join();
+  EXPECT_LT(backend.shownAtOnce, presented_serial());
+  pump_events();
+  EXPECT_EQ(backend.shownByPump, presented_serial());
+  reset_window_state();
+  set_window_backend(headless_window_backend());
+}
+
 TEST(KeyMap, SdlKeysGiveWindowsCodes) {
   struct Case {
     int32_t key, scan;
