@@ -13,6 +13,7 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 #include "platform/sys/settings.h"
+#include "support/beside_program.h"
 #include "support/net_relay.h"
 #include "testdata/battle_dataset.h"
 
@@ -227,7 +228,7 @@ bool NetplayTest::wait_for_battle_second(const Seat& seat, int second, int realM
 }
 
 void NetplayTest::start_all() {
-  const std::string program = GH2_NETPLAY_PROGRAM;
+  const std::string program = gh2test::beside_program(GH2_NETPLAY_PROGRAM).string();
   ::setenv("GH2_HEADLESS", "1", 1);
   for (size_t k = 0; k < seats_.size(); ++k) {
     Seat& s = seats_[k];
