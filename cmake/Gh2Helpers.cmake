@@ -60,6 +60,15 @@ function(gh2_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
+# gh2_test_path(<source> <macro> <path>)
+# Compiles <source> of the calling folder's test program with <macro> set to <path> (a file, folder
+# or $<TARGET_FILE:...>) relative to the program's folder; gh2test::beside_program makes it whole.
+# No absolute path of the checkout reaches the compiler, so a clone at another path hits the cache.
+function(gh2_test_path source macro path)
+  set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS
+               "${macro}=\"$<PATH:RELATIVE_PATH,${path},${CMAKE_CURRENT_BINARY_DIR}>\"")
+endfunction()
+
 # gh2_bench(<name> [DEPS <targets>...]) : one Google Benchmark program from the folder's <name>.cpp.
 function(gh2_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -11,6 +11,7 @@
 #include "soft_display.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "base/shared_flags.h"
 #include "battle/control/particle_pool.h"
@@ -49,10 +50,15 @@ inline double thread_seconds() {
 
 // The game's start-up without its window and display (the benchmark brings its own): the wiring,
 // then the data folders and the unit archive of the set's settings store.
+// The demo data set's folder, which the build gives relative to the benchmark's own folder.
+inline std::filesystem::path demodata_home() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / GH2_DEMODATA_HOME).lexically_normal();
+}
+
 struct GameStart {
   bool ok = false;
   GameStart() {
-    plat::set_gh2_home(GH2_DEMODATA_HOME);
+    plat::set_gh2_home(demodata_home());
     wire_game_hooks();
     ok = init_globals() != 0;
   }
@@ -69,7 +75,7 @@ struct Scene {
     // The level in the mode's pixel format, as the game loads it after the mode is set.
     init_alpha_primitives(565);
     if (!start.ok || !battlegen::start_level_battle(kLevel, battlegen::StartOptions{}))
-      std::fprintf(stderr, "the demo level %s could not be loaded from %s\n", kLevel, GH2_DEMODATA_HOME);
+      std::fprintf(stderr, "the demo level %s could not be loaded from %s\n", kLevel, demodata_home().c_str());
     battlegen::enter_battle_mode();
     selectedTroop = 3;
     activeTroop = 3;

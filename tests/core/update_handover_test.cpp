@@ -14,6 +14,7 @@
 #include "platform/sys/byte_order.h"
 #include "platform/sys/paths.h"
 #include "platform/testing/dialog_recorder.h"
+#include "support/beside_program.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -31,7 +32,8 @@ class UpdateHandOver : public gh2test::PlatformTest {
   void TearDown() override {
     for (const char* name : {"GH2_STUB_MODE", "GH2_STUB_SHM", "GH2_STUB_OUT"}) ::unsetenv(name);
   }
-  void run(int kind, const char* mode, const std::string& folder = GH2_UPDATER_STUB_DIR) {
+  void run(int kind, const char* mode,
+           const std::string& folder = gh2test::beside_program(GH2_UPDATER_STUB_DIR).string()) {
     ::setenv("GH2_STUB_MODE", mode, 1);
     plat::dialog_clear();
     hand_over_update(kind, folder, shmName.c_str());

@@ -8,6 +8,7 @@
 
 #include "platform/sys/paths.h"
 #include "platform/sys/settings.h"
+#include "support/beside_program.h"
 
 namespace fs = std::filesystem;
 
@@ -94,6 +95,11 @@ fs::path scratch_dir() {
     fs::create_directories(scratch.path, ec);
   });
   return scratch.path;
+}
+
+fs::path beside_program(const std::string& relative) {
+  static const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
+  return (folder / relative).lexically_normal();
 }
 
 }  // namespace gh2test

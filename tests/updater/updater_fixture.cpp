@@ -1,4 +1,5 @@
 #include "updater_fixture.h"
+#include "support/beside_program.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -89,7 +90,7 @@ RunResult run_updater(const std::vector<std::string>& args, const fs::path& work
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
   // The test's copy of the program takes the shared memory name before the command line.
-  std::string program = UPDATER_PATH;
+  std::string program = gh2test::beside_program(UPDATER_PATH).string();
   std::string shm = shmName;
   std::vector<std::string> words = args;
   std::vector<char*> argv{program.data(), shm.data()};

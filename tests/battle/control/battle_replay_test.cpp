@@ -17,6 +17,7 @@
 
 #include "battle/control/reset.h"
 #include "battle/troops/reset.h"
+#include "support/beside_program.h"
 #include "support/sim_battle.h"
 #include "support/testsupport.h"
 
@@ -69,7 +70,7 @@ class BattleReplay : public ::testing::TestWithParam<ReplayCase> {
 TEST_P(BattleReplay, PlaysTheRecordedBattlePassForPass) {
   const ReplayCase& c = GetParam();
   const char* recordDir = std::getenv("GH2_RECORD_REPLAY");
-  const std::filesystem::path recorded = std::filesystem::path(GH2_REPLAY_DIGESTS) / c.file;
+  const std::filesystem::path recorded = gh2test::beside_program(GH2_REPLAY_DIGESTS) / c.file;
   const std::vector<std::string> expected = recordDir ? std::vector<std::string>{} : read_digests(recorded);
   if (!recordDir) {
     ASSERT_EQ(expected.size(), static_cast<size_t>(kPasses)) << recorded;

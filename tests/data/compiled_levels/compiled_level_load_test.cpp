@@ -10,6 +10,7 @@
 #include "level_fixture.h"
 #include "platform/sys/addrwin.h"
 #include "platform/sys/paths.h"
+#include "support/beside_program.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct ExpectedLevel {
 
 std::vector<ExpectedLevel> expected_levels() {
   std::vector<ExpectedLevel> levels;
-  std::ifstream in(std::string(GH2_COMPILED_LEVELS) + "/expected.txt");
+  std::ifstream in(gh2test::beside_program(GH2_COMPILED_LEVELS) / "expected.txt");
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream s(line);
@@ -48,7 +49,7 @@ TEST_F(CompiledLevelLoad, EditorLevelsLoadAndReadAsTheDocumentHeldThem) {
   ASSERT_EQ(levels.size(), 3u) << "the set-up compiled the sample, the large and the largest document";
   for (const ExpectedLevel& l : levels) {
     SCOPED_TRACE(l.name);
-    const std::string file = std::string(GH2_COMPILED_LEVELS) + "/" + l.name + ".gh2";
+    const std::string file = (gh2test::beside_program(GH2_COMPILED_LEVELS) / (l.name + ".gh2")).string();
     ASSERT_EQ(load_level(file.c_str()), 1);
     unload_level();
     // The sections as read, before the load places the troops (which may drop some at the map's edge).

@@ -33,6 +33,7 @@
 #include "editor/ui/reset.h"
 #include "editor/view_grid.h"
 #include "platform/sys/paths.h"
+#include "support/beside_program.h"
 #include "support/level_checker.h"
 #include "testdata/editor_dataset.h"
 
@@ -159,7 +160,7 @@ TEST_F(EndToEndTest, OpenPaintPlaceAddAnEventAndCompileThroughTheMenus) {
 
   // For the game's level loader (end_to_end_load), which is a program of its own: copied whole
   // under a temporary name first, so a reader never sees half a file.
-  const std::filesystem::path edited = GH2_EDITED_LEVEL;
+  const std::filesystem::path edited = gh2test::beside_program(GH2_EDITED_LEVEL);
   std::filesystem::create_directories(edited.parent_path());
   const std::filesystem::path part = edited.string() + "." + std::to_string(::getpid());
   std::filesystem::copy_file(start() / "Compiled" / "edited.gh2", part,

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/beside_program.h"
 #include "support/testsupport.h"
 
 extern char** environ;
@@ -43,7 +44,7 @@ Exit run_editor(const fs::path& folder, const std::vector<std::string>& extra) {
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::string program = GH2_GRIMED;
+  std::string program = gh2test::beside_program(GH2_GRIMED).string();
   char* argv[] = {program.data(), nullptr};
   const std::string errFile = (folder / "stderr.txt").string();
   const std::string dir = folder.string();

@@ -14,6 +14,7 @@
 #include "platform/sys/paths.h"
 #include "platform/sys/process.h"
 #include "platform/sys/settings.h"
+#include "support/beside_program.h"
 #include "support/net_relay.h"
 #include "testdata/battle_dataset.h"
 
@@ -231,7 +232,8 @@ void NetplayTest::start_all() {
   // GH2_NETPLAY_PROGRAM in the environment plays the seats with another build (the soak script's
   // comparisons).
   const char* other = std::getenv("GH2_NETPLAY_PROGRAM");
-  const std::string program = other && *other ? other : GH2_NETPLAY_PROGRAM;
+  const std::string program =
+      other && *other ? std::string(other) : gh2test::beside_program(GH2_NETPLAY_PROGRAM).string();
   ::setenv("GH2_HEADLESS", "1", 1);
   for (size_t k = 0; k < seats_.size(); ++k) {
     Seat& s = seats_[k];

@@ -8,6 +8,7 @@
 #include "platform/net/winsock.h"
 #include "platform/sys/process.h"
 #include "platform/sys/thread.h"
+#include "support/beside_program.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ TEST_F(ChildProcess, HoldsNoCopyOfTheParentsListener) {
   const SOCKET first = listener(2, nettest::kHostPort);
   ASSERT_NE(first, INVALID_SOCKET);
   const std::filesystem::path gate = home.path() / "gate";
-  Process* child = process_start("\"" SYS_CHILD_PATH "\" waitfile \"" + gate.string() + "\"");
+  Process* child =
+      process_start("\"" + gh2test::beside_program(SYS_CHILD_PATH).string() + "\" waitfile \"" + gate.string() + "\"");
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(closesocket(first), 0);
   // Were the listener inherited, the child would hold the port until it ends. Until the child runs

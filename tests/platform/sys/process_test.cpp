@@ -10,6 +10,7 @@
 
 #include "platform/sys/last_error.h"
 #include "platform/sys/thread.h"
+#include "support/beside_program.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +72,7 @@ class ProcessTest : public gh2test::PlatformTest {
   // Copies the child program to a place of the test's choosing.
   fs::path install_child(const fs::path& to) {
     fs::create_directories(to.parent_path());
-    fs::copy_file(SYS_CHILD_PATH, to, fs::copy_options::overwrite_existing);
+    fs::copy_file(gh2test::beside_program(SYS_CHILD_PATH), to, fs::copy_options::overwrite_existing);
     return to;
   }
   static int run_to_end(plat::Process* p) {
@@ -116,7 +117,9 @@ TEST_F(ProcessTest, StartFailuresSetTheLastError) {
   EXPECT_EQ(plat::process_start(""), nullptr);
   EXPECT_EQ(plat::GetLastError(), plat::ERROR_FILE_NOT_FOUND);
   plat::SetLastError(0);
-  EXPECT_EQ(plat::process_start("\"" SYS_CHILD_PATH "\" exit 0", "c:\\no such folder"), nullptr);
+  EXPECT_EQ(
+      plat::process_start("\"" + gh2test::beside_program(SYS_CHILD_PATH).string() + "\" exit 0", "c:\\no such folder"),
+      nullptr);
   EXPECT_EQ(plat::GetLastError(), plat::ERROR_DIRECTORY);
   const fs::path text = home.write("drive_c/readme.exe", "kein Programm");
   EXPECT_EQ(plat::process_start("\"" + text.string() + "\""), nullptr);
@@ -125,7 +128,8 @@ TEST_F(ProcessTest, StartFailuresSetTheLastError) {
 
 TEST_F(ProcessTest, RunningProcessIsWatchedAndWaitTimesOutOnTheFakeClock) {
   const fs::path flag = home.path() / "go";
-  plat::Process* p = plat::process_start("\"" SYS_CHILD_PATH "\" waitfile \"" + flag.string() + "\"");
+  plat::Process* p = plat::process_start("\"" + gh2test::beside_program(SYS_CHILD_PATH).string() + "\" waitfile \"" +
+                                         flag.string() + "\"");
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(plat::process_exited(p));
   EXPECT_EQ(plat::process_exit_code(p), 259);

@@ -12,6 +12,7 @@
 #include "platform/sys/last_error.h"
 #include "platform/sys/process.h"
 #include "platform/sys/thread.h"
+#include "support/beside_program.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(SharedMemoryTest, BadNamesAndSizes) {
 class SharedMemoryProcessTest : public gh2test::PlatformTest {
  protected:
   int run_child(const std::string& args) {
-    plat::Process* p = plat::process_start("\"" SYS_CHILD_PATH "\" " + args);
+    plat::Process* p = plat::process_start("\"" + gh2test::beside_program(SYS_CHILD_PATH).string() + "\" " + args);
     if (!p) return -1;
     EXPECT_EQ(plat::process_wait(p, plat::INFINITE), plat::WAIT_OBJECT_0);
     const int code = plat::process_exit_code(p);

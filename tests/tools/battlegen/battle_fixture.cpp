@@ -22,13 +22,14 @@
 #include "programs/gh2/wire_hooks.h"
 #include "render/blit/reset.h"
 #include "render/primitives/reset.h"
+#include "support/beside_program.h"
 #include "view/reset.h"
 
 namespace battletest {
 
 std::filesystem::path artifact_folder() {
   if (const char* env = std::getenv("GH2_TEST_ARTIFACTS"); env != nullptr && *env != '\0') return env;
-  return std::filesystem::path(GH2_BUILD_DIR) / "test-artifacts";
+  return gh2test::beside_program(GH2_BUILD_DIR) / "test-artifacts";
 }
 
 void reset_game_state() {

@@ -24,6 +24,7 @@
 #include "display/screenshot.h"
 #include "platform/sys/crt_rand.h"
 #include "render/primitives/reset.h"
+#include "support/beside_program.h"
 #include "support/testsupport.h"
 #include "view/frame_state.h"
 #include "view/level_inputs.h"
@@ -36,7 +37,7 @@ constexpr int32_t kX = 1200, kY = 1100;  // the view's top-left in map pixels
 
 std::filesystem::path artifact_folder() {
   if (const char* env = std::getenv("GH2_TEST_ARTIFACTS"); env != nullptr && *env != '\0') return env;
-  return std::filesystem::path(GH2_BUILD_DIR) / "test-artifacts";
+  return gh2test::beside_program(GH2_BUILD_DIR) / "test-artifacts";
 }
 
 class FrameShotTest : public ::testing::Test {

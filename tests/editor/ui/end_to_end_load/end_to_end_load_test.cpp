@@ -8,6 +8,7 @@
 #include "level_fixture.h"
 #include "platform/sys/addrwin.h"
 #include "platform/sys/paths.h"
+#include "support/beside_program.h"
 #include "support/level_checker.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 class EditedLevelLoad : public unittest::LevelFixture {};
 
 TEST_F(EditedLevelLoad, TheGameLoadsTheLevelTheEditorCompiled) {
-  const std::string file = GH2_EDITED_LEVEL;
+  const std::string file = gh2test::beside_program(GH2_EDITED_LEVEL).string();
   ASSERT_EQ(load_level(file.c_str()), 1);
   unload_level();
   std::vector<uint8_t> bytes;

@@ -26,6 +26,7 @@
 #include "platform/sys/clock.h"
 #include "platform/testing/dialog_recorder.h"
 #include "server_fixture.h"
+#include "support/beside_program.h"
 #include "updater_fixture.h"
 
 extern char** environ;
@@ -49,7 +50,7 @@ std::string read_all(const fs::path& path) {
 
 // Runs gh2-netforum with `words` and waits for it; its exit code, its output in `out`.
 int netforum(const std::vector<std::string>& words, const fs::path& log, std::string* out = nullptr) {
-  std::string command = "\"" NETFORUM_PATH "\"";
+  std::string command = "\"" + gh2test::beside_program(NETFORUM_PATH).string() + "\"";
   for (const std::string& w : words) command += " \"" + w + "\"";
   command += " > \"" + log.string() + "\" 2>&1";
   const int status = std::system(command.c_str());
@@ -72,8 +73,8 @@ class UpdateRelease : public ServerTest {
     // The updater beside the game, as the hand-over expects it; the tests' copy of it, on the
     // shared memory name of this test.
     updtest::write_text(gameFolder / "updater.exe",
-                        "#!/bin/sh\nexec \"" UPDATER_PATH "\" \"" + shmName + "\" \"$@\" > \"" +
-                            (home.path() / "updater.log").string() + "\" 2>&1\n",
+                        "#!/bin/sh\nexec \"" + gh2test::beside_program(UPDATER_PATH).string() + "\" \"" + shmName +
+                            "\" \"$@\" > \"" + (home.path() / "updater.log").string() + "\" 2>&1\n",
                         fs::perms(0755));
     // The new program and the archive that brings it.
     updtest::write_text(home.path() / "neu" / "gh2.exe", newProgram);
@@ -103,7 +104,8 @@ class UpdateRelease : public ServerTest {
     const std::string log = (home.path() / "server.log").string();
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::string program = NETFORUM_PATH, verb = "serve", folder = data.string(), bind = "--bind", at = address(1);
+    std::string program = gh2test::beside_program(NETFORUM_PATH).string(), verb = "serve", folder = data.string(),
+                bind = "--bind", at = address(1);
     std::vector<char*> argv{program.data(), verb.data(), folder.data(), bind.data(), at.data(), nullptr};
     ASSERT_EQ(posix_spawn(&server, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
@@ -150,9 +152,9 @@ TEST_F(UpdateRelease, AnUpdateSignedWithTheBuiltInKeyIsDownloadedBackedUpUnpacke
   // The program holds the key that keygen wrote.
   ASSERT_NE(releaseUpdateKey, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(releaseUpdateKey), 32),
-            read_all(fs::path(RELEASE_FORUM_DIR) / "update" / "release.pub"));
+            read_all(gh2test::beside_program(RELEASE_FORUM_DIR) / "update" / "release.pub"));
 
-  sign_into(data, RELEASE_FORUM_DIR);
+  sign_into(data, gh2test::beside_program(RELEASE_FORUM_DIR));
   serve();
   log_in_and_take_the_update();
   ASSERT_TRUE(wait_for([] { return updateKind.load() != 0; })) << read_all(home.path() / "server.log");
@@ -206,7 +208,7 @@ TEST_F(UpdateRelease, AnUpdateOfAnotherKeyChangedInOneByteOrWithoutItsSignatureI
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    sign_into(data, c.otherKey ? otherKey : fs::path(RELEASE_FORUM_DIR));
+    sign_into(data, c.otherKey ? otherKey : gh2test::beside_program(RELEASE_FORUM_DIR));
     c.damage(image);
     const size_t shown = messages().size();
     serve();
