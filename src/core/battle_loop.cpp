@@ -8,6 +8,8 @@
 #include "base/shared_flags.h"
 #include "core/game_clock.h"
 #include "core/hooks.h"
+#include "platform/sys/clock.h"
+#include "platform/window/input.h"
 #include "render/primitives/render_target.h"
 
 std::atomic<int32_t> passTicks{0};
@@ -21,6 +23,7 @@ constexpr int kCellWidth = 42;
 constexpr int kRowHeight = 34;
 constexpr int kHalfCell = 21;
 constexpr uint32_t kAutosaveSetting = 0x40;  // settingsFlags: autosave on
+constexpr uint32_t kTickMs = 10;             // one tick of the game's clock
 
 void edge_scroll(int ticks) {
   if (!plat::flags_test(runFlags, RF_EDGE_SCROLL)) return;
@@ -152,6 +155,7 @@ BattleLoopState begin_battle_loop(CGameClock& clock) {
 
 void battle_loop_pass(BattleLoopState& s) {
   bool ticked = true;
+  const uint64_t inputSeen = plat::input_serial();
   if (appActive.load() != 0) ticked = active_pass(s);
   if (ticked && appActive.load() == 0) {
     int32_t code = 0;
@@ -163,7 +167,15 @@ void battle_loop_pass(BattleLoopState& s) {
   if (plat::flags_test(controlFlags, CF_PAUSE_REQUEST) && !plat::flags_test(controlFlags, CF_PLAYER_PAUSE)) {
     wait_pause_handshake(CF_TIMER_PAUSED);
     s.autosaveMark = s.clock->GetSeconds();
+    return;
   }
+  // A pass that found no tick to take waits for the next one instead of spinning: the ticks count
+  // from the clock, so their rate stays; input waits for that tick anyway. In the background the
+  // loop waits for the restore (input) or one tick.
+  if (!ticked)
+    plat::Sleep(s.clock->MsUntilTake());
+  else if (appActive.load() == 0)
+    plat::wait_for_input(inputSeen, kTickMs);
 }
 
 void run_battle_loop(int slot) {

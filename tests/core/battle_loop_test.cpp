@@ -82,6 +82,17 @@ TEST_F(BattleLoopTest, PassWithoutATickDrawsNothingAndLeavesTheEventPending) {
   EXPECT_EQ(inputEvent.load(), SC_SAVE);
 }
 
+// The loop does not spin between ticks: a pass that found none sleeps until the next is due.
+TEST_F(BattleLoopTest, APassWithoutATickSleepsUntilTheNextTickThenDraws) {
+  advance(2);
+  const int64_t before = fake.clock().Counter();
+  battle_loop_pass(s);
+  EXPECT_EQ(record.frames, 0);
+  EXPECT_EQ(fake.clock().Counter() - before, 3000);  // to 5 ms, half a tick: the fake counter is 1 MHz
+  battle_loop_pass(s);
+  EXPECT_EQ(record.frames, 1);
+}
+
 TEST_F(BattleLoopTest, TicksOfAPassGoToTheTroopsAtMostFifty) {
   advance(30);
   battle_loop_pass(s);

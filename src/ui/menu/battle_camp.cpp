@@ -17,6 +17,7 @@ namespace {
 
 constexpr uint32_t kTimerStop = 1u << SLOT_TIMER;
 constexpr int kShiftGold = 10000;
+constexpr uint32_t kIdleWaitMs = 10;  // one tick of the game's clock
 
 // The buttons as the camp's poll last read them.
 struct PolledButtons {
@@ -29,7 +30,8 @@ struct PolledButtons {
 void poll_camp_mouse(PolledButtons& last) {
   while (inputEvent.load() == IE_NONE && gameMode.load() == GM_SIDE_SCREENS &&
          !plat::flags_test(threadStop, kTimerStop)) {
-    plat::Sleep(0);
+    // Read before the snapshot: input that comes while this pass looks ends the wait below at once.
+    const uint64_t inputSeen = plat::input_serial();
     plat::POINT p;
     plat::GetCursorPos(&p);
     if (!fullScreen && gameWindow) plat::ScreenToClient(gameWindow, &p);
@@ -52,8 +54,11 @@ void poll_camp_mouse(PolledButtons& last) {
     if (moved || pressed) {
       int32_t none = IE_NONE;
       if (inputEvent.compare_exchange_strong(none, IE_MOUSE)) buttonEvent = left;
+      continue;
     }
-    plat::Sleep(0);
+    // Nothing happened: a wait for input instead of a spin, at most a tick for a change of mode
+    // or a stop.
+    plat::wait_for_input(inputSeen, kIdleWaitMs);
   }
 }
 
