@@ -24,6 +24,7 @@ constexpr int kRowHeight = 34;
 constexpr int kHalfCell = 21;
 constexpr uint32_t kAutosaveSetting = 0x40;  // settingsFlags: autosave on
 constexpr uint32_t kTickMs = 10;             // one tick of the game's clock
+constexpr int32_t kPausedFrameTicks = 10;    // the frame rate of a pause with nothing happening: 10 a second
 
 void edge_scroll(int ticks) {
   if (!plat::flags_test(runFlags, RF_EDGE_SCROLL)) return;
@@ -84,6 +85,22 @@ void hold_or_release_clock(BattleLoopState& s) {
   s.frozen = false;
 }
 
+// Whether the pass draws: always while the battle runs; in the player's pause only when the frame
+// can differ from the last one (input, a moved view, a command) or the pause's slow rate is due.
+bool frame_due(BattleLoopState& s, bool commandRan) {
+  const uint64_t input = plat::input_serial();
+  const int32_t view[4] = {gameMouse[0], gameMouse[1], viewScroll[0], viewScroll[1]};
+  const bool paused = plat::flags_test(controlFlags, CF_PLAYER_PAUSE);
+  s.pausedTicks = paused ? s.pausedTicks + passTicks.load() : 0;
+  if (paused && !commandRan && input == s.drawnInput && std::equal(view, view + 4, s.drawnView) &&
+      s.pausedTicks < kPausedFrameTicks)
+    return false;
+  s.drawnInput = input;
+  std::copy(view, view + 4, s.drawnView);
+  s.pausedTicks = 0;
+  return true;
+}
+
 // The part of a pass that runs while the application is active; false when no tick has passed
 // (the pass then goes on with the pause check only).
 bool active_pass(BattleLoopState& s) {
@@ -95,7 +112,8 @@ bool active_pass(BattleLoopState& s) {
     // A pending event keeps its place; the autosave follows on a later pass.
     if (post_input_event(SC_AUTOSAVE)) s.autosaveMark = clock.GetSeconds();
   }
-  if (inputEvent.load() != IE_NONE) {
+  const bool commandRan = inputEvent.load() != IE_NONE;
+  if (commandRan) {
     const int32_t code = inputEvent.exchange(IE_NONE);
     run_command_acknowledged(code);
     if (code < 0 && code != SC_OPTIONS) s.autosaveMark = clock.GetSeconds();
@@ -108,6 +126,7 @@ bool active_pass(BattleLoopState& s) {
     mouseDeltaY = gameMouse[1];
   }
   hold_or_release_clock(s);
+  if (!frame_due(s, commandRan)) return true;
   coreHooks.renderFrame();
   ++battleFrameCount;
   return true;
