@@ -24,7 +24,7 @@ constexpr int kRowHeight = 34;
 constexpr int kHalfCell = 21;
 constexpr uint32_t kAutosaveSetting = 0x40;  // settingsFlags: autosave on
 constexpr uint32_t kTickMs = 10;             // one tick of the game's clock
-constexpr int32_t kPausedFrameTicks = 10;    // the frame rate of a pause with nothing happening: 10 a second
+constexpr int32_t kPausedFrameTicks = 25;    // the frame rate of a pause with nothing happening: 4 a second
 
 void edge_scroll(int ticks) {
   if (!plat::flags_test(runFlags, RF_EDGE_SCROLL)) return;

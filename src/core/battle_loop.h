@@ -35,7 +35,7 @@ struct BattleLoopState {
   bool frozen = false;          // the counters below hold the clock of a player's pause
   int32_t frozenCounters[4] = {};
   // While the player's pause holds, the world stands still: a frame is drawn when input came or
-  // the view moved since the last, or a command ran, else once every few ticks.
+  // the view moved since the last, or a command ran, else four times a second.
   uint64_t drawnInput = 0;    // the input count (plat::input_serial) at the last frame
   int32_t drawnView[4] = {};  // gameMouse and viewScroll at the last frame
   int32_t pausedTicks = 0;    // ticks of the pause since its last frame

@@ -73,29 +73,29 @@ TEST_F(BattleLoopTest, PlayerPauseKeepsDrawingWithTheClockStillAndTheTroopsResti
   EXPECT_EQ(record.troopTicks.size(), ticksBefore + 1);
 }
 
-// In the player's pause the world stands still: one frame a tenth of a second while nothing
-// happens, and at once when something does.
-TEST_F(BattleLoopTest, APauseWithNothingHappeningDrawsTenFramesASecondAndACommandAtOnce) {
+// In the player's pause the world stands still: four frames a second while nothing happens, and
+// at once when something does.
+TEST_F(BattleLoopTest, APauseWithNothingHappeningDrawsFourFramesASecondAndACommandAtOnce) {
   run_until(1);
   plat::flags_set(controlFlags, CF_PLAYER_PAUSE);
   advance(10);
   battle_loop_pass(s);  // the pause's first frame
   const int atPause = record.frames;
-  for (int tick = 0; tick < 30; ++tick) {
+  for (int tick = 0; tick < 60; ++tick) {
     advance(10);
     battle_loop_pass(s);
   }
-  EXPECT_EQ(record.frames, atPause + 3);
+  EXPECT_EQ(record.frames, atPause + 2);
   inputEvent = SC_SAVE;
   advance(10);
   battle_loop_pass(s);
-  EXPECT_EQ(record.frames, atPause + 4);
+  EXPECT_EQ(record.frames, atPause + 3);
   plat::flags_clear(controlFlags, CF_PLAYER_PAUSE);
   for (int tick = 0; tick < 3; ++tick) {
     advance(10);
     battle_loop_pass(s);
   }
-  EXPECT_EQ(record.frames, atPause + 7);  // running: a frame each tick again
+  EXPECT_EQ(record.frames, atPause + 6);  // running: a frame each tick again
 }
 
 TEST_F(BattleLoopTest, PassWithoutATickDrawsNothingAndLeavesTheEventPending) {
