@@ -82,10 +82,15 @@ bool wait_for_flags(const std::atomic<uint32_t>& word, uint32_t mask, int timeou
   }
 }
 
+namespace {
+constexpr uint32_t kPauseLookMs = 10;
+}  // namespace
+
 void wait_pause_handshake(uint32_t ackBits) {
   plat::flags_set(controlFlags, ackBits);
   while (plat::flags_test(controlFlags, CF_PAUSE_REQUEST)) {
-    plat::Sleep(1);
+    // A pause lasts as long as the player likes: looked at once a tick of the game's clock.
+    plat::Sleep(kPauseLookMs);
     // A writer that still updates the word by a plain read and write may have dropped the bits.
     if ((controlFlags.load() & ackBits) != ackBits) plat::flags_set(controlFlags, ackBits);
   }

@@ -8,6 +8,8 @@
 #include "base/shared_flags.h"
 #include "core/game_clock.h"
 #include "core/hooks.h"
+#include "platform/sys/clock.h"
+#include "platform/window/input.h"
 #include "render/primitives/render_target.h"
 
 std::atomic<int32_t> passTicks{0};
@@ -21,6 +23,8 @@ constexpr int kCellWidth = 42;
 constexpr int kRowHeight = 34;
 constexpr int kHalfCell = 21;
 constexpr uint32_t kAutosaveSetting = 0x40;  // settingsFlags: autosave on
+constexpr uint32_t kTickMs = 10;             // one tick of the game's clock
+constexpr int32_t kPausedFrameTicks = 25;    // the frame rate of a pause with nothing happening: 4 a second
 
 void edge_scroll(int ticks) {
   if (!plat::flags_test(runFlags, RF_EDGE_SCROLL)) return;
@@ -81,6 +85,22 @@ void hold_or_release_clock(BattleLoopState& s) {
   s.frozen = false;
 }
 
+// Whether the pass draws: always while the battle runs; in the player's pause only when the frame
+// can differ from the last one (input, a moved view, a command) or the pause's slow rate is due.
+bool frame_due(BattleLoopState& s, bool commandRan) {
+  const uint64_t input = plat::input_serial();
+  const int32_t view[4] = {gameMouse[0], gameMouse[1], viewScroll[0], viewScroll[1]};
+  const bool paused = plat::flags_test(controlFlags, CF_PLAYER_PAUSE);
+  s.pausedTicks = paused ? s.pausedTicks + passTicks.load() : 0;
+  if (paused && !commandRan && input == s.drawnInput && std::equal(view, view + 4, s.drawnView) &&
+      s.pausedTicks < kPausedFrameTicks)
+    return false;
+  s.drawnInput = input;
+  std::copy(view, view + 4, s.drawnView);
+  s.pausedTicks = 0;
+  return true;
+}
+
 // The part of a pass that runs while the application is active; false when no tick has passed
 // (the pass then goes on with the pause check only).
 bool active_pass(BattleLoopState& s) {
@@ -92,7 +112,8 @@ bool active_pass(BattleLoopState& s) {
     // A pending event keeps its place; the autosave follows on a later pass.
     if (post_input_event(SC_AUTOSAVE)) s.autosaveMark = clock.GetSeconds();
   }
-  if (inputEvent.load() != IE_NONE) {
+  const bool commandRan = inputEvent.load() != IE_NONE;
+  if (commandRan) {
     const int32_t code = inputEvent.exchange(IE_NONE);
     run_command_acknowledged(code);
     if (code < 0 && code != SC_OPTIONS) s.autosaveMark = clock.GetSeconds();
@@ -105,6 +126,7 @@ bool active_pass(BattleLoopState& s) {
     mouseDeltaY = gameMouse[1];
   }
   hold_or_release_clock(s);
+  if (!frame_due(s, commandRan)) return true;
   coreHooks.renderFrame();
   ++battleFrameCount;
   return true;
@@ -152,6 +174,7 @@ BattleLoopState begin_battle_loop(CGameClock& clock) {
 
 void battle_loop_pass(BattleLoopState& s) {
   bool ticked = true;
+  const uint64_t inputSeen = plat::input_serial();
   if (appActive.load() != 0) ticked = active_pass(s);
   if (ticked && appActive.load() == 0) {
     int32_t code = 0;
@@ -163,7 +186,15 @@ void battle_loop_pass(BattleLoopState& s) {
   if (plat::flags_test(controlFlags, CF_PAUSE_REQUEST) && !plat::flags_test(controlFlags, CF_PLAYER_PAUSE)) {
     wait_pause_handshake(CF_TIMER_PAUSED);
     s.autosaveMark = s.clock->GetSeconds();
+    return;
   }
+  // A pass that found no tick to take waits for the next one instead of spinning: the ticks count
+  // from the clock, so their rate stays; input waits for that tick anyway. In the background the
+  // loop waits for the restore (input) or one tick.
+  if (!ticked)
+    plat::Sleep(s.clock->MsUntilTake());
+  else if (appActive.load() == 0)
+    plat::wait_for_input(inputSeen, kTickMs);
 }
 
 void run_battle_loop(int slot) {

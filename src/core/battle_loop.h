@@ -34,6 +34,11 @@ struct BattleLoopState {
   int32_t autosaveMark = 0;     // game seconds at the last autosave or system command
   bool frozen = false;          // the counters below hold the clock of a player's pause
   int32_t frozenCounters[4] = {};
+  // While the player's pause holds, the world stands still: a frame is drawn when input came or
+  // the view moved since the last, or a command ran, else four times a second.
+  uint64_t drawnInput = 0;    // the input count (plat::input_serial) at the last frame
+  int32_t drawnView[4] = {};  // gameMouse and viewScroll at the last frame
+  int32_t pausedTicks = 0;    // ticks of the pause since its last frame
 };
 
 // Starts a loop on `clock`: the autosave mark at the clock's seconds, nothing frozen.

@@ -137,7 +137,7 @@ void run_loading_screen() {
       draw_load_bar(pixels, pitch, screenWidth, screenHeight, loadProgress.load(), red);
       coreHooks.unlockFrontSurface();
     }
-    plat::Sleep(0);
+    plat::Sleep(kIdleTickMs);  // the bar moves with the loading's progress: once a tick is enough
   }
 }
 

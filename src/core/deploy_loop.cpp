@@ -13,6 +13,8 @@ std::atomic<int32_t> deployPressUnseen{0}, deployReleaseHeld{0};
 
 namespace {
 
+constexpr uint32_t kTickMs = 10;  // one tick of the game's clock
+
 plat::POINT read_cursor() {
   plat::POINT p;
   plat::GetCursorPos(&p);
@@ -27,11 +29,17 @@ bool keep_waiting(const DeploymentLoopState& s) {
 // Waits until an input event is pending, making a mouse event when the cursor moved.
 void wait_for_event(DeploymentLoopState& s) {
   while (keep_waiting(s)) {
+    // Read before the snapshot: input that comes while this pass looks ends the wait below at once.
+    const uint64_t inputSeen = plat::input_serial();
     s.clock->Update();
     plat::Sleep(0);
     const plat::POINT p = read_cursor();
     const bool moved = p.x != s.cursor.x || p.y != s.cursor.y;
-    if (!moved && !plat::flags_test(runFlags, RF_TIMER_EVENTS)) continue;
+    if (!moved && !plat::flags_test(runFlags, RF_TIMER_EVENTS)) {
+      // Nothing to do: a wait for input or the clock's next tick instead of a spin.
+      plat::wait_for_input(inputSeen, kTickMs);
+      continue;
+    }
     mouseDeltaX = p.x - s.cursor.x;
     mouseDeltaY = p.y - s.cursor.y;
     mouseX = p.x;

@@ -120,6 +120,14 @@ int CGameClock::TakeTicks() {
   return static_cast<int>(n);
 }
 
+uint32_t CGameClock::MsUntilTake() const {
+  if (countsPerTick_ == 0 || countsPerMs_ == 0) return 0;
+  const int64_t half = halfTickSet_ ? halfTick_ : countsPerTick_ / 2;
+  const int64_t left = takeBase_ + half - plat::QueryPerformanceCounter();
+  if (left <= 0) return 0;
+  return static_cast<uint32_t>((left + countsPerMs_ - 1) / countsPerMs_);
+}
+
 void CGameClock::SetCounters(int seconds, int steps, int tenths, int ticks) {
   seconds_ = seconds;
   steps_ = steps;

@@ -27,6 +27,8 @@ class CGameClock {
   void AddTicks(int n);
   // Ticks for one pass of the battle loop, scaled by the game speed, at most 50.
   int TakeTicks();
+  // Milliseconds (rounded up) until TakeTicks has a tick to give; 0 when it has one now.
+  uint32_t MsUntilTake() const;
 
   int GetSeconds() const { return seconds_.load(std::memory_order_relaxed); }
   int GetStepCount() const { return steps_.load(std::memory_order_relaxed); }

@@ -16,9 +16,8 @@
 namespace {
 
 constexpr uint32_t kTimerSlotStop = 1u << SLOT_TIMER;
-// The menu poll's wait when nothing happened: new input shows in the snapshot only when the main
-// thread pumps the window's events, at least every 4 ms, so a shorter wait finds nothing more.
-constexpr uint32_t kIdleWaitMs = 4;
+// The menu poll's wait when nothing happened: one tick of the game's clock, ended early by input.
+constexpr uint32_t kIdleWaitMs = 10;
 
 void run_command_with_timer_ack(int command) {
   plat::flags_set(controlFlags, CF_TIMER_PAUSED);
@@ -94,6 +93,8 @@ void poll_menu_input(uint32_t stopMask) {
   int notedStep = gameClock.GetStepCount();
   plat::AIL_serve();
   while (inputEvent.load() == IE_NONE && !plat::flags_test(threadStop, stopMask)) {
+    // Read before the snapshot: input that comes while this pass looks ends the wait below at once.
+    const uint64_t inputSeen = plat::input_serial();
     plat::AIL_serve();
     gameClock.Update();
     plat::POINT p = cursor_in_client();
@@ -144,9 +145,9 @@ void poll_menu_input(uint32_t stopMask) {
       inputEvent.store(IE_TIMER);
       return;
     }
-    // Nothing happened: a timed wait until input can have come instead of a spin. The clock counts
-    // on by its counter, so the steps (and the timer events) keep their rate.
-    plat::Sleep(kIdleWaitMs);
+    // Nothing happened: a wait for input or the clock's next tick instead of a spin. The clock
+    // counts on by its counter, so the steps (and the timer events) keep their rate.
+    plat::wait_for_input(inputSeen, kIdleWaitMs);
     plat::srand(static_cast<unsigned>(gameClock.GetUpdateNow()));
     if (gameWindow) plat::SetFocus(gameWindow);
   }

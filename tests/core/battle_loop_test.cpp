@@ -73,6 +73,31 @@ TEST_F(BattleLoopTest, PlayerPauseKeepsDrawingWithTheClockStillAndTheTroopsResti
   EXPECT_EQ(record.troopTicks.size(), ticksBefore + 1);
 }
 
+// In the player's pause the world stands still: four frames a second while nothing happens, and
+// at once when something does.
+TEST_F(BattleLoopTest, APauseWithNothingHappeningDrawsFourFramesASecondAndACommandAtOnce) {
+  run_until(1);
+  plat::flags_set(controlFlags, CF_PLAYER_PAUSE);
+  advance(10);
+  battle_loop_pass(s);  // the pause's first frame
+  const int atPause = record.frames;
+  for (int tick = 0; tick < 60; ++tick) {
+    advance(10);
+    battle_loop_pass(s);
+  }
+  EXPECT_EQ(record.frames, atPause + 2);
+  inputEvent = SC_SAVE;
+  advance(10);
+  battle_loop_pass(s);
+  EXPECT_EQ(record.frames, atPause + 3);
+  plat::flags_clear(controlFlags, CF_PLAYER_PAUSE);
+  for (int tick = 0; tick < 3; ++tick) {
+    advance(10);
+    battle_loop_pass(s);
+  }
+  EXPECT_EQ(record.frames, atPause + 6);  // running: a frame each tick again
+}
+
 TEST_F(BattleLoopTest, PassWithoutATickDrawsNothingAndLeavesTheEventPending) {
   advance(4);
   inputEvent = SC_SAVE;
@@ -80,6 +105,17 @@ TEST_F(BattleLoopTest, PassWithoutATickDrawsNothingAndLeavesTheEventPending) {
   EXPECT_EQ(record.frames, 0);
   EXPECT_TRUE(record.commands.empty());
   EXPECT_EQ(inputEvent.load(), SC_SAVE);
+}
+
+// The loop does not spin between ticks: a pass that found none sleeps until the next is due.
+TEST_F(BattleLoopTest, APassWithoutATickSleepsUntilTheNextTickThenDraws) {
+  advance(2);
+  const int64_t before = fake.clock().Counter();
+  battle_loop_pass(s);
+  EXPECT_EQ(record.frames, 0);
+  EXPECT_EQ(fake.clock().Counter() - before, 3000);  // to 5 ms, half a tick: the fake counter is 1 MHz
+  battle_loop_pass(s);
+  EXPECT_EQ(record.frames, 1);
 }
 
 TEST_F(BattleLoopTest, TicksOfAPassGoToTheTroopsAtMostFifty) {

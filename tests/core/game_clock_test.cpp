@@ -72,6 +72,27 @@ TEST_F(GameClockTest, TakeTicksRoundsToTheNearestTickAndRunsAhead) {
   EXPECT_EQ(clock.TakeTicks(), 0);
 }
 
+// The battle loop sleeps this long after a pass without a tick: exactly until TakeTicks gives one.
+TEST_F(GameClockTest, MsUntilTakeIsTheWaitForTheNextTickToTake) {
+  struct Case {
+    int64_t atUs;  // the counter after a take at 15 ms (base 20 ms: the next tick is there at 25 ms)
+    uint32_t expectedMs;
+  };
+  for (const Case& c :
+       {Case{15000, 10}, Case{20000, 5}, Case{24001, 1}, Case{24999, 1}, Case{25000, 0}, Case{40000, 0}}) {
+    time.Set(0);
+    CGameClock clock;
+    time.AdvanceMs(15);
+    ASSERT_EQ(clock.TakeTicks(), 2);
+    time.Set(c.atUs);
+    EXPECT_EQ(clock.MsUntilTake(), c.expectedMs) << c.atUs << " us";
+    if (c.expectedMs == 0) continue;
+    EXPECT_EQ(clock.TakeTicks(), 0) << c.atUs << " us";
+    time.AdvanceMs(c.expectedMs);
+    EXPECT_EQ(clock.TakeTicks(), 1) << c.atUs << " us, after the wait";
+  }
+}
+
 TEST_F(GameClockTest, TakeTicksScalesByTheGameSpeed) {
   struct Case {
     uint32_t speedByte;

@@ -1,6 +1,6 @@
 // The handler thread: takes the ends that the mixer reports and runs the end handlers, outside
 // every lock, so a handler may set up and restart its own voice (or any other) with new data; in
-// between it lets the mixer catch up with the clock.
+// between it lets a mixer without a clock of its own catch up with the injectable clock.
 #include <chrono>
 #include <thread>
 
@@ -69,6 +69,14 @@ void Dispatcher::Post(int channel, uint32_t tag) {
   cv_.notify_all();
 }
 
+void Dispatcher::SetPolling(bool polling) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    polling_ = polling;
+  }
+  cv_.notify_all();
+}
+
 void Dispatcher::Clear() {
   std::lock_guard<std::mutex> lock(mutex_);
   queue_.clear();
@@ -85,6 +93,11 @@ void Dispatcher::Run() {
   while (!stop_) {
     if (queue_.empty()) {
       idle_.notify_all();
+      if (!polling_) {
+        // A mixer with a clock of its own reports its ends: nothing to do until one comes.
+        cv_.wait(lock, [this] { return !queue_.empty() || stop_ || polling_; });
+        continue;
+      }
       cv_.wait_for(lock, std::chrono::milliseconds(5));
       if (queue_.empty() && !stop_) {
         lock.unlock();

@@ -39,6 +39,7 @@ void close_driver_locked() {
   g_driver.mixer->Close();
   g_driver.mixer.reset();
   g_driver.open = false;
+  g_dispatcher.SetPolling(false);
   g_dispatcher.Clear();
 }
 
@@ -118,6 +119,7 @@ int AIL_waveOutOpen(HDIGDRIVER* driver, int rate, int bits, int channels) {
     g_driver.streams[i] = Stream{};
     g_driver.streams[i].index = static_cast<int>(i);
   }
+  g_dispatcher.SetPolling(g_driver.mixer->Polled());
   g_dispatcher.Start();
   *driver = &g_driver;
   return 0;

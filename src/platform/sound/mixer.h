@@ -52,6 +52,9 @@ class Mixer {
   virtual void SetPan(int channel, int pan) = 0;
   // Lets a mixer without a clock of its own catch up (called often, from the handler thread).
   virtual void Poll() {}
+  // Whether Poll has work: the handler thread then calls it every few milliseconds; otherwise it
+  // sleeps until an end is reported.
+  virtual bool Polled() const { return false; }
 };
 
 std::unique_ptr<Mixer> make_sdl_mixer();

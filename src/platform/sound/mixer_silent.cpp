@@ -89,6 +89,8 @@ class SilentMixer : public Mixer {
   void SetVolume(int, int) override {}
   void SetPan(int, int) override {}
 
+  bool Polled() const override { return true; }
+
   void Poll() override {
     std::vector<std::pair<int, uint32_t>> ended;
     {

@@ -97,6 +97,8 @@ class Dispatcher {
   void Post(int channel, uint32_t tag);
   void Clear();
   void WaitIdle();
+  // Whether the mixer in use has to be polled (see Mixer::Polled).
+  void SetPolling(bool polling);
 
  private:
   void Run();
@@ -107,6 +109,7 @@ class Dispatcher {
   std::deque<std::pair<int, uint32_t>> queue_;
   bool busy_ = false;
   bool stop_ = false;
+  bool polling_ = false;
   std::thread thread_;
 };
 // The one handler thread (driver.cpp: it stops before the device goes at exit).

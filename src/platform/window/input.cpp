@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
+#include "platform/sys/clock.h"
 #include "platform/sys/dialog.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
@@ -27,6 +31,10 @@ std::atomic<HWND> g_capture{nullptr};
 std::atomic<bool> g_warpPending{false};
 
 std::atomic<InputSource*> g_source{nullptr};
+
+std::mutex g_serialMutex;
+std::condition_variable g_serialChanged;
+uint64_t g_serial = 0;  // guarded by g_serialMutex
 
 bool key_down(int vk) { return vk >= 0 && vk < 256 && g_keys[vk].load() != 0; }
 
@@ -109,11 +117,36 @@ POINT button_change_position(int vk) {
 uint32_t mouse_button_flags() { return g_buttons.load(); }
 bool app_active() { return g_active.load(); }
 
+uint64_t input_serial() {
+  std::lock_guard<std::mutex> lock(g_serialMutex);
+  return g_serial;
+}
+
+void wait_for_input(uint64_t seen, uint32_t ms) {
+  if (&clock() != &real_clock()) {
+    Sleep(ms);
+    return;
+  }
+  std::unique_lock<std::mutex> lock(g_serialMutex);
+  g_serialChanged.wait_for(lock, std::chrono::milliseconds(ms), [seen] { return g_serial != seen; });
+}
+
+namespace detail {
+void note_message_handled() {
+  {
+    std::lock_guard<std::mutex> lock(g_serialMutex);
+    ++g_serial;
+  }
+  g_serialChanged.notify_all();
+}
+}  // namespace detail
+
 bool SetCursorPos(int x, int y) {
   clamp_to_screen(x, y);
   g_cursorX = x;
   g_cursorY = y;
   g_warpPending = true;
+  wake_main_thread();  // its next pump moves the platform's pointer
   return true;
 }
 

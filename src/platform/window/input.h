@@ -71,6 +71,15 @@ POINT button_change_position(int vk);
 uint32_t mouse_button_flags();  // MK_LBUTTON | MK_RBUTTON
 bool app_active();
 
+// ---- Waiting for input (any thread) ----
+// Counts the window messages the procedures have handled: every input event becomes one, and what
+// a procedure made of it (a key, a command) is in place once the count has moved.
+uint64_t input_serial();
+// Waits until input_serial() is past `seen`, at most `ms` milliseconds: a poller's wait for its
+// next tick that input ends early. On a fake clock the wait is the clock's Sleep (it moves on by
+// `ms` at once).
+void wait_for_input(uint64_t seen, uint32_t ms);
+
 // ---- Cursor and capture (any thread; SDL work is done by the main thread) ----
 // Moves the virtual cursor (screen coordinates). No message follows, so a caller that puts the
 // cursor back to the centre reads the movement since as the next position.

@@ -84,7 +84,9 @@ void input_from_sdl_event(const SDL_Event& e) {
 }
 
 void apply_input_to_sdl(SDL_Window* window, SDL_Renderer* renderer) {
-  SDL_ShowCursor(input_cursor_shown() ? SDL_ENABLE : SDL_DISABLE);
+  // Set only on a change: SDL sets the cursor of every window anew on each call.
+  const int shown = input_cursor_shown() ? SDL_ENABLE : SDL_DISABLE;
+  if (SDL_ShowCursor(SDL_QUERY) != shown) SDL_ShowCursor(shown);
   const bool relative = input_relative_mode();
   if ((SDL_GetRelativeMouseMode() == SDL_TRUE) != relative) SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
   int x, y;

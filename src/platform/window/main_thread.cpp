@@ -35,6 +35,21 @@ bool main_thread_polls() {
   return w && w->backend->Polls(*w);
 }
 
+void wait_platform_events(uint32_t ms) {
+  if (Window* w = main_window()) w->backend->WaitEvents(*w, ms);
+}
+
+void wake_platform_wait() {
+  if (Window* w = main_window()) w->backend->Wake();
+}
+
+void end_platform_wait_locked(Queue& q) {
+  // The main thread's own posts come while it takes in events, not in the wait.
+  if (!q.platformWait || q.platformWoken || on_main_thread()) return;
+  q.platformWoken = true;
+  wake_platform_wait();
+}
+
 void apply_input() {
   if (Window* w = main_window(); w && on_main_thread()) w->backend->ApplyInput(*w);
 }
@@ -70,6 +85,7 @@ void wake_main_thread() {
   {
     std::lock_guard<std::mutex> lock(q->m);
     ++q->wakes;
+    detail::end_platform_wait_locked(*q);
   }
   q->cv.notify_all();
 }

@@ -2,7 +2,6 @@
 // message posted to it). Posting works from any thread; peeking and getting take from the calling
 // thread's own queue and, on the main thread, pump first, so platform events and requests of other
 // threads become messages while the main thread waits.
-#include <chrono>
 #include <unordered_map>
 
 #include "platform/sys/clock.h"
@@ -23,19 +22,33 @@ bool message_matches(const MSG& m, HWND hwnd, uint32_t lo, uint32_t hi) {
   return m.message >= lo && m.message <= hi;
 }
 
+// The longest wait in the platform's event wait: every other thread's request, frame and message
+// wakes it, so this only bounds a wake that went astray.
+constexpr uint32_t kPlatformWaitMs = 100;
+
 void post(detail::Queue& q, const MSG& m) {
   {
     std::lock_guard<std::mutex> lock(q.m);
     q.msgs.push_back(m);
+    detail::end_platform_wait_locked(q);
   }
   q.cv.notify_all();
 }
 
+// The main thread of a polling back end waits in the platform's own event wait, which a wake or a
+// message posted meanwhile ends (the queue's lock orders both against the check before the wait);
+// every other thread on the queue's condition.
 void wait_on(detail::Queue& q, std::unique_lock<std::mutex>& lock, bool polls) {
-  if (polls)
-    q.cv.wait_for(lock, std::chrono::milliseconds(4));  // the platform's events are polled, not signalled
-  else
+  if (!polls) {
     q.cv.wait(lock);
+    return;
+  }
+  q.platformWait = true;
+  lock.unlock();
+  detail::wait_platform_events(kPlatformWaitMs);
+  lock.lock();
+  q.platformWait = false;
+  q.platformWoken = false;
 }
 
 // Pumps on the main thread; returns the queue's wake count from before the pump. A request, input
@@ -123,6 +136,7 @@ void PostQuitMessage(int exitCode) {
     std::lock_guard<std::mutex> lock(q->m);
     q->quit = true;
     q->quitCode = exitCode;
+    detail::end_platform_wait_locked(*q);
   }
   q->cv.notify_all();
 }
@@ -167,7 +181,9 @@ bool TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg || !msg->hwnd) return 0;
-  return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  const LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  detail::note_message_handled();
+  return result;
 }
 
 LRESULT SendMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {

@@ -42,6 +42,17 @@ PresentedFrame presented_frame() {
   return g_slot;
 }
 
+bool copy_newer_presented_frame(PresentedFrame& into) {
+  std::lock_guard<std::mutex> lock(g_slotMutex);
+  if (g_slot.serial == 0 || g_slot.serial == into.serial) return false;
+  into.width = g_slot.width;
+  into.height = g_slot.height;
+  into.format = g_slot.format;
+  into.pixels.assign(g_slot.pixels.begin(), g_slot.pixels.end());
+  into.serial = g_slot.serial;
+  return true;
+}
+
 uint64_t presented_serial() {
   std::lock_guard<std::mutex> lock(g_slotMutex);
   return g_slot.serial;

@@ -23,6 +23,9 @@ struct PresentedFrame {
 void present_submit(const void* pixels, int width, int height, int pitch, PresentFormat format);
 // The frame in the slot (a copy).
 PresentedFrame presented_frame();
+// Copies the slot's frame into `into` when it is newer than the one there (its storage reused, so a
+// frame shown each tick costs no allocation); false when there is none newer.
+bool copy_newer_presented_frame(PresentedFrame& into);
 uint64_t presented_serial();
 
 }  // namespace plat

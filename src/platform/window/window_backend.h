@@ -36,6 +36,14 @@ class WindowBackend {
   virtual void ApplyInput(Window& main) = 0;
   // Whether the main thread has to poll for the platform's events while it waits for a message.
   virtual bool Polls(const Window& main) const = 0;
+  // For a back end that polls: waits up to `ms` for the platform's next event and takes it in as
+  // Pump does (main thread). A Wake from another thread ends the wait early.
+  virtual void WaitEvents(Window& main, uint32_t ms) {
+    (void)main;
+    (void)ms;
+  }
+  // Ends a WaitEvents under way (any thread).
+  virtual void Wake() {}
 
   // Ends what the back end started on the platform (its video subsystem).
   virtual void Shutdown() = 0;

@@ -59,6 +59,10 @@ struct Queue {
   bool quit = false;
   int quitCode = 0;
   uint64_t wakes = 0;  // counts wake_main_thread calls, so a wake during a pump is not lost
+  // The main thread waits in the platform's event wait (a polling back end): a wake or a message
+  // posted then has to end that wait too, once.
+  bool platformWait = false;
+  bool platformWoken = false;
 };
 std::shared_ptr<Queue> queue_of(uint32_t threadId, bool create);
 void reset_queues();
@@ -67,11 +71,19 @@ void reset_queues();
 void run_on_main(std::function<void()> fn);
 // Whether the main thread polls the platform's events instead of sleeping until a message comes.
 bool main_thread_polls();
+// The main window's back end waits up to `ms` for a platform event (main thread) / ends that wait
+// (any thread).
+void wait_platform_events(uint32_t ms);
+void wake_platform_wait();
+// Ends the main thread's platform wait when it is in one (the queue's lock held).
+void end_platform_wait_locked(Queue& q);
 // Applies cursor, capture and cursor moves to the main window's back end.
 void apply_input();
 void reset_requests();
 
 // input.cpp
+// Moves input_serial on: a window procedure has handled a message (main thread).
+void note_message_handled();
 bool input_relative_mode();
 bool input_cursor_shown();
 // The cursor position to move the platform's cursor to, once after each SetCursorPos.

@@ -25,10 +25,13 @@ struct NativeWindow {
   SDL_Texture* texture = nullptr;
   int texW = 0, texH = 0;
   PresentFormat texFormat = PresentFormat::Rgb565;
-  uint64_t shown = 0;
+  PresentedFrame frame;  // the frame shown (its serial) and its pixels
 };
 
 namespace {
+
+// The event type that ends the main thread's wait for SDL's events (0: not registered yet).
+std::atomic<uint32_t> g_wakeEvent{0};
 
 // Turns one SDL window event into the messages the procedures expect.
 void handle_window_event(Window& w, const SDL_WindowEvent& e) {
@@ -50,10 +53,8 @@ void handle_window_event(Window& w, const SDL_WindowEvent& e) {
 
 // Shows the presented frame when it is newer than the one shown.
 void show_frame(NativeWindow& n) {
-  const uint64_t serial = presented_serial();
-  if (serial == n.shown || serial == 0) return;
-  const PresentedFrame frame = presented_frame();
-  n.shown = frame.serial;
+  if (!copy_newer_presented_frame(n.frame)) return;
+  const PresentedFrame& frame = n.frame;
   if (!n.texture || n.texW != frame.width || n.texH != frame.height || n.texFormat != frame.format) {
     if (n.texture) SDL_DestroyTexture(n.texture);
     n.texture = SDL_CreateTexture(
@@ -78,6 +79,7 @@ class SdlWindowBackend final : public WindowBackend {
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
       video_ = true;
     }
+    if (g_wakeEvent.load() == 0) g_wakeEvent.store(SDL_RegisterEvents(1));
     SDL_DisplayMode dm;
     if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.w > 0 && dm.h > 0) detail::set_desktop_size(dm.w, dm.h);
     detail::set_geometry(w, desc.popup, desc.width, desc.height);
@@ -169,12 +171,7 @@ class SdlWindowBackend final : public WindowBackend {
   void Pump(Window& main) override {
     if (!main.native) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_WINDOWEVENT)
-        handle_window_event(main, e.window);
-      else
-        detail::input_from_sdl_event(e);
-    }
+    while (SDL_PollEvent(&e)) TakeIn(main, e);
     ApplyInput(main);
     show_frame(*main.native);
   }
@@ -183,11 +180,33 @@ class SdlWindowBackend final : public WindowBackend {
     if (main.native) show_frame(*main.native);
   }
 
+  // SDL's wait sleeps on the display's connection; a wake event pushed from another thread ends it.
+  void WaitEvents(Window& main, uint32_t ms) override {
+    if (!main.native) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) TakeIn(main, e);
+  }
+
+  void Wake() override {
+    const uint32_t type = g_wakeEvent.load();
+    if (type == 0 || type == static_cast<uint32_t>(-1)) return;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
+
+  static void TakeIn(Window& main, const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT)
+      handle_window_event(main, e.window);
+    else
+      detail::input_from_sdl_event(e);
+  }
+
   void ApplyInput(Window& main) override {
     if (main.native) detail::apply_input_to_sdl(main.native->window, main.native->renderer);
   }
 
-  // SDL's events are polled, not signalled.
+  // SDL's events are polled, not signalled: the main thread waits in SDL's own wait.
   bool Polls(const Window& main) const override { return main.native != nullptr; }
 
   void Shutdown() override {

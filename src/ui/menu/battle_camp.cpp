@@ -17,6 +17,7 @@ namespace {
 
 constexpr uint32_t kTimerStop = 1u << SLOT_TIMER;
 constexpr int kShiftGold = 10000;
+constexpr uint32_t kIdleWaitMs = 10;  // one tick of the game's clock
 
 // The buttons as the camp's poll last read them.
 struct PolledButtons {
@@ -32,8 +33,9 @@ void poll_camp_mouse(PolledButtons& last) {
   bool first = true;
   while ((first || inputEvent.load() == IE_NONE) && gameMode.load() == GM_SIDE_SCREENS &&
          !plat::flags_test(threadStop, kTimerStop)) {
-    if (!first) plat::Sleep(0);
     first = false;
+    // Read before the snapshot: input that comes while this pass looks ends the wait below at once.
+    const uint64_t inputSeen = plat::input_serial();
     plat::POINT p;
     plat::GetCursorPos(&p);
     if (!fullScreen && gameWindow) plat::ScreenToClient(gameWindow, &p);
@@ -56,8 +58,13 @@ void poll_camp_mouse(PolledButtons& last) {
     if (moved || pressed) {
       int32_t none = IE_NONE;
       if (inputEvent.compare_exchange_strong(none, IE_MOUSE)) buttonEvent = left;
+      continue;
     }
-    plat::Sleep(0);
+    // An event is already pending (the pointer was read for it): the pass takes it without a wait.
+    if (inputEvent.load() != IE_NONE) break;
+    // Nothing happened: a wait for input instead of a spin, at most a tick for a change of mode
+    // or a stop.
+    plat::wait_for_input(inputSeen, kIdleWaitMs);
   }
 }
 

@@ -150,6 +150,39 @@ TEST_F(WindowTest, RequestMadeDuringThePumpIsNotSleptOn) {
   watchdog.join();
 }
 
+// The game's pollers wait for input or their next tick: a message the loop hands to the window
+// procedure ends the wait at once, nothing ends it early, and on a fake clock it is that clock's
+// sleep.
+TEST_F(WindowTest, AWaitForInputEndsWhenTheLoopHandsOnAMessageAndNotBefore) {
+  HWND w = open();
+  using Clock = std::chrono::steady_clock;
+  const auto quiet = Clock::now();
+  wait_for_input(input_serial(), 30);
+  EXPECT_GE(Clock::now() - quiet, std::chrono::milliseconds(30));
+
+  std::atomic<bool> waiting{false};
+  std::chrono::steady_clock::duration waited{};
+  std::thread poller([&] {
+    const uint64_t seen = input_serial();
+    waiting = true;
+    const auto start = Clock::now();
+    wait_for_input(seen, 20000);
+    waited = Clock::now() - start;
+  });
+  while (!waiting.load()) std::this_thread::yield();
+  PostMessage(w, WM_USER + 1, 0, 0);
+  MSG m;
+  ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), 1);
+  DispatchMessage(&m);
+  poller.join();
+  EXPECT_LT(waited, std::chrono::seconds(10));
+
+  gh2test::FakeClockScope fake;
+  const int64_t before = fake.clock().Counter();
+  wait_for_input(input_serial(), 10);
+  EXPECT_EQ(fake.clock().Counter() - before, fake.clock().Frequency() / 100);
+}
+
 TEST_F(WindowTest, ThreadMessagePostedBeforeTheThreadLooksIsKept) {
   std::atomic<uint32_t> tid{0};
   std::atomic<bool> go{false};
