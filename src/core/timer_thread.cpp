@@ -4,6 +4,7 @@
 #include "base/shared_flags.h"
 #include "core/game_clock.h"
 #include "core/hooks.h"
+#include "core/live_clicks.h"
 #include "core/startup_globals.h"
 #include "data/hooks.h"
 #include "data/system_command.h"
@@ -48,32 +49,6 @@ void wait_for_session_outcome() {
 
 void sleep_while_battle(uint32_t stopMask) {
   while (gameMode.load() == GM_BATTLE && !plat::flags_test(threadStop, stopMask)) plat::Sleep(10);
-}
-
-// Left-button states taken from the live state before the window procedure reported them, oldest
-// first: the procedure reports each of them later, and that report is the same transition again. The
-// last two are kept (a press and its release); a report that is not the one expected means the
-// procedure does not report these, and the list is dropped.
-int8_t liveTaken[2] = {};
-int liveTakenCount = 0;
-
-void remember_live(int8_t state) {
-  if (liveTakenCount == 2) {
-    liveTaken[0] = liveTaken[1];
-    liveTakenCount = 1;
-  }
-  liveTaken[liveTakenCount++] = state;
-}
-
-bool reported_again(int8_t state) {
-  if (liveTakenCount == 0) return false;
-  if (liveTaken[0] != state) {
-    liveTakenCount = 0;
-    return false;
-  }
-  liveTaken[0] = liveTaken[1];
-  --liveTakenCount;
-  return true;
 }
 
 plat::POINT to_client(plat::POINT p) {
@@ -128,8 +103,8 @@ void poll_menu_input(uint32_t stopMask) {
         const int8_t state = buttonQueue[0].load();
         for (int i = 1; i < queued; ++i) buttonQueue[i - 1].store(buttonQueue[i].load());
         buttonQueueCount.store(static_cast<int8_t>(queued - 1));
-        if (live) remember_live(state);
-        if (live || !reported_again(state)) leftButton.store(state);
+        if (live) remember_live_click(state);
+        if (live || !click_reported_again(state)) leftButton.store(state);
       }
       mouseDeltaX.store(p.x - mouseX.load());
       mouseDeltaY.store(p.y - mouseY.load());
@@ -152,8 +127,6 @@ void poll_menu_input(uint32_t stopMask) {
     if (gameWindow) plat::SetFocus(gameWindow);
   }
 }
-
-void reset_menu_input() { liveTakenCount = 0; }
 
 void dispatch_menu_event() {
   const int32_t event = inputEvent.exchange(IE_NONE);
