@@ -29,7 +29,7 @@
 
 namespace demodata {
 
-constexpr int kDemoDataVersion = 12;
+constexpr int kDemoDataVersion = 13;
 
 // A battle-group formation as the registry holds it: six places of column and row offset,
 // formation bits and a spare byte.
