@@ -23,7 +23,8 @@ TEST(GameFont, UnreadableSourcesGiveNoFont) {
   std::vector<uint8_t> header = {0, 1, 0, 0, 0, 1, 0, 16, 0, 0, 0, 0};
   std::vector<uint8_t> pastEnd = header;
   // One "head" table whose length runs past the file.
-  for (int b : {int{'h'}, int{'e'}, int{'a'}, int{'d'}, 0, 0, 0, 0, 0, 0, 0, 28, 0, 0, 0x10, 0}) pastEnd.push_back(static_cast<uint8_t>(b));
+  for (int b : {int{'h'}, int{'e'}, int{'a'}, int{'d'}, 0, 0, 0, 0, 0, 0, 0, 28, 0, 0, 0x10, 0})
+    pastEnd.push_back(static_cast<uint8_t>(b));
   const struct {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -45,8 +46,7 @@ TEST(GameFont, TheGameFindsItByItsFaceAndItsNumbersFitTheColumns) {
   ASSERT_NE(it, files.end());
 
   gh2test::TempHome home;
-  const std::filesystem::path file =
-      home.write(kGameFontFile, std::string(it->second.begin(), it->second.end()));
+  const std::filesystem::path file = home.write(kGameFontFile, std::string(it->second.begin(), it->second.end()));
   plat::set_window_backend(plat::headless_window_backend());
   plat::dd::set_mode_pixel_format(plat::dd::Format::Rgb565);
   plat::dd::SurfaceDesc d;
