@@ -110,6 +110,57 @@ Texel rough(Rgb c, uint32_t seed) {
   };
 }
 
+// The clock-and-compass widget of the battle's top corners. The compass: a round plate with the
+// four points of the wind rose, north up, transparent around it.
+Texel compass() {
+  return [](float u, float v) {
+    const float r = std::sqrt(u * u + v * v);
+    if (r > 0.96f) return argb(Rgb{0, 0, 0}, 0);
+    if (r > 0.86f) return argb(Rgb{90, 64, 40}, 1);
+    // A four-pointed star: narrow along the axes, the north point red.
+    const float au = std::fabs(u), av = std::fabs(v);
+    const bool point = au + av < 0.8f && std::min(au, av) < 0.16f * (0.8f - std::max(au, av)) / 0.8f + 0.02f;
+    if (point) return argb(v < 0 && au < av ? Rgb{190, 40, 30} : Rgb{60, 50, 40}, 1);
+    return argb(Rgb{226, 210, 170}, 1);
+  };
+}
+
+// The wind arrow over the compass: pointing up (north) before the view turns it by the wind.
+Texel wind_arrow() {
+  return [](float u, float v) {
+    const float au = std::fabs(u);
+    const bool head = v > -0.75f && v < -0.35f && au < (v + 0.75f) * 0.6f;
+    const bool shaft = v >= -0.35f && v < 0.6f && au < 0.06f;
+    return head || shaft ? argb(Rgb{30, 60, 150}, 1) : argb(Rgb{0, 0, 0}, 0);
+  };
+}
+
+// The clock's frame: a wooden border around the window, 100 x 50 pixels at (10, 10) of the
+// frame's 127 x 127, through which the turning disc shows; a pin marks the hour at the top.
+Texel clock_frame() {
+  return [](float u, float v) {
+    const float x = (u + 1) / 2 * 127, y = (v + 1) / 2 * 127;
+    const bool window = x >= 10 && x < 110 && y >= 10 && y < 60;
+    const bool border = x >= 5 && x < 115 && y >= 5 && y < 65;
+    const bool pin = std::fabs(x - 60) < 2.5f && y >= 10 && y < 18;
+    if (pin) return argb(Rgb{240, 220, 120}, 1);
+    if (border && !window) return argb(Rgb{110, 76, 44}, 1);
+    return argb(Rgb{0, 0, 0}, 0);
+  };
+}
+
+// The clock disc: day above (a sky with the sun), night below (dark blue with the moon); the view
+// shows its upper half turned once a day.
+Texel clock_disc() {
+  return [](float u, float v) {
+    if (u * u + v * v > 1) return argb(Rgb{0, 0, 0}, 0);
+    const auto near = [u, v](float cu, float cv, float r) { return (u - cu) * (u - cu) + (v - cv) * (v - cv) < r * r; };
+    if (v < 0) return near(0, -0.6f, 0.22f) ? argb(Rgb{255, 220, 60}, 1) : argb(Rgb{120, 180, 235}, 1);
+    if (near(0, 0.6f, 0.2f) && !near(0.1f, 0.55f, 0.17f)) return argb(Rgb{235, 235, 210}, 1);
+    return argb(Rgb{20, 30, 80}, 1);
+  };
+}
+
 uint32_t name_seed(const std::string& name) {
   uint32_t h = 2166136261u;
   for (char ch : name) h = (h ^ static_cast<uint8_t>(ch)) * 16777619u;
@@ -130,7 +181,11 @@ Texel texel_for(const std::string& file) {
   if (starts(n, "ef")) return glow(Rgb{140, 200, 255});
   if (starts(n, "stone") || starts(n, "erdteile")) return rough(Rgb{128, 118, 104}, seed);
   if (starts(n, "gold")) return glow(Rgb{255, 210, 80});
-  if (starts(n, "scheibe") || starts(n, "glaser") || starts(n, "portale")) return glow(Rgb{180, 140, 255});
+  if (n == "nswo.tga") return compass();
+  if (n == "pfeil.tga") return wind_arrow();
+  if (n == "rahmen_tex.tga") return clock_frame();
+  if (n == "scheibe.tga") return clock_disc();
+  if (starts(n, "glaser") || starts(n, "portale")) return glow(Rgb{180, 140, 255});
   const Rgb tint{static_cast<uint8_t>(80 + seed % 120), static_cast<uint8_t>(80 + (seed >> 8) % 120),
                  static_cast<uint8_t>(80 + (seed >> 16) % 120)};
   return rough(tint, seed);

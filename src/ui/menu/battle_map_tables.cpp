@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "base/play_area.h"
+#include "base/screen_mode.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/map_records.h"
 #include "battle/troops/map_tables.h"
 #include "platform/sys/byte_order.h"
+#include "view/view_words.h"
 
 int32_t battleViewRect[kViewRectWords] = {};
 
@@ -28,6 +30,13 @@ void set_battle_map_tables() {
   battleViewRect[VR_WIDTH] = mapWidth;
   battleViewRect[VR_HEIGHT] = mapHeight;
   fill_hex_neighbour_delta(mapWidth);
+  // The minimap: one pixel a cell, in the screen's bottom-right corner (a mode change re-anchors it).
+  minimapSize[0] = mapWidth;
+  minimapSize[1] = mapHeight;
+  minimapRect[0] = screenWidth - mapWidth;
+  minimapRect[1] = screenHeight - mapHeight;
+  minimapRect[2] = screenWidth;
+  minimapRect[3] = screenHeight;
 }
 
 void save_view_rect(uint8_t* bytes, int size) {

@@ -13,7 +13,8 @@ constexpr int kViewRectBytes = kViewRectWords * 4;
 // For each of the 12 directions: the cell step of even and odd rows, then the byte steps of both.
 constexpr int kNeighbourStepBytes = 12 * 4 * 4;
 
-// Sets the play area, the view rectangle and the neighbour steps for the loaded map.
+// Sets the play area, the view rectangle, the neighbour steps and the minimap (size and place in the
+// screen's bottom-right corner) for the loaded map.
 void set_battle_map_tables();
 
 // The save game's parts. A part of another size is left alone. The neighbour steps are a function of

@@ -44,4 +44,42 @@ TEST(EffectTextures, AFlameIsWiderAtItsFootThanAtItsTip) {
   EXPECT_GT(width(3), 0);
 }
 
+// The battle's clock-and-compass widget draws these four as flat quads in the top corners: each is
+// see-through where the view behind or the turning disc must show.
+TEST(EffectTextures, TheClockAndCompassShowTheirShapesNotSquares) {
+  constexpr int kEnd = kTextureSize - 1, kMid = kTextureSize / 2;
+  const struct {
+    const char* name;
+    int col, row;
+    bool opaque;
+  } cases[] = {
+      {"nswo.tga", 0, 0, false},
+      {"nswo.tga", kEnd, kEnd, false},
+      {"nswo.tga", kMid, kMid, true},
+      {"nswo.tga", kMid, 4, true},
+      {"pfeil.tga", kMid, 6, true},
+      {"pfeil.tga", 2, kMid, false},
+      {"pfeil.tga", kEnd, 0, false},
+      {"rahmen_tex.tga", 2, 2, true},
+      {"rahmen_tex.tga", kMid, 8, false},
+      {"rahmen_tex.tga", kMid, kEnd, false},
+      {"scheibe.tga", 0, 0, false},
+      {"scheibe.tga", kMid, 6, true},
+      {"scheibe.tga", kMid, kEnd - 6, true},
+  };
+  for (const auto& c : cases) {
+    const testdata::TestTga t = demodata::effect_texture(c.name);
+    EXPECT_EQ(alpha_at(t, c.col, c.row) == 255, c.opaque) << c.name << " at " << c.col << "," << c.row;
+    EXPECT_TRUE(alpha_at(t, c.col, c.row) == 0 || alpha_at(t, c.col, c.row) == 255) << c.name;
+  }
+  // The disc: day above, night below.
+  const testdata::TestTga disc = demodata::effect_texture("scheibe.tga");
+  const auto blue = [&disc](int row) { return disc.pixels[static_cast<size_t>(kEnd - row) * kTextureSize + 4] & 0xFF; };
+  const auto green = [&disc](int row) {
+    return (disc.pixels[static_cast<size_t>(kEnd - row) * kTextureSize + 4] >> 8) & 0xFF;
+  };
+  EXPECT_GT(green(kMid - 4), green(kMid + 4) + 60);
+  EXPECT_GT(blue(kMid - 4), 150u);
+}
+
 }  // namespace

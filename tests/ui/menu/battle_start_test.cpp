@@ -14,6 +14,7 @@
 
 #include "base/globals.h"
 #include "base/play_area.h"
+#include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "battle/control/mission_opcodes.h"
 #include "battle/control/player_table.h"
@@ -44,6 +45,7 @@
 #include "ui/menu/battle_start_calls.h"
 #include "ui/menu/hooks.h"
 #include "ui/menu/reset.h"
+#include "view/view_words.h"
 
 namespace {
 
@@ -449,6 +451,11 @@ TEST_F(BattleStart, TheViewWindowAndNeighbourStepsFollowTheMapAndGoThroughTheSav
   set_battle_map_tables();
   EXPECT_EQ(playArea[PA_LAST_COL].load(), 30);
   EXPECT_EQ(playArea[PA_LAST_ROW].load(), 12);
+  // The minimap: a pixel a cell in the screen's bottom-right corner.
+  EXPECT_EQ(minimapSize[0], 30);
+  EXPECT_EQ(minimapSize[1], 12);
+  const int32_t expectMinimap[4] = {screenWidth - 30, screenHeight - 12, screenWidth, screenHeight};
+  EXPECT_TRUE(std::equal(std::begin(expectMinimap), std::end(expectMinimap), std::begin(minimapRect)));
   uint8_t rect[kViewRectBytes] = {}, steps[kNeighbourStepBytes] = {};
   save_view_rect(rect, sizeof rect);
   save_neighbour_steps(steps, sizeof steps);
