@@ -14,7 +14,6 @@
 #include "demodata/effect_art.h"
 #include "demodata/elite_units.h"
 #include "demodata/figure_art.h"
-#include "demodata/game_font.h"
 #include "demodata/interface_art.h"
 #include "demodata/menu_pictures.h"
 #include "demodata/menu_script.h"
@@ -149,7 +148,6 @@ testdata::DatasetFiles build_demo_dataset() {
   add_menu_archive(files);
   add_demo_music(files);
   add_demo_videos(files);
-  add_game_font(files);
   add_campaign(files);
   add_books(files);
   add_editor_files(files);

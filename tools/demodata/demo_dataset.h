@@ -4,8 +4,7 @@
 // those pictures use, and the levels of demo_levels.h; laid out
 // under $GH2_HOME/drive_c/gh2 as the game finds its data:
 //
-//   gh2lib/      the archives ("art_grf", "grf", "patch", "obj", "new_unit", "sfx_grf", "snd", "menu") and
-//                the game font "fnt133.ttf" (game_font.h)
+//   gh2lib/      the archives ("art_grf", "grf", "patch", "obj", "new_unit", "sfx_grf", "snd", "menu")
 //   gh2level/    the levels (compiled by the editor's compiler from map/), the campaign's map and the
 //                data folder's "modelle"
 //   Scripts/     "Sounds.txt", the menu script "gh2_1024.srp", the language tables "deu.lng",
@@ -29,7 +28,7 @@
 
 namespace demodata {
 
-constexpr int kDemoDataVersion = 14;
+constexpr int kDemoDataVersion = 15;
 
 // A battle-group formation as the registry holds it: six places of column and row offset,
 // formation bits and a spare byte.
