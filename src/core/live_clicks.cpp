@@ -1,7 +1,5 @@
 #include "core/live_clicks.h"
 
-#include "core/timer_thread.h"
-
 namespace {
 
 int8_t liveTaken[2] = {};

@@ -11,3 +11,5 @@ void remember_live_click(int8_t state);
 // True when `state` is the report of the oldest transition taken live (it is then forgotten); a
 // report that is not the one expected means the procedure does not report these: all are dropped.
 bool click_reported_again(int8_t state);
+// Forgets the transitions read from the live state that the window procedure has not reported yet.
+void reset_menu_input();

@@ -10,6 +10,7 @@
 #include "core/game_clock.h"
 #include "core/hooks.h"
 #include "core/init_globals.h"
+#include "core/live_clicks.h"
 #include "core/message_ticker.h"
 #include "core/options_dialog.h"
 #include "core/shutdown.h"

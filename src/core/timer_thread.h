@@ -23,7 +23,5 @@ void timer_pass(uint32_t stopMask);
 // state before the window procedure reported it counts once: the procedure's report of it is
 // passed over.
 void poll_menu_input(uint32_t stopMask);
-// Forgets the transitions read from the live state that the window procedure has not reported yet.
-void reset_menu_input();
 // Takes inputEvent and hands it to the menus, the system commands or the session ends.
 void dispatch_menu_event();
