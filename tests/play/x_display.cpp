@@ -45,22 +45,18 @@ pid_t window_pid(Display* d, Window w, Atom pidAtom) {
   return pid;
 }
 
-// The largest viewable window below `parent` (itself included) that belongs to `pid`.
-Window find_pid_window(Display* d, Window parent, Atom pidAtom, pid_t pid, int& bestArea) {
-  Window best = 0;
+// Calls `visit(window, area)` for each viewable window below `parent` (itself included) that belongs to `pid`,
+// parents before their children.
+template <class Visit>
+void each_pid_window(Display* d, Window parent, Atom pidAtom, pid_t pid, Visit& visit) {
   XWindowAttributes attrs;
-  if (window_pid(d, parent, pidAtom) == pid && XGetWindowAttributes(d, parent, &attrs) &&
-      attrs.map_state == IsViewable && attrs.width * attrs.height > bestArea) {
-    best = parent;
-    bestArea = attrs.width * attrs.height;
-  }
+  if (window_pid(d, parent, pidAtom) == pid && XGetWindowAttributes(d, parent, &attrs) && attrs.map_state == IsViewable)
+    visit(parent, attrs.width * attrs.height);
   Window root = 0, up = 0, *children = nullptr;
   unsigned int count = 0;
-  if (!XQueryTree(d, parent, &root, &up, &children, &count)) return best;
-  for (unsigned int i = 0; i < count; ++i)
-    if (Window w = find_pid_window(d, children[i], pidAtom, pid, bestArea)) best = w;
+  if (!XQueryTree(d, parent, &root, &up, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) each_pid_window(d, children[i], pidAtom, pid, visit);
   if (children) XFree(children);
-  return best;
 }
 
 // A window's title: _NET_WM_NAME in UTF-8, else WM_NAME.
@@ -82,26 +78,6 @@ std::string window_title(Display* d, Window w) {
     if (name) XFree(name);
   }
   return title;
-}
-
-// The smallest viewable window below `parent` (itself included) of `pid` with this title.
-Window find_titled_window(Display* d, Window parent, Atom pidAtom, pid_t pid, const std::string& title, Window except,
-                          int& bestArea) {
-  Window best = 0;
-  XWindowAttributes attrs;
-  if (parent != except && window_pid(d, parent, pidAtom) == pid && XGetWindowAttributes(d, parent, &attrs) &&
-      attrs.map_state == IsViewable && (bestArea == 0 || attrs.width * attrs.height < bestArea) &&
-      window_title(d, parent) == title) {
-    best = parent;
-    bestArea = attrs.width * attrs.height;
-  }
-  Window root = 0, up = 0, *children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(d, parent, &root, &up, &children, &count)) return best;
-  for (unsigned int i = 0; i < count; ++i)
-    if (Window w = find_titled_window(d, children[i], pidAtom, pid, title, except, bestArea)) best = w;
-  if (children) XFree(children);
-  return best;
 }
 
 // A channel's 8-bit value from a pixel and the channel's mask.
@@ -188,14 +164,26 @@ XClient::~XClient() { XCloseDisplay(display_); }
 
 unsigned long XClient::window_of(pid_t pid) const {
   const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
-  int area = 0;
-  return find_pid_window(display_, DefaultRootWindow(display_), pidAtom, pid, area);
+  // The largest: the game's main window rather than a child or a tool window.
+  Window best = 0;
+  int bestArea = 0;
+  auto largest = [&](Window w, int area) {
+    if (area > bestArea) best = w, bestArea = area;
+  };
+  each_pid_window(display_, DefaultRootWindow(display_), pidAtom, pid, largest);
+  return best;
 }
 
 unsigned long XClient::window_titled(pid_t pid, const std::string& title, unsigned long except) const {
   const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
-  int area = 0;
-  return find_titled_window(display_, DefaultRootWindow(display_), pidAtom, pid, title, except, area);
+  // The smallest with this title: a dialog's own window rather than a frame around it.
+  Window best = 0;
+  int bestArea = 0;
+  auto smallest = [&](Window w, int area) {
+    if (w != except && (best == 0 || area < bestArea) && window_title(display_, w) == title) best = w, bestArea = area;
+  };
+  each_pid_window(display_, DefaultRootWindow(display_), pidAtom, pid, smallest);
+  return best;
 }
 
 bool XClient::has_focus(unsigned long window) const {
