@@ -59,7 +59,7 @@ int damage_figure(int actor, int figure, int amount) {
   }
   const int troop = f->troop;
   int64_t rest = amount;
-  if (shields_hold(troop, rest)) return f->hp;
+  if (rest >= 0 && shields_hold(troop, rest)) return f->hp;  // a gain (a negative loss) passes them
   f->hp = clamp_hp(f->hp - rest);
 
   if (t->fullStrength == 1 && f->hp <= 1) {

@@ -310,6 +310,28 @@ TEST_F(FigureDamage, KillingACellsFiguresChoosesTheirFall) {
   EXPECT_EQ(t->figureCount, 1);
 }
 
+TEST_F(FigureDamage, InANetworkGameTheKillerChoosesTheFallAndTheOtherCopiesFollowIt) {
+  fakes.multiplayer = 1;
+  fakes.host = 1;
+  fakes.rolls = {4, 0};  // the fall, then lying down
+  EXPECT_EQ(kill_figure(5, 10, -1), 1);
+  EXPECT_EQ(figures[10]->facing, 4);
+  ASSERT_EQ(fakes.sent.size(), 1u);
+  EXPECT_EQ(fakes.sent[0].type, MSG_DEL_BASE);
+  EXPECT_EQ(fakes.sent[0].bytes, words({5, 10, 4}));
+  fakes.rolls = {1, 1};  // a receiving copy's own dice do not turn the body
+  receive_damage_message(MSG_DEL_BASE, words({5, 11, 4}).data(), 12);
+  EXPECT_EQ(figures[11]->facing, 4);
+}
+
+TEST_F(FigureDamage, AGainSentAsANegativeLossPassesTheShieldsAndHeals) {
+  shield(3, kShieldA, 5);
+  figures[10]->hp = int16_t{6};
+  receive_damage_message(MSG_SUB_HP, words({3, 10, -3}).data(), 12);
+  EXPECT_EQ(figures[10]->hp, 9);
+  EXPECT_EQ(troop_effect_value(3, kShieldA), 5);
+}
+
 TEST_F(FigureDamage, APeersMessageWithABadIndexIsDropped) {
   const std::vector<std::pair<int, std::vector<uint8_t>>> bad = {
       {MSG_SUB_HP, words({0, 0, 50})},          {MSG_SUB_HP, words({0, 4000, 50})},
