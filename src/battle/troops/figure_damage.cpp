@@ -73,6 +73,13 @@ int damage_figure(int actor, int figure, int amount) {
   return f->hp;
 }
 
+bool owner_may_heal(int figure) {
+  const Figure* f = figure_at(figure);
+  const Troop* t = f ? troop_of(*f) : nullptr;
+  return t && troopsHooks.multiplayerOn() && t->controller > kRemoteController && t->fullStrength == 1 &&
+         find_item_slot(f->troop, kItemHealing) >= 0;
+}
+
 void add_ammo(int figure, int delta) {
   const bool remote = figure < 0;
   if (remote) figure = ~figure;

@@ -332,6 +332,23 @@ TEST_F(FigureDamage, AGainSentAsANegativeLossPassesTheShieldsAndHeals) {
   EXPECT_EQ(troop_effect_value(3, kShieldA), 5);
 }
 
+TEST_F(FigureDamage, APeersLethalBlowLeavesALoneFigureOfAnotherMachineToItsOwnersPotion) {
+  fakes.multiplayer = 1;
+  enemy->controller = 5;  // another machine's lone hero, its potion in slot 1
+  enemy->troopClass = 20;
+  enemy->hitPoints = uint16_t{250};
+  enemy->items[1] = kItemHealing + 1;
+  receive_damage_message(MSG_SUB_HP, words({3, 20, 12}).data(), 12);
+  EXPECT_EQ(enemy->figureCount, 1) << "the owner's copy drinks and lives";
+  std::vector<uint8_t> drink = words({5, 1, 0});
+  drink[8] = kItemHealing;
+  receive_damage_message(MSG_DING_BENUTZEN, drink.data(), 12);
+  EXPECT_GT(figures[20]->hp, 0);
+  EXPECT_EQ(enemy->items[1], 0);
+  receive_damage_message(MSG_SUB_HP, words({3, 20, 1000}).data(), 12);
+  EXPECT_EQ(enemy->figureCount, 0) << "without a potion the blow kills at once";
+}
+
 TEST_F(FigureDamage, APeersMessageWithABadIndexIsDropped) {
   const std::vector<std::pair<int, std::vector<uint8_t>>> bad = {
       {MSG_SUB_HP, words({0, 0, 50})},          {MSG_SUB_HP, words({0, 4000, 50})},
