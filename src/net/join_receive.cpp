@@ -96,15 +96,18 @@ void send_text_reply(int32_t connection, T type, const char* text) {
 }
 
 void ask_to_join() {
-  msg::OneByte m{};
-  send_handshake(0, message_type_value(T::WILL_MITSPIELEN), &m, sizeof m);
+  send_handshake(0, message_type_value(T::WILL_MITSPIELEN), &msg::kJoinRequest, sizeof msg::kJoinRequest);
 }
 
-// Host: WILL_MITSPIELEN over a connection whose seat is free.
-void on_will_mitspielen(int32_t c) {
+// Host: WILL_MITSPIELEN over a connection whose seat is free. A joiner of another protocol version
+// (an older build sends 0) is refused before it learns the level.
+void on_will_mitspielen(int32_t c, const msg::JoinRequest& m) {
   GameSession& s = gameSession;
   if (s.seatState[c + 1].load() != PS_EMPTY) return;  // a seated joiner asking again changes nothing
-  if (s.playersPresent.load() < s.playersExpected.load() && !s.joinBusy.load()) {
+  if (m.protocolVersion != msg::kProtocolVersion) {
+    send_text_reply(c, T::REJECTED, "Unterschiedliche Programmversion");
+    if (CSocketComm* comm = gameComm.load()) comm->ClosePeer(c);
+  } else if (s.playersPresent.load() < s.playersExpected.load() && !s.joinBusy.load()) {
     s.joinBusy.store(1);
     s.busyConnection.store(c);
     char name[kLevelNameSize];
@@ -313,7 +316,7 @@ int send_handshake(int32_t connection, int type, const void* payload, int size) 
 
 bool receive_host_setup(int type, int32_t connection, const uint8_t* p) {
   switch (static_cast<T>(type)) {
-    case T::WILL_MITSPIELEN: on_will_mitspielen(connection); return true;
+    case T::WILL_MITSPIELEN: on_will_mitspielen(connection, read_record<msg::JoinRequest>(p)); return true;
     case T::LEVEL_CHECK: return on_level_check(connection, read_record<msg::LevelCheck>(p));
     case T::NEW_REICH: return on_new_reich(read_record<msg::SeatByte>(p));
     case T::GEKAUFTE_EINHEITEN: return receive_unit_list(true, read_record<msg::BoughtUnits>(p));

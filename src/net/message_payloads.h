@@ -17,7 +17,14 @@ constexpr int kChatTextMax = 499;
 
 struct OneByte {
   uint8_t unused;
-};  // WILL_MITSPIELEN, START_GAME, BRAUCHE_*, BIN_WEG_MENU
+};  // START_GAME, BRAUCHE_*, BIN_WEG_MENU
+// The join request carries the battle protocol's version in the byte older builds sent as zero; the
+// host refuses a joiner whose copies would mirror the battle differently.
+constexpr uint8_t kProtocolVersion = 1;
+struct JoinRequest {
+  uint8_t protocolVersion;
+};
+constexpr JoinRequest kJoinRequest{kProtocolVersion};
 struct TextBlock {
   char text[100];
 };  // REJECTED, AKT_LEVEL, JOIN_BUSY
@@ -232,7 +239,7 @@ struct Payload;
   struct Payload<GameComMessageType::type> { \
     using Record = record;                   \
   }
-GH2_PAYLOAD(WILL_MITSPIELEN, OneByte);
+GH2_PAYLOAD(WILL_MITSPIELEN, JoinRequest);
 GH2_PAYLOAD(REJECTED, TextBlock);
 GH2_PAYLOAD(GAME_INFO, GameInfo);
 GH2_PAYLOAD(NEW_STATUS, SeatByte);

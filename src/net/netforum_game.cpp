@@ -115,8 +115,8 @@ bool start_lobby_join(const GameStart& start, int slot, CNetForumClient& client)
   s.traffic.startSecond = -1;
   // The host may answer before the send returns: the answer must find the pending mark set.
   s.joinReply.store(kJoinPending);
-  const msg::OneByte ask{};
-  comm->TCPSendTo(0, &ask, sizeof ask, message_type_value(GameComMessageType::WILL_MITSPIELEN));
+  comm->TCPSendTo(0, &msg::kJoinRequest, sizeof msg::kJoinRequest,
+                  message_type_value(GameComMessageType::WILL_MITSPIELEN));
   return true;
 }
 

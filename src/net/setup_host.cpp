@@ -224,7 +224,7 @@ int Eigen_V_Join() {
   gameSession.lobbyGame.store(0);
   // The host may answer before the send returns: the answer must find the pending mark set.
   gameSession.joinReply.store(kJoinPending);
-  const msg::OneByte ask{};
-  comm->TCPSendTo(0, &ask, sizeof ask, message_type_value(GameComMessageType::WILL_MITSPIELEN));
+  comm->TCPSendTo(0, &msg::kJoinRequest, sizeof msg::kJoinRequest,
+                  message_type_value(GameComMessageType::WILL_MITSPIELEN));
   return 1;
 }

@@ -50,6 +50,9 @@ int try_overrun(int mover, int enemy, int figure) {
   const Figure* first = m ? member_figure(*m, 0) : nullptr;
   if (!m || !e || !f || !first || m->overrun == 0 || figure_airborne(*first) || e->overrun != 0) return 0;
   if (!troopsHooks.isHostile(mover, enemy)) return 0;
+  // In a network game the mover's owner throws the die; its blows, deaths and the fight it starts
+  // reach the other copies as messages.
+  if (!actor_applies_here(mover)) return 0;
   if (roll() % kOverrunDie + 1 <= m->overrun) {
     if (e->moveFlags) {
       kill_figure(mover, figure, -1);

@@ -29,7 +29,7 @@ bool receive_damage_message(int type, const uint8_t* payload, int size) {
   switch (type) {
     case MSG_SUB_HP:
       if (fits(kSubHpBytes) && actor_ok(word(payload, 0)) && figure_ok(word(payload, 1)))
-        if (damage_figure(kActorRemote, word(payload, 1), word(payload, 2)) < 1)
+        if (damage_figure(kActorRemote, word(payload, 1), word(payload, 2)) < 1 && !owner_may_heal(word(payload, 1)))
           kill_figure_from_peer(word(payload, 0), word(payload, 1), -1);
       return true;
     case MSG_DEL_BASE:

@@ -59,7 +59,7 @@ int damage_figure(int actor, int figure, int amount) {
   }
   const int troop = f->troop;
   int64_t rest = amount;
-  if (shields_hold(troop, rest)) return f->hp;
+  if (rest >= 0 && shields_hold(troop, rest)) return f->hp;  // a gain (a negative loss) passes them
   f->hp = clamp_hp(f->hp - rest);
 
   if (t->fullStrength == 1 && f->hp <= 1) {
@@ -71,6 +71,13 @@ int damage_figure(int actor, int figure, int amount) {
       if (Figure* m = figure_at(troop_member(*t, i))) m->hp = f->hp;
   }
   return f->hp;
+}
+
+bool owner_may_heal(int figure) {
+  const Figure* f = figure_at(figure);
+  const Troop* t = f ? troop_of(*f) : nullptr;
+  return t && troopsHooks.multiplayerOn() && t->controller > kRemoteController && t->fullStrength == 1 &&
+         find_item_slot(f->troop, kItemHealing) >= 0;
 }
 
 void add_ammo(int figure, int delta) {

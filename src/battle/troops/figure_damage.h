@@ -28,6 +28,10 @@ bool actor_applies_here(int actor);
 // this order) have absorbed what they can. The figure's hit points afterwards; below 1 the caller
 // kills it. A figure or troop that does not exist answers 0 and nothing changes.
 int damage_figure(int actor, int figure, int amount);
+// Whether the copy that owns the figure's troop may still save it from a blow with the healing item:
+// a lone figure of another machine's troop that holds one. Such a figure waits for its owner's
+// word (the item's use or the death) instead of dying on this copy.
+bool owner_may_heal(int figure);
 
 // Kills a living figure: books the loss, leaves a corpse, drops the items of a troop that is gone
 // and tests the troop's morale. `direction` 0..5 is the fall direction, anything else a random one.

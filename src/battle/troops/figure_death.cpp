@@ -169,7 +169,11 @@ int kill(int killer, int figure, int direction, bool remote) {
   if (troop < 0 || troop >= kRegimentSlots || !troops[troop] || troops[troop]->figureCount == 0) return 0;
   if (!remote) {
     if (!actor_applies_here(killer)) return 0;
-    if (troopsHooks.multiplayerOn()) send_del_base(killer, figure, direction);
+    if (troopsHooks.multiplayerOn()) {
+      // The deciding copy chooses the fall direction, so every copy lays the body down alike.
+      if (direction < 0 || direction > 5) direction = rnd() % 6;
+      send_del_base(killer, figure, direction);
+    }
   }
   Troop& t = *troops[troop];
   int position = living_position(t, figure);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/troops/hex_geometry.h"
+#include "battle/troops/hooks.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/path_costs.h"
 #include "battle/troops/path_work_maps.h"
@@ -113,9 +114,16 @@ void write_troop_path(const PathSearch& s, const uint8_t* dirs, int count) {
   troops[s.troop]->moveTarget = s.toCol << 16 | s.toRow;
 }
 
+// A figure's path keeps 30 to 40 steps. In a network game every copy cuts it alike, by the figure and
+// its goal, as the copies' random generators differ.
+int figure_path_limit(const PathSearch& s) {
+  const int spread = troopsHooks.multiplayerOn() ? (s.figure + s.toCol + s.toRow) % 11 : plat::rand() % 11;
+  return spread + 30;
+}
+
 void write_figure_path(const PathSearch& s, const uint8_t* dirs, int count) {
   FigureMotion& m = *figureMotions[s.figure];
-  const int limit = plat::rand() % 11 + 30;
+  const int limit = figure_path_limit(s);
   const int written = merge_steps(s, dirs, count, m.pathDirs, limit);
   m.pathStatus = static_cast<uint8_t>(written - 1);
   m.pathStep = 0;

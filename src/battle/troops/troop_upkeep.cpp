@@ -1,6 +1,7 @@
 #include "battle/troops/troop_upkeep.h"
 
 #include "base/world_lock.h"
+#include "battle/troops/figure_damage.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/item_table.h"
@@ -129,12 +130,19 @@ void step_timers(Troop& t, int d) {
   }
 }
 
-void regenerate(Troop& t) {
+// Only the owner's copy heals; in a network game each gain travels as a negative loss.
+void regenerate(int troop, Troop& t) {
+  if (!actor_applies_here(troop)) return;
   for (int i = 0; i < troop_figure_count(t); ++i) {
-    Figure* f = figure_at(troop_member(t, i));
+    const int figure = troop_member(t, i);
+    Figure* f = figure_at(figure);
     if (!f || f->actionTimer != 0 || f->hp >= t.hitPoints) continue;
     const int hp = f->hp + 1 + troopsHooks.random() % 3;
-    f->hp = static_cast<int16_t>(hp < t.hitPoints ? hp : t.hitPoints);
+    const int healed = hp < t.hitPoints ? hp : t.hitPoints;
+    if (troopsHooks.multiplayerOn())
+      troopsHooks.damageFigure(troop, figure, f->hp - healed);
+    else
+      f->hp = static_cast<int16_t>(healed);
     f->actionTimer = static_cast<uint8_t>(kUpkeepStep + troopsHooks.random() % 21);
   }
 }
@@ -165,7 +173,7 @@ void troop_upkeep(int troop, int upkeepTicks) {
   const uint16_t colour = troop_minimap_colour(t.side);
   if (upkeepTicks < kUpkeepStep) {
     paint_figures(troop, t, colour);
-    if (t.unitKind == kRegeneratingKind) regenerate(t);
+    if (t.unitKind == kRegeneratingKind) regenerate(troop, t);
     return;
   }
   const int d = upkeepTicks / kUpkeepStep;

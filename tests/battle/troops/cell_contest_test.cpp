@@ -132,6 +132,20 @@ TEST_F(CellContestTest, AFailedOverrunStartsTheFightAndTheSlotStillCounts) {
   EXPECT_EQ(moves.calls, (std::vector<std::string>{"force 1", "start fight 1 2"}));
 }
 
+TEST_F(CellContestTest, InANetworkGameOnlyTheMoversOwnerThrowsTheOverrunDie) {
+  Troop* m = single(1, 10, 2, 2, 5, true);  // another machine's troop
+  m->overrun = 20;
+  m->facing = 2;
+  single(2, 20, 3, 2, 1);
+  moves.multiplayer = 1;
+  moves.rolls = {0, 0};  // would push through
+  EXPECT_EQ(try_overrun(1, 2, 20), 0);
+  EXPECT_EQ(figures[20]->hp, 100);
+  EXPECT_EQ(figures[20]->col, 3);
+  EXPECT_EQ(moves.rolls.size(), 2u) << "no die thrown";
+  EXPECT_TRUE(moves.calls.empty()) << "the owner starts the fight";
+}
+
 TEST_F(CellContestTest, AFlyerDivesOntoAHostileBlockInAnAttack) {
   Troop* flyer = single(1, 10, 2, 2, 1);
   flyer->state = B_ATTACK;

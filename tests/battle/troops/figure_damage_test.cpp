@@ -310,6 +310,45 @@ TEST_F(FigureDamage, KillingACellsFiguresChoosesTheirFall) {
   EXPECT_EQ(t->figureCount, 1);
 }
 
+TEST_F(FigureDamage, InANetworkGameTheKillerChoosesTheFallAndTheOtherCopiesFollowIt) {
+  fakes.multiplayer = 1;
+  fakes.host = 1;
+  fakes.rolls = {4, 0};  // the fall, then lying down
+  EXPECT_EQ(kill_figure(5, 10, -1), 1);
+  EXPECT_EQ(figures[10]->facing, 4);
+  ASSERT_EQ(fakes.sent.size(), 1u);
+  EXPECT_EQ(fakes.sent[0].type, MSG_DEL_BASE);
+  EXPECT_EQ(fakes.sent[0].bytes, words({5, 10, 4}));
+  fakes.rolls = {1, 1};  // a receiving copy's own dice do not turn the body
+  receive_damage_message(MSG_DEL_BASE, words({5, 11, 4}).data(), 12);
+  EXPECT_EQ(figures[11]->facing, 4);
+}
+
+TEST_F(FigureDamage, AGainSentAsANegativeLossPassesTheShieldsAndHeals) {
+  shield(3, kShieldA, 5);
+  figures[10]->hp = int16_t{6};
+  receive_damage_message(MSG_SUB_HP, words({3, 10, -3}).data(), 12);
+  EXPECT_EQ(figures[10]->hp, 9);
+  EXPECT_EQ(troop_effect_value(3, kShieldA), 5);
+}
+
+TEST_F(FigureDamage, APeersLethalBlowLeavesALoneFigureOfAnotherMachineToItsOwnersPotion) {
+  fakes.multiplayer = 1;
+  enemy->controller = 5;  // another machine's lone hero, its potion in slot 1
+  enemy->troopClass = 20;
+  enemy->hitPoints = uint16_t{250};
+  enemy->items[1] = kItemHealing + 1;
+  receive_damage_message(MSG_SUB_HP, words({3, 20, 12}).data(), 12);
+  EXPECT_EQ(enemy->figureCount, 1) << "the owner's copy drinks and lives";
+  std::vector<uint8_t> drink = words({5, 1, 0});
+  drink[8] = kItemHealing;
+  receive_damage_message(MSG_DING_BENUTZEN, drink.data(), 12);
+  EXPECT_GT(figures[20]->hp, 0);
+  EXPECT_EQ(enemy->items[1], 0);
+  receive_damage_message(MSG_SUB_HP, words({3, 20, 1000}).data(), 12);
+  EXPECT_EQ(enemy->figureCount, 0) << "without a potion the blow kills at once";
+}
+
 TEST_F(FigureDamage, APeersMessageWithABadIndexIsDropped) {
   const std::vector<std::pair<int, std::vector<uint8_t>>> bad = {
       {MSG_SUB_HP, words({0, 0, 50})},          {MSG_SUB_HP, words({0, 4000, 50})},

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/troops/hooks.h"
 #include "battle/troops/path_costs.h"
 #include "battle/troops/path_search.h"
 #include "hex_map_fixture.h"
@@ -339,6 +340,22 @@ TEST_F(PathSearchTest, AFigurePathKeeps30To40Steps) {
     EXPECT_EQ(motion(10).pathStatus, limit - 1) << seed;
     reset_troop_tables();
   }
+}
+
+TEST_F(PathSearchTest, InANetworkGameEveryCopyCutsAFigurePathAlike) {
+  troopsHooks.multiplayerOn = [] { return 1; };
+  int lengths[2] = {};
+  for (int copy = 0; copy < 2; ++copy) {  // two copies whose generators stand apart
+    open_map(70, 5);
+    place_troop(1, {{2, 2}, {0, 0}}, 10);
+    plat::srand(copy == 0 ? 1u : 12345u);
+    ASSERT_EQ(find_figure_path(2, 2, 65, 2, 1, 0, PATH_IGNORE_TARGET), 1);
+    lengths[copy] = motion(10).pathStatus;
+    reset_troop_tables();
+  }
+  EXPECT_EQ(lengths[0], lengths[1]);
+  EXPECT_GE(lengths[0], 29);
+  EXPECT_LE(lengths[0], 39);
 }
 
 TEST_F(PathSearchTest, FireClosesTheWayToGroundFiguresButNotToFlyers) {

@@ -140,4 +140,32 @@ TEST_F(Upkeep, Kind157HealsOnlyInPassesBelowTwentyTicks) {
   EXPECT_EQ(figures[10]->hp, 33) << "waits for its action timer";
 }
 
+TEST_F(Upkeep, InANetworkGameOnlyTheOwnersCopyHealsAndSendsEachGain) {
+  t->unitKind = kRegeneratingKind;
+  fakes.multiplayer = 1;
+  struct Case {
+    const char* what;
+    int controller;
+    std::vector<std::pair<int, int>> sent;  // figure, loss
+    int hp10, hp11;
+  } cases[] = {
+      {"own troop", 1, {{10, -3}, {11, -1}}, 33, 40},
+      {"another machine's troop", 5, {}, 30, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tick.damaged.clear();
+    t->controller = static_cast<uint8_t>(c.controller);
+    figures[10]->hp = 30;
+    figures[11]->hp = 39;
+    figures[10]->actionTimer = 0;
+    figures[11]->actionTimer = 0;
+    fakes.rolls = {2, 5, 0, 0};
+    troop_upkeep(4, 19);
+    EXPECT_EQ(tick.damaged, c.sent);
+    EXPECT_EQ(figures[10]->hp, c.hp10);
+    EXPECT_EQ(figures[11]->hp, c.hp11);
+  }
+}
+
 }  // namespace

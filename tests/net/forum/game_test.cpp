@@ -9,6 +9,7 @@
 #include "net/game_session.h"
 #include "net/gamecom_receive.h"
 #include "net/message_catalogue.h"
+#include "net/message_payloads.h"
 #include "net/session_control.h"
 #include "net/setup_calls.h"
 #include "net/socketcomm.h"
@@ -199,6 +200,7 @@ TEST_F(ForumGameStart, AJoinerReachesTheHostMarksItsAnswerPendingAndAsksToJoin) 
   ASSERT_TRUE(host.accept(kWaitMs));
   ASSERT_TRUE(host.wait_messages(1, kWaitMs));
   EXPECT_EQ(host.messages()[0].type, message_type_value(GameComMessageType::WILL_MITSPIELEN));
+  EXPECT_EQ(host.messages()[0].payload, std::vector<uint8_t>{msg::kProtocolVersion});
   ASSERT_TRUE(wait_for([] { return inputEvent.load() != 0; }));
   EXPECT_EQ(take_event(), -10);
   EXPECT_EQ(gameSession.joinReply.load(), 255);

@@ -13,6 +13,7 @@
 #include "campaign/roster_handover.h"
 #include "net/game_session.h"
 #include "net/message_catalogue.h"
+#include "net/message_payloads.h"
 #include "netplay_fixture.h"
 #include "platform/sys/process.h"
 #include "support/net_relay.h"
@@ -85,7 +86,7 @@ class HostilePeer : public NetplayTest {
     ASSERT_NO_FATAL_FAILURE(start_all());
     ASSERT_TRUE(seatTwo_.listen(gh2test::loopback_address(3), kJoinerPort));
     ASSERT_TRUE(peer_.connect(gh2test::loopback_address(3), seats_[0].address, kHostPort));
-    ASSERT_TRUE(peer_.send_frame(type_of(T::WILL_MITSPIELEN), {0}));
+    ASSERT_TRUE(peer_.send_frame(type_of(T::WILL_MITSPIELEN), {msg::kProtocolVersion}));
     ASSERT_TRUE(wait_for(T::AKT_LEVEL));
     Bytes check(kLevelCheckBytes, 0);
     const auto levelFile = seats_[0].home / "drive_c" / "gh2" / "save" / "drei.gh2";

@@ -56,8 +56,8 @@ class HostJoin : public SessionTest {
 
 TEST_F(HostJoin, AnAskerGetsTheLevelNameAndASecondAskerMeanwhileJoinBusy) {
   open(2, 3);
-  deliver(T::WILL_MITSPIELEN, 0, msg::OneByte{});
-  deliver(T::WILL_MITSPIELEN, 1, msg::OneByte{});
+  deliver(T::WILL_MITSPIELEN, 0, msg::kJoinRequest);
+  deliver(T::WILL_MITSPIELEN, 1, msg::kJoinRequest);
   const auto first = received(0, 1);
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0].type, message_type_value(T::AKT_LEVEL));
@@ -71,7 +71,7 @@ TEST_F(HostJoin, AnAskerGetsTheLevelNameAndASecondAskerMeanwhileJoinBusy) {
 
 TEST_F(HostJoin, AMatchingLevelCheckSeatsTheJoinerWithTheAcceptedAddressAndSendsGameInfo) {
   open(1, 2);
-  deliver(T::WILL_MITSPIELEN, 0, msg::OneByte{});
+  deliver(T::WILL_MITSPIELEN, 0, msg::kJoinRequest);
   deliver(T::LEVEL_CHECK, 0, level_check(4321, "Zweiter Spieler mit langem Namen", 2));
   EXPECT_EQ(gameSession.seatState[1].load(), PS_CONNECTED);
   EXPECT_STREQ(gameSession.seatAddress[1], address(5).c_str());
@@ -100,7 +100,7 @@ TEST_F(HostJoin, AMatchingLevelCheckSeatsTheJoinerWithTheAcceptedAddressAndSends
 
 TEST_F(HostJoin, ALevelOfAnotherSizeIsRejectedAndEndsTheHostsGame) {
   open(1, 2);
-  deliver(T::WILL_MITSPIELEN, 0, msg::OneByte{});
+  deliver(T::WILL_MITSPIELEN, 0, msg::kJoinRequest);
   deliver(T::LEVEL_CHECK, 0, level_check(0, "Ohne Level"));
   const auto got = received(0, 2);
   ASSERT_EQ(got.size(), 2u);
@@ -115,7 +115,7 @@ TEST_F(HostJoin, ALevelOfAnotherSizeIsRejectedAndEndsTheHostsGame) {
 TEST_F(HostJoin, AFullGameRejectsTheAskerAndClosesItsConnection) {
   open(1, 2);
   gameSession.playersPresent.store(2);
-  deliver(T::WILL_MITSPIELEN, 0, msg::OneByte{});
+  deliver(T::WILL_MITSPIELEN, 0, msg::kJoinRequest);
   const auto got = received(0, 1);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].type, message_type_value(T::REJECTED));
@@ -123,13 +123,29 @@ TEST_F(HostJoin, AFullGameRejectsTheAskerAndClosesItsConnection) {
   EXPECT_TRUE(joiner[0]->wait_closed(kWaitMs));
 }
 
+TEST_F(HostJoin, AnAskerOfAnotherProtocolVersionIsRefusedWithTheReasonAndClosed) {
+  open(2, 3);
+  const uint8_t versions[] = {0, msg::kProtocolVersion + 1};  // an older build, a newer one
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    deliver(T::WILL_MITSPIELEN, c, msg::JoinRequest{versions[c]});
+    const auto got = received(c, 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, message_type_value(T::REJECTED));
+    EXPECT_EQ(text_of(got[0]), "Unterschiedliche Programmversion");
+    EXPECT_TRUE(joiner[c]->wait_closed(kWaitMs));
+    EXPECT_EQ(gameSession.seatState[c + 1].load(), PS_EMPTY);
+  }
+  EXPECT_EQ(gameSession.joinBusy.load(), 0);
+}
+
 TEST_F(HostJoin, ASeatedConnectionAskingAgainOrACheckWithoutItsLevelNameChangesNothing) {
   open(2, 3);
   deliver(T::LEVEL_CHECK, 1, level_check(4321, "Vorgedraengelt"));  // never sent AKT_LEVEL
   EXPECT_EQ(gameSession.seatState[2].load(), PS_EMPTY);
-  deliver(T::WILL_MITSPIELEN, 0, msg::OneByte{});
+  deliver(T::WILL_MITSPIELEN, 0, msg::kJoinRequest);
   deliver(T::LEVEL_CHECK, 0, level_check(4321, "Erster"));
-  deliver(T::WILL_MITSPIELEN, 0, msg::OneByte{});
+  deliver(T::WILL_MITSPIELEN, 0, msg::kJoinRequest);
   deliver(T::LEVEL_CHECK, 0, level_check(4321, "Erster"));
   EXPECT_EQ(gameSession.playersPresent.load(), 2);
   EXPECT_EQ(gameSession.joinBusy.load(), 0);
@@ -139,10 +155,10 @@ TEST_F(HostJoin, ASeatedConnectionAskingAgainOrACheckWithoutItsLevelNameChangesN
 
 TEST_F(HostJoin, TheHandshakesConnectionLostFreesTheHostForTheNextJoiner) {
   open(2, 3);
-  deliver(T::WILL_MITSPIELEN, 0, msg::OneByte{});
+  deliver(T::WILL_MITSPIELEN, 0, msg::kJoinRequest);
   on_gamecom_error(0, 10054, "Connection reset by peer", "TCPReceive");
   EXPECT_EQ(gameSession.joinBusy.load(), 0);
-  deliver(T::WILL_MITSPIELEN, 1, msg::OneByte{});
+  deliver(T::WILL_MITSPIELEN, 1, msg::kJoinRequest);
   const auto got = received(1, 1);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].type, message_type_value(T::AKT_LEVEL));
@@ -150,9 +166,9 @@ TEST_F(HostJoin, TheHandshakesConnectionLostFreesTheHostForTheNextJoiner) {
 
 TEST_F(HostJoin, TheThirdPlayerIsAnnouncedToTheFirstJoiner) {
   open(2, 3);
-  deliver(T::WILL_MITSPIELEN, 0, msg::OneByte{});
+  deliver(T::WILL_MITSPIELEN, 0, msg::kJoinRequest);
   deliver(T::LEVEL_CHECK, 0, level_check(4321, "Erster"));
-  deliver(T::WILL_MITSPIELEN, 1, msg::OneByte{});
+  deliver(T::WILL_MITSPIELEN, 1, msg::kJoinRequest);
   deliver(T::LEVEL_CHECK, 1, level_check(4321, "Zweiter"));
   const auto first = received(0, 3);
   ASSERT_EQ(first.size(), 3u);
@@ -174,7 +190,7 @@ TEST_F(HostJoin, ATransportWithTheReceiverAnswersAJoinerOnItsOwn) {
   std::snprintf(gameSession.mpLevelName, sizeof gameSession.mpLevelName, "%s", "wiese.gh2");
   ScriptedPeer asker;
   ASSERT_TRUE(asker.connect(address(5), address(1), kBasePort));
-  ASSERT_TRUE(asker.send_frame(message_type_value(T::WILL_MITSPIELEN), {0}));
+  ASSERT_TRUE(asker.send_frame(message_type_value(T::WILL_MITSPIELEN), {msg::kProtocolVersion}));
   ASSERT_TRUE(asker.wait_messages(1, kWaitMs));
   EXPECT_EQ(asker.messages()[0].type, message_type_value(T::AKT_LEVEL));
   EXPECT_EQ(text_of(asker.messages()[0]), "wiese.gh2");

@@ -12,6 +12,7 @@
 #include "net/game_settings.h"
 #include "net/gamecom_receive.h"
 #include "net/message_catalogue.h"
+#include "net/message_payloads.h"
 #include "net/session_control.h"
 #include "net/setup_actions.h"
 #include "net/setup_calls.h"
@@ -213,6 +214,7 @@ TEST_F(Joining, AnAnswerThatComesAtOnceIsNotOverwrittenByThePendingMark) {
   ASSERT_TRUE(host.accept(sessiontest::kWaitMs));
   ASSERT_TRUE(host.wait_messages(1, sessiontest::kWaitMs));
   EXPECT_EQ(host.messages()[0].type, message_type_value(T::WILL_MITSPIELEN));
+  EXPECT_EQ(host.messages()[0].payload, std::vector<uint8_t>{msg::kProtocolVersion});
   EXPECT_EQ(gameSession.joinReply.load(), 255);
   ASSERT_TRUE(host.send_frame(message_type_value(T::REJECTED), std::vector<uint8_t>(100, 0)));
   // The transport's pauses run on the fake clock: the receive thread is waited for in real time.

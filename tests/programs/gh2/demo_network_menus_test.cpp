@@ -163,7 +163,9 @@ std::vector<uint8_t> bytes_of(const Record& r) {
 bool join_as_second_seat(gh2test::ScriptedPeer& peer, const std::filesystem::path& level) {
   constexpr uint32_t kWaitMs = 20000;
   if (!peer.connect(gh2test::loopback_address(2), gh2test::loopback_address(1), kBasePort)) return false;
-  if (!peer.send_frame(message_type_value(T::WILL_MITSPIELEN), {0}) || !peer.wait_messages(1, kWaitMs)) return false;
+  if (!peer.send_frame(message_type_value(T::WILL_MITSPIELEN), {msg::kProtocolVersion}) ||
+      !peer.wait_messages(1, kWaitMs))
+    return false;
   if (peer.messages()[0].type != message_type_value(T::AKT_LEVEL)) return false;
   msg::LevelCheck check{};
   check.levelBytes = static_cast<int32_t>(std::filesystem::file_size(level));
