@@ -1,17 +1,21 @@
 // A demo battle drawn by the game's own view, as the battle-frame benchmark draws it: the level
 // started by the battle start without the menus, the frame drawn in memory. The health bars over
-// a flying figure, an arrow stuck in the ground and the rubble a destroyed wall leaves are pixels of
-// that frame.
+// a flying figure, an arrow stuck in the ground, the rubble a destroyed wall leaves and the light a
+// house throws at dusk are pixels of that frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/globals.h"
 #include "base/shared_flags.h"
+#include "battle/control/world_clock.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
+#include "battle/troops/sight.h"
 #include "battle/troops/structure_damage.h"
 #include "battle/troops/troop_tables.h"
 #include "battle_fixture.h"
@@ -48,8 +52,9 @@ class DemoBattleFrame : public gh2test::PlatformTest {
     ASSERT_NE(init_globals(), 0);
     harness = std::make_unique<battlegen::FrameHarness>();
     init_alpha_primitives(565);  // the level in the mode's pixel format
-    start("Grenzland");
+    start(level());
   }
+  virtual std::string level() const { return "Grenzland"; }
   void start(const std::string& level) {
     ASSERT_TRUE(battlegen::start_level_battle(("c:\\gh2\\gh2level\\" + level + ".gh2").c_str(), {}));
     battlegen::enter_battle_mode();
@@ -154,6 +159,57 @@ TEST_F(DemoBattleFrame, ADestroyedFortWallLeavesItsRubbleInTheFrame) {
   while (*link != wall.object) link = &mapObjects[*link].next;
   *link = mapObjects[wall.object].next;
   EXPECT_GT(differing(rubble, frame(x, y)), 50) << "the rubble is drawn";
+}
+
+}  // namespace
+
+namespace {
+
+// The practice level, whose village has houses.
+class DemoVillageFrame : public DemoBattleFrame {
+ protected:
+  std::string level() const override { return "0_Uebung"; }
+
+  // The first standing building whose cell names it and whose open state has a picture.
+  static int lit_house() {
+    for (int i = 0; i < complexCount; ++i) {
+      const Complex& k = complexes[i];
+      const ObjectDefinition* d = object_definition(k.definition);
+      const int anchor = k.anchorRow * mapWidth + k.anchorCol;
+      if (d != nullptr && d->parts[1][0].code != kNoBuildingPart && (cellAreas[anchor].complexRef & kComplexNone) == i)
+        return i;
+    }
+    return -1;
+  }
+};
+
+// At dusk the frame is darkened; a standing house brightens the ground round its picture. The same
+// frame with the house's cell naming no building is darker there, and only there.
+TEST_F(DemoVillageFrame, AHouseThrowsItsLightAtDusk) {
+  const int house = lit_house();
+  ASSERT_GE(house, 0) << "the compiled level names each house on its cell";
+  const Complex& k = complexes[house];
+  const int cell = k.anchorRow * mapWidth + k.anchorCol;
+  worldClock.ambient = 0xA0A0A0A0u;  // dusk: dim, yet bright enough for buildings to throw light
+  // The battle tools' start turns the fog of war off (every object counts as seen, no light map over
+  // the frame); here it is on, with every cell in sight.
+  fogOfWar = 0;
+  for (uint8_t* seen : visibilityMaps)
+    if (seen != nullptr) std::fill(seen, seen + mapWidth * mapHeight, uint8_t{1});
+  const int32_t x = scroll_x(cell), y = scroll_y(cell);
+  const std::vector<uint16_t> lit = settled_frame(x, y);
+
+  cellAreas[cell].complexRef = kComplexNone;
+  const std::vector<uint16_t> unlit = frame(x, y);
+  EXPECT_GT(differing(lit, unlit), 200) << "the house's light";
+  // The house's place in the view (7 columns and 8 rows from the map's pixel origin).
+  const int32_t houseX = (k.anchorCol + 7) * 42 - x, houseY = (k.anchorRow + 8) * 34 - y;
+  int far = 0;
+  for (size_t i = 0; i < lit.size(); ++i) {
+    const int32_t px = static_cast<int32_t>(i % kWidth), py = static_cast<int32_t>(i / kWidth);
+    far += lit[i] != unlit[i] && !restless[i] && (std::abs(px - houseX) > 200 || std::abs(py - houseY) > 200);
+  }
+  EXPECT_EQ(far, 0) << "the light lies round the house";
 }
 
 }  // namespace

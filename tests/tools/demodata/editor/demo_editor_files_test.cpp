@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/destructible_rows.h"
 #include "demodata/demo_dataset.h"
 #include "demodata/demo_maps.h"
 #include "demodata/elite_units.h"
@@ -19,12 +20,14 @@
 #include "editor/palette_views.h"
 #include "editor/reset.h"
 #include "editor/unit_library.h"
+#include "platform/sys/byte_order.h"
 #include "platform/sys/crt_rand.h"
 #include "platform/sys/paths.h"
 #include "platform/testing/dialog_recorder.h"
 #include "render/primitives/reset.h"
 #include "support/level_checker.h"
 #include "support/testsupport.h"
+#include "testdata/editor_dataset.h"
 
 namespace {
 
@@ -38,6 +41,24 @@ class DemoEditorFiles : public gh2test::PlatformTest {
   fs::path oldFolder_;
   gh2test::ResetState state_{reset_editor_state, reset_primitives_state};
 };
+
+// The houses and the ruined towers are buildings whose cell names them; no single object is written
+// as a building's map object (kind 25) with no building behind it.
+void expect_buildings_on_their_cells(const gh2test::LevelFileContents& level) {
+  constexpr uint8_t kBuildingKind = 25;
+  for (const gh2test::LevelRecord& r : level.records) EXPECT_NE(r.kind, kBuildingKind);
+  for (size_t i = 0; i < level.specials.size(); ++i) {
+    const uint8_t* s = level.specials[i].data();
+    const size_t definition = read_le16(s + 9);
+    ASSERT_LT(definition, level.definitions.size());
+    const size_t position = read_le16(level.definitions[definition].data()) & 0xFFFu;
+    ASSERT_LT(position, level.listB.size());
+    const int16_t lib = level.listB[position];
+    if (lib != testdata::ids::kPlainObjects[2] && lib != objset::kTowerRuin) continue;
+    const size_t cell = static_cast<size_t>(read_le16(s + 7)) * level.width + read_le16(s + 5);
+    EXPECT_EQ(level.cellWords.at(cell) >> 16, i) << "building " << i << " of object " << lib;
+  }
+}
 
 TEST_F(DemoEditorFiles, TheEditorStartsInTheGamesFolderOnTheDemoSet) {
   ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
@@ -95,6 +116,7 @@ TEST_F(DemoEditorFiles, EachShippedLevelIsItsMapDocumentCompiled) {
       EXPECT_EQ(t.deployRow.get(), placed.row) << "slot " << slot;
       EXPECT_EQ(t.figureCount, unitTypes[static_cast<size_t>(placed.unitType)].figureCount) << "slot " << slot;
     }
+    expect_buildings_on_their_cells(contents);
   }
   free_editor_data();
 }
