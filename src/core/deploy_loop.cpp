@@ -56,6 +56,12 @@ DeploymentLoopState begin_deployment_loop(CGameClock& clock, int slot) {
   s.clock = &clock;
   s.stopBit = 1u << slot;
   s.cursor = read_cursor();
+  // The screen reads the pointer where it is: the last position a screen before it left (the
+  // click that ended the army camp, say) would light a button the pointer has since left.
+  mouseX = s.cursor.x;
+  mouseY = s.cursor.y;
+  mouseDeltaX = 0;
+  mouseDeltaY = 0;
   return s;
 }
 

@@ -39,6 +39,21 @@ TEST_F(DeployLoopTest, EventsGoToTheScreenWhichMayAskForAnEventEveryPass) {
   EXPECT_EQ(record.screenEvents, (Events{{IE_KEY, 0}, {IE_MOUSE, 1}}));
 }
 
+// The deployment's first event finds the pointer where it is, not where the screen before it saw it
+// last: a click that ended the army camp over a tool button's place lights nothing once the pointer
+// has moved on during the level's loading.
+TEST_F(DeployLoopTest, TheFirstEventFindsThePointerWhereItIsNow) {
+  mouseX = 850;  // where the camp's "Fertig" was clicked
+  mouseY = 460;
+  plat::SetCursorPos(980, 740);
+  std::vector<std::pair<int, int>> seen;
+  record.onEvent = [&](int) { seen.push_back({mouseX.load(), mouseY.load()}); };
+  s = begin_deployment_loop(clock, SLOT_COM);
+  inputEvent = IE_MOUSE;  // a button's message that came while the level loaded
+  EXPECT_TRUE(deployment_loop_pass(s));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{980, 740}}));
+}
+
 // The screen reads the left button when it takes an event: a click whose press and release both
 // came between two passes is seen pressed, then released; a press already seen is released at once.
 TEST_F(DeployLoopTest, EveryClickIsSeenPressedThenReleased) {

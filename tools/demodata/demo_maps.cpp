@@ -15,8 +15,11 @@ namespace demodata {
 namespace {
 
 // The mission block's fields the demo levels set (the editor's mission parameter record).
-constexpr size_t kPartySideAt = 9, kGoldAt = 18, kAiTypeAt = 1386;
+constexpr size_t kPartySideAt = 9, kGoldAt = 18, kMaxTroopsAt = 26, kAiTypeAt = 1386;
 constexpr int kAiModeHunt = 8;  // close in on enemies nobody of the own side has taken on
+// The most troops a party may deploy, as the editor's first document has it: a new document's 0
+// would let the deployment place none of the troops bought in the army camp.
+constexpr int16_t kMaxTroops = 1000;
 // The editor keeps an object's offset from its cell's top, the level from the cell's anchor row.
 constexpr int kAnchorRowPixels = 42;
 
@@ -31,6 +34,11 @@ testdata::MapDescription demo_map_document(const DemoLevel& level) {
   const testdata::LevelRecipe r = demo_level_recipe(level);
   testdata::MapDescription d(r.width, r.height);
   d.levelName = r.name;
+  // What the level list, the briefing and the deployment's description panel show of the level.
+  d.generalDescription = "Zwei Heere stehen sich bei " + r.name +
+                         " gegen\xFC"
+                         "ber. Stellen Sie Ihre Truppen auf und schlagen Sie den Gegner, "
+                         "bevor er Ihre Linien durchbricht.";
   for (int row = 0; row < r.height; ++row) {
     for (int col = 0; col < r.width; ++col) {
       const MapCell& from = r.cells[static_cast<size_t>(row) * r.width + col];
@@ -66,6 +74,7 @@ testdata::MapDescription demo_map_document(const DemoLevel& level) {
   for (int party = 0; party < 2; ++party) {
     d.mission[kPartySideAt + party] = r.sides[party];
     store_le(&d.mission[kGoldAt + 2 * party], static_cast<int16_t>(r.gold[party]));
+    store_le(&d.mission[kMaxTroopsAt + 2 * party], kMaxTroops);
     d.mission[kAiTypeAt + party] = kAiModeHunt;
   }
   return d;

@@ -73,9 +73,18 @@ Canvas tool_button(int i, bool lit_up) {
   return c;
 }
 
-// The tool bar: a stone panel from (450, 405) with each button's face at its place.
+// The tool bar: a picture from (450, 405) whose stone panel begins at x 465, where the deployment's
+// copy of its tool bar begins (a panel further left would lose its edge at the first redraw of a
+// panel beside it), with each button's face at its place.
 Canvas tool_bar() {
-  Canvas c = box(562, 114, lit(kStone, 0.75f), 4);
+  constexpr int kWidth = 562, kHeight = 114, kPanelFrom = 465 - kToolBarX;
+  const Canvas panel = box(kWidth - kPanelFrom, kHeight, lit(kStone, 0.75f), 4);
+  Canvas c(kWidth, kHeight);
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const int px = static_cast<int>(x) - kPanelFrom;
+    if (px < 0) return std::nullopt;
+    return panel.at(px, static_cast<int>(y)).colour;
+  });
   for (int i = 0; i < 16; ++i) {
     const Canvas button = tool_button(i, false);
     const int left = kToolButtonPlaces[i].x - kToolBarX, top = kToolButtonPlaces[i].y - kToolBarY;

@@ -32,9 +32,12 @@ enum Bank {
 };
 constexpr int kIconsPerBank = 4;
 
-// The frame box's fill colours: a stretch of 384 colours in bank 16 (0x20D00 .. 0x21200 of the
-// colour tables) that the box reads straight from the archive.
-constexpr size_t kFrameFillAt = 0x20D00, kFrameFillColours = 384;
+// The frame box puts slice 13 of bank 16 (and slices 16 and 17) of this archive's colour tables
+// over the current ones while it draws, so its pieces look alike over menus and the battle's colour
+// tables. The pieces are opaque sprites of encoding type 2 whose colours all lie in that slice.
+constexpr int kFrameColourBank = 16, kFrameColourSlice = 13;
+constexpr size_t kFrameColoursAt = 0x20D00;  // bank 16, slice 13
+constexpr uint8_t kQuarterBlendType = 2 << 6, kQuarterBlendOpaque = 12;
 
 constexpr Rgb kStone{150, 138, 116}, kDarkStone{74, 64, 52}, kGold{222, 182, 72}, kParchment{232, 214, 170};
 constexpr Rgb kBlood{150, 30, 24}, kNight{24, 28, 52};
@@ -44,6 +47,7 @@ class Builder {
  public:
   MenuArchive archive;
   BankSet banks{3};
+  BankSet frameColours{3};  // bank 0: the frame pieces' slice
   int icons = 0;
 
   // An icon in the next icon bank with room.
@@ -52,6 +56,22 @@ class Builder {
   }
   void add(int entry, const Canvas& picture, int bank, int hotX = 0, int hotY = 0) {
     archive.entries[entry] = {"GRAPHIC  ", encode_sprite(picture, hotX, hotY, bank, banks)};
+    archive.pictures.emplace(entry, picture);
+  }
+  // A frame-box piece: every pixel opaque, its colour a byte of the frame pieces' slice.
+  void add_frame_piece(int entry, const Canvas& picture) {
+    testdata::SpriteBuilder b(picture.width(), picture.height(), 0, 0, kFrameColourBank,
+                              kQuarterBlendType | kFrameColourSlice);
+    for (int y = 0; y < picture.height(); ++y) {
+      b.row();
+      for (int x = 0; x < picture.width(); x += testdata::kMaxRunPixels) {
+        std::vector<uint8_t> bytes;
+        for (int i = x; i < std::min(picture.width(), x + testdata::kMaxRunPixels); ++i)
+          bytes.push_back(frameColours.colour_byte(0, picture.at(i, y).colour));
+        b.literal(kQuarterBlendOpaque, bytes);
+      }
+    }
+    archive.entries[entry] = {"GRAPHIC  ", b.bytes()};
     archive.pictures.emplace(entry, picture);
   }
   // A large opaque picture: runs of one colour become fill runs, so a gradient stays small.
@@ -396,8 +416,8 @@ void add_frame_pieces(Builder& b) {
                                 {12, 12}, {32, 12}, {12, 12}, {12, 32}};
   for (size_t style = 0; style < std::size(kStyleFirst); ++style)
     for (int p = 0; p < 9; ++p)
-      b.add(kStyleFirst[style] + p,
-            panel(kSizes[p][0], kSizes[p][1], p == 0 ? faces[style] : lit(faces[style], 0.7f), p != 0), kFrameBank);
+      b.add_frame_piece(kStyleFirst[style] + p,
+                        panel(kSizes[p][0], kSizes[p][1], p == 0 ? faces[style] : lit(faces[style], 0.7f), p != 0));
   b.add(327, panel(16, 24, kGold), kFrameBank);                      // the list's thumb
   b.add(328, icon_picture(24, kStone, 3), kFrameBank);               // up
   b.add(329, upside_down(icon_picture(24, kStone, 3)), kFrameBank);  // down
@@ -434,14 +454,14 @@ void put_le16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
   out[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-// The colour tables with the frame box's fill stretch in parchment shades.
-std::vector<uint8_t> colour_tables(const BankSet& banks) {
-  std::vector<uint8_t> block = banks.block();
+// The colour tables with the frame pieces' colours in their slice.
+std::vector<uint8_t> colour_tables(const Builder& b) {
+  std::vector<uint8_t> block = b.banks.block();
   const size_t half = block.size() / 2;
-  for (size_t i = 0; i < kFrameFillColours; ++i) {
-    const Rgb c = mixed(kParchment, kDarkStone, static_cast<float>(i % 128) / 160);
-    put_le16(block, kFrameFillAt + 2 * i, pixel565(c));
-    put_le16(block, half + kFrameFillAt + 2 * i, pixel555(c));
+  const std::vector<Rgb>& colours = b.frameColours.colours(0);
+  for (size_t i = 0; i < colours.size(); ++i) {
+    put_le16(block, kFrameColoursAt + 2 * i, pixel565(colours[i]));
+    put_le16(block, half + kFrameColoursAt + 2 * i, pixel555(colours[i]));
   }
   return block;
 }
@@ -455,7 +475,7 @@ MenuArchive build_menu_archive() {
   add_camp_pictures(b);
   add_frame_pieces(b);
   add_items_and_portraits(b);
-  b.archive.entries[0] = {"PALETTE  ", colour_tables(b.banks)};
+  b.archive.entries[0] = {"PALETTE  ", colour_tables(b)};
   return std::move(b.archive);
 }
 

@@ -1,7 +1,10 @@
 // The evaluation of the last battle (`MissionAus`): per realm column the troops, strengths and
 // losses by category row, the items and gold won, the points, and who won, in points or percent.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "battle/control/gh2_schiri.h"
@@ -36,6 +39,10 @@ constexpr std::pair<int32_t, const char*> kLabels[] = {
     {180, "Helden"},   {210, "Magier"},    {240, "Reiter"}, {270, "Spezial"},    {300, "Einheiten"},
     {330, "Ger\xE4t"}, {360, "Artefakte"}, {390, "Gold"},   {420, "Gesamtwert"}, {470, "Erbeutete Art."},
     {500, "Erb.Gold"}, {550, "Gesamt"},    {635, "Punkte"}};
+constexpr int kLabelFont = 11, kValueFont = 12;
+// A value's column reaches to the next value of its row, or this far when it is the last; a value
+// keeps this gap before the next.
+constexpr int32_t kValueColumn = 50, kValueGap = 4;
 constexpr int32_t kCampaignCounterMin = 10, kCampaignLossMin = 1000;
 constexpr int32_t kEvaluationPicture = 120;
 
@@ -129,26 +136,48 @@ int32_t loot_gold(const PlayerLoot& loot, size_t offset) {
   return v;
 }
 
+// The text draw_text_row writes for a number item.
+std::string value_text(const TextRowItem& item) {
+  char text[32];
+  std::snprintf(text, sizeof text, (item.tag & 0xFF) == 'P' ? "%d%%" : "%d", item.number);
+  return text;
+}
+
+// A row of numbers in the value font. A number wider than its column (a wide face stands in for
+// the game's own) would run into the next one and read as one long number: it is written in the
+// label font, which keeps it within its column.
+void draw_values(gdi::HDC dc, int32_t y, std::initializer_list<TextRowItem> items) {
+  for (const TextRowItem* item = items.begin(); item != items.end(); ++item) {
+    const int32_t next = item + 1 != items.end() ? (item + 1)->x : item->x + kValueColumn;
+    const std::string text = value_text(*item);
+    gdi::SIZE size{};
+    const bool fits = !gdi::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size) ||
+                      size.cx <= next - item->x - kValueGap;
+    if (!fits) select_font(dc, kLabelFont);
+    draw_text_row(dc, y, {*item});
+    if (!fits) select_font(dc, kValueFont);
+  }
+}
+
 void draw_column(gdi::HDC dc, const Evaluation& ev, int c) {
   const RefereeData& d = ev.block;
   const int32_t x = 20 + 210 * c;
   const int32_t tag = evaluationPercent ? 'P' : 'Z';
   for (auto [y, r] : kCategoryRows)
-    draw_text_row(dc, y,
-                  {{'Z', x + 175, nullptr, d.presentCount[r][c]},
-                   {tag, x + 225, nullptr, ev.loss[1][r][c]},
-                   {tag, x + 275, nullptr, ev.loss[0][r][c]},
-                   {tag, x + 325, nullptr, ev.loss[2][r][c]}});
+    draw_values(dc, y,
+                {{'Z', x + 175, nullptr, d.presentCount[r][c]},
+                 {tag, x + 225, nullptr, ev.loss[1][r][c]},
+                 {tag, x + 275, nullptr, ev.loss[0][r][c]},
+                 {tag, x + 325, nullptr, ev.loss[2][r][c]}});
   const PlayerLoot& loot = playerLoot[c];
   const int32_t given = item_value(loot.itemCount), taken = item_value(loot.other);
-  draw_text_row(dc, 360, {{'Z', x + 175, nullptr, given}, {'Z', x + 275, nullptr, taken}});
-  draw_text_row(dc, 390,
-                {{'Z', x + 175, nullptr, loot_gold(loot, 300)}, {'Z', x + 275, nullptr, loot_gold(loot, 308)}});
-  draw_text_row(dc, 420,
-                {{'Z', x + 175, nullptr, d.presentValueBySide[c]},
-                 {tag, x + 225, nullptr, ev.lossSum[1][c]},
-                 {tag, x + 275, nullptr, ev.lossSum[0][c]},
-                 {tag, x + 325, nullptr, ev.lossSum[2][c]}});
+  draw_values(dc, 360, {{'Z', x + 175, nullptr, given}, {'Z', x + 275, nullptr, taken}});
+  draw_values(dc, 390, {{'Z', x + 175, nullptr, loot_gold(loot, 300)}, {'Z', x + 275, nullptr, loot_gold(loot, 308)}});
+  draw_values(dc, 420,
+              {{'Z', x + 175, nullptr, d.presentValueBySide[c]},
+               {tag, x + 225, nullptr, ev.lossSum[1][c]},
+               {tag, x + 275, nullptr, ev.lossSum[0][c]},
+               {tag, x + 325, nullptr, ev.lossSum[2][c]}});
   draw_text_row(dc, 470, {{'Z', x + 175, nullptr, taken}});
   draw_text_row(dc, 500, {{'Z', x + 175, nullptr, loot_gold(loot, 304)}});
   draw_text_row(dc, 620, {{'Z', x + 175, nullptr, d.valueBalanceBySide[c]}});
@@ -161,9 +190,9 @@ void draw_evaluation_texts(gdi::HDC dc) {
   take_won_flags(ev);
   gdi::SetBkMode(dc, gdi::TRANSPARENT);
   gdi::SetTextColor(dc, kCallbackBlack);
-  select_font(dc, 11);
+  select_font(dc, kLabelFont);
   for (auto [y, label] : kLabels) draw_text_row(dc, y, {{'T', 30, label}});
-  select_font(dc, 12);
+  select_font(dc, kValueFont);
   for (int c = 0; c < kColumns; ++c) {
     if (ev.block.presentValueBySide[c] == 0) continue;
     draw_column(dc, ev, c);

@@ -14,7 +14,9 @@
 #include "battle/troops/troop_records.h"
 #include "data/destructible_rows.h"
 #include "demodata/demo_levels.h"
+#include "demodata/demo_maps.h"
 #include "demodata/elite_units.h"
+#include "editor/mission_parameters.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/settings.h"
 #include "render/blit/rle_sprite.h"
@@ -172,6 +174,22 @@ TEST(DemoLevels, EachSideFightsWithItsOwnRealmsUnitTypesOnDryGround) {
     for (int side : sides)
       EXPECT_EQ(elites[side], (std::set<std::string>{"Magier", "Held", "Katapult"})) << "side " << side;
     for (const MapCell& c : r.cells) ASSERT_LT(c.graphic.get(), r.tileIds.size());
+  }
+}
+
+// The mission block's largest army becomes each party's deployment limit: a troop bought in the
+// army camp waits beside the map until the player deploys it, which a limit of 0 forbids.
+TEST(DemoLevels, EachPartyMayDeployTheWholeArmyItBuysAndTheLevelIsDescribed) {
+  constexpr int kNoLimit = 800;  // the deployment reads this many or more as no limit
+  for (const demodata::DemoLevel& level : demodata::demo_levels()) {
+    SCOPED_TRACE(level.file);
+    const testdata::MapDescription d = demodata::demo_map_document(level);
+    MissionParameters m;
+    ASSERT_EQ(d.mission.size(), sizeof m);
+    std::memcpy(&m, d.mission.data(), sizeof m);
+    for (int party = 0; party < 2; ++party) EXPECT_GE(m.maxTroops[party].get(), kNoLimit) << "party " << party;
+    // The deployment's description panel and the level list show the level's description.
+    EXPECT_FALSE(d.generalDescription.empty());
   }
 }
 

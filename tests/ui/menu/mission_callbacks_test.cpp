@@ -15,6 +15,7 @@
 #include "campaign/reset.h"
 #include "core/init_globals.h"
 #include "core/text_table.h"
+#include "display/display_fonts.h"
 #include "platform/sys/byte_order.h"
 #include "ui/menu/mission_screens.h"
 
@@ -264,6 +265,32 @@ TEST_F(EvaluationTest, TheColumnsShowItemsAndGoldOfTheirPlayers) {
   EXPECT_EQ(at(texts, x + 175, 470), std::to_string(itemTypes[5].price));
   EXPECT_EQ(at(texts, x + 175, 390), "250");
   EXPECT_EQ(header(texts, 1), "Orks");
+}
+
+// A number wider than its 50-pixel column would run into the next and read as one long number: it
+// is written in the label font; the numbers that fit keep the value font.
+TEST_F(EvaluationTest, AValueWiderThanItsColumnIsWrittenInTheLabelFont) {
+  create_display_fonts(dxDispDev->getBackBuffer());
+  block().presentValueBySide[0] = 30000;
+  block().lostValueBySide[0] = 317;
+  enter_evaluation();
+  const auto texts = draw();
+  delete_display_fonts();
+  const auto find = [&](int32_t x, int32_t y) -> const plat::gdi::TextCall* {
+    for (const auto& t : texts)
+      if (t.rect.left == x && t.rect.top == y) return &t;
+    return nullptr;
+  };
+  const plat::gdi::TextCall* label = find(30, 420);
+  const plat::gdi::TextCall* wide = find(20 + 175, 420);
+  const plat::gdi::TextCall* narrow = find(20 + 225, 420);
+  ASSERT_TRUE(label && wide && narrow);
+  EXPECT_EQ(label->text, "Gesamtwert");
+  EXPECT_EQ(wide->text, "30000");
+  EXPECT_EQ(narrow->text, "317");
+  EXPECT_EQ(wide->height, label->height);
+  EXPECT_NE(narrow->height, label->height) << "the value font";
+  EXPECT_EQ(find(20 + 175, 180)->height, narrow->height) << "a count of one digit";
 }
 
 TEST_F(EvaluationTest, PlayersAreExchangedIntoTheirRealmsColumns) {
