@@ -1,6 +1,9 @@
 #include "core/battle_loop.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "base/globals.h"
 #include "base/play_area.h"
@@ -18,6 +21,18 @@ int32_t viewScroll[2] = {};
 std::atomic<int32_t> battleFrameCount{0};
 
 namespace {
+
+std::mutex passMutex;
+std::condition_variable passTaken;
+uint64_t passSerial = 0;
+
+void note_pass_taken() {
+  {
+    std::lock_guard<std::mutex> lock(passMutex);
+    ++passSerial;
+  }
+  passTaken.notify_all();
+}
 
 constexpr int kCellWidth = 42;
 constexpr int kRowHeight = 34;
@@ -108,6 +123,7 @@ bool active_pass(BattleLoopState& s) {
   clock.Update();
   passTicks = clock.TakeTicks();
   if (passTicks.load() == 0) return false;
+  note_pass_taken();
   if ((settingsFlags.load() & kAutosaveSetting) != 0 && clock.GetSeconds() - s.autosaveMark > kAutosaveSeconds) {
     // A pending event keeps its place; the autosave follows on a later pass.
     if (post_input_event(SC_AUTOSAVE)) s.autosaveMark = clock.GetSeconds();
@@ -133,6 +149,20 @@ bool active_pass(BattleLoopState& s) {
 }
 
 }  // namespace
+
+uint64_t battle_pass_serial() {
+  std::lock_guard<std::mutex> lock(passMutex);
+  return passSerial;
+}
+
+void wait_for_battle_pass(uint64_t seen, uint32_t ms) {
+  if (&plat::clock() != &plat::real_clock()) {
+    plat::Sleep(ms);
+    return;
+  }
+  std::unique_lock<std::mutex> lock(passMutex);
+  passTaken.wait_for(lock, std::chrono::milliseconds(ms), [seen] { return passSerial != seen; });
+}
 
 bool take_restore_or_minimise(int32_t& code) {
   for (int32_t c : {SC_RESTORE, SC_MINIMISE}) {

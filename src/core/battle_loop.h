@@ -3,8 +3,8 @@
 // bit is clear. Each pass polls the game clock; once at least one tick has passed it runs a pending
 // system command, scrolls the view at the screen edges, clamps the mouse and the view to the play
 // area, advances the troops by the pass's ticks (unless the player has paused the battle, when the
-// clock is held still instead) and draws one frame. It never sleeps; at most 50 ticks are taken a
-// pass (CGameClock::TakeTicks), time beyond that is dropped.
+// clock is held still instead) and draws one frame. A pass without a tick sleeps until the next; at
+// most 50 ticks are taken a pass (CGameClock::TakeTicks), time beyond that is dropped.
 #pragma once
 
 #include <atomic>
@@ -20,6 +20,12 @@ extern int32_t gameMouse[2];
 extern int32_t viewScroll[2];
 // Passes that drew a frame (shown by the debug overlay).
 extern std::atomic<int32_t> battleFrameCount;
+
+// Passes that took ticks: the battle's pace, which the control thread follows.
+uint64_t battle_pass_serial();
+// Waits until battle_pass_serial() is past `seen`, at most `ms` milliseconds (on a clock other than
+// the real one: sleeps `ms` on it).
+void wait_for_battle_pass(uint64_t seen, uint32_t ms);
 
 // Seconds of game clock between two autosaves.
 constexpr int kAutosaveSeconds = 400;

@@ -9,6 +9,7 @@
 #include "battle/troops/path_worker.h"
 #include "battle/troops/sight.h"
 #include "battle/troops/troop_tables.h"
+#include "core/battle_loop.h"
 #include "core/hooks.h"
 #include "data/level_tables.h"
 #include "platform/sound/sound.h"
@@ -25,6 +26,7 @@ constexpr int kBusyWaitMs = 5;
 constexpr int kBusyWaitRounds = 300;
 constexpr uint32_t kIdleTickMs = 10;  // one tick of the game's clock
 constexpr uint32_t kBattleSlotStop = 1u << SLOT_COM;
+constexpr int kEmptySlotsPerHold = 64;  // slots looked at under one hold of the world lock
 
 bool steppable(int index, int troopClass) {
   const Troop* troop = index < kControlTroopSlots ? troop_at(index) : nullptr;
@@ -73,22 +75,29 @@ int control_troop_steps() {
   int lookedInVain = 0;
   while (lookedInVain < 4 * kControlTroopSlots && control_battle_work_allowed()) {
     bool passDone = false;
-    ++lookedInVain;
     {
       // One step holds the world: the timer thread's tick and frame read and change the same troops.
-      // The wait for orders below runs without it.
+      // The wait for orders below runs without it. Empty slots are passed over under one hold (up
+      // to a short run of them), in the same order as one at a time.
       WorldLockGuard world(worldLock);
-      if (steppable(s.scanIndex, s.currentClass)) {
-        lookedInVain = 0;
-        s.lastStepped[s.currentClass] = s.scanIndex;
-        coreHooks.controlTroopStep(s.scanIndex);
-        passDone = ++stepped == kTroopStepsPerPass;
-        s.currentClass ^= 1;
-        s.scanIndex = s.lastStepped[s.currentClass];
-        // The twelfth troop ends the pass; the next pass goes on after it, with the other class.
-        if (!passDone) run_sight_pass();
+      for (int run = 0;; ++run) {
+        ++lookedInVain;
+        const bool step = steppable(s.scanIndex, s.currentClass);
+        if (step) {
+          lookedInVain = 0;
+          s.lastStepped[s.currentClass] = s.scanIndex;
+          coreHooks.controlTroopStep(s.scanIndex);
+          passDone = ++stepped == kTroopStepsPerPass;
+          s.currentClass ^= 1;
+          s.scanIndex = s.lastStepped[s.currentClass];
+          // The twelfth troop ends the pass; the next pass goes on after it, with the other class.
+          if (!passDone) run_sight_pass();
+        }
+        advance_scan(s);
+        if (step || run + 1 == kEmptySlotsPerHold || lookedInVain >= 4 * kControlTroopSlots ||
+            plat::flags_test(controlFlags, CF_PAUSE_REQUEST | CF_BUSY) || !control_battle_work_allowed())
+          break;
       }
-      advance_scan(s);
     }
     if (passDone || plat::flags_test(controlFlags, CF_PAUSE_REQUEST)) break;
     wait_while_busy();
@@ -145,7 +154,15 @@ unsigned control_thread(void* slotArg) {
   const int slot = static_cast<int>(reinterpret_cast<intptr_t>(slotArg));
   const uint32_t mask = 1u << slot;
   threadRunning[slot].store(1);
-  while (!plat::flags_test(threadStop, mask)) control_pass();
+  while (!plat::flags_test(threadStop, mask)) {
+    // A battle pass thinks with the ticks of the battle loop's pass (passTicks): the next one waits
+    // for the loop's next pass (or one tick), as a pass run beside the loop's in step does, instead
+    // of thinking again over the same ticks.
+    const uint64_t seen = battle_pass_serial();
+    const bool battle = control_battle_work_allowed();
+    control_pass();
+    if (battle && !plat::flags_test(threadStop, mask)) wait_for_battle_pass(seen, kIdleTickMs);
+  }
   threadRunning[slot].store(0);
   return 0;
 }

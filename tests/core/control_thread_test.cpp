@@ -1,6 +1,7 @@
 #include "core/control_thread.h"
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 #include <vector>
@@ -173,6 +174,28 @@ TEST_F(ControlPass, StepsHoldTheWorldAndTheWaitForOrdersBetweenThemLeavesItFree)
 }
 
 TEST_F(ControlPass, ABattleWithoutTroopsStillEndsItsPass) { EXPECT_EQ(control_pass(), 0); }
+
+// The thread thinks once for each pass of the battle loop (or each tick while the loop takes none),
+// not over and over with the same pass's ticks: no battle loop runs here, so the passes follow the
+// tick.
+TEST_F(ControlPass, TheThreadWaitsForTheBattleLoopsNextPassBetweenItsPasses) {
+  for (int i = 0; i < 30; ++i) troop(i, 0);
+  aiPlayers = {3};
+  static std::atomic<int> aiCalls;
+  aiCalls = 0;
+  coreHooks.aiStep = [](int, int) {
+    ++aiCalls;
+    return true;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  std::thread thread([] { control_thread(reinterpret_cast<void*>(static_cast<intptr_t>(SLOT_CONTROL))); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  plat::flags_set(threadStop, 1u << SLOT_CONTROL);
+  thread.join();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_GE(aiCalls.load(), 1);
+  EXPECT_LE(aiCalls.load(), ms.count() / 10 + 2) << "over " << ms.count() << " ms";
+}
 
 TEST_F(ControlPass, ASavedScanGoesOnWhereItStood) {
   for (int i = 0; i < 30; ++i) troop(i, i % 2 ? 2 : 0);
