@@ -58,9 +58,11 @@ inline const Screen deployment{
 // The battle: the view of the map with the compass at the top left, the clock at the top right
 // and the minimap at the bottom right (shown from the start; M hides it), the pointer resting over
 // the compass. The troops and what they do move: the view round the interface, the
-// minimap's picture and the corner above the clock are masked.
-inline const std::vector<Rect> kBattleViewMasks = {{112, 0, 665, 768}, {777, 0, 93, 705},    {870, 0, 154, 22},
-                                                   {985, 22, 39, 78},  {870, 100, 154, 605}, {0, 120, 112, 648}};
+// minimap's picture, the corner above the clock, the clock's day and night and the tip of the
+// wind's arrow (the wind turns) are masked.
+inline const std::vector<Rect> kBattleViewMasks = {{0, 0, 112, 22},      {880, 28, 100, 56}, {112, 0, 665, 768},
+                                                   {777, 0, 93, 705},    {870, 0, 154, 22},  {985, 22, 39, 78},
+                                                   {870, 100, 154, 605}, {0, 120, 112, 648}};
 inline const Rect kMinimapPicture{956, 714, 68, 54};
 inline std::vector<Rect> battle_masks(std::vector<Rect> more = {}) {
   more.insert(more.end(), kBattleViewMasks.begin(), kBattleViewMasks.end());
@@ -73,7 +75,9 @@ inline const Screen battle_paused{
 // The battle's menu (Esc): a popup of text rows above the minimap, over the battle.
 inline const Screen battle_menu{"battle_menu",
                                 {{777, 479, 172, 112}},
-                                {{0, 120, 112, 648},
+                                {{0, 0, 112, 22},
+                                 {880, 28, 100, 56},
+                                 {0, 120, 112, 648},
                                  {112, 0, 665, 768},
                                  {777, 0, 247, 479},
                                  {777, 591, 247, 114},
