@@ -5,9 +5,6 @@
 namespace play {
 
 TEST_F(Walk, a_new_campaign_to_its_first_battle_and_the_next_position) {
-  known_fault("battle",
-              "the battle has no interface: no command bar or unit panel at the bottom, two flat squares in the "
-              "top corners; no golden picture until it is mended");
   walk([&] {
     paths::to_main_menu(seat());
     click(buttons::kampagne);
@@ -32,13 +29,14 @@ TEST_F(Walk, a_new_campaign_to_its_first_battle_and_the_next_position) {
     // The campaign's level, not the single battle's.
     see({"campaign_deployment", screens::deployment.probes, screens::deployment.masks});
     click(buttons::deployment_start);
-    hover(buttons::resting);
-    see(screens::battle);
+    hover(buttons::battle_resting);
+    // The campaign's level: its own view and minimap.
+    see({"campaign_battle", screens::battle.probes, screens::battle.masks});
     chord({"Shift_L", "Control_L", "Alt_L", "s"});
     see(screens::battle_won);
     click(buttons::message_ok);
     hover(buttons::resting);
-    see(screens::evaluation);
+    see({"campaign_evaluation", screens::evaluation.probes, screens::evaluation.masks});
     click(buttons::evaluation_weiter);
     hover(buttons::resting);
     see(screens::campaign_won_branch);

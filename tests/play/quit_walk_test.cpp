@@ -53,13 +53,10 @@ TEST_F(Walk, quit_from_the_deployment_by_sigterm) {
 }
 
 TEST_F(Walk, quit_from_the_battle_by_sigterm) {
-  known_fault("battle",
-              "the battle has no interface: no command bar or unit panel at the bottom, two flat squares in the "
-              "top corners; no golden picture until it is mended");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);
-    hover(buttons::resting);
+    hover(buttons::battle_resting);
     see(screens::battle);
     seat().close_by_signal(SIGTERM, "SIGTERM in the battle");
   });

@@ -7,13 +7,13 @@
 namespace play {
 
 TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
-  known_fault("battle",
-              "the battle has no interface: no command bar or unit panel at the bottom, two flat squares in the "
-              "top corners; no golden picture until it is mended");
+  known_fault("battle_paused",
+              "the paused battle's picture does not stand still outside the masked view (the pause's band at the "
+              "bottom and what else moves in a pause not looked into yet)");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);
-    hover(buttons::resting);
+    hover(buttons::battle_resting);
     see(screens::battle);
     press("space");
     see(screens::battle_paused);

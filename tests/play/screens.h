@@ -42,7 +42,11 @@ inline const Screen lobby_new_user{"lobby_new_user", {{262, 250, 500, 132}, {262
 // The lobby: its player list, the chat line at the bottom (masked where the clock and the
 // server's news may change) and the column of buttons on the right.
 inline const Screen lobby{"lobby", {{780, 80, 200, 400}}};
-inline const Screen evaluation{"evaluation", {{0, 0, 1024, 80}, {800, 690, 224, 78}}};
+// The battle's evaluation: the figures of each side hang on how long the battle ran (masked); the
+// titles, the rows' names and each side's "Gewonnen" or "Verloren" are compared.
+inline const std::vector<Rect> kEvaluationFigures = {{190, 178, 390, 270}, {190, 618, 300, 24}};
+inline const Screen evaluation{"evaluation", {{0, 0, 1024, 80}, {800, 690, 224, 78}}, kEvaluationFigures};
+inline const Screen evaluation_lost{"evaluation_lost", evaluation.probes, kEvaluationFigures};
 
 // The game's own screens.
 inline const Screen army_camp{"army_camp", {{0, 0, 1024, 60}, {780, 430, 140, 60}}};
@@ -51,12 +55,43 @@ inline const Screen army_camp{"army_camp", {{0, 0, 1024, 60}, {780, 430, 140, 60
 // pointer moves over its own buttons: both are masked.
 inline const Screen deployment{
     "deployment", {{0, 700, 1024, 68}}, {{480, 8, 530, 28}, {226, 516, 384, 240}, {634, 516, 386, 240}}};
-inline const Screen battle{"battle", {{0, 640, 1024, 128}}, {{0, 0, 1024, 640}}};
-inline const Screen battle_minimap{"battle_minimap", {{0, 640, 1024, 128}}, {{0, 0, 1024, 640}}};
-inline const Screen battle_paused{"battle_paused", {{0, 640, 1024, 128}}, {{0, 0, 1024, 640}}};
-inline const Screen battle_menu{"battle_menu", {{312, 200, 400, 368}}, {}, true, false};
-inline const Screen battle_won{"battle_won", {{312, 300, 400, 200}}, {}, true, false};
-inline const Screen battle_lost{"battle_lost", {{312, 300, 400, 200}}, {}, true, false};
+// The battle: the view of the map with the compass at the top left, the clock at the top right
+// and the minimap at the bottom right (shown from the start; M hides it), the pointer resting over
+// the compass. The troops and what they do move: the view round the interface, the
+// minimap's picture, the corner above the clock, the clock's day and night and the tip of the
+// wind's arrow (the wind turns) are masked.
+inline const std::vector<Rect> kBattleViewMasks = {{0, 0, 112, 22},      {880, 28, 100, 56}, {112, 0, 665, 768},
+                                                   {777, 0, 93, 705},    {870, 0, 154, 22},  {985, 22, 39, 78},
+                                                   {870, 100, 154, 605}, {0, 120, 112, 648}};
+inline const Rect kMinimapPicture{956, 714, 68, 54};
+inline std::vector<Rect> battle_masks(std::vector<Rect> more = {}) {
+  more.insert(more.end(), kBattleViewMasks.begin(), kBattleViewMasks.end());
+  return more;
+}
+inline const Screen battle{"battle", {{8, 20, 100, 100}}, battle_masks({kMinimapPicture})};
+// Paused (Space): the pause's band at the bottom left.
+inline const Screen battle_paused{
+    "battle_paused", {{8, 20, 100, 100}}, battle_masks({kMinimapPicture, {0, 705, 946, 63}})};
+// The battle's menu (Esc): a popup of text rows above the minimap, over the battle.
+inline const Screen battle_menu{"battle_menu",
+                                {{777, 479, 172, 112}},
+                                {{0, 0, 112, 22},
+                                 {880, 28, 100, 56},
+                                 {0, 120, 112, 648},
+                                 {112, 0, 665, 768},
+                                 {777, 0, 247, 479},
+                                 {777, 591, 247, 114},
+                                 {949, 479, 75, 112},
+                                 kMinimapPicture},
+                                true,
+                                false};
+// The message at the battle's end over the battle as it ended.
+inline const std::vector<Rect> kMessageSurround = {
+    {0, 0, 1024, 250}, {0, 520, 1024, 248}, {0, 250, 350, 270}, {674, 250, 350, 270}};
+inline const Screen battle_won{"battle_won", {{360, 260, 300, 250}}, kMessageSurround, true, false};
+inline const Screen battle_lost{"battle_lost", {{360, 260, 300, 250}}, kMessageSurround, true, false};
+// The quit question (Ctrl+Q) over the battle.
+inline const Screen battle_quit_question{"battle_quit_question", {{360, 260, 300, 250}}, kMessageSurround, true, false};
 inline const Screen save_dialog{"save_dialog", {{200, 80, 400, 320}}, {}, true, false};
 inline const Screen quit_question{"quit_question", {{312, 300, 400, 200}}, {}, true, false};
 
@@ -97,6 +132,8 @@ inline constexpr Point deployment_start{979, 489};
 inline constexpr Point message_ok{512, 465};
 inline constexpr Point question_ok{440, 465};
 inline constexpr Point evaluation_weiter{904, 720};
+// Where the pointer rests in the battle: over the compass, where no troop walks past it.
+inline constexpr Point battle_resting{85, 95};
 
 // Options: the twelve switches (two columns of six; the last, the difficulty, only shows the
 // campaign's choice), the two sliders and the way back.

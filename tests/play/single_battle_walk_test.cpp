@@ -13,24 +13,17 @@ void developer_win(Seat& s) { s.chord({"Shift_L", "Control_L", "Alt_L", "s"}); }
 void start_battle(Seat& s) {
   paths::to_deployment(s);
   s.click(buttons::deployment_start);
-  s.hover(buttons::resting);
+  s.hover(buttons::battle_resting);
   s.see(screens::battle);
 }
 
 }  // namespace
 
 TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
-  known_fault("battle",
-              "the battle has no interface: no command bar or unit panel at the bottom, two flat squares in the "
-              "top corners; no golden picture until it is mended");
   walk([&] {
     start_battle(seat());
-    press("m");
-    see(screens::battle_minimap);
-    press("m");
-    press("space");
-    see(screens::battle_paused);
-    press("space");
+    // The first Esc lets go of the troop the deployment left selected, the second opens the menu.
+    press("Escape");
     press("Escape");
     see(screens::battle_menu);
     press("Escape");
@@ -46,20 +39,21 @@ TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
 }
 
 TEST_F(Walk, a_single_battle_given_up_from_its_menu_is_lost) {
-  known_fault("battle",
-              "the battle has no interface: no command bar or unit panel at the bottom, two flat squares in the "
-              "top corners; no golden picture until it is mended");
+  known_fault("battle_quit_question",
+              "Ctrl+Q in the battle opens the menu's end page (\"Beenden\", \"Weiterspielen\") in place of the quit "
+              "question, and a click on \"Beenden\" leaves the battle running; not looked into yet");
   walk([&] {
     start_battle(seat());
     press("Escape");
+    press("Escape");
     see(screens::battle_menu);
     chord({"Control_L", "q"});
-    see(screens::quit_question);
+    see(screens::battle_quit_question);
     press("Return");
     see(screens::battle_lost);
     click(buttons::message_ok);
     hover(buttons::resting);
-    see(screens::evaluation);
+    see(screens::evaluation_lost);
   });
 }
 

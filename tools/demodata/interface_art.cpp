@@ -147,6 +147,34 @@ Canvas panel_icon(int size, Rgb face, int number) {
   return c;
 }
 
+// The pointer's arrow: its tip at the top-left pixel, where the mouse is.
+Canvas arrow_cursor() {
+  Canvas c(16, 24);
+  const std::vector<float> xs{0, 0, 5, 9, 12, 8, 14}, ys{0, 20, 15, 23, 22, 14, 14};
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    if (x < 1.5f && y < 1.5f) return Rgb{16, 16, 16};  // the tip, drawn whole at the mouse
+    if (!in_polygon(x, y, xs, ys)) return std::nullopt;
+    const bool inner = in_polygon(x - 1.2f, y - 0.6f, xs, ys) && in_polygon(x + 1.2f, y + 1.6f, xs, ys);
+    return inner ? Rgb{246, 240, 224} : Rgb{16, 16, 16};
+  });
+  return c;
+}
+
+// A battle pointer centred on the mouse: a ring with a cross in `face`, the mark that
+// `number` picks inside.
+Canvas order_cursor(Rgb face, int number) {
+  Canvas c(24, 24);
+  c.paint_hard([&](float x, float y) -> std::optional<Rgb> {
+    const float dx = x - 12, dy = y - 12, r = std::hypot(dx, dy);
+    if (std::fabs(r - 9) < 1.6f) return face;
+    if ((std::fabs(dx) < 1 && std::fabs(dy) > 4 && r < 11.5f) || (std::fabs(dy) < 1 && std::fabs(dx) > 4 && r < 11.5f))
+      return face;
+    if (r < 2.5f + static_cast<float>(number % 3)) return Rgb{16, 16, 16};
+    return std::nullopt;
+  });
+  return c;
+}
+
 }  // namespace
 
 std::vector<std::pair<int, Canvas>> interface_pictures() {
@@ -171,6 +199,10 @@ std::vector<std::pair<int, Canvas>> interface_pictures() {
   for (int n = 10051; n <= 10061; n += 2) out.emplace_back(n, panel_icon(25, kGold, n));  // the view's turns
   for (int n = 10062; n <= 10077; ++n) out.emplace_back(n, panel_icon(56, n < 10070 ? kSlate : kGold, n));
   for (int n : {10019, 10020, 10603, 10617}) out.emplace_back(n, panel_icon(56, lit(kSlate, 1.3f), n));
+  // The battle's pointers (the deployment's too: the arrow). The numbers the screens above share
+  // with them keep their pictures.
+  out.emplace_back(kArrowCursor, arrow_cursor());
+  for (int n : kOrderCursors) out.emplace_back(n, order_cursor(n == kPanelCursor ? kParchment : kGold, n));
   return out;
 }
 

@@ -1,7 +1,7 @@
 // A demo battle drawn by the game's own view, as the battle-frame benchmark draws it: the level
 // started by the battle start without the menus, the frame drawn in memory. The health bars over
-// a flying figure, an arrow stuck in the ground, the rubble a destroyed wall leaves and the light a
-// house throws at dusk are pixels of that frame.
+// a flying figure, an arrow stuck in the ground, the rubble a destroyed wall leaves, the light a
+// house throws at dusk and the pointer are pixels of that frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "data/map_graphics.h"
 #include "demodata/demo_dataset.h"
 #include "display/frame_present.h"
+#include "platform/window/input.h"
 #include "programs/gh2/wire_hooks.h"
 #include "render/primitives/primitives_init.h"
 #include "ui/screen/frame_sprites.h"
@@ -159,6 +160,34 @@ TEST_F(DemoBattleFrame, ADestroyedFortWallLeavesItsRubbleInTheFrame) {
   while (*link != wall.object) link = &mapObjects[*link].next;
   *link = mapObjects[wall.object].next;
   EXPECT_GT(differing(rubble, frame(x, y)), 50) << "the rubble is drawn";
+}
+
+// The interface goes into the frame last: the pointer, drawn where the mouse is, from the set's
+// pictures.
+TEST_F(DemoBattleFrame, ThePointerIsDrawnIntoTheFrameWhereTheMouseIs) {
+  constexpr int32_t kX = 300, kY = 300, kBox = 32;
+  // In full screen the frame moves the game mouse by the system pointer's distance from the
+  // screen's centre: kept there, the pointer stands where the frame's mouse says.
+  const auto frame_with_mouse = [&](int32_t x, int32_t y) {
+    groundDirty = GD_REDRAW_ALL;
+    EXPECT_TRUE(plat::SetCursorPos(kWidth / 2, kHeight / 2));
+    harness->draw(0, 0, x, y + kViewMouseTopOffset);
+    const uint16_t* p = harness->frame_pixels();
+    return std::vector<uint16_t>(p, p + kWidth * kHeight);
+  };
+  const std::vector<uint16_t> away = frame_with_mouse(900, 600);
+  for (int again = 0; again < 4; ++again) {
+    const std::vector<uint16_t> next = frame_with_mouse(900, 600);
+    for (size_t i = 0; i < away.size(); ++i) restless[i] = restless[i] || next[i] != away[i];
+  }
+  const std::vector<uint16_t> here = frame_with_mouse(kX, kY);
+  int drawn = 0;
+  for (int32_t y = kY - kBox / 2; y < kY + kBox / 2; ++y)
+    for (int32_t x = kX - kBox / 2; x < kX + kBox / 2; ++x) {
+      const size_t i = static_cast<size_t>(y) * kWidth + static_cast<size_t>(x);
+      drawn += here[i] != away[i] && !restless[i];
+    }
+  EXPECT_GT(drawn, 40) << "the pointer round the mouse";
 }
 
 }  // namespace

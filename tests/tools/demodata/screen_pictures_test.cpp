@@ -8,6 +8,7 @@
 
 #include "demodata/interface_art.h"
 #include "demodata/menu_pictures.h"
+#include "view/cursor_choice.h"
 
 namespace {
 
@@ -171,6 +172,27 @@ TEST(DeploymentPictures, TheToolBarHoldsEachButtonWhereItsLitFormIsDrawn) {
     EXPECT_LT(std::abs(hitX + 22 - (x + button->width() / 2)), 12);
     EXPECT_LT(std::abs(hitY + 13 - (y + button->height() / 2)), 12);
   }
+}
+
+// The battle's pointer is a picture of "art_grf" chosen by what lies under the mouse; the deployment
+// shows the arrow. Each is in the set and fits the 64 x 64 block the pointer's drawing saves and
+// restores round it; the arrow, drawn with its top-left pixel at the mouse, has its tip there.
+TEST(BattlePointers, EveryPointerTheBattleChoosesIsInTheSetAndFitsTheSavedBlock) {
+  const auto pictures = interface_pictures();
+  for (int n :
+       {CUR_ARTEFACT,    CUR_MERGE,        CUR_GROUP,          CUR_SHOOT_BOLT,     CUR_SHOOT_ARROW,   CUR_SHOOT_STONE,
+        CUR_SHOOT_OTHER, CUR_SHOOT_SPEAR,  CUR_ABILITY,        CUR_ENTER_BUILDING, CUR_MOVE,          CUR_RUN,
+        CUR_FIRE,        CUR_RUN_AT_TROOP, CUR_SHOOT_BUILDING, CUR_ARROW,          CUR_MOVE_AT_TROOP, CUR_MOVE_DOUBLED,
+        CUR_RUN_DOUBLED, CUR_DOOR_CLOSED,  CUR_DOOR_OPEN,      CUR_PANEL}) {
+    SCOPED_TRACE(n);
+    const Canvas* c = deployment_picture(pictures, n);
+    ASSERT_NE(c, nullptr);
+    EXPECT_LE(c->width(), 64);
+    EXPECT_LE(c->height(), 64);
+  }
+  const Canvas* arrow = deployment_picture(pictures, CUR_ARROW);
+  EXPECT_TRUE(covered(*arrow, 0, 0));
+  EXPECT_LT(arrow->width(), 32) << "a pointer, not a panel's picture";
 }
 
 }  // namespace
