@@ -33,7 +33,7 @@ option(GH2_TEST_PRECOMPILED_HEADER "Precompile GoogleTest's headers for each tes
 # The batch sources include the test sources by paths relative to the build folder, so a clone at
 # another path still hits the compiler cache. A source with compile definitions of its own, or
 # marked SKIP_UNITY_BUILD_INCLUSION (say why beside it), is compiled alone.
-option(GH2_UNITY_TESTS "Compile the test programs' sources in batches" OFF)
+option(GH2_UNITY_TESTS "Compile the test programs' sources in batches" ON)
 set(GH2_UNITY_TEST_BATCH 8 CACHE STRING "Most test sources in one batch")
 function(gh2_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;ONE_PROCESS_A_TEST" ${ARGN})
