@@ -28,6 +28,13 @@ set(GH2_SUITE_TIMEOUT 900 CACHE STRING "Seconds one test suite may run")
 # libraries, which keep the build's flags. scripts/test sets -O0 and line tables only (-g1) here.
 set(GH2_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options of the test programs' own sources")
 option(GH2_TEST_PRECOMPILED_HEADER "Precompile GoogleTest's headers for each test program" ON)
+# Unity test programs: a program's own sources are compiled a few at a time, each batch one
+# translation unit, so the project's headers are parsed once a batch rather than once a source.
+# The batch sources include the test sources by paths relative to the build folder, so a clone at
+# another path still hits the compiler cache. A source with compile definitions of its own, or
+# marked SKIP_UNITY_BUILD_INCLUSION (say why beside it), is compiled alone.
+option(GH2_UNITY_TESTS "Compile the test programs' sources in batches" ON)
+set(GH2_UNITY_TEST_BATCH 8 CACHE STRING "Most test sources in one batch")
 function(gh2_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;ONE_PROCESS_A_TEST" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -38,6 +45,10 @@ function(gh2_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  if(GH2_UNITY_TESTS)
+    # After the folder's list, which may still give sources definitions of their own.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL gh2_unity_batches [[${name}]])")
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} gh2_testsupport GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${GH2_TEST_COMPILE_OPTIONS})
   # GoogleTest's headers are half of a test source's compile time: a program of several sources
@@ -58,6 +69,49 @@ function(gh2_test name)
        "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\nelse()\n"
        "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
+
+# gh2_unity_batches(<test program>)
+# Replaces the program's sources of the calling folder by batch sources that include them, at most
+# GH2_UNITY_TEST_BATCH a batch, the batches as even as can be.
+function(gh2_unity_batches name)
+  get_target_property(srcs ${name} SOURCES)
+  set(batched "")
+  foreach(src IN LISTS srcs)
+    get_filename_component(path ${src} ABSOLUTE)
+    get_filename_component(dir ${path} DIRECTORY)
+    get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(defs ${src} COMPILE_DEFINITIONS)
+    get_source_file_property(opts ${src} COMPILE_OPTIONS)
+    if(dir STREQUAL CMAKE_CURRENT_SOURCE_DIR AND path MATCHES "\\.cpp$" AND NOT skip AND NOT defs AND NOT opts)
+      list(APPEND batched ${path})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2)
+    return()
+  endif()
+  math(EXPR batches "(${count} + ${GH2_UNITY_TEST_BATCH} - 1) / ${GH2_UNITY_TEST_BATCH}")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity)
+  set(batch 0)
+  set(content "")
+  set(index 0)
+  foreach(path IN LISTS batched)
+    file(RELATIVE_PATH rel ${out} ${path})
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR index "${index} + 1")
+    # The batch ends where an even share of the sources so far would end it.
+    math(EXPR end "(${batch} + 1) * ${count} / ${batches}")
+    if(index EQUAL end)
+      file(CONFIGURE OUTPUT ${out}/batch_${batch}.cpp CONTENT "${content}" @ONLY)
+      target_sources(${name} PRIVATE ${out}/batch_${batch}.cpp)
+      math(EXPR batch "${batch} + 1")
+      set(content "")
+    endif()
+  endforeach()
+  set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+  # GCC takes an included source for a header and warns of its fixtures in anonymous namespaces.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # gh2_test_path(<source> <macro> <path>)
