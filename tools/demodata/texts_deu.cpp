@@ -208,6 +208,10 @@ TextTable second_table() {
       {"UEBER_L", "\334berrennen"},
       {"WERT_L", "Wert"},
       {"FUFA_L", "Furcht"},
+      {"SPEED_L", "Geschwindigkeit"},
+      {"ERF_L", "Erfahrung"},
+      {"ST_L", "Stufe"},
+      {"NST_L", "N\344chste Stufe"},
   };
   t.insert(t.end(), labels.begin(), labels.end());
   t.push_back({"ST_K", "ST"});  // the troop card's level

@@ -52,7 +52,7 @@ void draw_line_of_text(detail::DcState& dc, int x, int y, const std::string& s, 
   }
   int pen = x;
   for (unsigned char c : s) {
-    const detail::Glyph& g = detail::glyph(dc.font, c);
+    const detail::Glyph& g = detail::glyph(dc.font, c, !dc.smoothText);
     int gx = pen + g.left, gy = y + ascent - g.top;
     for (int row = 0; row < g.rows; ++row) {
       int py = gy + row;
@@ -62,7 +62,7 @@ void draw_line_of_text(detail::DcState& dc, int x, int y, const std::string& s, 
         if (px < clip.left || px >= clip.right) continue;
         int cov = g.coverage[static_cast<size_t>(row) * g.width + col];
         if (!dc.smoothText) {
-          if (cov >= 128) detail::put_pixel(dc, px, py, dc.text);
+          if (cov) detail::put_pixel(dc, px, py, dc.text);
         } else if (cov) {
           detail::blend_pixel(dc, px, py, dc.text, cov);
         }

@@ -37,6 +37,7 @@ struct Font {
   int em = 16;  // pixels
   int ascent = 0, descent = 0;
   detail::Glyph glyphs[256];
+  detail::Glyph sharpGlyphs[256];  // for text drawn without smoothing
 };
 
 namespace {
@@ -218,26 +219,34 @@ uint32_t unicode_of(uint8_t ch) {
   return ch;
 }
 
-const Glyph& glyph(Font* f, uint8_t ch) {
+// Text drawn without smoothing takes the same outline through FreeType's monochrome rasterizer,
+// which keeps strokes thinner than a pixel: cutting the smoothed glyph at half coverage lost them,
+// such as an umlaut's dots in a small face. Shape and advance stay those of the smoothed glyph.
+const Glyph& glyph(Font* f, uint8_t ch, bool sharp) {
   std::lock_guard<std::recursive_mutex> lock(font_mutex());
-  Glyph& g = f->glyphs[ch];
+  Glyph& g = sharp ? f->sharpGlyphs[ch] : f->glyphs[ch];
   if (g.loaded) return g;
   g.loaded = true;
   FT_Face face = f->file->face;
   uint32_t cp = unicode_of(ch);
   if (cp < 32 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(f->em)) != 0) return g;
-  if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return g;
+  if (FT_Load_Char(face, cp, FT_LOAD_TARGET_NORMAL) != 0) return g;
   FT_GlyphSlot slot = face->glyph;
+  if (FT_Render_Glyph(slot, sharp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return g;
   g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
   const FT_Bitmap& bm = slot->bitmap;
-  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+  if (bm.pixel_mode != (sharp ? FT_PIXEL_MODE_MONO : FT_PIXEL_MODE_GRAY)) return g;
   g.width = static_cast<int>(bm.width);
   g.rows = static_cast<int>(bm.rows);
   g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
-  for (int y = 0; y < g.rows; ++y)
-    for (int x = 0; x < g.width; ++x) g.coverage[static_cast<size_t>(y) * g.width + x] = bm.buffer[y * bm.pitch + x];
+  for (int y = 0; y < g.rows; ++y) {
+    const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+    for (int x = 0; x < g.width; ++x)
+      g.coverage[static_cast<size_t>(y) * g.width + x] =
+          sharp ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
+  }
   return g;
 }
 

@@ -17,7 +17,8 @@ struct Glyph {
 
 // Font operations share one FreeType library and its faces: one lock.
 std::recursive_mutex& font_mutex();
-const Glyph& glyph(Font* f, uint8_t ch);
+// The glyph smoothed, or sharp (each pixel inked or not) for text drawn without smoothing.
+const Glyph& glyph(Font* f, uint8_t ch, bool sharp = false);
 void font_metrics(Font* f, int& ascent, int& descent);
 std::string font_weight_face(Font* f, int& height, int& weight);
 bool font_alive(Font* f);

@@ -162,6 +162,34 @@ TEST_F(GdiTest, TextWithoutSmoothingLeavesOnlyTheKeyAndTheTextColour) {
   }
 }
 
+// The menus' small face without smoothing: an umlaut's dots are fainter than half a pixel, yet
+// must be drawn ("Gerät", not "Gerat").
+TEST_F(GdiTest, TextWithoutSmoothingKeepsTheUmlautsDots) {
+  const struct {
+    const char *plain, *umlaut;
+  } pairs[] = {{"a", "\xE4"}, {"o", "\xF6"}, {"u", "\xFC"}, {"A", "\xC4"}, {"O", "\xD6"}, {"U", "\xDC"}};
+  for (const int points : {8, 12}) {
+    const HFONT small = create_font("Arial", font_height_for_points(points), FW_MEDIUM);
+    ASSERT_NE(small, nullptr);
+    SelectObject(dc, small);
+    SetTextSmoothing(dc, 0);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    for (const auto& p : pairs) {
+      RECT all{0, 0, 320, 200};
+      FillRect(dc, &all, RGB(255, 255, 255));
+      TextOut(dc, 10, 10, p.plain, 1);
+      TextOut(dc, 60, 10, p.umlaut, 1);
+      const RECT plain = ink(RECT{0, 0, 50, 60}), umlaut = ink(RECT{50, 0, 100, 60});
+      ASSERT_GT(plain.right, plain.left) << p.plain << " " << points;
+      EXPECT_LT(umlaut.top, plain.top - 1) << "dots above " << p.plain << " at " << points << " points";
+      EXPECT_EQ(umlaut.bottom, plain.bottom) << p.plain << " " << points;
+    }
+    SelectObject(dc, font);
+    DeleteObject(small);
+  }
+}
+
 TEST_F(GdiTest, DrawTextPlacesLinesByItsFlags) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));

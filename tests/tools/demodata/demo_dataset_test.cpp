@@ -16,6 +16,7 @@
 #include "demodata/demo_levels.h"
 #include "demodata/demo_maps.h"
 #include "demodata/elite_units.h"
+#include "demodata/texts_deu.h"
 #include "editor/mission_parameters.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/settings.h"
@@ -106,6 +107,18 @@ TEST(DemoDataset, WritesItsFilesAndPointsTheRegistryAtThem) {
     ASSERT_EQ(layout.size(), 24u);
     for (int place : {0, 1}) EXPECT_TRUE(layout[place * 4] != 0 || layout[place * 4 + 1] != 0) << "place " << place;
   }
+}
+
+// The troop cards and the deployment's values panel look their labels up in the second table; a
+// missing key shows the placeholder text.
+TEST(DemoDataset, TheSecondLanguageTableNamesEveryValueTheCardsAndPanelsLabel) {
+  std::map<std::string, std::string> texts;
+  for (const auto& [key, text] : demodata::german_texts(1)) texts[key] = text;
+  for (const char* key : {"NAH_L", "FERN_L", "RUEST_L", "UEBER_L", "INI_L", "MO_L", "MAGIE_L", "GROSS_L", "SPEED_L",
+                          "FUFA_L", "HP_L", "WERT_L", "ERF_L", "ST_L", "NST_L"})
+    EXPECT_FALSE(texts[key].empty()) << key;
+  EXPECT_EQ(texts["SPEED_L"], "Geschwindigkeit");
+  EXPECT_EQ(texts["ERF_L"], "Erfahrung");
 }
 
 // The troop card shows the first sprite of "art_grf" from 8000 + the type's portrait number (+ 400
