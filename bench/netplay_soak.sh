@@ -3,6 +3,8 @@
 # the netplay test program's Soak case, several at a time, and counted: agreed, disagreed, hung.
 #   bench/netplay_soak.sh [build dir] [battles per seat count] [at a time]
 # Not part of the CI: whether a seed disagrees depends on the machine's timing.
+# GH2_NETPLAY_SOAK_KEEP=folder keeps a disagreeing battle's seat folders (logs, digests, traffic);
+# GH2_NETPLAY_TRACE=folder writes every battle message of each seat in order, one file a process.
 set -u
 build=${1:-build/test}
 battles=${2:-50}

@@ -2,6 +2,7 @@
 // seats, whose copies must agree at its end. Run only when GH2_NETPLAY_SOAK_SEED is set: the soak
 // script (bench/netplay_soak.sh) plays many seeds, as their outcome depends on the machine's timing.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,12 @@ TEST_F(Soak, SeededRandomOrdersLeaveEveryCopyAgreeing) {
   for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s);
   EXPECT_EQ(compare_digests(), "") << "disagreement";
   EXPECT_EQ(compare_traffic(), "");
+  // GH2_NETPLAY_SOAK_KEEP names a folder that receives the seats' logs, digests and traffic records
+  // of a battle whose copies disagreed.
+  const char* keep = std::getenv("GH2_NETPLAY_SOAK_KEEP");
+  if (keep && *keep && HasFailure())
+    std::filesystem::copy(root_.path(), keep,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string>
 #include <tuple>
 
 #include "net/game_session.h"
@@ -33,6 +37,22 @@ void record(int direction, int connection, int type, const void* payload, size_t
   ++t.count;
   if (size > 0) t.crc = crc32(t.crc, static_cast<const Bytef*>(payload), static_cast<uInt>(size));
   const MessageInfo* info = message_info(type);
+  // GH2_NETPLAY_TRACE names a folder that receives each battle message in order, one file a process.
+  static FILE* trace = [] {
+    const char* folder = std::getenv("GH2_NETPLAY_TRACE");
+    if (!folder || !*folder) return static_cast<FILE*>(nullptr);
+    return std::fopen((std::string(folder) + "/" + std::to_string(::getpid()) + ".trace").c_str(), "w");
+  }();
+  if (trace && info && info->battle) {
+    std::fprintf(trace, "%s c%d t%d", direction == 0 ? "sent" : "recv", connection, type);
+    const auto* bytes = static_cast<const uint8_t*>(payload);
+    for (size_t i = 0; i + 4 <= size && i < 16; i += 4)
+      std::fprintf(
+          trace, " %d",
+          static_cast<int32_t>(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | uint32_t{bytes[i + 3]} << 24));
+    std::fprintf(trace, "\n");
+    std::fflush(trace);
+  }
   if (info && info->battle) {
     ++battleCount;
     if (direction == 0) ++battleSent;
