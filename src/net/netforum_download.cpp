@@ -180,7 +180,8 @@ void CNetForumClient::drop_download() {
 }
 
 // One block of a download. The first block of a download fixes the block size and the count; the
-// total is refused above 20,000,000 bytes (and the signature of an update). A block that does not
+// total is refused above 20,000,000 bytes (and the signature of an update), and a block size that no
+// message can carry is refused before anything is allocated. A block that does not
 // sit on a block boundary inside the buffer, came before, or claims more bytes than arrived is
 // dropped.
 void CNetForumClient::download_block(const DataBlockHead& head, const uint8_t* data, uint32_t available) {
@@ -193,7 +194,9 @@ void CNetForumClient::download_block(const DataBlockHead& head, const uint8_t* d
     // smallest file these blocks can make must stay within the limit.
     const int64_t total = static_cast<int64_t>(blocks) * size;
     const bool tooLarge = blocks > 0 && size > 0 && total - size + 1 > download_limit(update);
-    if (blocks <= 0 || size <= 0 || tooLarge) {
+    // Every block arrives in one message: a larger block could never come, so its buffer is never made.
+    const bool unsendable = size > static_cast<int32_t>(kForumAreaSize - sizeof(DataBlockHead));
+    if (blocks <= 0 || size <= 0 || unsendable || tooLarge) {
       if (tooLarge) forumCalls.showMessage(kDownloadTooLarge);
       if (update) send_ack(*this, kUpdateAck);
       return;

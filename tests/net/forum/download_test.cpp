@@ -165,6 +165,11 @@ TEST_F(ForumDownload, ALevelNameWithAFolderOrDriveAndALevelAbove20MillionBytesAr
   serve(7, data_block(11, 0x40000000, 0, 0x40000, 0, Bytes(16, 1)));
   ASSERT_TRUE(wait_for([&] { return !calls.messages.empty(); }));
   EXPECT_EQ(client.download, nullptr);
+  // One block of 1.6 GB makes a small smallest file, but no message carries such a block: nothing
+  // is allocated for it.
+  serve(7, data_block(11, 1600000000, 0, 1, 0, Bytes(16, 1)));
+  sync();
+  EXPECT_EQ(client.download, nullptr);
 }
 
 }  // namespace
