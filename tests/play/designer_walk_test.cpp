@@ -1,9 +1,10 @@
 // A level designer's way from a new map to the game: the editor makes a map of the size the
 // deployment needs, paints a river with the tile palette, sets trees from the object palette and a
 // troop of each of two realms from the unit palette, gives the parties their realms, writes a
-// victory condition as a tile event, saves, quits, opens the document again and compiles it into
-// the game's level folder; the game then offers the level in its list, with its enemy, size and
-// preview, and goes through the army camp to the deployment of the placed troops on the painted map.
+// victory condition in the mission's own event code, saves, quits, opens the document again and
+// compiles it into the game's level folder; the game then offers the level in its list, with its
+// enemy, size and preview, goes through the army camp to the deployment of the placed troops on the
+// painted map and into the battle there, which the victory condition decides.
 //
 // The editor's points are in its main window (palettes and menus lie over it at fixed places); its
 // dialogs are windows of their own, found by their titles.
@@ -15,9 +16,8 @@ namespace {
 
 namespace editor {
 
-// The main window after the document was opened again: the painted river, the trees, the two
-// troops and the red outline of the cell with the event. The status bar names the cell under the
-// pointer.
+// The main window after the document was opened again: the painted river, the trees and the two
+// troops. The status bar names the cell under the pointer.
 inline const Screen reopened{"designer_editor_reopened", {{450, 340, 530, 340}}, {{0, 680, 1004, 38}}, false, false};
 
 // The menu "Datei" and its entries.
@@ -29,9 +29,8 @@ constexpr Point level_compilieren{91, 165};
 constexpr Point groesse_aendern{80, 209};
 constexpr Point missionsparameter{90, 252};
 constexpr Point beenden{60, 277};
-// The tool bar's tile mode, the palettes' next item (right of the current one, which stands in the
-// middle) and the unit palette's view button.
-constexpr Point tile_mode{47, 34};
+// The palettes' next item (right of the current one, which stands in the middle) and the unit
+// palette's view button.
 constexpr Point next_tile{220, 144};
 constexpr Point tree{120, 310};
 constexpr Point swordsmen{123, 484};
@@ -43,14 +42,14 @@ constexpr Point rechts{159, 78};
 constexpr Point unten{159, 106};
 constexpr Point size_ok{51, 134};
 // "Globale Missionsparameter", in the dialog: the page "Startbedingungen", the realm and gold of
-// party 1, the realm of party 2, OK.
+// party 1, the realm of party 2; the page "Microcode" with its text; OK.
 constexpr Point startbedingungen{178, 24};
+constexpr Point microcode{416, 24};
+constexpr Point microcode_text{320, 260};
 constexpr Point party_one_realm{120, 86};
 constexpr Point party_one_gold{125, 240};
 constexpr Point party_two_realm{323, 86};
 constexpr Point mission_ok{623, 528};
-// "Kachelevent editieren": OK, in the dialog.
-constexpr Point event_ok{282, 168};
 // Resting on the status bar: no cell under the pointer, no tool bar button lit.
 constexpr Point resting{600, 705};
 
@@ -63,6 +62,23 @@ inline const Screen army_camp{"designer_army_camp", {{0, 0, 1024, 60}, {780, 430
 // Masked as the demo levels' deployment (screens.h).
 inline const Screen deployment{
     "designer_deployment", {{0, 700, 1024, 68}}, {{480, 8, 530, 28}, {226, 516, 384, 240}, {634, 516, 386, 240}}};
+
+// The battle on the designer's map: the river, the trees and the player's troop in the view. The
+// computer's troop by the river closes up in the first seconds and the victory condition's message
+// comes within seconds: both places are masked, and the clock with its corner, the wind's arrow
+// and the minimap's picture as in the demo levels' battle.
+inline const Screen battle{"designer_battle",
+                           {{8, 20, 100, 100}, {100, 20, 220, 330}},
+                           {{0, 0, 112, 22},
+                            {880, 28, 100, 56},
+                            {870, 0, 154, 22},
+                            {985, 22, 39, 78},
+                            {320, 0, 160, 110},
+                            {350, 245, 326, 277},
+                            screens::kMinimapPicture}};
+inline const Screen battle_won{"designer_battle_won", {{360, 260, 300, 250}}, screens::kMessageSurround, true, false};
+inline const Screen evaluation{
+    "designer_evaluation", {{0, 0, 1024, 80}, {800, 690, 224, 78}}, screens::kEvaluationFigures};
 
 }  // namespace screens_of_the_level
 
@@ -84,6 +100,12 @@ void answer_yes(Seat& s, const std::string& step) {
   s.press("Return");
   s.look_at_main();
   step_passed(step);
+}
+
+void quit_editor(Seat& s, const std::string& step) {
+  menu(s, editor::beenden);
+  answer_yes(s, "Wirklich beenden?");
+  s.expect_closed(step, 10000ms);
 }
 
 void fill_field(Seat& s, Point field, const std::string& text) {
@@ -131,19 +153,12 @@ void make_the_level(Seat& s) {
   s.click(editor::party_two_realm);
   s.type("Orks");
   s.press("Return");
+  // The victory condition of party 1, in the event code the battle runs at its start: to hold out
+  // for a time, here no minute, so that the battle is won at the first beat of its clock.
+  s.click(editor::microcode);
+  s.click(editor::microcode_text);
+  s.type("MINIMUM_ZEIT:1,0");
   s.click(editor::mission_ok);
-  s.look_at_main();
-  // The victory condition of party 1: kill every enemy.
-  s.click(editor::tile_mode);
-  s.click({890, 610}, 3);
-  s.click({968, 666});
-  s.look_at("Event -1 editieren auf Kachel 10x7");
-  s.type("SI_PRI:1,1");
-  s.press("Return");
-  s.type("T_P:100");
-  s.press("Return");
-  s.type("SI_END");
-  s.click(editor::event_ok);
   s.look_at_main();
 }
 
@@ -159,9 +174,7 @@ TEST_F(Walk, a_designer_makes_a_level_in_the_editor_and_plays_it) {
     s.type("Eigenland");
     s.press("Return");
     s.look_at_main();
-    menu(s, editor::beenden);
-    answer_yes(s, "Wirklich beenden?");
-    s.expect_closed("the editor quits", 10000ms);
+    quit_editor(s, "the editor quits");
 
     start_editor(s);
     menu(s, editor::oeffnen);
@@ -175,9 +188,7 @@ TEST_F(Walk, a_designer_makes_a_level_in_the_editor_and_plays_it) {
     s.look_at("Speichern unter");
     s.press("Return");
     s.look_at_main();
-    menu(s, editor::beenden);
-    answer_yes(s, "Wirklich beenden?");
-    s.expect_closed("the editor quits after compiling", 10000ms);
+    quit_editor(s, "the editor quits after compiling");
 
     // The new level comes first in the list, by its name.
     paths::to_main_menu(s);
@@ -191,6 +202,15 @@ TEST_F(Walk, a_designer_makes_a_level_in_the_editor_and_plays_it) {
     s.click(buttons::camp_fertig);
     s.hover(buttons::resting);
     s.see(screens_of_the_level::deployment);
+
+    // The battle on the painted map, which party 1 wins by the victory condition (both troops live).
+    s.click(buttons::deployment_start);
+    s.hover(buttons::battle_resting);
+    s.see(screens_of_the_level::battle);
+    s.see(screens_of_the_level::battle_won);
+    s.click(buttons::message_ok);
+    s.hover(buttons::resting);
+    s.see(screens_of_the_level::evaluation);
   });
 }
 
