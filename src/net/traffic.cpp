@@ -1,6 +1,7 @@
 #include "net/traffic.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "core/game_clock.h"
 #include "display/frame_present.h"
@@ -13,6 +14,10 @@ namespace {
 constexpr uint16_t kGraphColour = 31;
 constexpr int kSampleTicks = 20;
 constexpr int kReceivedRight = 598, kSentRight = 798;
+
+// Messages are sent from the main thread and, as replies, from the receive thread, while the frame
+// drawing reads the counters: every access to the counters and the message records holds this lock.
+std::mutex trafficLock;
 
 void count(int32_t& total, int32_t* history, int n) {
   TrafficCounters& t = gameSession.traffic;
@@ -39,6 +44,7 @@ void copy_record(const MessageRecord& from, MessageTypeRing& to) {
 }  // namespace
 
 void fill_traffic_stats(TrafficStats* out) {
+  std::lock_guard hold(trafficLock);
   const TrafficCounters& t = gameSession.traffic;
   out->bytesReceived = t.bytesReceived;
   out->bytesSent = t.bytesSent;
@@ -48,18 +54,21 @@ void fill_traffic_stats(TrafficStats* out) {
 }
 
 void count_bytes_sent(int n) {
+  std::lock_guard hold(trafficLock);
   TrafficCounters& t = gameSession.traffic;
   t.sampleIndex = sample_index();
   count(t.bytesSent, t.sentHistory, n);
 }
 
 void count_bytes_received(int n) {
+  std::lock_guard hold(trafficLock);
   TrafficCounters& t = gameSession.traffic;
   t.sampleIndex = sample_index();
   count(t.bytesReceived, t.receivedHistory, n);
 }
 
 void record_message_type(bool sent, int type) {
+  std::lock_guard hold(trafficLock);
   MessageRecord& r = sent ? gameSession.sent : gameSession.received;
   constexpr int kNewest = kRecentTypes - 1;
   if (r.types[kNewest] == type) {
@@ -73,11 +82,13 @@ void record_message_type(bool sent, int type) {
 }
 
 void reset_message_record() {
+  std::lock_guard hold(trafficLock);
   std::memset(&gameSession.sent, 0xFF, sizeof gameSession.sent);
   std::memset(&gameSession.received, 0xFF, sizeof gameSession.received);
 }
 
 void reset_traffic_histories() {
+  std::lock_guard hold(trafficLock);
   TrafficCounters& t = gameSession.traffic;
   std::memset(t.sentHistory, 0, sizeof t.sentHistory);
   std::memset(t.receivedHistory, 0, sizeof t.receivedHistory);
@@ -85,6 +96,7 @@ void reset_traffic_histories() {
 }
 
 void draw_traffic_graph() {
+  std::lock_guard hold(trafficLock);
   TrafficCounters& t = gameSession.traffic;
   const int index = sample_index();
   for (int i = 0; i < kTrafficSamples; ++i) {

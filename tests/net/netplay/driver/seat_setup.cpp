@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "base/globals.h"
 #include "base/shared_flags.h"
@@ -53,7 +55,20 @@ constexpr int kSeatsMs = 180000;
 constexpr int kMaxNetSeats = 3;
 enum : int { kLevelEdit = 0, kAddressEdit = 0, kNameEdit = 1 };
 
+// The menu's edit fields as the setup reads and writes them; the receive thread writes the player
+// list while the main thread sets the name and address.
 std::map<int, std::string> edits;
+std::mutex editsLock;
+
+std::string edit_text(int field) {
+  std::lock_guard hold(editsLock);
+  return edits[field];
+}
+
+void set_edit_text(int field, std::string text) {
+  std::lock_guard hold(editsLock);
+  edits[field] = std::move(text);
+}
 
 void dialog(ModalDialogProc, void* argument) {
   std::fprintf(stderr, "gh2_netplay: seat %d: message \"%s\"\n", gameSession.ownPlayer.load(),
@@ -108,9 +123,9 @@ bool open_game(const Scenario& s) {
   Eigen_V_EnterHost();
   std::snprintf(currentLevelFile, sizeof currentLevelFile, "%s", s.level.c_str());
   Eigen_V_EnterHost();
-  edits[kNameEdit] = s.name;
+  set_edit_text(kNameEdit, s.name);
   if (Eigen_V_Host() != 1) {
-    std::fprintf(stderr, "gh2_netplay: level \"%s\" in \"%s\", transport %s\n", edits[kLevelEdit].c_str(), saveDir,
+    std::fprintf(stderr, "gh2_netplay: level \"%s\" in \"%s\", transport %s\n", edit_text(kLevelEdit).c_str(), saveDir,
                  gameComm.load() ? "made" : "not made");
     return failed("hosting failed");
   }
@@ -125,8 +140,8 @@ bool host_game(const Scenario& s, plat::FakeClock& clock) {
 }
 
 bool join_game(const Scenario& s, plat::FakeClock& clock) {
-  edits[kAddressEdit] = s.hostAddress;
-  edits[kNameEdit] = s.name;
+  set_edit_text(kAddressEdit, s.hostAddress);
+  set_edit_text(kNameEdit, s.name);
   if (Eigen_V_Join() != 1) return failed("joining failed");
   if (!wait_until(
           clock, [] { return gameSession.joinReply.load() != 255; }, kStepMs))
@@ -190,9 +205,9 @@ void deploy(const Scenario& s) {
 
 void install_setup_hooks(const Scenario&) {
   netHooks.getEditText = [](int field, char* out, int size) {
-    if (out && size > 0) std::snprintf(out, static_cast<size_t>(size), "%s", edits[field].c_str());
+    if (out && size > 0) std::snprintf(out, static_cast<size_t>(size), "%s", edit_text(field).c_str());
   };
-  netHooks.setEditText = [](int field, const char* text) { edits[field] = text ? text : ""; };
+  netHooks.setEditText = [](int field, const char* text) { set_edit_text(field, text ? text : ""); };
   netHooks.setButtonValue = [](int, int) {};
   netHooks.setButtonText = [](int, const char*) {};
   setupCalls.runDialog = dialog;
