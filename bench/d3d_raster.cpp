@@ -164,6 +164,19 @@ void report(benchmark::State& state, double drawSeconds, const Coverage& c) {
   state.counters["pixels"] = static_cast<double>(c.pixels);
 }
 
+// The caller's CPU time over a benchmark's draws, for the threaded device's figures
+// (GH2_RENDER_STATS), which start with the first draw.
+struct CallerTime {
+  double seconds = 0, t0 = 0;
+  CallerTime() { take_render_stats(); }
+  void begin() { t0 = thread_cpu_seconds(); }
+  void end() { seconds += thread_cpu_seconds() - t0; }
+  void report(benchmark::State& state, const char* what, int64_t draws) const {
+    const std::string name = std::string(what) + ", threads:" + std::to_string(state.range(0));
+    gh2bench::report_render_stats(state, name.c_str(), seconds, draws);
+  }
+};
+
 // The pixels a draw covers: drawn once additively in blue 1 (no texture, no depth test) into a
 // black frame, then summed; the covered pixels form the runs.
 template <typename Draw>
@@ -196,19 +209,23 @@ Coverage covered_pixels(Scene& s, Draw draw) {
 }
 
 // Seconds one draw of a full-screen quad takes, its texture co-ordinates 0..u across and 0..v down.
-double full_screen_quad_seconds(benchmark::State& state, Scene& s, float u, float v) {
+double full_screen_quad_seconds(benchmark::State& state, Scene& s, float u, float v, const char* what) {
   const D3DTLVERTEX q[4] = {tl(0, 0, 0, 0), tl(kW, 0, u, 0), tl(0, kH, 0, v), tl(kW, kH, u, v)};
   double total = 0;
   int64_t n = 0;
+  CallerTime caller;
   for (auto _ : state) {
     auto t0 = Clock::now();
+    caller.begin();
     s.device->BeginScene();
     s.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, q, 4, D3DDP_WAIT);
     s.device->EndScene();
     benchmark::ClobberMemory();
+    caller.end();
     total += std::chrono::duration<double>(Clock::now() - t0).count();
     ++n;
   }
+  caller.report(state, what, n);
   return total / static_cast<double>(n);
 }
 constexpr size_t kScreenPixels = static_cast<size_t>(kW) * kH;
@@ -216,7 +233,8 @@ constexpr size_t kScreenPixels = static_cast<size_t>(kW) * kH;
 void BM_FullScreenBilinearAlphaQuad(benchmark::State& state) {
   const gh2bench::RenderThreads threads(state);
   Scene s;
-  report(state, full_screen_quad_seconds(state, s, 1, 1), Coverage{kScreenPixels, {{0, kScreenPixels}}});
+  report(state, full_screen_quad_seconds(state, s, 1, 1, "full-screen quad"),
+         Coverage{kScreenPixels, {{0, kScreenPixels}}});
 }
 BENCHMARK(BM_FullScreenBilinearAlphaQuad)->Apply(gh2bench::thread_args)->Unit(benchmark::kMicrosecond);
 
@@ -257,17 +275,21 @@ void draw_drops(benchmark::State& state, Drops kind) {
   const int calls = kind == Drops::OneCall ? 1 : 1500, each = 4500 / calls;
   double total = 0;
   int64_t n = 0;
+  CallerTime caller;
   for (auto _ : state) {
     auto t0 = Clock::now();
+    caller.begin();
     s.device->BeginScene();
     for (int i = 0; i < calls; ++i)
       s.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, &tris[static_cast<size_t>(i * each)],
                               static_cast<uint32_t>(each), D3DDP_WAIT);
     s.device->EndScene();
     benchmark::ClobberMemory();
+    caller.end();
     total += std::chrono::duration<double>(Clock::now() - t0).count();
     ++n;
   }
+  caller.report(state, "drops", n);
   report(state, total / static_cast<double>(n), covered);
 }
 void BM_SmallTriangles1500(benchmark::State& state) { draw_drops(state, Drops::Textured); }
@@ -284,7 +306,7 @@ void BM_ShrunkBilinearQuad(benchmark::State& state) {
   const gh2bench::RenderThreads threads(state);
   Scene s;
   const size_t dropPixels = drop_coverage(s, drops()).pixels;
-  const double seconds = full_screen_quad_seconds(state, s, kW * 23.0f / 256, kH * 13.0f / 256);
+  const double seconds = full_screen_quad_seconds(state, s, kW * 23.0f / 256, kH * 13.0f / 256, "shrunk quad");
   report(state, seconds, Coverage{kScreenPixels, {{0, kScreenPixels}}});
   state.counters["drops"] =
       seconds * static_cast<double>(dropPixels) / static_cast<double>(kScreenPixels) / copy_seconds(dropPixels);
@@ -340,16 +362,20 @@ void draw_z_tested_grid(benchmark::State& state, const Grid& g) {
   const D3DRECT all{0, 0, kW, kH};
   double total = 0;
   int64_t n = 0;
+  CallerTime caller;
   for (auto _ : state) {
     s.device->ClearViewport(*s.viewport, 1, &all, D3DCLEAR_ZBUFFER, 0, 1.0f);
     auto t0 = Clock::now();
+    caller.begin();
     s.device->BeginScene();
     draw(verts);
     s.device->EndScene();
     benchmark::ClobberMemory();
+    caller.end();
     total += std::chrono::duration<double>(Clock::now() - t0).count();
     ++n;
   }
+  caller.report(state, "mesh", n);
   report(state, total / static_cast<double>(n), covered);
 }
 
@@ -435,16 +461,20 @@ void BM_GlyphQuads2000(benchmark::State& state) {
   };
   double total = 0;
   int64_t n = 0;
+  CallerTime caller;
   for (auto _ : state) {
     auto t0 = Clock::now();
+    caller.begin();
     s.device->BeginScene();
     for (int i = 0; i < kGlyphs; ++i)
       s.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, &quads[static_cast<size_t>(i) * 4], 4, D3DDP_WAIT);
     s.device->EndScene();
     benchmark::ClobberMemory();
+    caller.end();
     total += std::chrono::duration<double>(Clock::now() - t0).count();
     ++n;
   }
+  caller.report(state, "glyphs", n);
   const double draw = total / static_cast<double>(n);
   state.counters["sprites"] = draw / sprite_seconds();
   state.counters["copies"] = draw / copy_seconds(static_cast<size_t>(kGlyphs) * kGlyphW * kGlyphH);
@@ -491,22 +521,21 @@ void BM_RotatedGlowStrips10(benchmark::State& state) {
     draw(counted);
   });
   s.device->SetTexture(0, glow);
-  double total = 0, caller = 0;
+  double total = 0;
   int64_t n = 0;
-  plat::d3d::take_render_stats();
+  CallerTime caller;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    const double c0 = plat::d3d::thread_cpu_seconds();
+    caller.begin();
     s.device->BeginScene();
     draw(strips);
     s.device->EndScene();
     benchmark::ClobberMemory();
+    caller.end();
     total += std::chrono::duration<double>(Clock::now() - t0).count();
-    caller += plat::d3d::thread_cpu_seconds() - c0;
     ++n;
   }
-  const std::string name = "glow strips, threads:" + std::to_string(state.range(0));
-  gh2bench::report_render_stats(state, name.c_str(), caller, n);
+  caller.report(state, "glow strips", n);
   s.device->SetTexture(0, nullptr);
   release_texture(glow);
   report(state, total / static_cast<double>(n), covered);

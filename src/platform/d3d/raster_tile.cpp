@@ -7,6 +7,10 @@ namespace {
 
 using namespace setup;
 
+// Divisions of a by b > 0 rounded down and up.
+constexpr int64_t floor_div(int64_t a, int64_t b) { return a / b - (a % b != 0 && a < 0); }
+constexpr int64_t ceil_div(int64_t a, int64_t b) { return a / b + (a % b != 0 && a > 0); }
+
 // The values a row that starts at column xs gives at column x > xs as the shaders step them, into
 // `at`; true when the planes' own values at x (where a shader starts a row at x) are the same for
 // every interpolant the pass reads, so that a row cut at x draws what the whole row draws there.
@@ -142,6 +146,25 @@ void walk_tile_rows(const RasterPass& pass, const TriangleSetup& s, int64_t firs
   }
 }
 
+// Narrows rows first..last to those where every edge lets some column cl..cr hold a pixel centre:
+// rows outside them hold none of the tile's, so a tile that the triangle's box only partly covers
+// walks neither the rows above or below the triangle's part nor any row at all where that part is
+// empty. Edge i at row y is largest at the column its A favours; the rows where that stays ≥ 0 are
+// a half-line (B ≠ 0), all rows or none (B = 0).
+bool edge_rows(const Edges& e, int64_t cl, int64_t cr, int64_t& first, int64_t& last) {
+  for (int i = 0; i < 3; ++i) {
+    const int64_t k = 16 * e.A[i] * (e.A[i] > 0 ? cr : cl) + e.C[i], b = 16 * e.B[i];  // E = k + b·y
+    if (b == 0) {
+      if (k < 0) return false;
+    } else if (b > 0) {
+      first = std::max(first, ceil_div(-k, b));
+    } else {
+      last = std::min(last, floor_div(k, -b));
+    }
+  }
+  return first <= last;
+}
+
 }  // namespace
 
 RasterPass tile_pass(const RasterPass& pass, const TileRect& tile) {
@@ -174,8 +197,13 @@ bool setup_triangle(const RasterPass& pass, const RVertex& v0, const RVertex& v1
 
 void draw_triangle_tile(const RasterPass& pass, const RasterPass& tile, const TriangleSetup& s) {
   const RasterTarget& c = tile.target;
-  const int64_t first = std::max<int64_t>(s.rowFirst, c.clipTop), last = std::min<int64_t>(s.rowLast, c.clipBottom - 1);
+  int64_t first = std::max<int64_t>(s.rowFirst, c.clipTop), last = std::min<int64_t>(s.rowLast, c.clipBottom - 1);
   if (first > last || s.box.xHi < c.clipLeft || s.box.xLo >= c.clipRight) return;
+  const bool part =
+      s.box.xLo < c.clipLeft || s.box.xHi >= c.clipRight || s.box.yLo < c.clipTop || s.box.yHi >= c.clipBottom;
+  if (part && !edge_rows(s.e, std::max<int64_t>(s.box.xLo, c.clipLeft), std::min<int64_t>(s.box.xHi, c.clipRight - 1),
+                         first, last))
+    return;
   TileRows rows(tile, s);
   if (s.tiny)
     tiny_tile_rows(pass, s, first, last, rows);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace plat::d3d {
@@ -21,6 +22,28 @@ bool render_stats_enabled() {
     return v && *v && *v != '0';
   }();
   return on;
+}
+
+namespace {
+bool render_stats_are(const char* mode) {
+  const char* v = std::getenv("GH2_RENDER_STATS");
+  return v && std::strcmp(v, mode) == 0;
+}
+}  // namespace
+
+bool render_stats_whole() {
+  static const bool whole = render_stats_are("whole");
+  return whole;
+}
+
+bool render_stats_tiled() {
+  static const bool tiled = render_stats_are("tiled") || render_stats_are("tiled-alone");
+  return tiled;
+}
+
+bool render_stats_tiled_alone() {
+  static const bool alone = render_stats_are("tiled-alone");
+  return alone;
 }
 
 RenderStats take_render_stats() {
@@ -57,23 +80,27 @@ void add_batch_stats(const BatchStats& b) {
     largest = std::max(largest, s);
     hands[b.tileHand[t] % kStatHands] += s;
   }
+  // The tiles' wall times, scaled to the CPU time all threads spent in them.
+  const double scale = total > 0 ? b.cpuSeconds / total : 0;
+  largest *= scale;
+  for (double& h : hands) h *= scale;
   std::lock_guard lock(g_statsMutex);
   RenderStats& g = g_stats;
   ++g.batches;
   g.tiles += drawn;
   g.commands += b.commands;
   g.wholeBatches += b.whole;
-  g.tileSeconds += total;
+  g.tileSeconds += b.cpuSeconds;
   g.largestTile = std::max(g.largestTile, largest);
   g.startSeconds += b.startSeconds;
   g.waitSeconds += b.waitSeconds;
   for (int h = 0; h < kStatHands; ++h) g.handSeconds[h] += hands[h];
-  for (int i = 0; i < kStatThreadCounts; ++i) g.boundSeconds[i] += std::max(total / kStatThreads[i], largest);
+  for (int i = 0; i < kStatThreadCounts; ++i) g.boundSeconds[i] += std::max(b.cpuSeconds / kStatThreads[i], largest);
   if (g.tilesX != b.tilesX || g.tileTotals.size() != static_cast<size_t>(b.tiles)) {
     g.tilesX = b.tilesX;
     g.tileTotals.assign(static_cast<size_t>(b.tiles), 0.0);
   }
-  for (int32_t t = 0; t < b.tiles; ++t) g.tileTotals[static_cast<size_t>(t)] += b.tileSeconds[t];
+  for (int32_t t = 0; t < b.tiles; ++t) g.tileTotals[static_cast<size_t>(t)] += b.tileSeconds[t] * scale;
 }
 
 void count_finish(bool area) {

@@ -39,6 +39,16 @@ struct RenderStats {
 
 // Whether GH2_RENDER_STATS is set.
 bool render_stats_enabled();
+// Whether it is set to "whole": each batch is then drawn whole by the caller, each primitive as on
+// one thread, so that its tile time is the drawing of the same frame without tiles.
+bool render_stats_whole();
+// Whether it is set to "tiled" or "tiled-alone": each batch that would be shared out is, to all the
+// helpers however busy the machine ("tiled") or to none, its tiles all drawn by the caller
+// ("tiled-alone"), and no draw goes straight to the caller; so that a frame's tile times are its
+// tiles' whatever the load. "whole" and "tiled" side by side give what the tiles add; "tiled-alone"
+// leaves out what other cores' caches and a busy machine add.
+bool render_stats_tiled();
+bool render_stats_tiled_alone();
 // The figures gathered since the last call; gathering starts anew.
 RenderStats take_render_stats();
 
@@ -49,10 +59,11 @@ double thread_work_seconds();
 
 // Gathering (tile_queue.cpp): one batch's tiles, each with its time and hand, and the caller's time.
 struct BatchStats {
-  const float* tileSeconds;  // of each tile of the grid; zero where it drew nothing
+  const float* tileSeconds;  // wall time of each tile of the grid; zero where it drew nothing
   const uint8_t* tileHand;
   int32_t tiles, tilesX;
   uint64_t commands;
+  double cpuSeconds;  // all threads' CPU time in the tiles
   double startSeconds, waitSeconds;
   bool whole;  // drawn whole by the caller (its time is the first tile's with commands)
 };

@@ -73,6 +73,16 @@ struct Slots {
   }
 };
 
+// Figures: the batch whose tiles this thread is drawing, and its CPU time when it began. A thread's
+// CPU time is read once as it joins a batch and once as it leaves: reading it costs a system call,
+// as much as a small tile.
+thread_local const void* t_drawing = nullptr;
+thread_local double t_joined = 0;
+
+double wall_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 std::mutex g_queuesMutex;
 std::vector<TileQueue*> g_queues;  // every live queue, for finish_draws_reading
 
@@ -106,8 +116,10 @@ struct TileQueue::Batch final : TileJob {
   std::atomic<size_t> cursor{0};
   Slots<TriangleSetup> triangles;
   Slots<QuadSetup> quads;
-  // Figures, gathered only while render_stats_enabled(): each tile's time and the hand that drew it.
+  // Figures, gathered only while render_stats_enabled(): each tile's wall time and the hand that
+  // drew it, and the CPU time of all threads in the batch's tiles.
   bool stats = false;
+  std::atomic<uint64_t> cpuNanos{0};
   std::vector<float> tileSeconds;
   std::vector<uint8_t> tileHand;
   double startSeconds = 0, waitSeconds = 0;
@@ -132,6 +144,10 @@ struct TileQueue::Batch final : TileJob {
   }
 
   bool draw_next(int hand) override {
+    if (stats && t_drawing != this) {
+      t_drawing = this;
+      t_joined = thread_cpu_seconds();
+    }
     if (hand < hands) {
       const std::vector<int>& mine = own[static_cast<size_t>(hand)];
       for (size_t i; (i = ownCursor[hand].fetch_add(1, std::memory_order_relaxed)) < mine.size();)
@@ -139,9 +155,19 @@ struct TileQueue::Batch final : TileJob {
     }
     for (;;) {
       const size_t i = cursor.fetch_add(1, std::memory_order_relaxed);
-      if (i >= order.size()) return false;
-      if (claim(order[i], hand)) return true;
+      if (i < order.size() && claim(order[i], hand)) return true;
+      if (i < order.size()) continue;
+      if (stats && t_drawing == this) {
+        add_cpu(thread_cpu_seconds() - t_joined);
+        t_drawing = nullptr;
+      }
+      return false;
     }
+  }
+
+  void add_cpu(double seconds) {
+    note_tile_seconds(seconds);
+    cpuNanos.fetch_add(static_cast<uint64_t>(std::max(seconds, 0.0) * 1e9), std::memory_order_relaxed);
   }
 
   // Draws tile t unless another thread has claimed it; false then.
@@ -149,11 +175,9 @@ struct TileQueue::Batch final : TileJob {
     int expected = 0;
     if (!tileState[t].compare_exchange_strong(expected, 1, std::memory_order_acquire)) return false;
     if (stats) {
-      const double t0 = thread_cpu_seconds();
+      const double t0 = wall_seconds();
       draw_tile(t);
-      const double spent = thread_cpu_seconds() - t0;
-      note_tile_seconds(spent);
-      tileSeconds[static_cast<size_t>(t)] = static_cast<float>(spent);
+      tileSeconds[static_cast<size_t>(t)] = static_cast<float>(wall_seconds() - t0);
       tileHand[static_cast<size_t>(t)] = static_cast<uint8_t>(hand);
     } else {
       draw_tile(t);
@@ -456,7 +480,9 @@ void TileQueue::start(Batch& b) {
   const size_t tiles = b.bins.size();
   size_t busy = 0;
   for (size_t t = 0; t < tiles && busy < 2; ++t) busy += !b.bins[t].empty();
-  if (helpers_.helpers() == 0 || busy < 2 || b.totalCost < shareFrom_) {
+  const bool tiled = b.stats && render_stats_tiled();
+  const int helpers = !tiled ? helpers_.helpers() : render_stats_tiled_alone() ? 0 : threads_ - 1;
+  if ((helpers == 0 && !tiled) || busy < 2 || b.totalCost < shareFrom_ || (b.stats && render_stats_whole())) {
     draw_here(b, t0);
     return;
   }
@@ -471,7 +497,7 @@ void TileQueue::start(Batch& b) {
     if (work) b.order.push_back(static_cast<int>(t));
   }
   std::stable_sort(b.order.begin(), b.order.end(), [&](int x, int y) { return b.cost[x] > b.cost[y]; });
-  const int hands = helpers_.helpers() + 1;
+  const int hands = helpers + 1;
   if (b.hands != hands || !b.ownCursor) {
     b.hands = hands;
     b.own.assign(static_cast<size_t>(hands), {});
@@ -487,6 +513,7 @@ void TileQueue::start(Batch& b) {
   b.cursor.store(0, std::memory_order_relaxed);
   b.running = true;
   if (b.stats) {
+    b.cpuNanos.store(0, std::memory_order_relaxed);
     b.tileSeconds.assign(tiles, 0.0f);
     b.tileHand.assign(tiles, 0);
     b.startSeconds = thread_cpu_seconds() - t0;
@@ -510,7 +537,7 @@ void TileQueue::draw_here(Batch& b, double cpu0) {
         break;
       }
     add_batch_stats(BatchStats{b.tileSeconds.data(), b.tileHand.data(), static_cast<int32_t>(tiles), b.tilesX,
-                               b.commands.size(), 0, 0, true});
+                               b.commands.size(), spent, 0, 0, true});
   }
   b.clear_records();
 }
@@ -530,7 +557,8 @@ void TileQueue::complete(Batch& b) {
   if (b.stats) {
     b.waitSeconds += waited;
     add_batch_stats(BatchStats{b.tileSeconds.data(), b.tileHand.data(), static_cast<int32_t>(b.bins.size()), b.tilesX,
-                               b.commands.size(), b.startSeconds, b.waitSeconds, false});
+                               b.commands.size(), static_cast<double>(b.cpuNanos.load()) * 1e-9, b.startSeconds,
+                               b.waitSeconds, false});
   }
   b.clear_records();
   note_wait(waited);
@@ -566,7 +594,9 @@ void TileQueue::finish(const TileRect* area) {
     for (int32_t ty = y0 / tileH_; ty <= (y1 - 1) / tileH_; ++ty)
       for (int32_t tx = x0 / tileW_; tx <= (x1 - 1) / tileW_; ++tx) visit(ty * tilesX_ + tx);
   };
+  const double cpu0 = b.stats ? thread_cpu_seconds() : 0;
   each_tile([&](int t) { b.claim(t, 0); });
+  if (b.stats) b.add_cpu(thread_cpu_seconds() - cpu0);
   const auto t0 = std::chrono::steady_clock::now();
   each_tile([&](int t) { b.wait_drawn(t); });
   const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -574,7 +604,9 @@ void TileQueue::finish(const TileRect* area) {
   if (waited > HelperGauge::kStallSeconds) note_wait(waited);
 }
 
-bool TileQueue::alone() const { return helpers_.helpers() == 0 && !rec_->has_commands() && !run_->running; }
+bool TileQueue::alone() const {
+  return helpers_.helpers() == 0 && !rec_->has_commands() && !run_->running && !render_stats_tiled();
+}
 
 void TileQueue::finish_reading(const Texture* t) {
   std::lock_guard lock(mutex_);

@@ -1,6 +1,6 @@
 // The command queue of a threaded software device. Draw calls are recorded instead of drawn: the
 // pass each needs (its state, target and the texels it reads) and its screen-space vertices after
-// transform, near-plane clipping and culling, binned to tiles of the target (64 × 64 pixels). When
+// transform, near-plane clipping and culling, binned to tiles of the target (128 × 32 pixels). When
 // the device or a surface asks, the recorded batch is drawn on the render workers (render_pool.h):
 // each tile by one thread, with its primitives in the order they came, the depth buffer tiled the
 // same way (raster_tile.h says how a primitive is drawn a tile at a time). A caller that waits for
@@ -45,14 +45,19 @@ class HelperGauge {
 
 class TileQueue {
  public:
+  // The tiles: wide, so that a primitive's rows are cut into few pieces (each piece a row costs the
+  // shader a row's start, and a full-screen quad's rows cost twice as much cut every 64 pixels),
+  // yet no more of them than square tiles of as many pixels, for the threads to share.
+  static constexpr int kTileWidth = 128, kTileHeight = 32;
   // A batch that costs less than this (in pixels, 64 a primitive a tile) is drawn by the caller at
   // once: waking a worker and sharing the tiles out would cost more than the drawing (a quad or a
   // few glyphs).
-  static constexpr uint64_t kShareFrom = 64 * 64 * 2;
+  static constexpr uint64_t kShareFrom = 2 * kTileWidth * kTileHeight;
 
   // Draws on `threads` threads, the caller included; batches that cost less than `shareFrom` are
   // drawn whole by the caller.
-  explicit TileQueue(int threads, int tileWidth = 64, int tileHeight = 64, uint64_t shareFrom = kShareFrom);
+  explicit TileQueue(int threads, int tileWidth = kTileWidth, int tileHeight = kTileHeight,
+                     uint64_t shareFrom = kShareFrom);
   ~TileQueue();  // finishes everything
   TileQueue(const TileQueue&) = delete;
   TileQueue& operator=(const TileQueue&) = delete;

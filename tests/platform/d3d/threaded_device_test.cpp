@@ -24,6 +24,7 @@
 #include "platform/d3d/render_pool.h"
 #include "platform/d3d/render_stats.h"
 #include "platform/d3d/reset.h"
+#include "platform/d3d/tile_queue.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/reset.h"
 #include "platform/window/present.h"
@@ -37,7 +38,10 @@ using plat::dd::Surface;
 
 namespace {
 
-constexpr int kW = 300, kH = 200;  // 5 × 4 tiles
+constexpr int kW = 300, kH = 200;
+constexpr int kTilesX = (kW + TileQueue::kTileWidth - 1) / TileQueue::kTileWidth;
+constexpr int kTiles = kTilesX * ((kH + TileQueue::kTileHeight - 1) / TileQueue::kTileHeight);
+static_assert(kTilesX > 1 && kTiles > 2 * kTilesX);  // tile edges across and down
 constexpr int kThreadCounts[] = {2, 3, 8, 13};
 
 D3DTLVERTEX tl(float x, float y, float z, D3DCOLOR c, float u, float v, float rhw = 1) {
@@ -522,10 +526,10 @@ TEST_F(ThreadedDevice, ItsFiguresAccountForEveryTileItDrawsWhenAsked) {
   EXPECT_GE(s.finishes, s.batches);
   EXPECT_GE(s.areaFinishes, 1u);  // the lock of a rectangle mid-scene
   EXPECT_GT(s.tiles, 0u);
-  EXPECT_LE(s.tiles, s.batches * 20);
+  EXPECT_LE(s.tiles, s.batches * kTiles);
   EXPECT_GT(s.commands, 0u);
-  ASSERT_EQ(s.tilesX, 5);
-  ASSERT_EQ(s.tileTotals.size(), 20u);
+  ASSERT_EQ(s.tilesX, kTilesX);
+  ASSERT_EQ(s.tileTotals.size(), static_cast<size_t>(kTiles));
   double hands = 0, tiles = 0;
   for (const double h : s.handSeconds) hands += h;
   for (const double t : s.tileTotals) tiles += t;

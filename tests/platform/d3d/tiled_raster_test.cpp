@@ -245,7 +245,8 @@ TEST(TiledRaster, EveryKindDrawsThePixelsAndDepthsOfTheWholePrimitives) {
     ASSERT_TRUE(d3dtest::same_frame(b.whole(prims, k.rgb565, best_isa()), reference, kW));
     for (int threads : kThreadCounts) {
       SCOPED_TRACE(std::to_string(threads) + " threads");
-      ASSERT_TRUE(d3dtest::same_frame(b.tiled(prims, k.rgb565, best_isa(), threads, 64, 64), reference, kW));
+      ASSERT_TRUE(d3dtest::same_frame(
+          b.tiled(prims, k.rgb565, best_isa(), threads, TileQueue::kTileWidth, TileQueue::kTileHeight), reference, kW));
     }
     // Tiles of a few pixels cut nearly every row, with the reference's shader and the vector one.
     ASSERT_TRUE(d3dtest::same_frame(b.tiled(prims, k.rgb565, best_isa(), 3, 13, 7), reference, kW));
