@@ -79,7 +79,6 @@ void destroy_heaps() {
 void shutdown_game() {
   if (g_done) return;
   g_done = true;
-  coreHooks.stopAnimScript();
   plat::flags_clear(controlFlags, CF_PAUSE_REQUEST);
   coreHooks.markDisplayClosing();
   plat::ReleaseCapture();
@@ -87,6 +86,9 @@ void shutdown_game() {
 
   const bool stopped = stop_thread_slots();
   close_thread_handles();
+  // The menu's animation script plays on the timer thread: it is stopped once that thread has ended
+  // (stopped earlier, its items and films were destroyed under the running player).
+  if (stopped) coreHooks.stopAnimScript();
   coreHooks.endGamecomSession();
   // The lobby's connection and receive thread end while the socket layer still runs (the client
   // is a static object, destroyed after the layer's own).

@@ -21,6 +21,8 @@
 namespace {
 
 int displayShutdowns = 0;
+int animStops = 0;
+int timerRunningAtAnimStop = -1;
 
 class Shutdown : public gh2test::PlatformTest {
  protected:
@@ -28,6 +30,12 @@ class Shutdown : public gh2test::PlatformTest {
   void SetUp() override {
     displayShutdowns = 0;
     coreHooks.shutdownDisplay = [] { ++displayShutdowns; };
+    animStops = 0;
+    timerRunningAtAnimStop = -1;
+    coreHooks.stopAnimScript = [] {
+      ++animStops;
+      timerRunningAtAnimStop = threadRunning[SLOT_TIMER].load();
+    };
     open_lib(&unitLib, "new_unit.dat", "new_unit.key", 0);
     ASSERT_NE(unitLib, nullptr);
   }
@@ -47,6 +55,9 @@ TEST_F(Shutdown, StopsTheRunningThreadsAndReleasesEverything) {
   EXPECT_EQ(threadHandles[SLOT_CONTROL].load(), nullptr);
   EXPECT_EQ(unitLib, nullptr);
   EXPECT_EQ(displayShutdowns, 1);
+  // The animation script plays on the timer thread: it is stopped only after that thread ended.
+  EXPECT_EQ(animStops, 1);
+  EXPECT_EQ(timerRunningAtAnimStop, 0);
   EXPECT_EQ(gameMode.load(), GM_NONE);
   // Once only: the window's destruction and the end of WinMain both ask for it.
   shutdown_game();
@@ -62,6 +73,7 @@ TEST_F(Shutdown, ASlotThatNeverStopsEndsTheWaitAndKeepsWhatItMayUse) {
   EXPECT_EQ(threadStop.load() & 0xFFFF, 0xFFFFu);
   EXPECT_NE(unitLib, nullptr);
   EXPECT_EQ(displayShutdowns, 0);
+  EXPECT_EQ(animStops, 0);
   const auto lines = plat::dialog_debug_output();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.find("did not stop") != std::string::npos; }));
