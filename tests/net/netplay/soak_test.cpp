@@ -33,6 +33,7 @@ TEST_F(Soak, SeededRandomOrdersLeaveEveryCopyAgreeing) {
   ASSERT_TRUE(wait_all(kBoundMs)) << "hang\n" << log_of(seats_[0]);
   for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s);
   EXPECT_EQ(compare_digests(), "") << "disagreement";
+  for (const Seat& s : seats_) EXPECT_EQ(state_check_differences(s), "") << s.name << ": state check";
   EXPECT_EQ(compare_traffic(), "");
   // GH2_NETPLAY_SOAK_KEEP names a folder that receives the seats' logs, digests and traffic records
   // of a battle whose copies disagreed.

@@ -29,6 +29,10 @@ TEST_F(ThreeSeats, PlayASkirmishOverThreeConnectionsAndAgreeOnEveryMirroredField
   EXPECT_TRUE(any_figure_dead(host)) << "a death";
   for (const Seat& s : seats_) EXPECT_EQ(refused_in_battle(s), "") << s.name;
   EXPECT_EQ(compare_digests(), "");
+  for (const Seat& s : seats_) {
+    EXPECT_GT(state_checks_compared(s), 0) << s.name << ": the copies checked each other during the battle";
+    EXPECT_EQ(state_check_differences(s), "") << s.name;
+  }
   EXPECT_EQ(compare_traffic(), "") << log_of(seats_[0]) << log_of(seats_[1]) << log_of(seats_[2]);
 }
 
