@@ -27,6 +27,8 @@ void reset_message_counts() {
   for (int c = 0; c < 2; ++c) {
     s.battleTaken[c].store(0);
     s.battleSent[c].store(0);
+    s.checkMark[c].store(-1);
+    s.takenSinceMark[c].store(0);
   }
   s.stateChecks.store(0);
   s.stateMismatches.store(0);

@@ -135,6 +135,9 @@ struct GameSession {
   // The state check (state_check.h): per connection the battle messages taken in and sent since
   // the connection's game began, and the checks compared and found different.
   std::atomic<int32_t> battleTaken[2]{}, battleSent[2]{};
+  // Per connection the second of the peer's last check and its battle messages taken in since: a
+  // third seat's stream compares from there (its first messages may have reached one peer only).
+  std::atomic<int32_t> checkMark[2]{}, takenSinceMark[2]{};
   std::atomic<int32_t> stateChecks{0}, stateMismatches{0};
 };
 

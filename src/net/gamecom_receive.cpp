@@ -51,13 +51,16 @@ void handled(int type) {
 // changes the world is counted under the world lock with its change.
 void receive_battle_step(int type, int32_t connection, const uint8_t* payload, uint32_t length, bool host) {
   const bool battle = message_info(type)->battle;
-  std::atomic<int32_t>& taken = gameSession.battleTaken[connection];
+  const auto take = [connection] {
+    gameSession.battleTaken[connection].fetch_add(1);
+    gameSession.takenSinceMark[connection].fetch_add(1);
+  };
   if (!battle_stream_open(connection) || (is_start_or_pause(type, host) && gameSession.battleEnding.load())) {
-    if (battle) taken.fetch_add(1);
+    if (battle) take();
     return;
   }
   if (is_start_or_pause(type, host)) {
-    taken.fetch_add(1);
+    take();
     if (receive_start_or_pause(type, connection, payload))
       handled(type);
     else
@@ -68,7 +71,7 @@ void receive_battle_step(int type, int32_t connection, const uint8_t* payload, u
   bool applied = false;
   {
     WorldLockGuard lock(worldLock);
-    taken.fetch_add(1);
+    take();
     if (!battle_message_in_bounds(type, payload)) {
       refuse(type, connection, "index out of range");
       return;

@@ -233,11 +233,12 @@ struct FluchtVomFeld {
 struct EndHeard {
   les32 seat;  // the sender's
 };
-constexpr int kStateCheckValues = 480;
+constexpr int kStateCheckValues = 470;
 struct StateCheck {
   les32 seat;                       // the sender's
   les32 second;                     // its game clock's second
   les32 taken[3], sent[3];          // battle messages it took in from and sent to each seat
+  les32 mark[3], sinceMark[3];      // per seat the second of its last check taken in and its battle messages since
   les32 records;                    // the records of its mirrored state
   les32 digest;                     // of every record's value
   les32 first, count;               // the records whose values follow
@@ -335,6 +336,6 @@ static_assert(offsetof(UnitGotoCont, leaderMotion) == 8 && offsetof(SummonGhost,
 static_assert(offsetof(CastSpell, ability) == 10 && offsetof(CastSpell, outcome) == 12);
 static_assert(offsetof(BoughtUnits, troops) == 8 && offsetof(TogglePause, on) == 4);
 static_assert(offsetof(UpdateBuilding, col) == 4 && offsetof(LoadSingleUnit, side) == 20);
-static_assert(offsetof(StateCheck, records) == 32 && offsetof(StateCheck, values) == 48);
+static_assert(offsetof(StateCheck, records) == 56 && offsetof(StateCheck, values) == 72);
 
 }  // namespace msg

@@ -125,6 +125,8 @@ void end_gamecom_session() {
   // Changes the peers sent before they heard of the battle's end are still on their way.
   wait_for_battle_streams(kStreamDrainMs);
   reset_message_counts();
+  s.battleEnding.store(0);
+  for (auto& ended : s.streamEnded) ended.store(0);
   for (auto& state : s.seatState) state.store(PS_EMPTY);
   s.playersPresent.store(0);
   s.wasMultiplayer.store(s.multiplayerOn.exchange(0));

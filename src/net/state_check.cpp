@@ -41,6 +41,8 @@ void fill_counts(msg::StateCheck& m) {
     if (seat < 0 || seat >= kSeats || seat == s.ownPlayer.load()) continue;
     m.taken[seat] = s.battleTaken[c].load();
     m.sent[seat] = s.battleSent[c].load();
+    m.mark[seat] = s.checkMark[c].load();
+    m.sinceMark[seat] = s.takenSinceMark[c].load();
   }
 }
 
@@ -58,7 +60,9 @@ bool comparable(int32_t connection, int sender, const msg::StateCheck& m) {
   const int other = 1 - connection;
   const int third = s.connectionSeat[other];
   if (s.playersPresent.load() < kSeats || third < 0 || third >= kSeats || third == sender || third == own) return true;
-  return m.taken[third] == s.battleTaken[other].load();
+  // From the third seat's last check on, it sent the same messages to both.
+  return m.mark[third] >= 0 && m.mark[third] == s.checkMark[other].load() &&
+         m.sinceMark[third] == s.takenSinceMark[other].load();
 }
 
 void report(int sender, int second, const std::string& what) {
@@ -145,7 +149,10 @@ bool receive_state_check(int32_t connection, const msg::StateCheck& m) {
   const int sender = s.connectionSeat[connection];
   if (m.seat != sender || m.count < 0 || m.count > msg::kStateCheckValues || m.first < 0) return false;
   WorldLockGuard lock(worldLock);
-  if (!checking() || !battle_stream_open(connection) || !comparable(connection, sender, m)) return true;
+  const bool compare = checking() && battle_stream_open(connection) && comparable(connection, sender, m);
+  s.checkMark[connection].store(m.second);
+  s.takenSinceMark[connection].store(0);
+  if (!compare) return true;
   s.stateChecks.fetch_add(1);
   const std::vector<StateRecord> records = mirrored_records();
   const int total = static_cast<int>(records.size());

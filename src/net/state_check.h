@@ -1,8 +1,9 @@
 // The state check between the copies of a network battle: every few seconds of battle each machine
 // sends ZUSTAND_PRUEFEN with a digest of its mirrored state (each troop's figure count, group link
 // and items, each member's hit points) and the values of a window of those records (the next one
-// each time), together with how many battle messages it took in from and sent to each seat. A
-// receiver compares only when both copies have taken in the same messages (their states then must
+// each time), together with how many battle messages it took in from and sent to each seat (for a
+// third seat: since that seat's last check, as its first messages may have reached one peer only).
+// A receiver compares only when both copies have taken in the same messages (their states then must
 // be one), so changes still on their way never count as a difference. A difference is written as a
 // debugger line with the battle second, the first differing record and both values, counted in
 // `stateMismatches` and shown once a battle in the chat.

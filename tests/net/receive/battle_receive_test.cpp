@@ -422,7 +422,8 @@ TEST_F(BattleReceive, OnTheHostEachJoinersKillsCountUntilItHeardOfTheEnd) {
 msg::StateCheck host_check() {
   msg::StateCheck m = make_state_check(0);
   m.seat = 0;
-  for (int seat = 0; seat < kSeats; ++seat) m.taken[seat] = m.sent[seat] = 0;
+  for (int seat = 0; seat < kSeats; ++seat) m.taken[seat] = m.sent[seat] = m.sinceMark[seat] = 0;
+  m.mark[2] = 5;  // both took seat 2's check of second 5 last
   return m;
 }
 
@@ -437,6 +438,7 @@ int record_index(int troop, StateRecord::Field field, int figure) {
 TEST_F(BattleReceive, AStateCheckReportsAPlantedDifferenceWithItsRecordAndBothValues) {
   gh2test::DialogRecorder dialogs;
   gameSession.playersPresent.store(3);
+  gameSession.checkMark[1].store(5);
   const int figure = figure_of(troop2, 1);
   const int hp = figures[figure]->hp;
   const int at = record_index(troop2, StateRecord::kHitPoints, figure);
@@ -453,7 +455,8 @@ TEST_F(BattleReceive, AStateCheckReportsAPlantedDifferenceWithItsRecordAndBothVa
        "troop 2 figure " + std::to_string(figure) + " hp: " + std::to_string(hp) + " here, " + std::to_string(hp - 1) +
            " there"},
       {"a message this copy has not taken in yet", [](msg::StateCheck& m) { m.sent[1] = 1; }, 2, 1, ""},
-      {"seat 2's message the host has not", [](msg::StateCheck& m) { m.taken[2] = 1; }, 2, 1, ""},
+      {"seat 2's message the host has not", [](msg::StateCheck& m) { m.sinceMark[2] = 1; }, 2, 1, ""},
+      {"another check of seat 2 last", [](msg::StateCheck& m) { m.mark[2] = 7; }, 2, 1, ""},
   };
   for (const Case& c : cases) {
     plat::dialog_clear();
