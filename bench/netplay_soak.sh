@@ -5,6 +5,7 @@
 # Not part of the CI: whether a seed disagrees depends on the machine's timing.
 # GH2_NETPLAY_SOAK_KEEP=folder keeps a disagreeing battle's seat folders (logs, digests, traffic);
 # GH2_NETPLAY_TRACE=folder writes every battle message of each seat in order, one file a process.
+# A battle whose copies' state check found a difference during the battle is counted apart too.
 set -u
 build=${1:-build/test}
 battles=${2:-50}
@@ -28,5 +29,7 @@ for seats in 3 2; do
   for what in agreed disagreed hung; do
     echo "$seats seats $what: $(grep -c "^$seats [0-9]* $what" "$out/results")"
   done
+  # The copies' state check during the battle (each a debugger line of the seat that found it).
+  echo "$seats seats with a state check difference: $(grep -l 'state check at second' "$out/${seats}"_*.log 2>/dev/null | wc -l)"
 done
 echo "logs in $out"

@@ -22,6 +22,18 @@ int own_player_state() {
   return seat >= 0 && seat < kSeats ? static_cast<int>(gameSession.seatState[seat].load()) : 0;
 }
 
+void reset_message_counts() {
+  GameSession& s = gameSession;
+  for (int c = 0; c < 2; ++c) {
+    s.battleTaken[c].store(0);
+    s.battleSent[c].store(0);
+    s.checkMark[c].store(-1);
+    s.takenSinceMark[c].store(0);
+  }
+  s.stateChecks.store(0);
+  s.stateMismatches.store(0);
+}
+
 void reset_game_session() {
   GameSession& s = gameSession;
   for (auto* word : {&s.isHost, &s.multiplayerOn, &s.battleMessagesOff, &s.lobbyGame, &s.wasMultiplayer,
@@ -31,6 +43,9 @@ void reset_game_session() {
   s.busyConnection.store(-1);
   s.joinBusyAnswers.store(0);
   for (auto& refused : s.refusedMessages) refused.store(0);
+  s.battleEnding.store(0);
+  for (auto& ended : s.streamEnded) ended.store(0);
+  reset_message_counts();
   for (int32_t& realm : playerRealm) realm = 0;
   for (auto* byte : {&s.pausingPlayer, &s.playersPresent, &s.playersExpected, &s.ownConnectionIndex, &s.joinReply})
     byte->store(0);

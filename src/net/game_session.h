@@ -128,6 +128,17 @@ struct GameSession {
   std::atomic<int32_t> busyConnection{-1};
   std::atomic<int32_t> joinBusyAnswers{0};
   std::atomic<int32_t> refusedMessages[2]{};
+  // The end of a battle (battle_end.h): the end is known, and per connection whether its peer's
+  // battle messages have ended.
+  std::atomic<int32_t> battleEnding{0};
+  std::atomic<int32_t> streamEnded[2]{};
+  // The state check (state_check.h): per connection the battle messages taken in and sent since
+  // the connection's game began, and the checks compared and found different.
+  std::atomic<int32_t> battleTaken[2]{}, battleSent[2]{};
+  // Per connection the second of the peer's last check and its battle messages taken in since: a
+  // third seat's stream compares from there (its first messages may have reached one peer only).
+  std::atomic<int32_t> checkMark[2]{}, takenSinceMark[2]{};
+  std::atomic<int32_t> stateChecks{0}, stateMismatches{0};
 };
 
 extern GameSession gameSession;
@@ -146,3 +157,5 @@ int own_player_state();
 // message types -1, `leavingPlayer` -1. Deletes nothing: `gameComm` belongs to
 // end_gamecom_session.
 void reset_game_session();
+// The state check's message counts and results back to 0 (a new transport, a session's end).
+void reset_message_counts();

@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "base/world_lock.h"
+#include "net/battle_end.h"
 #include "net/game_session.h"
 #include "net/message_catalogue.h"
 #include "net/message_checks.h"
 #include "net/receive_handlers.h"
+#include "net/state_check.h"
 #include "net/traffic.h"
 #include "platform/sys/dialog.h"
 
@@ -23,6 +25,8 @@ bool uncounted(int type) {
     case T::BRAUCHE_STATUS:
     case T::BRAUCHE_EINHEITEN:
     case T::SPIEL_BEENDET:
+    case T::SPIEL_ENDE_GEHOERT:
+    case T::ZUSTAND_PRUEFEN:
     case T::JOIN_BUSY: return true;
     default: return false;
   }
@@ -41,20 +45,33 @@ void handled(int type) {
   if (!uncounted(type)) count_bytes_received(message_info(type)->bytes);
 }
 
-// Steps 4 to 6: only while battle messages flow.
+// Steps 4 to 6: only while battle messages flow, and once the battle is over only up to the last
+// battle message of the peer they come from.
+// A battle message is counted as taken in (for the state check) even where it is ignored; one that
+// changes the world is counted under the world lock with its change.
 void receive_battle_step(int type, int32_t connection, const uint8_t* payload, uint32_t length, bool host) {
-  if (gameSession.battleMessagesOff.load()) return;
+  const bool battle = message_info(type)->battle;
+  const auto take = [connection] {
+    gameSession.battleTaken[connection].fetch_add(1);
+    gameSession.takenSinceMark[connection].fetch_add(1);
+  };
+  if (!battle_stream_open(connection) || (is_start_or_pause(type, host) && gameSession.battleEnding.load())) {
+    if (battle) take();
+    return;
+  }
   if (is_start_or_pause(type, host)) {
+    take();
     if (receive_start_or_pause(type, connection, payload))
       handled(type);
     else
       refuse(type, connection, "value out of range");
     return;
   }
-  if (!message_info(type)->battle) return;
+  if (!battle) return;
   bool applied = false;
   {
     WorldLockGuard lock(worldLock);
+    take();
     if (!battle_message_in_bounds(type, payload)) {
       refuse(type, connection, "index out of range");
       return;
@@ -72,6 +89,15 @@ void gamecom_receive(uint16_t type, int32_t connection, const uint8_t* payload, 
   if (!message_length_fits(type, payload, length)) return refuse(type, connection, "wrong length");
   if (!message_sender_fits(type, connection)) return refuse(type, connection, "wrong sender");
   const bool host = gameSession.isHost.load() != 0;
+  if (type == message_type_value(T::SPIEL_ENDE_GEHOERT)) {
+    if (!receive_end_heard(connection, payload)) return refuse(type, connection, "value out of range");
+    return handled(type);
+  }
+  if (type == message_type_value(T::ZUSTAND_PRUEFEN)) {
+    if (!receive_state_check(connection, read_record<msg::StateCheck>(payload)))
+      return refuse(type, connection, "value out of range");
+    return handled(type);
+  }
   if (is_seat_message(type)) {
     if (!receive_seat_message(type, payload)) return refuse(type, connection, "value out of range");
     return handled(type);

@@ -336,7 +336,7 @@ bool receive_joiner_setup(int type, int32_t connection, const uint8_t* p) {
       return true;
     case T::GEKAUFTE_EINHEITEN: return receive_unit_list(false, read_record<msg::BoughtUnits>(p));
     case T::AKT_LEVEL: on_akt_level(read_record<msg::TextBlock>(p)); return true;
-    case T::SPIEL_BEENDET: receive_game_end(p); return true;
+    case T::SPIEL_BEENDET: receive_game_end(connection, p); return true;
     case T::JOIN_BUSY: on_join_busy(); return true;
     default: return true;
   }

@@ -66,6 +66,8 @@ const MessageInfo gameComMessages[kMessageTypes] = {
     {T::JOIN_BUSY, "JOIN_BUSY", 100, R::HostToSender, false, false},
     {T::GHOST_TAKEOVER, "GHOST_TAKEOVER", 16, R::OwnerToAll, true, false},
     {T::FLUCHT_VOM_FELD, "FLUCHT_VOM_FELD", 8, R::OwnerToAll, true, false},
+    {T::SPIEL_ENDE_GEHOERT, "SPIEL_ENDE_GEHOERT", 4, R::JoinerToAll, false, false},
+    {T::ZUSTAND_PRUEFEN, "ZUSTAND_PRUEFEN", 1952, R::AnyToAll, false, false},
 };
 
 const MessageInfo* message_info(int type) {

@@ -68,9 +68,11 @@ enum class GameComMessageType : uint16_t {
   UPDATE_BUILDING,
   JOIN_BUSY,
   GHOST_TAKEOVER,
-  FLUCHT_VOM_FELD,  // a fleeing troop leaves the battlefield: its owner's decision
+  FLUCHT_VOM_FELD,     // a fleeing troop leaves the battlefield: its owner's decision
+  SPIEL_ENDE_GEHOERT,  // a joiner heard SPIEL_BEENDET: its last battle message came before
+  ZUSTAND_PRUEFEN,     // the state check: a digest of the sender's mirrored state (state_check.h)
 };
-constexpr int kMessageTypes = 62;
+constexpr int kMessageTypes = 64;
 
 // Where a message goes.
 enum class MessageRoute : uint8_t {

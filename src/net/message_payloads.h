@@ -20,7 +20,7 @@ struct OneByte {
 };  // START_GAME, BRAUCHE_*, BIN_WEG_MENU
 // The join request carries the battle protocol's version in the byte older builds sent as zero; the
 // host refuses a joiner whose copies would mirror the battle differently.
-constexpr uint8_t kProtocolVersion = 1;
+constexpr uint8_t kProtocolVersion = 2;
 struct JoinRequest {
   uint8_t protocolVersion;
 };
@@ -230,6 +230,20 @@ struct GhostTakeover {
 struct FluchtVomFeld {
   les32 troop, enemy;  // enemy: the troop it fled from, -1 none
 };
+struct EndHeard {
+  les32 seat;  // the sender's
+};
+constexpr int kStateCheckValues = 470;
+struct StateCheck {
+  les32 seat;                       // the sender's
+  les32 second;                     // its game clock's second
+  les32 taken[3], sent[3];          // battle messages it took in from and sent to each seat
+  les32 mark[3], sinceMark[3];      // per seat the second of its last check taken in and its battle messages since
+  les32 records;                    // the records of its mirrored state
+  les32 digest;                     // of every record's value
+  les32 first, count;               // the records whose values follow
+  les32 values[kStateCheckValues];  // dead members' hit points: INT32_MIN
+};
 
 // The record of every type, for the size check against the catalogue.
 template <GameComMessageType T>
@@ -301,6 +315,8 @@ GH2_PAYLOAD(UPDATE_BUILDING, UpdateBuilding);
 GH2_PAYLOAD(JOIN_BUSY, TextBlock);
 GH2_PAYLOAD(GHOST_TAKEOVER, GhostTakeover);
 GH2_PAYLOAD(FLUCHT_VOM_FELD, FluchtVomFeld);
+GH2_PAYLOAD(SPIEL_ENDE_GEHOERT, EndHeard);
+GH2_PAYLOAD(ZUSTAND_PRUEFEN, StateCheck);
 #undef GH2_PAYLOAD
 
 // The offsets the other copies of the game rely on.
@@ -320,5 +336,6 @@ static_assert(offsetof(UnitGotoCont, leaderMotion) == 8 && offsetof(SummonGhost,
 static_assert(offsetof(CastSpell, ability) == 10 && offsetof(CastSpell, outcome) == 12);
 static_assert(offsetof(BoughtUnits, troops) == 8 && offsetof(TogglePause, on) == 4);
 static_assert(offsetof(UpdateBuilding, col) == 4 && offsetof(LoadSingleUnit, side) == 20);
+static_assert(offsetof(StateCheck, records) == 56 && offsetof(StateCheck, values) == 72);
 
 }  // namespace msg

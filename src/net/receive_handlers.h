@@ -23,8 +23,9 @@ bool receive_battle_message(int type, int32_t connection, const uint8_t* payload
 // joiner (taken whole), only while this machine's state is 4.
 void send_unit_list();
 bool receive_unit_list(bool host, const msg::BoughtUnits& list);
-// SPIEL_BEENDET on a joiner: the result block kept, the battle closed.
-void receive_game_end(const uint8_t* payload);
+// SPIEL_BEENDET on a joiner: the result block kept, the battle closed; the other joiner's battle
+// messages still count until its SPIEL_ENDE_GEHOERT (battle_end.h).
+void receive_game_end(int32_t connection, const uint8_t* payload);
 
 // Whether a type belongs to a group on this machine (the host or a joiner).
 bool is_seat_message(int type);

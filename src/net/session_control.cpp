@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/shared_flags.h"
+#include "net/battle_end.h"
 #include "net/chat_log.h"
 #include "net/game_session.h"
 #include "net/gamecom_send.h"
@@ -26,6 +27,7 @@ constexpr uint32_t kCloseMessage = 16;
 constexpr int kLeaveSetupEvent = -11, kReleaseEvent = 1;
 constexpr int kNetworkBrokenStatus = 13;
 constexpr uint8_t kJoinPending = 255;
+constexpr int kStreamDrainMs = 2000;
 
 void report_aborted() {
   if (gameSession.lobbyGame.load()) netHooks.reportGameResult(0);
@@ -81,8 +83,8 @@ void send_bin_weg_menu() {
 }
 
 void send_spiel_beendet(const void* block, int size) {
-  if (!block || size != kGameResultBytes) return;
-  gameSession.battleMessagesOff.store(1);
+  // The battle is decided once: a later call (a peer's change applied after the decision) sends nothing.
+  if (!block || size != kGameResultBytes || gameSession.battleEnding.load()) return;
   uint8_t result[kGameResultBytes];
   std::memcpy(result, block, sizeof result);
   uint8_t ordered[4] = {};
@@ -92,6 +94,7 @@ void send_spiel_beendet(const void* block, int size) {
   std::memcpy(gameSession.mpGameResult, result, sizeof result);
   gameSession.leavingPlayer.store(-1);
   gamecom_send(kSendToAll, result, kGameResultBytes, message_type_value(T::SPIEL_BEENDET));
+  begin_battle_end(-1);
   if (gameSession.lobbyGame.load() && gameSession.multiplayerOn.load() && gameSession.isHost.load())
     netHooks.reportGameResult(1);
 }
@@ -119,6 +122,11 @@ void toggle_pause_networked() {
 
 void end_gamecom_session() {
   GameSession& s = gameSession;
+  // Changes the peers sent before they heard of the battle's end are still on their way.
+  wait_for_battle_streams(kStreamDrainMs);
+  reset_message_counts();
+  s.battleEnding.store(0);
+  for (auto& ended : s.streamEnded) ended.store(0);
   for (auto& state : s.seatState) state.store(PS_EMPTY);
   s.playersPresent.store(0);
   s.wasMultiplayer.store(s.multiplayerOn.exchange(0));
@@ -157,6 +165,10 @@ void on_gamecom_error(int32_t peer, int32_t code, const char* text, const char* 
   if (peer >= 0 && peer == gameSession.busyConnection.load()) {  // the joiner in the handshake is gone
     gameSession.joinBusy.store(0);
     gameSession.busyConnection.store(-1);
+  }
+  if (gameSession.battleEnding.load()) {  // a peer that leaves a decided battle has sent its last change
+    end_battle_stream(peer);
+    return;
   }
   if (own_player_state() == PS_PLAYING) {
     gameSession.battleMessagesOff.store(1);

@@ -12,7 +12,7 @@ void send_bin_weg();
 void send_bin_weg_menu();
 // The referee's result block (1869 bytes) on the host: its four realm bytes at 1797..1800 are put
 // in realm order (1, 4, 3, other), the block is kept in `mpGameResult` and sent as SPIEL_BEENDET;
-// a lobby game reports the ordinary end. A block of another size is not sent.
+// a lobby game reports the ordinary end. A block of another size, or a second one, is not sent.
 void send_spiel_beendet(const void* block, int size);
 // The pause key in a network battle: a joiner asks the host; the host pauses (waiting for the
 // control thread's acknowledgements) or resumes a pause it started itself, and tells every seat.

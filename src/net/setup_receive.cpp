@@ -7,6 +7,7 @@
 #include "base/shared_flags.h"
 #include "core/game_clock.h"
 #include "data/hooks.h"
+#include "net/battle_end.h"
 #include "net/chat_log.h"
 #include "net/game_session.h"
 #include "net/gamecom_send.h"
@@ -45,6 +46,8 @@ void complete_unit_exchange() {
   status.seat = static_cast<uint8_t>(own);
   status.value = PS_LOADING;
   send_to_all(T::NEW_STATUS, status);
+  s.battleEnding.store(0);
+  for (auto& ended : s.streamEnded) ended.store(0);
   s.battleMessagesOff.store(0);
   {
     std::lock_guard lock(sessionLock);
@@ -187,10 +190,10 @@ bool receive_unit_list(bool host, const msg::BoughtUnits& list) {
   return true;
 }
 
-void receive_game_end(const uint8_t* payload) {
+void receive_game_end(int32_t connection, const uint8_t* payload) {
   GameSession& s = gameSession;
   s.leavingPlayer.store(-1);
-  s.battleMessagesOff.store(1);
+  begin_battle_end(connection);
   std::memcpy(s.mpGameResult, payload, sizeof s.mpGameResult);
   if (s.lobbyGame.load()) netHooks.reportGameResult(1);
   close_battle();

@@ -68,7 +68,9 @@ const char* const messageTypeNames[kMessageTypeNames] = {"WILL_MITSPIELEN",
                                                          "UPDATE_BUILDING",
                                                          "JOIN_BUSY",
                                                          "GHOST_TAKEOVER",
-                                                         "FLUCHT_VOM_FELD"};
+                                                         "FLUCHT_VOM_FELD",
+                                                         "SPIEL_ENDE_GEHOERT",
+                                                         "ZUSTAND_PRUEFEN"};
 
 const char* troop_state_name(int32_t state) {
   return state >= 0 && state < kTroopStateNames ? troopStateNames[state] : "??";

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 constexpr int kTroopStateNames = 34;   // TroopState 0..33
-constexpr int kMessageTypeNames = 62;  // the in-game message types 0..61
+constexpr int kMessageTypeNames = 64;  // the in-game message types 0..63
 extern const char* const troopStateNames[kTroopStateNames];
 extern const char* const messageTypeNames[kMessageTypeNames];
 

@@ -31,11 +31,11 @@ int no_action(int, int, int, int) { return -1; }
 int no_ability(int, int) { return 0; }
 void no_goto(int, int) {}
 
-constexpr ControlHooks kDefaults{no,           no,          no_chat,     no_send,        no_view,   no_map,
-                                 no_formation, no_decision, no_graphic,  no_definitions, no,        no_result,
-                                 no_count,     no_block,    no_withdraw, no_move,        same_slot, no_seat,
-                                 no_withdraw,  no_gate,     no_missile,  no_barrier,     no_flock,  idle_input,
-                                 no_action,    no_ability,  no_withdraw, no_withdraw,    no_goto,   no_goto};
+constexpr ControlHooks kDefaults{
+    no,          no,         no_chat,        no_chat,     no_send,     no_view,    no_map,     no_formation,
+    no_decision, no_graphic, no_definitions, no,          no_result,   no_count,   no_block,   no_withdraw,
+    no_move,     same_slot,  no_seat,        no_withdraw, no_gate,     no_missile, no_barrier, no_flock,
+    idle_input,  no_action,  no_ability,     no_withdraw, no_withdraw, no_goto,    no_goto};
 
 }  // namespace
 

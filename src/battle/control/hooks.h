@@ -47,6 +47,9 @@ struct ControlHooks {
   bool (*networkHost)();
   // Ages the network chat log by n game ticks.
   void (*ageChatLog)(int ticks);
+  // The state check between the copies of a network battle, by n game ticks (the network library
+  // sends its digest every few seconds; the world clock is what runs in every copy's battle).
+  void (*checkMirroredState)(int ticks);
   // Sends the clock message to the peers.
   void (*sendClockMessage)(const ClockMessage& message);
   // The battle view's left and top map pixel (left unchanged while there is no view).

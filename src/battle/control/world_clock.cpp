@@ -88,6 +88,7 @@ void CWorldClock::Advance(int n) {
   }
   if (controlHooks.networkGame()) {
     controlHooks.ageChatLog(n);
+    controlHooks.checkMirroredState(n);
     const int now = gameClock.GetTicks();
     if (controlHooks.networkHost() && now - lastClockMessageTicks > kClockMessageTicks) {
       ClockMessage m{};

@@ -27,6 +27,7 @@
 #include "net/prefs_screen.h"
 #include "net/session_control.h"
 #include "net/setup_actions.h"
+#include "net/state_check.h"
 #include "net/traffic.h"
 #include "programs/gh2/wire_hooks.h"
 #include "ui/battle/hooks.h"
@@ -127,6 +128,7 @@ void wire_net_hooks() {
   controlHooks.networkGame = network_game;
   controlHooks.networkHost = network_host;
   controlHooks.ageChatLog = age_chat_log;
+  controlHooks.checkMirroredState = tick_state_check;
   controlHooks.sendClockMessage = send_sync_uhrzeit;
   controlHooks.sendSpielBeendet = send_spiel_beendet;
   controlHooks.sendRunterNehmen = send_runter_nehmen;

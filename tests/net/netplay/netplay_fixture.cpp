@@ -332,4 +332,19 @@ std::string NetplayTest::refused_in_battle(const Seat& seat) const {
   return lines;
 }
 
+std::string NetplayTest::state_check_differences(const Seat& seat) const {
+  std::string lines;
+  std::istringstream log(log_of(seat));
+  for (std::string line; std::getline(log, line);)
+    if (line.find("state check at second") != std::string::npos) lines += line + "\n";
+  return lines;
+}
+
+int NetplayTest::state_checks_compared(const Seat& seat) const {
+  const std::string log = log_of(seat);
+  const std::string mark = "state checks compared ";
+  const size_t at = log.find(mark);
+  return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + mark.size());
+}
+
 }  // namespace netplaytest

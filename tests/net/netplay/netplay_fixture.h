@@ -112,6 +112,10 @@ class NetplayTest : public ::testing::Test {
   // finished loading first sends battle messages while this seat still loads the level; those
   // are refused before the battle starts (the session lets battle messages flow from "Laden" on).
   std::string refused_in_battle(const Seat& seat) const;
+  // The seat's state checks during the battle: the lines of those that found a difference ("" none)
+  // and how many it compared (-1 when it wrote no count).
+  std::string state_check_differences(const Seat& seat) const;
+  int state_checks_compared(const Seat& seat) const;
 
   std::string levelName_;
   std::vector<Seat> seats_;

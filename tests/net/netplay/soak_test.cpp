@@ -1,6 +1,7 @@
 // One battle of seeded random orders (attacks and walks anywhere on the map) between two or three
 // seats, whose copies must agree at its end. Run only when GH2_NETPLAY_SOAK_SEED is set: the soak
 // script (bench/netplay_soak.sh) plays many seeds, as their outcome depends on the machine's timing.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,6 +34,10 @@ TEST_F(Soak, SeededRandomOrdersLeaveEveryCopyAgreeing) {
   ASSERT_TRUE(wait_all(kBoundMs)) << "hang\n" << log_of(seats_[0]);
   for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s);
   EXPECT_EQ(compare_digests(), "") << "disagreement";
+  for (const Seat& s : seats_) {
+    EXPECT_EQ(state_check_differences(s), "") << s.name << ": state check";
+    std::printf("%s: state checks compared %d\n", s.name.c_str(), state_checks_compared(s));
+  }
   EXPECT_EQ(compare_traffic(), "");
   // GH2_NETPLAY_SOAK_KEEP names a folder that receives the seats' logs, digests and traffic records
   // of a battle whose copies disagreed.

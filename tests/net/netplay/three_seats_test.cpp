@@ -1,5 +1,7 @@
 // Three game processes: the second joiner is added to the first one's game (ADD_PLAYER) and
 // connects to it on TCP 2112, and all three mirror one battle.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "netplay_fixture.h"
@@ -29,6 +31,12 @@ TEST_F(ThreeSeats, PlayASkirmishOverThreeConnectionsAndAgreeOnEveryMirroredField
   EXPECT_TRUE(any_figure_dead(host)) << "a death";
   for (const Seat& s : seats_) EXPECT_EQ(refused_in_battle(s), "") << s.name;
   EXPECT_EQ(compare_digests(), "");
+  int compared = 0;
+  for (const Seat& s : seats_) {
+    compared += std::max(0, state_checks_compared(s));
+    EXPECT_EQ(state_check_differences(s), "") << s.name;
+  }
+  EXPECT_GT(compared, 0) << "the copies checked each other during the battle";
   EXPECT_EQ(compare_traffic(), "") << log_of(seats_[0]) << log_of(seats_[1]) << log_of(seats_[2]);
 }
 

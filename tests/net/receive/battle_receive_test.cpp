@@ -2,6 +2,7 @@
 // which each reaches its game function (recorded by fakes), the messages that copy records
 // directly, the refused ones, and a seeded storm of messages of every type.
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@
 #include "net/gamecom_receive.h"
 #include "net/message_payloads.h"
 #include "net/reset.h"
+#include "net/session_control.h"
+#include "net/state_check.h"
+#include "platform/testing/dialog_recorder.h"
 #include "support/battle_harness.h"
 #include "support/testsupport.h"
 
@@ -350,6 +354,135 @@ TEST_F(BattleReceive, BattleMessagesAreIgnoredWhileOffAndHostDecisionsComeOnlyFr
   const int time = 1000;
   receive(T::SYNC_UHRZEIT, words({time, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 1);  // from the other joiner
   EXPECT_EQ(refused_message_count(1), 1);
+}
+
+// Three seats: the host's SPIEL_BEENDET reaches this seat over the host's connection before the
+// other joiner's last kill, which comes over another connection. Every copy applies that kill (the
+// host did, before it decided); each peer's battle messages end with its own last one.
+TEST_F(BattleReceive, AnotherSeatsLastKillStillCountsWhenTheGameEndOvertookIt) {
+  GameSession& s = gameSession;
+  s.playersPresent.store(3);
+  s.seatState[2].store(PS_PLAYING);
+  const auto kill = [&](int member, int32_t connection) {
+    receive(T::DEL_BASE, words({troop2, figure_of(troop1, member), 0}), connection);
+  };
+  receive(T::SPIEL_BEENDET, Bytes(kGameResultBytes), 0);
+  EXPECT_EQ(s.battleMessagesOff.load(), 0) << "seat 2 has not said that its changes ended";
+  struct Step {
+    const char* what;
+    int32_t connection;
+    int member;  // -1: seat 2's end instead of a kill
+    int figuresAfter;
+  };
+  const Step steps[] = {
+      {"seat 2's kill sent before it heard of the end", 1, 0, 3},
+      {"the host's kill after its end", 0, 0, 3},
+      {"seat 2's end", 1, -1, 3},
+      {"seat 2's kill after its end", 1, 0, 3},
+  };
+  for (const Step& step : steps) {
+    if (step.member < 0)
+      receive(T::SPIEL_ENDE_GEHOERT, words({2}), step.connection);
+    else
+      kill(step.member, step.connection);
+    EXPECT_EQ(troops[troop1]->figureCount, step.figuresAfter) << step.what;
+  }
+  EXPECT_EQ(s.battleMessagesOff.load(), 1);
+  EXPECT_EQ(refused_message_count(0) + refused_message_count(1), 0);
+}
+
+TEST_F(BattleReceive, OnTheHostEachJoinersKillsCountUntilItHeardOfTheEnd) {
+  GameSession& s = gameSession;
+  s.isHost.store(1);
+  s.ownPlayer.store(0);
+  s.playersPresent.store(3);
+  s.connectionSeat[0] = 1;
+  s.connectionSeat[1] = 2;
+  s.seatState[2].store(PS_PLAYING);
+  const uint8_t block[kGameResultBytes] = {};
+  send_spiel_beendet(block, sizeof block);
+  const auto kill = [&](int member, int32_t connection) {
+    receive(T::DEL_BASE, words({troop2, figure_of(troop1, member), 0}), connection);
+  };
+  kill(0, 0);
+  EXPECT_EQ(troops[troop1]->figureCount, 3) << "seat 1's kill sent before it heard of the end";
+  receive(T::SPIEL_ENDE_GEHOERT, words({2}), 0);  // seat 1's end naming another seat
+  EXPECT_EQ(refused_message_count(0), 1);
+  receive(T::SPIEL_ENDE_GEHOERT, words({1}), 0);
+  kill(0, 0);
+  EXPECT_EQ(troops[troop1]->figureCount, 3) << "seat 1's kill after its end";
+  kill(0, 1);
+  EXPECT_EQ(troops[troop1]->figureCount, 2) << "seat 2 has not heard of the end yet";
+  EXPECT_EQ(s.battleMessagesOff.load(), 0);
+  receive(T::SPIEL_ENDE_GEHOERT, words({2}), 1);
+  EXPECT_EQ(s.battleMessagesOff.load(), 1);
+}
+
+// The host's state check of this very battle, taken in after the same messages (none either way).
+msg::StateCheck host_check() {
+  msg::StateCheck m = make_state_check(0);
+  m.seat = 0;
+  for (int seat = 0; seat < kSeats; ++seat) m.taken[seat] = m.sent[seat] = m.sinceMark[seat] = 0;
+  m.mark[2] = 5;  // both took seat 2's check of second 5 last
+  return m;
+}
+
+int record_index(int troop, StateRecord::Field field, int figure) {
+  const std::vector<StateRecord> records = mirrored_records();
+  for (size_t k = 0; k < records.size(); ++k)
+    if (records[k].troop == troop && records[k].field == field && records[k].figure == figure)
+      return static_cast<int>(k);
+  return -1;
+}
+
+TEST_F(BattleReceive, AStateCheckReportsAPlantedDifferenceWithItsRecordAndBothValues) {
+  gh2test::DialogRecorder dialogs;
+  gameSession.playersPresent.store(3);
+  gameSession.checkMark[1].store(5);
+  const int figure = figure_of(troop2, 1);
+  const int hp = figures[figure]->hp;
+  const int at = record_index(troop2, StateRecord::kHitPoints, figure);
+  ASSERT_GE(at, 0);
+  struct Case {
+    const char* what;
+    std::function<void(msg::StateCheck&)> plant;
+    int compared, differed;
+    std::string line;  // the debugger line's end, "" none
+  };
+  const Case cases[] = {
+      {"the same state", [](msg::StateCheck&) {}, 1, 0, ""},
+      {"one member's hit points", [&](msg::StateCheck& m) { m.values[at] = hp - 1; }, 2, 1,
+       "troop 2 figure " + std::to_string(figure) + " hp: " + std::to_string(hp) + " here, " + std::to_string(hp - 1) +
+           " there"},
+      {"a message this copy has not taken in yet", [](msg::StateCheck& m) { m.sent[1] = 1; }, 2, 1, ""},
+      {"seat 2's message the host has not", [](msg::StateCheck& m) { m.sinceMark[2] = 1; }, 2, 1, ""},
+      {"another check of seat 2 last", [](msg::StateCheck& m) { m.mark[2] = 7; }, 2, 1, ""},
+  };
+  for (const Case& c : cases) {
+    plat::dialog_clear();
+    msg::StateCheck m = host_check();
+    c.plant(m);
+    receive(T::ZUSTAND_PRUEFEN, bytes_of(m), 0);
+    EXPECT_EQ(gameSession.stateChecks.load(), c.compared) << c.what;
+    EXPECT_EQ(gameSession.stateMismatches.load(), c.differed) << c.what;
+    const std::vector<std::string> lines = plat::dialog_debug_output();
+    if (c.line.empty()) {
+      EXPECT_TRUE(lines.empty()) << c.what;
+    } else {
+      ASSERT_EQ(lines.size(), 1u) << c.what;
+      EXPECT_NE(lines[0].find("state check at second " + std::to_string(m.second.get()) + " differs from seat 0: "),
+                std::string::npos)
+          << lines[0];
+      EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+    }
+  }
+  const ChatLog& chat = gameSession.chat;
+  ASSERT_EQ(chat.count, 1) << "the players see it once";
+  EXPECT_STREQ(chat.text[0], "Netzwerkfehler: Die Spielst\xE4nde der Rechner weichen voneinander ab!");
+  msg::StateCheck forged = host_check();
+  forged.seat = 2;
+  receive(T::ZUSTAND_PRUEFEN, bytes_of(forged), 0);
+  EXPECT_EQ(refused_message_count(0), 1) << "a check naming another seat than its connection's";
 }
 
 // What two machines must agree on after a battle: each troop's figures with their hit points, its

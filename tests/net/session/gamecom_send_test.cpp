@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net/chat_log.h"
+#include "net/gamecom_receive.h"
 #include "net/gamecom_send.h"
 #include "net/message_payloads.h"
 #include "net/session_control.h"
@@ -120,8 +121,15 @@ TEST_F(GamecomSend, TheBattleEndPutsTheSeatsResultsInRealmOrderKeepsTheBlockAndR
   EXPECT_EQ(sent[100], block[100]);
   EXPECT_TRUE(std::equal(sent.begin(), sent.end(), gameSession.mpGameResult));  // the host's own result reads it
   EXPECT_EQ(links.results, std::vector<int>{1});
-  EXPECT_EQ(gameSession.battleMessagesOff.load(), 1);
   EXPECT_EQ(gameSession.leavingPlayer.load(), -1);
+  EXPECT_EQ(gameSession.battleMessagesOff.load(), 0) << "the joiner's changes sent before it heard of the end count";
+  msg::EndHeard heard{};
+  heard.seat = 1;
+  gamecom_receive(static_cast<uint16_t>(GameComMessageType::SPIEL_ENDE_GEHOERT), 0,
+                  reinterpret_cast<const uint8_t*>(&heard), sizeof heard);
+  EXPECT_EQ(gameSession.battleMessagesOff.load(), 1);
+  send_spiel_beendet(block.data(), static_cast<int>(block.size()));
+  EXPECT_EQ(links.results, std::vector<int>{1}) << "the battle is decided once";
 }
 
 TEST_F(GamecomSend, EndingTheSessionDeletesTheTransportEmptiesTheSeatsAndKeepsWhetherItWasOn) {

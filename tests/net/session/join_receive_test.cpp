@@ -125,7 +125,7 @@ TEST_F(HostJoin, AFullGameRejectsTheAskerAndClosesItsConnection) {
 
 TEST_F(HostJoin, AnAskerOfAnotherProtocolVersionIsRefusedWithTheReasonAndClosed) {
   open(2, 3);
-  const uint8_t versions[] = {0, msg::kProtocolVersion + 1};  // an older build, a newer one
+  const uint8_t versions[] = {msg::kProtocolVersion - 1, msg::kProtocolVersion + 1};  // an older build, a newer one
   for (int c = 0; c < 2; ++c) {
     SCOPED_TRACE(c);
     deliver(T::WILL_MITSPIELEN, c, msg::JoinRequest{versions[c]});

@@ -205,8 +205,12 @@ TEST_F(JoinerSession, SpielBeendetKeepsTheResultAndReportsTheEndOfALobbyGame) {
   result.bytes[1797] = 2;
   deliver(T::SPIEL_BEENDET, 0, result);
   EXPECT_EQ(gameSession.mpGameResult[1797], 2);
-  EXPECT_EQ(gameSession.battleMessagesOff.load(), 1);
+  EXPECT_EQ(gameSession.battleMessagesOff.load(), 1) << "the host's stream was the only one";
   EXPECT_EQ(links.results, std::vector<int>{1});
+  const auto told = received(0, 1);  // this seat's changes end here
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].type, message_type_value(T::SPIEL_ENDE_GEHOERT));
+  EXPECT_EQ(as<msg::EndHeard>(told[0]).seat, 1);
 }
 
 TEST_F(JoinerSession, BinWegMenuInTheSetupLeavesForTheMultiplayerMenu) {

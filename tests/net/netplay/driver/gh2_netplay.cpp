@@ -33,6 +33,7 @@
 #include "core/hooks.h"
 #include "core/shutdown.h"
 #include "lobby_steps.h"
+#include "net/battle_end.h"
 #include "net/game_session.h"
 #include "net/session_control.h"
 #include "net/socketcomm.h"
@@ -53,6 +54,7 @@ constexpr int kReportEverySeconds = 10;
 constexpr int kCloseWaitMs = 20000;
 constexpr int kJoinerQuietMs = 500;
 constexpr int kHostQuietMs = 2000;
+constexpr int kStreamsDrainMs = 20000;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -179,7 +181,7 @@ plat::LRESULT battle_proc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam
 
 // Ends a time-limited battle on the host as a leaving player does, so every seat stops.
 void end_on_time(const netplay::Scenario& s) {
-  if (!s.host || gameSession.battleMessagesOff.load()) return;
+  if (!s.host || gameSession.battleMessagesOff.load() || gameSession.battleEnding.load()) return;
   std::fprintf(stderr, "gh2_netplay: seat 0: time is up, the host leaves the battle\n");
   send_bin_weg();
 }
@@ -244,6 +246,8 @@ bool write_records(const netplay::Scenario& s) {
   }
   std::fprintf(stderr, "gh2_netplay: seat %d: %ld battle messages\n", gameSession.ownPlayer.load(),
                netplay::battle_messages());
+  std::fprintf(stderr, "gh2_netplay: seat %d: state checks compared %d, differed %d\n", gameSession.ownPlayer.load(),
+               gameSession.stateChecks.load(), gameSession.stateMismatches.load());
   // What the evaluation screen shows: the game-end result block of the session.
   std::fprintf(stderr, "gh2_netplay: seat %d: shows the result %08lx\n", gameSession.ownPlayer.load(),
                crc32(0L, gameSession.mpGameResult, sizeof gameSession.mpGameResult));
@@ -264,6 +268,10 @@ int play(const netplay::Scenario& s) {
     // their battle ended, the host a while later. A joiner then waits for the host to close, so
     // no seat leaves (which makes the others send BIN_WEG) before every record is written.
     std::this_thread::sleep_for(std::chrono::milliseconds(s.host ? kHostQuietMs : kJoinerQuietMs));
+    // The peers' changes sent before they heard of the end still count.
+    if (!netplay::wait_until(clock, battle_streams_drained, kStreamsDrainMs))
+      std::fprintf(stderr, "gh2_netplay: seat %d: a peer's battle messages did not end\n",
+                   gameSession.ownPlayer.load());
     result = write_records(s) ? 0 : 1;
     if (!s.lobby.empty() && !netplay::show_result_confirmation(clock)) result = 1;
     if (!s.host && !netplay::wait_until(clock, all_connections_closed, kCloseWaitMs))
