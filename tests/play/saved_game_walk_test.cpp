@@ -7,9 +7,10 @@
 namespace play {
 
 TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
-  known_fault("battle_paused",
-              "the paused battle's picture does not stand still outside the masked view (the pause's band at the "
-              "bottom and what else moves in a pause not looked into yet)");
+  known_fault("save_dialog",
+              "the dialog's picture has the paused battle round it unmasked (troops differ run to run), and once "
+              "\"walk\" was typed and Return pressed no save was written (the load dialog's list stays empty); not "
+              "looked into yet");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);
