@@ -71,12 +71,17 @@ inline std::vector<Rect> battle_masks(std::vector<Rect> more = {}) {
 inline const Screen battle{"battle", {{8, 20, 100, 100}}, battle_masks({kMinimapPicture})};
 // Paused (Space): the battle as it stood, with the pause's band at the bottom left; drawn over the
 // running battle, not a screen of its own. The compass's wind needle stands wherever the pause
-// caught it (the wind turns while the battle runs): it is masked.
-inline const Screen battle_paused{"battle_paused",
-                                  {{8, 20, 100, 100}},
-                                  battle_masks({kMinimapPicture, {0, 705, 946, 63}, {12, 22, 52, 78}}),
-                                  true,
-                                  false};
+// caught it (the wind turns while the battle runs), and the pointer over it is an order's while
+// the deployment's troop is still chosen, the arrow once a save let go of it: both are masked.
+inline const Screen battle_paused{
+    "battle_paused",
+    {{8, 20, 100, 100}},
+    battle_masks({kMinimapPicture, {0, 705, 946, 63}, {12, 22, 52, 78}, {70, 80, 42, 40}}),
+    true,
+    false};
+// The same battle loaded from its save in a new start of the game: its golden is the paused one's.
+inline const Screen battle_loaded{"battle_loaded", battle_paused.probes, battle_paused.masks, true, false,
+                                  0.003,           "battle_paused"};
 // The command bar's popups open beside the pointer, which rests over the compass: the compass and
 // the popup down to its bottom edge are compared, the battle round them is masked.
 inline std::vector<Rect> popup_masks(int bottom) {
@@ -91,7 +96,12 @@ inline const Screen battle_quit_question{"battle_quit_question", {{116, 84, 176,
 inline const std::vector<Rect> kMessageSurround = {
     {0, 0, 1024, 250}, {0, 520, 1024, 248}, {0, 250, 350, 270}, {674, 250, 350, 270}};
 inline const Screen battle_won{"battle_won", {{360, 260, 300, 250}}, kMessageSurround, true, false};
-inline const Screen save_dialog{"save_dialog", {{200, 80, 400, 320}}, {}, true, false};
+// The file chooser over the paused battle (saving) or the options (loading): the battle round the
+// box is masked.
+inline const std::vector<Rect> kFileChooserSurround = {
+    {0, 0, 1024, 144}, {0, 644, 1024, 124}, {0, 144, 202, 500}, {822, 144, 202, 500}};
+inline const Screen save_dialog{"save_dialog", {{212, 154, 600, 480}}, kFileChooserSurround, true, false};
+inline const Screen load_dialog{"load_dialog", {{212, 154, 600, 480}}, {}, true, false};
 inline const Screen quit_question{"quit_question", {{312, 300, 400, 200}}, {}, true, false};
 
 }  // namespace play::screens
@@ -131,6 +141,9 @@ inline constexpr Point deployment_start{979, 489};
 inline constexpr Point message_ok{512, 465};
 inline constexpr Point question_ok{440, 465};
 inline constexpr Point evaluation_weiter{904, 720};
+// The file chooser: its confirming button ("Speichern", "Laden") and the first row of its list.
+inline constexpr Point file_chooser_confirm{441, 588};
+inline constexpr Point file_chooser_first_row{300, 229};
 // Where the pointer rests in the battle: over the compass, where no troop walks past it.
 inline constexpr Point battle_resting{85, 95};
 // "Beenden", the first row of the menu's end page beside the resting pointer.
