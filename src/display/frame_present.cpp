@@ -71,9 +71,7 @@ void relative_mouse() {
     displayHooks.dragAnchor[0] = mouse[0];
     displayHooks.dragAnchor[1] = mouse[1];
   }
-  const int32_t* scroll = displayHooks.viewScroll;
-  displayHooks.viewMouse[0] = mouse[0] - scroll[0];
-  displayHooks.viewMouse[1] = mouse[1] - scroll[1] - kViewMouseTopOffset;
+  set_view_pointer(mouse, displayHooks.viewScroll);
 }
 
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
@@ -160,6 +158,14 @@ void read_game_mouse(int32_t* mouse, const int32_t* scroll) {
   mouse[0] += static_cast<int16_t>(p.x) - screenWidth / 2;
   mouse[1] += static_cast<int16_t>(p.y) - screenHeight / 2;
   plat::SetCursorPos(screenWidth / 2, screenHeight / 2);
+}
+
+void set_view_pointer(const int32_t* mouse, const int32_t* scroll) {
+  displayHooks.viewMouse[0] = mouse[0] - scroll[0];
+  displayHooks.viewMouse[1] = mouse[1] - scroll[1] - kViewMouseTopOffset;
+  if (gameMode.load() != GM_BATTLE) return;
+  mouseX = displayHooks.viewMouse[0];
+  mouseY = displayHooks.viewMouse[1];
 }
 
 void render_frame() {

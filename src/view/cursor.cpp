@@ -44,9 +44,7 @@ void read_battle_mouse() {
     displayHooks.dragAnchor[0] = mouse[0];
     displayHooks.dragAnchor[1] = mouse[1];
   }
-  const int32_t* scroll = displayHooks.viewScroll;
-  displayHooks.viewMouse[0] = mouse[0] - scroll[0];
-  displayHooks.viewMouse[1] = mouse[1] - scroll[1] - kViewMouseTopOffset;
+  set_view_pointer(mouse, displayHooks.viewScroll);
 }
 
 // The cursor of the menus, side screens and dialogs, and its member number.

@@ -145,6 +145,32 @@ TEST_F(FrameTest, InAWindowTheGameMouseIsWhereTheCursorStandsOverTheViewAndTheCu
   }
 }
 
+// The battle's interface (the command bar's rows, the minimap, the dialogs over the battle) reads
+// the pointer from the shared words: in a battle each frame puts the view's pointer there, in the
+// other modes their own pollers keep them.
+TEST_F(FrameTest, InABattleThePointerWordsFollowTheViewsPointer) {
+  open(800, 600, 0);
+  fullScreen = 0;
+  clientOriginX = 100;
+  clientOriginY = 50;
+  displayHooks.viewScroll[0] = 300;
+  displayHooks.viewScroll[1] = 200;
+  const struct {
+    int32_t mode;
+    int32_t x, y;  // the pointer words after the frame
+  } cases[] = {{GM_BATTLE, 127, 95}, {GM_DEPLOYMENT, 979, 489}, {GM_MENUS, 979, 489}};
+  for (const auto& c : cases) {
+    gameMode = c.mode;
+    mouseX = 979;  // where another screen's poller left them
+    mouseY = 489;
+    plat::SetCursorPos(100 + 127, 50 + 95);
+    render_frame();
+    EXPECT_EQ(mouseX.load(), c.x) << c.mode;
+    EXPECT_EQ(mouseY.load(), c.y) << c.mode;
+    EXPECT_EQ(displayHooks.viewMouse[0], 127) << c.mode;
+  }
+}
+
 TEST_F(FrameTest, ResolutionToggleAlternatesAndWindowToggleFlips) {
   open(800, 600, 1);
   runFlags.store(RUN_TOGGLE_RESOLUTION);

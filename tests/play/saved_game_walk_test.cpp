@@ -7,9 +7,9 @@
 namespace play {
 
 TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
-  known_fault("battle_paused",
-              "the paused battle's picture does not stand still outside the masked view (the pause's band at the "
-              "bottom and what else moves in a pause not looked into yet)");
+  known_fault("battle_loaded",
+              "the options' \"Laden\" lists the save, but its row and \"Laden\" leave the options screen "
+              "showing: no battle is loaded; not looked into yet");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);
@@ -20,7 +20,11 @@ TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
     chord({"Control_L", "s"});
     see(screens::save_dialog);
     type("walk");
-    press("Return");
+    // The chooser takes its name with its button; Return types nothing into it. The battle goes on
+    // after the save, as after every system command: Space pauses it again.
+    click(buttons::file_chooser_confirm);
+    hover(buttons::battle_resting);
+    press("space");
     see(screens::battle_paused);
     seat().close_by_signal(SIGTERM, "SIGTERM in the saved battle");
 
@@ -29,10 +33,11 @@ TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
     hover(buttons::resting);
     see(screens::options);
     click({512, 520});  // "Laden"
-    see({"load_dialog", {{200, 80, 400, 320}}, {}, true, false});
-    click({300, 200});  // the one save
-    press("Return");
-    see(screens::battle_paused);
+    see(screens::load_dialog);
+    click(buttons::file_chooser_first_row);  // the one save
+    click(buttons::file_chooser_confirm);
+    hover(buttons::battle_resting);
+    see(screens::battle_loaded);
   });
 }
 

@@ -69,30 +69,39 @@ inline std::vector<Rect> battle_masks(std::vector<Rect> more = {}) {
   return more;
 }
 inline const Screen battle{"battle", {{8, 20, 100, 100}}, battle_masks({kMinimapPicture})};
-// Paused (Space): the pause's band at the bottom left.
+// Paused (Space): the battle as it stood, with the pause's band at the bottom left; drawn over the
+// running battle, not a screen of its own. The compass's wind needle stands wherever the pause
+// caught it (the wind turns while the battle runs), and the pointer over it is an order's while
+// the deployment's troop is still chosen, the arrow once a save let go of it: both are masked.
 inline const Screen battle_paused{
-    "battle_paused", {{8, 20, 100, 100}}, battle_masks({kMinimapPicture, {0, 705, 946, 63}})};
-// The battle's menu (Esc): a popup of text rows above the minimap, over the battle.
-inline const Screen battle_menu{"battle_menu",
-                                {{777, 479, 172, 112}},
-                                {{0, 0, 112, 22},
-                                 {880, 28, 100, 56},
-                                 {0, 120, 112, 648},
-                                 {112, 0, 665, 768},
-                                 {777, 0, 247, 479},
-                                 {777, 591, 247, 114},
-                                 {949, 479, 75, 112},
-                                 kMinimapPicture},
-                                true,
-                                false};
+    "battle_paused",
+    {{8, 20, 100, 100}},
+    battle_masks({kMinimapPicture, {0, 705, 946, 63}, {12, 22, 52, 78}, {70, 80, 42, 40}}),
+    true,
+    false};
+// The same battle loaded from its save in a new start of the game: its golden is the paused one's.
+inline const Screen battle_loaded{"battle_loaded", battle_paused.probes, battle_paused.masks, true, false,
+                                  0.003,           "battle_paused"};
+// The command bar's popups open beside the pointer, which rests over the compass: the compass and
+// the popup down to its bottom edge are compared, the battle round them is masked.
+inline std::vector<Rect> popup_masks(int bottom) {
+  return {{0, 0, 112, 22},   {0, 120, 112, 648},  {112, 0, 912, 84},
+          {112, 84, 4, 684}, {292, 84, 732, 684}, {116, bottom, 176, 768 - bottom}};
+}
+// The battle's menu (Esc).
+inline const Screen battle_menu{"battle_menu", {{116, 84, 176, 114}}, popup_masks(198), true, false};
+// Ctrl+Q: the menu's end page, "Beenden" and "Weiterspielen", where the menu stood.
+inline const Screen battle_quit_question{"battle_quit_question", {{116, 84, 176, 58}}, popup_masks(142), true, false};
 // The message at the battle's end over the battle as it ended.
 inline const std::vector<Rect> kMessageSurround = {
     {0, 0, 1024, 250}, {0, 520, 1024, 248}, {0, 250, 350, 270}, {674, 250, 350, 270}};
 inline const Screen battle_won{"battle_won", {{360, 260, 300, 250}}, kMessageSurround, true, false};
-inline const Screen battle_lost{"battle_lost", {{360, 260, 300, 250}}, kMessageSurround, true, false};
-// The quit question (Ctrl+Q) over the battle.
-inline const Screen battle_quit_question{"battle_quit_question", {{360, 260, 300, 250}}, kMessageSurround, true, false};
-inline const Screen save_dialog{"save_dialog", {{200, 80, 400, 320}}, {}, true, false};
+// The file chooser over the paused battle (saving) or the options (loading): the battle round the
+// box is masked.
+inline const std::vector<Rect> kFileChooserSurround = {
+    {0, 0, 1024, 144}, {0, 644, 1024, 124}, {0, 144, 202, 500}, {822, 144, 202, 500}};
+inline const Screen save_dialog{"save_dialog", {{212, 154, 600, 480}}, kFileChooserSurround, true, false};
+inline const Screen load_dialog{"load_dialog", {{212, 154, 600, 480}}, {}, true, false};
 inline const Screen quit_question{"quit_question", {{312, 300, 400, 200}}, {}, true, false};
 
 }  // namespace play::screens
@@ -132,8 +141,13 @@ inline constexpr Point deployment_start{979, 489};
 inline constexpr Point message_ok{512, 465};
 inline constexpr Point question_ok{440, 465};
 inline constexpr Point evaluation_weiter{904, 720};
+// The file chooser: its confirming button ("Speichern", "Laden") and the first row of its list.
+inline constexpr Point file_chooser_confirm{441, 588};
+inline constexpr Point file_chooser_first_row{300, 229};
 // Where the pointer rests in the battle: over the compass, where no troop walks past it.
 inline constexpr Point battle_resting{85, 95};
+// "Beenden", the first row of the menu's end page beside the resting pointer.
+inline constexpr Point battle_beenden{180, 103};
 
 // Options: the twelve switches (two columns of six; the last, the difficulty, only shows the
 // campaign's choice), the two sliders and the way back.

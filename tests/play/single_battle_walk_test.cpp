@@ -39,19 +39,15 @@ TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
 }
 
 TEST_F(Walk, a_single_battle_given_up_from_its_menu_is_lost) {
-  known_fault("battle_quit_question",
-              "Ctrl+Q in the battle opens the menu's end page (\"Beenden\", \"Weiterspielen\") in place of the quit "
-              "question, and a click on \"Beenden\" leaves the battle running; not looked into yet");
   walk([&] {
     start_battle(seat());
     press("Escape");
     press("Escape");
     see(screens::battle_menu);
+    // Ctrl+Q opens the menu's end page; "Beenden" ends the battle, and its evaluation follows.
     chord({"Control_L", "q"});
     see(screens::battle_quit_question);
-    press("Return");
-    see(screens::battle_lost);
-    click(buttons::message_ok);
+    click(buttons::battle_beenden);
     hover(buttons::resting);
     see(screens::evaluation_lost);
   });

@@ -30,7 +30,11 @@ void set_battle_map_tables() {
   battleViewRect[VR_WIDTH] = mapWidth;
   battleViewRect[VR_HEIGHT] = mapHeight;
   fill_hex_neighbour_delta(mapWidth);
-  // The minimap: one pixel a cell, in the screen's bottom-right corner (a mode change re-anchors it).
+  place_minimap();
+}
+
+void place_minimap() {
+  // One pixel a cell, in the screen's bottom-right corner (a mode change re-anchors it).
   minimapSize[0] = mapWidth;
   minimapSize[1] = mapHeight;
   minimapRect[0] = screenWidth - mapWidth;
@@ -47,6 +51,9 @@ void save_view_rect(uint8_t* bytes, int size) {
 void load_view_rect(const uint8_t* bytes, int size) {
   if (size != kViewRectBytes) return;
   for (int i = 0; i < kViewRectWords; ++i) battleViewRect[i] = load_le<int32_t>(bytes + 4 * i);
+  // The save's map is in place by now (its size comes first): the minimap follows it, also when
+  // the game had shown no battle or one of another size before.
+  place_minimap();
 }
 
 void save_neighbour_steps(uint8_t* bytes, int size) {

@@ -16,8 +16,11 @@ constexpr int kNeighbourStepBytes = 12 * 4 * 4;
 // Sets the play area, the view rectangle, the neighbour steps and the minimap (size and place in the
 // screen's bottom-right corner) for the loaded map.
 void set_battle_map_tables();
+// The minimap alone, for the map in place: one pixel a cell, in the screen's bottom-right corner.
+void place_minimap();
 
-// The save game's parts. A part of another size is left alone. The neighbour steps are a function of
+// The save game's parts. A part of another size is left alone; a loaded view rectangle places the
+// minimap for the loaded map. The neighbour steps are a function of
 // the map's width: they are saved as computed from it, and a loaded save computes them again from the
 // loaded map's width, so a file cannot give steps that walk off the cell table.
 void save_view_rect(uint8_t* bytes, int size);

@@ -478,6 +478,12 @@ TEST_F(BattleStart, TheViewWindowAndNeighbourStepsFollowTheMapAndGoThroughTheSav
   load_neighbour_steps(steps, sizeof steps);
   EXPECT_EQ(battleViewRect[2], 30);
   EXPECT_EQ(hexNeighbourDelta[0][2], hexNeighbours[0][2].dy * 50 + hexNeighbours[0][2].dx);
+  // ... and the minimap follows the loaded map, in the corner as at a battle's start (a game that
+  // showed no battle before had none: its frame stood alone in the corner).
+  EXPECT_EQ(minimapSize[0], 50);
+  EXPECT_EQ(minimapSize[1], 12);
+  const int32_t expectLoaded[4] = {screenWidth - 50, screenHeight - 12, screenWidth, screenHeight};
+  EXPECT_TRUE(std::equal(std::begin(expectLoaded), std::end(expectLoaded), std::begin(minimapRect)));
   // A part of another size is left alone.
   load_view_rect(rect, 8);
   save_view_rect(rect, 8);
