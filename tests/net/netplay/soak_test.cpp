@@ -10,6 +10,7 @@
 #include "netplay_fixture.h"
 
 namespace netplaytest {
+namespace soak_test {
 namespace {
 
 constexpr int kBoundMs = 300000;
@@ -43,4 +44,5 @@ TEST_F(Soak, SeededRandomOrdersLeaveEveryCopyAgreeing) {
 }
 
 }  // namespace
+}  // namespace soak_test
 }  // namespace netplaytest

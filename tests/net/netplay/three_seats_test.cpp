@@ -5,6 +5,7 @@
 #include "netplay_fixture.h"
 
 namespace netplaytest {
+namespace three_seats_test {
 namespace {
 
 constexpr int kBoundMs = 240000;
@@ -33,4 +34,5 @@ TEST_F(ThreeSeats, PlayASkirmishOverThreeConnectionsAndAgreeOnEveryMirroredField
 }
 
 }  // namespace
+}  // namespace three_seats_test
 }  // namespace netplaytest
