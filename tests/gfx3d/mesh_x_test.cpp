@@ -5,6 +5,8 @@
 #include "mesh_fixture.h"
 #include "testdata/mesh_files.h"
 
+namespace mesh_x_test {
+
 namespace {
 
 using gh2test::MeshTest;
@@ -206,3 +208,4 @@ TEST_F(MeshTest, HostileBinaryFilesEndCleanly) {
 }
 
 }  // namespace
+}  // namespace mesh_x_test

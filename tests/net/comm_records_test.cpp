@@ -7,6 +7,7 @@
 #include "support/scripted_peer.h"
 
 namespace commtest {
+namespace comm_records_test {
 namespace {
 
 using gh2test::ScriptedPeer;
@@ -198,4 +199,5 @@ TEST(CommErrorText, EachCodeGetsItsDescriptionAndName) {
 }
 
 }  // namespace
+}  // namespace comm_records_test
 }  // namespace commtest

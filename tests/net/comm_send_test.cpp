@@ -10,6 +10,7 @@
 #include "support/scripted_peer.h"
 
 namespace commtest {
+namespace comm_send_test {
 namespace {
 
 using gh2test::NetRelay;
@@ -129,4 +130,5 @@ TEST_F(CommSendTest, MessagesThatNoBufferHoldsAreRefused) {
 }
 
 }  // namespace
+}  // namespace comm_send_test
 }  // namespace commtest

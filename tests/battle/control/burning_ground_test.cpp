@@ -6,6 +6,8 @@
 #include "battle/troops/terrain_change.h"
 #include "summon_fixture.h"
 
+namespace burning_ground_test {
+
 namespace {
 
 constexpr int kCaster = 5;
@@ -165,3 +167,4 @@ TEST_F(BurningGroundTest, APeerAppliesOnlyTheHostsCellsWithinTheMap) {
 }
 
 }  // namespace
+}  // namespace burning_ground_test

@@ -8,6 +8,8 @@
 #include "battle/control/summon_receive.h"
 #include "summon_fixture.h"
 
+namespace summon_spirit_test {
+
 namespace {
 
 constexpr int kCaster = 5;
@@ -162,3 +164,4 @@ TEST_F(SpiritTest, APeerDropsASpiritMessageThatIsNotTheHostsOrNamesSomethingOutO
 }
 
 }  // namespace
+}  // namespace summon_spirit_test

@@ -14,6 +14,8 @@
 #include "battle/troops/way_finding.h"
 #include "formation_fixture.h"
 
+namespace formation_mover_test {
+
 namespace {
 
 constexpr int kEast = 2;
@@ -338,3 +340,4 @@ TEST_F(FormationMove, ATroopPassesAGapInAWallAndFormsUpBeyondIt) {
 }
 
 }  // namespace
+}  // namespace formation_mover_test

@@ -11,6 +11,8 @@
 #include "orders_fixture.h"
 #include "platform/sys/byte_order.h"
 
+namespace formation_test {
+
 namespace {
 
 using Cells = std::vector<std::pair<int, int>>;
@@ -288,3 +290,4 @@ TEST_F(FormationTest, ShiftingATroopKeepsItsShapeAcrossRowParities) {
     }
   }
 }
+}  // namespace formation_test

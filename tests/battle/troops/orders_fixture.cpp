@@ -2,6 +2,7 @@
 
 OrderFakes orderFakes;
 
+namespace orders_fixture {
 namespace {
 
 int fake_multiplayer() { return orderFakes.multiplayer; }
@@ -20,20 +21,21 @@ int fake_count() { return orderFakes.selectedCount; }
 void fake_forget() { ++orderFakes.transportForgotten; }
 
 }  // namespace
+}  // namespace orders_fixture
 
 void OrdersTest::SetUp() {
   HexMapTest::SetUp();
   orderFakes = OrderFakes{};
-  troopsHooks.multiplayerOn = fake_multiplayer;
-  troopsHooks.gamecomSend = fake_send;
-  troopsHooks.tutorialGoals = fake_tutorial;
-  troopsHooks.refereeEvent = fake_referee;
-  troopsHooks.orderAttack = fake_attack;
-  troopsHooks.isHostile = fake_hostile;
-  troopsHooks.selectedTroop = fake_selected;
-  troopsHooks.cursorTroop = fake_cursor;
-  troopsHooks.selectedCount = fake_count;
-  troopsHooks.forgetTransportChoice = fake_forget;
+  troopsHooks.multiplayerOn = orders_fixture::fake_multiplayer;
+  troopsHooks.gamecomSend = orders_fixture::fake_send;
+  troopsHooks.tutorialGoals = orders_fixture::fake_tutorial;
+  troopsHooks.refereeEvent = orders_fixture::fake_referee;
+  troopsHooks.orderAttack = orders_fixture::fake_attack;
+  troopsHooks.isHostile = orders_fixture::fake_hostile;
+  troopsHooks.selectedTroop = orders_fixture::fake_selected;
+  troopsHooks.cursorTroop = orders_fixture::fake_cursor;
+  troopsHooks.selectedCount = orders_fixture::fake_count;
+  troopsHooks.forgetTransportChoice = orders_fixture::fake_forget;
   build_formation_offsets();
 }
 

@@ -11,6 +11,8 @@
 #include "editor/tile_types.h"
 #include "map_view_window_fixture.h"
 
+namespace dialog_tile_properties_test {
+
 namespace {
 
 constexpr int32_t kCol = 4, kRow = 9;
@@ -73,3 +75,4 @@ TEST_F(TilePropertiesDialogTest, CancelChangesNothing) {
 }
 
 }  // namespace
+}  // namespace dialog_tile_properties_test

@@ -6,6 +6,7 @@
 #include "support/net_relay.h"
 
 namespace netplaytest {
+namespace load_test {
 namespace {
 
 constexpr int kBoundMs = 300000;
@@ -68,4 +69,5 @@ TEST_F(Load, TenBattleMinutesOfRandomOrdersThroughCuttingRelaysKeepEveryConnecti
 }
 
 }  // namespace
+}  // namespace load_test
 }  // namespace netplaytest

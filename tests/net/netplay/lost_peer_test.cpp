@@ -9,6 +9,7 @@
 #include "netplay_fixture.h"
 
 namespace netplaytest {
+namespace lost_peer_test {
 namespace {
 
 constexpr int kBoundMs = 240000;
@@ -53,4 +54,5 @@ TEST_F(LostPeer, TheOthersEndTheBattleHostAgainAndAgree) {
 }
 
 }  // namespace
+}  // namespace lost_peer_test
 }  // namespace netplaytest

@@ -11,6 +11,7 @@
 #include "netplay_fixture.h"
 
 namespace netplaytest {
+namespace soak_test {
 namespace {
 
 constexpr int kBoundMs = 300000;
@@ -48,4 +49,5 @@ TEST_F(Soak, SeededRandomOrdersLeaveEveryCopyAgreeing) {
 }
 
 }  // namespace
+}  // namespace soak_test
 }  // namespace netplaytest

@@ -7,6 +7,7 @@
 #include "netplay_fixture.h"
 
 namespace netplaytest {
+namespace three_seats_test {
 namespace {
 
 constexpr int kBoundMs = 240000;
@@ -41,4 +42,5 @@ TEST_F(ThreeSeats, PlayASkirmishOverThreeConnectionsAndAgreeOnEveryMirroredField
 }
 
 }  // namespace
+}  // namespace three_seats_test
 }  // namespace netplaytest

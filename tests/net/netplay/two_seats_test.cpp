@@ -12,6 +12,7 @@
 #include "support/net_relay.h"
 
 namespace netplaytest {
+namespace two_seats_test {
 namespace {
 
 constexpr int kBoundMs = 180000;
@@ -127,4 +128,5 @@ TEST_F(TwoSeats, MeetThroughTheLobbyPlayTheStartedGameAndBothSeeTheResultConfirm
 }
 
 }  // namespace
+}  // namespace two_seats_test
 }  // namespace netplaytest

@@ -16,6 +16,7 @@
 #include "session_fixture.h"
 
 namespace sessiontest {
+namespace setup_receive_test {
 namespace {
 
 using T = GameComMessageType;
@@ -278,4 +279,5 @@ TEST_F(HostSession, PausesForAJoinerAndOnlyThatJoinerResumes) {
 }
 
 }  // namespace
+}  // namespace setup_receive_test
 }  // namespace sessiontest

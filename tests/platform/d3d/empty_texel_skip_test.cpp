@@ -20,6 +20,8 @@
 #include "platform/d3d/texture.h"
 #include "span_compare.h"
 
+namespace empty_texel_skip_test {
+
 using namespace plat::d3d;
 
 namespace {
@@ -209,3 +211,4 @@ TEST(EmptyTexelSkip, EachChannelsLevelsHoldTheTexelsAtLeastThatBright) {
 }
 
 }  // namespace
+}  // namespace empty_texel_skip_test

@@ -15,6 +15,8 @@
 #include "platform/d3d/raster_span.h"
 #include "span_compare.h"
 
+namespace keyed_long_row_test {
+
 using namespace plat::d3d;
 
 namespace {
@@ -131,3 +133,4 @@ TEST(KeyedLongRows, KeepKeyedPixelsAndDepthsAsTheScalarReference) {
 }
 
 }  // namespace
+}  // namespace keyed_long_row_test

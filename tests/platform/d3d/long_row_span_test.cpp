@@ -17,6 +17,8 @@
 #include "platform/d3d/raster_span.h"
 #include "span_compare.h"
 
+namespace long_row_span_test {
+
 using namespace plat::d3d;
 
 namespace {
@@ -220,3 +222,4 @@ TEST(LongSpanRows, FilterEveryWeightBetweenEveryTexelPairAsTheReference) {
 }
 
 }  // namespace
+}  // namespace long_row_span_test

@@ -16,6 +16,8 @@
 #include "platform/d3d/raster_span.h"
 #include "span_compare.h"
 
+namespace mixed_row_span_test {
+
 using namespace plat::d3d;
 
 namespace {
@@ -197,3 +199,4 @@ TEST(MixedRowSpans, CallsOfOneWidthAndEmptyRowsMatchTheScalarReference) {
 }
 
 }  // namespace
+}  // namespace mixed_row_span_test

@@ -19,6 +19,8 @@
 #include "platform/d3d/raster_span.h"
 #include "raster_frame.h"
 
+namespace setup_shortcut_test {
+
 namespace {
 
 using namespace plat::d3d;
@@ -253,3 +255,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace setup_shortcut_test

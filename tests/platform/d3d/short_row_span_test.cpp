@@ -15,6 +15,8 @@
 #include "platform/d3d/raster_span.h"
 #include "span_compare.h"
 
+namespace short_row_span_test {
+
 using namespace plat::d3d;
 
 namespace {
@@ -145,3 +147,4 @@ TEST(ShortRowSpans, EveryLengthUpToFifteenMatchesTheScalarReference) {
 }
 
 }  // namespace
+}  // namespace short_row_span_test

@@ -13,6 +13,8 @@
 #include "platform/d3d/raster_span.h"
 #include "span_compare.h"
 
+namespace span_test {
+
 using namespace plat::d3d;
 
 namespace {
@@ -298,3 +300,4 @@ TEST(VectorSpans, ShortRowsAndExtremePlanesMatchTheScalarReference) {
 }
 
 }  // namespace
+}  // namespace span_test

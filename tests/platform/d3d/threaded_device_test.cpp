@@ -32,6 +32,8 @@
 #include "platform/window/window_backend.h"
 #include "support/testsupport.h"
 
+namespace threaded_device_test {
+
 using namespace plat::d3d;
 using plat::dd::Format;
 using plat::dd::Surface;
@@ -544,3 +546,4 @@ TEST_F(ThreadedDevice, ItsFiguresAccountForEveryTileItDrawsWhenAsked) {
 }
 
 }  // namespace
+}  // namespace threaded_device_test

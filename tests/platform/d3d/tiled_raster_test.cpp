@@ -21,6 +21,8 @@
 #include "raster_frame.h"
 #include "span_compare.h"
 
+namespace tiled_raster_test {
+
 using namespace plat::d3d;
 
 namespace {
@@ -338,3 +340,4 @@ TEST(HelperGauge, StallsHalveTheHelpersAndCalmBatchesBringThemBack) {
 }
 
 }  // namespace
+}  // namespace tiled_raster_test

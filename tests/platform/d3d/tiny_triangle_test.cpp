@@ -19,6 +19,8 @@
 #include "platform/d3d/raster.h"
 #include "raster_frame.h"
 
+namespace tiny_triangle_test {
+
 using namespace plat::d3d;
 
 namespace {
@@ -223,3 +225,4 @@ INSTANTIATE_TEST_SUITE_P(Placements, TinyTriangleTest, ::testing::ValuesIn(kCase
 });
 
 }  // namespace
+}  // namespace tiny_triangle_test

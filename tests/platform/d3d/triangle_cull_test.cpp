@@ -12,6 +12,8 @@
 #include "platform/d3d/d3d_fixture.h"
 #include "platform/d3d/raster.h"
 
+namespace triangle_cull_test {
+
 namespace {
 
 using namespace d3dtest;
@@ -133,3 +135,4 @@ TEST(TriangleCull, OneTriangleEachWayRoundDrawsOnlyTheKeptOne) {
 }
 
 }  // namespace
+}  // namespace triangle_cull_test

@@ -17,6 +17,8 @@
 #include "raster_frame.h"
 #include "span_compare.h"
 
+namespace triangle_rows_test {
+
 using namespace plat::d3d;
 
 namespace {
@@ -171,3 +173,4 @@ TEST(TriangleRows, EverySizeShapeAndMappingMatchesTheScalarReference) {
 }
 
 }  // namespace
+}  // namespace triangle_rows_test

@@ -11,6 +11,8 @@
 #include "platform/net/winsock.h"
 #include "platform/testing/dialog_recorder.h"
 
+namespace bind_address_test {
+
 namespace {
 
 using namespace plat;
@@ -172,3 +174,4 @@ TEST(ConnectTimeout, ComesFromTheEnvironmentOrIsTenSeconds) {
 }
 
 }  // namespace
+}  // namespace bind_address_test

@@ -10,6 +10,8 @@
 #include "platform/sys/thread.h"
 #include "support/beside_program.h"
 
+namespace child_test {
+
 namespace {
 
 using namespace plat;
@@ -52,3 +54,4 @@ TEST_F(ChildProcess, HoldsNoCopyOfTheParentsListener) {
 }
 
 }  // namespace
+}  // namespace child_test

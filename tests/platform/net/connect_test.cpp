@@ -9,6 +9,8 @@
 #include "platform/net/winsock.h"
 #include "platform/sys/clock.h"
 
+namespace connect_test {
+
 namespace {
 
 using namespace plat;
@@ -161,3 +163,4 @@ TEST_F(Connect, SendAfterThePeerClosedFailsAndTheProcessLives) {
 }
 
 }  // namespace
+}  // namespace connect_test

@@ -6,6 +6,8 @@
 #include "platform/net/bind_address.h"
 #include "platform/net/winsock.h"
 
+namespace events_test {
+
 namespace {
 
 using namespace plat;
@@ -73,3 +75,4 @@ TEST(SocketEvents, ManualResetEventsAndTheWaitsOnThem) {
 }
 
 }  // namespace
+}  // namespace events_test

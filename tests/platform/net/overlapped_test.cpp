@@ -9,6 +9,8 @@
 #include "platform/net/bind_address.h"
 #include "platform/net/winsock.h"
 
+namespace overlapped_test {
+
 namespace {
 
 using namespace plat;
@@ -185,3 +187,4 @@ TEST_F(Overlapped, ReceiveFromGivesTheSourceAndCutsALongDatagram) {
 }
 
 }  // namespace
+}  // namespace overlapped_test

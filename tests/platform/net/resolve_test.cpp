@@ -10,6 +10,8 @@
 #include "net_fixture.h"
 #include "platform/net/winsock.h"
 
+namespace resolve_test {
+
 namespace {
 
 using nettest::loopback;
@@ -127,3 +129,4 @@ TEST_F(Resolve, HostNameMustFitWithItsZero) {
 }
 
 }  // namespace
+}  // namespace resolve_test

@@ -8,6 +8,8 @@
 #include "platform/net/winsock.h"
 #include "support/testsupport.h"
 
+namespace startup_test {
+
 namespace {
 
 using namespace plat;
@@ -110,3 +112,4 @@ TEST_F(Startup, RefusesWhatTheLayerDoesNotServe) {
 }
 
 }  // namespace
+}  // namespace startup_test

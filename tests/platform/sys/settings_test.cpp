@@ -13,6 +13,8 @@
 #include "platform/sys/settings.h"
 #include "support/testsupport.h"
 
+namespace settings_test {
+
 namespace fs = std::filesystem;
 namespace st = plat::settings;
 
@@ -241,3 +243,4 @@ TEST_F(Settings, KilledWriterLeavesOldOrNewFile) {
 }
 
 }  // namespace
+}  // namespace settings_test

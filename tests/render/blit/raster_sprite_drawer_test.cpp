@@ -13,6 +13,7 @@
 #include "testdata/sprite_encoder.h"
 
 namespace blittest {
+namespace raster_sprite_drawer_test {
 
 using testdata::SpriteBuilder;
 
@@ -237,4 +238,5 @@ TEST_P(RasterSpriteDrawer, QuarterBlendAgreesWithPlainReferenceOnRandomSprites) 
 INSTANTIATE_TEST_SUITE_P(Formats, RasterSpriteDrawer, ::testing::Bool(), format_name);
 
 }  // namespace
+}  // namespace raster_sprite_drawer_test
 }  // namespace blittest

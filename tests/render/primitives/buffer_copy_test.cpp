@@ -10,6 +10,8 @@
 #include "render/primitives/reset.h"
 #include "support/testsupport.h"
 
+namespace buffer_copy_test {
+
 namespace {
 
 constexpr uint8_t kGuard = 0xA5;
@@ -145,3 +147,4 @@ TEST_F(Copy, NullDestinationOrTargetCopiesNothing) {
 }
 
 }  // namespace
+}  // namespace buffer_copy_test

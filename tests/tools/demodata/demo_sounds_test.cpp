@@ -20,6 +20,8 @@
 #include "support/testsupport.h"
 #include "testdata/battle_dataset.h"
 
+namespace demo_sounds_test {
+
 namespace {
 
 const testdata::DatasetFiles& dataset() {
@@ -145,3 +147,4 @@ TEST_F(DemoSounds, SoundsTxtGivesEveryBackgroundKindOfTheBattleItsEntries) {
 }
 
 }  // namespace
+}  // namespace demo_sounds_test

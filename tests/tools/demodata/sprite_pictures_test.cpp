@@ -23,6 +23,8 @@
 #include "testdata/battle_dataset.h"
 #include "testdata/editor_dataset_parts.h"
 
+namespace sprite_pictures_test {
+
 namespace {
 
 using namespace demodata;
@@ -186,3 +188,4 @@ TEST_F(SpritePictures, TilesCoverTheirHexagonExactlySoTheMapHasNoGapsOrOverlaps)
 }
 
 }  // namespace
+}  // namespace sprite_pictures_test

@@ -31,6 +31,8 @@
 #include "ui/battle/order_microcode.h"
 #include "ui/battle/reset.h"
 
+namespace deployment_input_test {
+
 namespace {
 
 constexpr uint16_t kNoLimit = 800;
@@ -662,3 +664,4 @@ TEST(EdgeScrollStep, GivesTwiceTheHundredthsSinceTheLastCallAndNothingAfterARese
 }
 
 }  // namespace
+}  // namespace deployment_input_test

@@ -37,6 +37,8 @@
 #include "ui/battle/overview_picture.h"
 #include "ui/battle/reset.h"
 
+namespace deployment_screen_test {
+
 namespace {
 
 constexpr uint16_t kNoLimit = 800;
@@ -573,3 +575,4 @@ TEST_F(DeploymentTest, ThePreviewOfTheLevelFillsTheTopOfThePictureSurface) {
 }
 
 }  // namespace
+}  // namespace deployment_screen_test

@@ -13,6 +13,8 @@
 #include "view/level_inputs.h"
 #include "view/view_inputs.h"
 
+namespace unit_groups_test {
+
 namespace {
 
 std::vector<int> selected() { return {commandBar.g.selection, commandBar.g.selection + commandBar.selCount.load()}; }
@@ -314,3 +316,4 @@ TEST_F(UnitGroupsTest, CentringNearTheEdgesStopsAtTheScrollLimits) {
 }
 
 }  // namespace
+}  // namespace unit_groups_test

@@ -9,6 +9,8 @@
 #include "ui/screen/message_boxes.h"
 #include "ui/screen/modal_dialog.h"
 
+namespace modal_dialog_test {
+
 using namespace screentest;
 
 namespace {
@@ -209,3 +211,4 @@ TEST_F(SmallScreenDialog, TheBoxesRunOnAnEightHundredPixelScreen) {
 }
 
 }  // namespace
+}  // namespace modal_dialog_test

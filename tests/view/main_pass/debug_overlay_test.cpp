@@ -16,6 +16,8 @@
 #include "view/debug_overlay_inputs.h"
 #include "view/hooks.h"
 
+namespace debug_overlay_test {
+
 using namespace mainpasstest;
 
 namespace {
@@ -203,3 +205,4 @@ TEST_F(DebugOverlayTest, NetworkTrafficListsTheLastMessageTypes) {
 }
 
 }  // namespace
+}  // namespace debug_overlay_test

@@ -15,6 +15,8 @@
 #include "view/frame_passes.h"
 #include "view/late_pass.h"
 
+namespace late_pass_test {
+
 using namespace mainpasstest;
 
 namespace {
@@ -287,3 +289,4 @@ TEST_F(LatePassesTest, PositionsOutsideTheDrawListAreSkipped) {
 }
 
 }  // namespace
+}  // namespace late_pass_test

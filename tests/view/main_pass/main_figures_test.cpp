@@ -10,6 +10,8 @@
 #include "view/model_effects.h"
 #include "view/view_inputs.h"
 
+namespace main_figures_test {
+
 using namespace mainpasstest;
 
 namespace {
@@ -181,3 +183,4 @@ TEST_F(MainFiguresTest, ModelEffectsTorchLightAndCoveringCells) {
 }
 
 }  // namespace
+}  // namespace main_figures_test

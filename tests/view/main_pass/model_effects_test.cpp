@@ -7,6 +7,8 @@
 #include "main_pass_fixture.h"
 #include "view/battle_frame.h"
 
+namespace model_effects_test {
+
 using namespace mainpasstest;
 
 namespace {
@@ -184,3 +186,4 @@ TEST_F(ModelEffectsTest, ListEntryDrawsTheEffectsOfEveryFigureOfTheChosenList) {
 }
 
 }  // namespace
+}  // namespace model_effects_test
