@@ -46,13 +46,7 @@ bool scrollTimeKnown = false;
 void make_tool_button_rects() {
   if (toolButtonRectsMade) return;
   toolButtonRectsMade = true;
-  for (int i = 0; i < kDeployToolButtons; ++i) {
-    DeployRect& r = toolButtonRects[i];
-    r.left = kToolButtonLeft + kToolButtonStep * (i % 8);
-    r.top = kToolButtonTop[i / 8];
-    r.right = r.left + kToolButtonWidth;
-    r.bottom = r.top + kToolButtonHeight;
-  }
+  for (int i = 0; i < kDeployToolButtons; ++i) toolButtonRects[i] = tool_button_rect(i);
 }
 
 bool on_map(int col, int row) {
@@ -114,6 +108,15 @@ int common_end(DeployEvent& e) {
 }
 
 }  // namespace
+
+DeployRect tool_button_rect(int i) {
+  DeployRect r{};
+  r.left = kToolButtonLeft + kToolButtonStep * (i % 8);
+  r.top = kToolButtonTop[(i / 8) % 2];
+  r.right = r.left + kToolButtonWidth;
+  r.bottom = r.top + kToolButtonHeight;
+  return r;
+}
 
 int CDeploymentScreen::HandleEvent(int event) {
   plat::flags_set(runFlags, kInDeploymentEvent);

@@ -54,6 +54,10 @@ bool troop_fits_deploy_area(int troop, int col, int row);
 // counted carry over, so fast events still scroll.
 int edge_scroll_step(int reset);
 
+// The screen rectangle of tool bar button i (0 .. kDeployToolButtons - 1), two rows of eight; the
+// input keeps them in toolButtonRects.
+DeployRect tool_button_rect(int i);
+
 // coreHooks.deploymentHandleEvent: the running screen's HandleEvent, 0 without a screen.
 int deployment_handle_event(int event);
 

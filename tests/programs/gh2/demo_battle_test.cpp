@@ -63,7 +63,7 @@ TEST_F(DemoGame, ASingleBattleRunsFromTheLevelListThroughCampAndDeploymentToItsE
     }
     if (deployment) {
       // The level has placed every troop: the tool bar's start.
-      const DeployRect start = toolButtonRects[TOOL_START];
+      const DeployRect start = tool_button_rect(TOOL_START);
       click((start.left + start.right) / 2, (start.top + start.bottom) / 2);
       battle = mode_reached(GM_BATTLE);
     }

@@ -164,7 +164,7 @@ class DemoCampaign : public DemoGame {
   // Clicks the deployment's start button until the battle runs.
   static bool start_the_battle() {
     for (int tries = 0; tries < 4; ++tries) {
-      const DeployRect& start = toolButtonRects[TOOL_START];
+      const DeployRect start = tool_button_rect(TOOL_START);
       click((start.left + start.right) / 2, (start.top + start.bottom) / 2);
       for (int wait = 0; wait < 100 && gameMode.load() != GM_BATTLE; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -214,7 +214,7 @@ TEST_F(DeploymentWiring, TheLoopHandsThePlayersEventsToTheScreenWhichPlacesATroo
   EXPECT_EQ(referee.GetData()->rules[0].deployedUnits, 1);
 
   // Start: the battle takes the view over the deployment area and the loop ends.
-  const DeployRect start = toolButtonRects[TOOL_START];
+  const DeployRect start = tool_button_rect(TOOL_START);
   EXPECT_TRUE(pass(start.left + 5, start.top + 5, true));
   EXPECT_EQ(gameMode.load(), GM_NONE);
   center_deploy_view(DEPLOY_MAP_BATTLE_VIEW);
