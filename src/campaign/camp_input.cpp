@@ -330,6 +330,10 @@ void CampInputScreen::HandleEvent(int32_t) {
   Refresh();
   if ((scrollMomentum & 7) == 7) scrollMomentum = 0;
   const int32_t x = mouseX.load(), y = mouseY.load();
+  // The pointer is drawn where the menu cursor stands: it follows the camp's own poll, or it would
+  // stay at the menu's last click.
+  menuCursorX = x;
+  menuCursorY = y;
   const bool left = leftButton.load() != 0, right = rightButton.load() != 0;
   uint32_t redraw = Glide(left, right);
   redraw |= Help(x, y);

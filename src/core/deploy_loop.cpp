@@ -62,6 +62,9 @@ DeploymentLoopState begin_deployment_loop(CGameClock& clock, int slot) {
   mouseY = s.cursor.y;
   mouseDeltaX = 0;
   mouseDeltaY = 0;
+  // The screen drew its first picture with the pointer where the screen before it left it; a first
+  // mouse event draws it where it is now, even when it does not move again.
+  if (post_input_event(IE_MOUSE)) buttonEvent = leftButton.load() != 0 ? 1 : 0;
   return s;
 }
 

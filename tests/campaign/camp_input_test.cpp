@@ -11,6 +11,7 @@
 #include "campaign/camp_input.h"
 #include "platform/sys/clock.h"
 #include "ui/screen/modal_dialog.h"
+#include "view/level_inputs.h"
 
 namespace camptest {
 namespace {
@@ -339,6 +340,23 @@ TEST_F(CampEventTest, ClicksSelectUnitsAndFertigLeaves) {
   EXPECT_EQ(gameMode.load(), GM_SIDE_SCREENS);
   event(850, 460, 1, 0);
   EXPECT_EQ(gameMode.load(), GM_NONE);
+}
+
+// The pointer is drawn at the menu cursor: every step of the camp moves it to where the camp's
+// poll saw the mouse, not where the level list took its last click.
+TEST_F(CampEventTest, EveryStepPutsTheDrawnPointerWhereTheMouseIs) {
+  units(2);
+  menuCursorX = 790;
+  menuCursorY = 732;
+  const struct {
+    int32_t x, y;
+    int left;
+  } steps[] = {{980, 740, 0}, {100, 540, 1}, {100, 540, 0}, {500, 300, 0}};
+  for (const auto& p : steps) {
+    event(p.x, p.y, p.left, 0);
+    EXPECT_EQ(menuCursorX.load(), p.x);
+    EXPECT_EQ(menuCursorY.load(), p.y);
+  }
 }
 
 // A redrawn step asks for the next step at once; a pointer at rest on a help area (here "Fertig")

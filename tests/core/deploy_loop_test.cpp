@@ -20,6 +20,7 @@ class DeployLoopTest : public looptest::LoopTest {
   DeployLoopTest() {
     gameMode = GM_DEPLOYMENT;
     s = begin_deployment_loop(clock, SLOT_COM);
+    inputEvent = IE_NONE;  // the start's own mouse event: its test asks for it
   }
   DeploymentLoopState s;
 };
@@ -50,6 +51,20 @@ TEST_F(DeployLoopTest, TheFirstEventFindsThePointerWhereItIsNow) {
   record.onEvent = [&](int) { seen.push_back({mouseX.load(), mouseY.load()}); };
   s = begin_deployment_loop(clock, SLOT_COM);
   inputEvent = IE_MOUSE;  // a button's message that came while the level loaded
+  EXPECT_TRUE(deployment_loop_pass(s));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{980, 740}}));
+}
+
+// The pointer drawn with the screen's first picture stood where the camp left it: the first pass
+// hands the screen a mouse event at the pointer even when it never moves again.
+TEST_F(DeployLoopTest, TheFirstPassHandsTheScreenThePointerEvenWhenItRests) {
+  mouseX = 850;
+  mouseY = 460;
+  plat::SetCursorPos(980, 740);
+  std::vector<std::pair<int, int>> seen;
+  record.onEvent = [&](int) { seen.push_back({mouseX.load(), mouseY.load()}); };
+  inputEvent = IE_NONE;
+  s = begin_deployment_loop(clock, SLOT_COM);
   EXPECT_TRUE(deployment_loop_pass(s));
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{980, 740}}));
 }

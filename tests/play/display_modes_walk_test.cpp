@@ -15,12 +15,16 @@ TEST_F(Walk, the_start_plays_the_logos_and_the_intro_film) {
   });
 }
 
+// At 800 x 600 the buttons follow the mode's scale (x and y times 800 / 1024); the titles are
+// buttons too, and the options' sliders lie clear of the buttons.
 TEST_F(Walk, the_low_mode_shows_its_own_layout) {
-  known_fault("low_main_menu", "the 1024 x 768 layout is used: the title sits off centre");
   walk([&] {
     seat().start({"window", "low"});
     hover({780, 580});
     see({"low_main_menu", {{200, 20, 400, 40}}});
+    click({400, 347});  // "Optionen"
+    hover({780, 580});
+    see({"low_options", {{200, 20, 400, 40}, {80, 380, 640, 120}}, {}, true, false});
   });
 }
 

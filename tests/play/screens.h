@@ -50,6 +50,13 @@ inline const Screen evaluation_lost{"evaluation_lost", evaluation.probes, kEvalu
 
 // The game's own screens.
 inline const Screen army_camp{"army_camp", {{0, 0, 1024, 60}, {780, 430, 140, 60}}};
+// The camp's shop: its popup of categories opened beside the shop button, then the offers of the
+// chosen category in its place; the camp after a purchase.
+inline const Screen camp_shop_categories{"camp_shop_categories", {{269, 443, 250, 144}}, {}, true, false};
+inline const Screen camp_shop_offers{"camp_shop_offers", {{269, 443, 250, 144}}, {}, true, false};
+// The camp again, drawn over itself, with the bought unit's tile in the roster.
+inline const Screen army_camp_after_a_purchase{
+    "army_camp_after_a_purchase", {{0, 0, 1024, 60}, {780, 430, 140, 60}}, {}, true, false};
 // The deployment may open with the pointer still on "Fertig"'s place, over a tool button, and keep
 // that button's tooltip in its title line and the troop cards' frames a pixel down until the
 // pointer moves over its own buttons: both are masked.
@@ -137,6 +144,9 @@ inline constexpr Point level_list_zurueck{960, 732};
 
 // The army camp, the deployment's start button and the evaluation.
 inline constexpr Point camp_fertig{850, 460};
+inline constexpr Point camp_shop{227, 443};
+// A row of the shop's popup, which opens 42 pixels right of the click on the shop button.
+inline constexpr Point shop_row(int i) { return {330, 443 + 18 * i + 9}; }
 inline constexpr Point deployment_start{979, 489};
 inline constexpr Point message_ok{512, 465};
 inline constexpr Point question_ok{440, 465};
@@ -153,8 +163,8 @@ inline constexpr Point battle_beenden{180, 103};
 // campaign's choice), the two sliders and the way back.
 inline constexpr Point option_switch(int i) { return {i % 2 == 0 ? 307 : 717, 119 + 46 * (i / 2)}; }
 inline constexpr Rect option_switch_text(int i) { return {i % 2 == 0 ? 112 : 522, 100 + 46 * (i / 2), 390, 38}; }
-inline constexpr Point music_slider_at(int x) { return {x, 412}; }
-inline constexpr Point effects_slider_at(int x) { return {x, 452}; }
+inline constexpr Point music_slider_at(int x) { return {x, 440}; }
+inline constexpr Point effects_slider_at(int x) { return {x, 478}; }
 inline constexpr Point options_zurueck{512, 720};
 
 // The library: a tab for each of the six books, paging and the way back.

@@ -23,7 +23,19 @@ class Script {
   void menu(const std::string& name, int background) {
     add({"DEF_MENU:" + name, "BGPIC:" + std::to_string(background)});
   }
-  void end_menu() { add({"MENU_END"}); }
+  // A menu's title, written as its last button so that the callbacks that count a menu's buttons
+  // from its first still find theirs. A button because only buttons follow the 800 x 600 mode's
+  // scale: the title stays centred in either mode. It draws no picture, only its text, and has no
+  // action.
+  void end_menu() {
+    if (!title_.empty()) {
+      const std::string place = "212,24,";
+      add({"DEF_BUTTON:" + title_, "POS:" + rect(212, 24, 600, 40), "STD:" + place + "-2", "LIG:" + place + "-2",
+           "PRS:" + place + "-2", "TEXT", "BUTTON_END"});
+      title_.clear();
+    }
+    add({"MENU_END"});
+  }
 
   // A button of the big picture with its text over it.
   void big_button(const std::string& text, int x, int y, std::initializer_list<std::string> actions) {
@@ -65,7 +77,7 @@ class Script {
     add({"EDIT_END"});
   }
 
-  void title(const std::string& text) { edit(text, 212, 24, 600, 40, {"OUTPUT", "CENTER", "NORAHMEN"}, "", 80); }
+  void title(const std::string& text) { title_ = text; }
 
   void list(const std::string& name, int left, int top, int right, int bottom, int rowHeight,
             std::initializer_list<std::string> lines) {
@@ -88,6 +100,7 @@ class Script {
     add({"ACTION_END"});
   }
   std::vector<std::string> lines_;
+  std::string title_;
 };
 
 void main_menu(Script& s) {
@@ -223,7 +236,9 @@ void options(Script& s) {
   int row = 0;
   for (const char* slider : {"MUSIK", "SFX"}) {
     const std::string variable = row == 0 ? "VOL_MUS" : "VOL_SFX";
-    s.add({std::string("DEF_HSCROLL:") + slider, "POS:" + rect(312, 400 + 40 * row, 400, 24),
+    // Between the switches and the buttons below them in either display mode: the buttons follow
+    // the 800 x 600 mode's scale (their row then begins at 390), the sliders keep their place.
+    s.add({std::string("DEF_HSCROLL:") + slider, "POS:" + rect(312, 428 + 38 * row, 400, 24),
            "CALLBACK:" + std::string(slider), "RANGE:0-127," + variable, "HSCROLL_END"});
     ++row;
   }

@@ -21,6 +21,7 @@
 #include "ui/battle/deployment_input_steps.h"
 #include "ui/battle/order_microcode.h"
 #include "view/cursor.h"
+#include "view/level_inputs.h"
 
 namespace {
 
@@ -124,6 +125,10 @@ int CDeploymentScreen::HandleEvent(int event) {
   DeployEvent e{*this};
   e.x = mouseX.load();
   e.y = mouseY.load();
+  // The pointer is drawn where the menu cursor stands: it follows the screen's own poll, or it
+  // would stay at the last click of the menus.
+  menuCursorX = e.x;
+  menuCursorY = e.y;
   e.dx = mouseDeltaX.load();
   e.dy = mouseDeltaY.load();
   e.left = leftButton.load() != 0;

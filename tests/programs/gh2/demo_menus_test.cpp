@@ -5,14 +5,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/screen_mode.h"
 #include "base/shared_flags.h"
 #include "core/startup.h"
 #include "core/text_table.h"
@@ -31,6 +35,7 @@
 #include "ui/menu/menu_callbacks.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_pictures.h"
+#include "ui/menu/menu_records.h"
 #include "ui/menu/menu_table.h"
 #include "ui/menu/named_actions.h"
 
@@ -161,6 +166,50 @@ TEST_F(DemoSet, TheMenuScriptLoadsEveryMenuWithItsCallbacksTextsAndPictures) {
   for (int portrait = 1; portrait <= 4; ++portrait) entries.push_back(8100 + portrait);
   for (int n : entries) EXPECT_NE(menu_entry(n), nullptr) << "entry " << n;
   close_lib(&menuLib);
+}
+
+// The loader scales only the buttons on an 800-pixel-wide screen: the set's titles are buttons so
+// that they stay centred, and the options' sliders lie clear of every button in either mode.
+TEST_F(DemoSet, TheTitlesStayCentredAndTheSlidersClearOfTheButtonsInEitherDisplayMode) {
+  const auto overlap = [](const MenuRect& a, const MenuRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  const int32_t width = screenWidth, height = screenHeight;
+  for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{800, 600}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    screenWidth = w;
+    screenHeight = h;
+    load_menus();
+    for (const char* name : {"HAUPTMENU", "KAMPAGNENWAHL", "OPTIONEN"}) {
+      SCOPED_TRACE(name);
+      const Menu* menu = nullptr;
+      for (int32_t i = 0; i < menuCount; ++i)
+        if (strcasecmp(menus[i].name.get<const char>(), name) == 0) menu = &menus[i];
+      ASSERT_NE(menu, nullptr);
+      std::vector<const MenuButton*> buttons;
+      std::vector<const MenuSlider*> sliders;
+      MenuWalk walk(menu);
+      for (MenuElement* e = walk.next(); e; e = walk.next()) {
+        if (e->type == MENU_BUTTON) buttons.push_back(reinterpret_cast<const MenuButton*>(e));
+        if (e->type == MENU_SLIDER) sliders.push_back(reinterpret_cast<const MenuSlider*>(e));
+      }
+      ASSERT_FALSE(buttons.empty());
+      const MenuRect& title = buttons.back()->rect;
+      EXPECT_TRUE(buttons.back()->buttonFlags & BUTTON_TEXT);
+      EXPECT_EQ(buttons.back()->pictures[0][0], -2) << "the title draws no picture";
+      EXPECT_LE(std::abs(2 * title.x + title.w - w), 2) << "the title's centre";
+      for (const MenuSlider* slider : sliders) {
+        EXPECT_LE(slider->rect.x + slider->rect.w, w);
+        for (const MenuButton* b : buttons) EXPECT_FALSE(overlap(slider->rect, b->rect)) << b->text;
+      }
+      if (std::strcmp(name, "OPTIONEN") == 0) {
+        EXPECT_EQ(sliders.size(), 2u);
+      }
+    }
+    close_lib(&menuLib);
+  }
+  screenWidth = width;
+  screenHeight = height;
 }
 
 TEST_F(DemoGame, DrawsTheMainMenuAndListsTheSingleBattlesLevels) {

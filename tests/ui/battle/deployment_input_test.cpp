@@ -30,6 +30,7 @@
 #include "ui/battle/deployment_screen.h"
 #include "ui/battle/order_microcode.h"
 #include "ui/battle/reset.h"
+#include "view/level_inputs.h"
 
 namespace deployment_input_test {
 
@@ -617,6 +618,19 @@ TEST_F(DeploymentInputTest, AToolButtonLightsWhileThePointerIsOverItAndTheToolBa
   event(300, 300, false);
   EXPECT_EQ(toolButtonHover, 0);
   EXPECT_NE(screen->lastRedraw & REDRAW_TOOL_BAR, 0);
+}
+
+// The pointer is drawn at the menu cursor: every event of the screen moves it to where the
+// screen's poll saw the mouse, not where the menus took their last click.
+TEST_F(DeploymentInputTest, EveryEventPutsTheDrawnPointerWhereTheMouseIs) {
+  menuCursorX = 790;
+  menuCursorY = 732;
+  for (const bool left : {false, true, false}) {
+    const int x = left ? 300 : 980, y = left ? 200 : 740;
+    event(x, y, left);
+    EXPECT_EQ(menuCursorX.load(), x);
+    EXPECT_EQ(menuCursorY.load(), y);
+  }
 }
 
 TEST_F(DeploymentInputTest, CellTestsFindTroopsAroundACellAndKeepGroupsInTheArea) {
