@@ -41,6 +41,12 @@ int clamp_count(int32_t count) { return std::clamp(count, 0, kRosterEntries); }
 void complete_unit_exchange() {
   GameSession& s = gameSession;
   const int own = s.ownPlayer.load();
+  // The level's path is in place before the state says loading: the thread that waits for that
+  // state loads the level at once.
+  {
+    std::lock_guard lock(sessionLock);
+    level_path(currentLevelFile, sizeof currentLevelFile, s.mpLevelName);
+  }
   s.seatState[own].store(PS_LOADING);
   msg::SeatByte status{};
   status.seat = static_cast<uint8_t>(own);
@@ -49,10 +55,6 @@ void complete_unit_exchange() {
   s.battleEnding.store(0);
   for (auto& ended : s.streamEnded) ended.store(0);
   s.battleMessagesOff.store(0);
-  {
-    std::lock_guard lock(sessionLock);
-    level_path(currentLevelFile, sizeof currentLevelFile, s.mpLevelName);
-  }
   s.setupAborted.store(0);
   plat::flags_clear(uiFlags, UF_MODAL_DIALOG);
   post_input_event(kReleaseEvent);
