@@ -4,6 +4,7 @@
 // (Ctrl+Shift+Alt+S), through the message of the won battle to the mission's evaluation and on to the
 // level list again.
 #include <chrono>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/control/gh2_schiri.h"
 #include "battlegen/battle_books.h"
 #include "core/startup.h"
@@ -30,7 +32,12 @@ bool both_sides_fought() {
   const battlegen::RunStart start = battlegen::run_start();
   const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (std::chrono::steady_clock::now() < end && gameMode.load() == GM_BATTLE) {
-    const battlegen::BattleBooks books = battlegen::read_books(start);
+    battlegen::BattleBooks books;
+    {
+      // The battle thread changes the troops under the world lock.
+      std::lock_guard hold(worldLock);
+      books = battlegen::read_books(start);
+    }
     int sidesHit = 0;
     for (const battlegen::PlayerBooks& p : books.players) sidesHit += p.figuresLost > 0 ? 1 : 0;
     if (sidesHit >= 2) return true;
