@@ -112,7 +112,7 @@ bool start_lobby_join(const GameStart& start, int slot, CNetForumClient& client)
   s.isHost.store(0);
   s.traffic.bytesSent = 0;
   s.traffic.bytesReceived = 0;
-  s.traffic.startSecond = -1;
+  set_traffic_start(-1);
   // The host may answer before the send returns: the answer must find the pending mark set.
   s.joinReply.store(kJoinPending);
   comm->TCPSendTo(0, &msg::kJoinRequest, sizeof msg::kJoinRequest,

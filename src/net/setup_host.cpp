@@ -70,7 +70,7 @@ void clear_game_start() {
   clear_seat_texts();
   gameSession.traffic.bytesSent = 0;
   gameSession.traffic.bytesReceived = 0;
-  gameSession.traffic.startSecond = -1;
+  set_traffic_start(-1);
 }
 
 // The custom game's level list ("EIGEN_V_LEVEL") names the chosen level in the menus' level path,
@@ -107,7 +107,7 @@ void start_hosting() {
   reset_message_record();
   s.traffic.bytesSent = 0;
   s.traffic.bytesReceived = 0;
-  s.traffic.startSecond = -1;
+  set_traffic_start(-1);
 }
 
 void reset_host_screen() {

@@ -16,6 +16,7 @@
 #include "net/message_payloads.h"
 #include "net/mp_level.h"
 #include "net/receive_handlers.h"
+#include "net/traffic.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -74,7 +75,7 @@ void on_start_game() {
   playerRealm[1] = seat_realm(0);
   if (s.playersPresent.load() == 3) playerRealm[2] = seat_realm(own == 1 ? 2 : 1);
   clear_chat_log();
-  s.traffic.startSecond = gameClock.GetSeconds();
+  set_traffic_start(gameClock.GetSeconds());
   plat::flags_clear(uiFlags, UF_MODAL_DIALOG);
   post_input_event(kReleaseEvent);
 }

@@ -16,6 +16,7 @@
 #include "net/setup_actions.h"
 #include "net/setup_calls.h"
 #include "net/setup_shared.h"
+#include "net/traffic.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ int EnterIStart() {
   const int present = gameSession.playersPresent.load();
   for (int seat = 0; seat < present && seat < kSeats; ++seat) playerRealm[seat] = slot_realm(seat_slot_of(seat));
   clear_chat_log();
-  gameSession.traffic.startSecond = gameClock.GetSeconds();
+  set_traffic_start(gameClock.GetSeconds());
   send_to_all(GameComMessageType::START_GAME, msg::OneByte{});
   gameSession.setupAborted.store(0);
   plat::flags_clear(uiFlags, UF_MODAL_DIALOG);

@@ -81,6 +81,11 @@ void record_message_type(bool sent, int type) {
   r.repeats[kNewest] = 1;
 }
 
+void set_traffic_start(int32_t second) {
+  std::lock_guard hold(trafficLock);
+  gameSession.traffic.startSecond = second;
+}
+
 void reset_message_record() {
   std::lock_guard hold(trafficLock);
   std::memset(&gameSession.sent, 0xFF, sizeof gameSession.sent);

@@ -2,6 +2,8 @@
 // the last message types each way (its entries are printed as "%i %s": count, type name).
 #pragma once
 
+#include <cstdint>
+
 struct TrafficStats;
 
 // The counters and the last message types as the debug overlay prints them.
@@ -14,6 +16,8 @@ void count_bytes_received(int n);
 void record_message_type(bool sent, int type);
 // Every entry of both directions back to -1.
 void reset_message_record();
+// The game second the traffic counts from (-1: not counting), set under the counters' lock.
+void set_traffic_start(int32_t second);
 // Both histories to 0 and the sample index to its start.
 void reset_traffic_histories();
 // The received history at x 448..598 and the sent one at 648..798, one line per sample (colour
