@@ -57,8 +57,9 @@ bool settings_fit(const GameSettings& g) {
 }
 
 // The seats' names, states, realm slots and addresses of GAME_INFO or ADD_PLAYER (`names` seats of
-// texts, all three states and slots).
-void take_seats(const msg::SeatTexts& seats, int names) {
+// texts, all three states and slots). The state of `ownSeat` stays: this machine alone sets it, and
+// the host's copy in the record may be older than what it already set and sent.
+void take_seats(const msg::SeatTexts& seats, int names, int ownSeat) {
   {
     std::lock_guard lock(sessionLock);
     for (int seat = 0; seat < names; ++seat) {
@@ -67,7 +68,7 @@ void take_seats(const msg::SeatTexts& seats, int names) {
     }
   }
   for (int seat = 0; seat < kSeats; ++seat) {
-    gameSession.seatState[seat].store(seats.seatState[seat]);
+    if (seat != ownSeat) gameSession.seatState[seat].store(seats.seatState[seat]);
     gameSession.seatRealm[seat].store(seats.seatRealm[seat]);
   }
 }
@@ -222,7 +223,6 @@ void on_game_info(const msg::GameInfo& m) {
   if (!fits || !level_path(path, sizeof path, m.levelName)) {
     return fail_join();
   }
-  s.playersPresent.store(m.playersPresent);
   s.playersExpected.store(m.playersExpected);
   s.ownConnectionIndex.store(m.connection);
   {
@@ -231,7 +231,8 @@ void on_game_info(const msg::GameInfo& m) {
     std::memcpy(currentLevelFile, path, sizeof path);
     s.settings = m.settings;
   }
-  take_seats(m.seats, m.playersExpected);
+  take_seats(m.seats, m.playersExpected, -1);  // the own seat's first state comes from the host
+  s.playersPresent.store(m.playersPresent);
   read_mp_level_trailer(m.levelName, &s.mpLevelTrailer);
   s.multiplayerOn.store(1);
   s.battleMessagesOff.store(1);
@@ -254,8 +255,7 @@ void on_add_player(int32_t c, const msg::AddPlayer& m) {
   if (m.playersPresent > s.playersExpected.load() || m.playersPresent > kSeats || !realm_slots_fit(m.seats.seatRealm)) {
     return fail_join();
   }
-  s.playersPresent.store(m.playersPresent);
-  take_seats(m.seats, m.playersPresent);
+  take_seats(m.seats, m.playersPresent, s.ownPlayer.load());
   char address[kSeatTextSize];
   {
     std::lock_guard lock(sessionLock);
@@ -265,6 +265,9 @@ void on_add_player(int32_t c, const msg::AddPlayer& m) {
   if (!comm || !comm->Connect(address, kJoinerPort)) {
     return fail_join();
   }
+  // Counted last: the seat menu goes on once every seat is present, and then finds the seats'
+  // tables in place and the second joiner connected.
+  s.playersPresent.store(m.playersPresent);
   refresh_seats();
   msg::OneByte ask{};
   gamecom_send(c == 0 ? kSendConnection1 : kSendConnection0, &ask, sizeof ask, message_type_value(T::BRAUCHE_STATUS));

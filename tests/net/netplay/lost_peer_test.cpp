@@ -31,7 +31,8 @@ TEST_F(LostPeer, TheOthersEndTheBattleHostAgainAndAgree) {
   add_seat(orders[2]);
   level("drei.gh2", skirmish_level());
   start_all();
-  ASSERT_TRUE(wait_for_battle_second(seats_[2], kSkirmishQuiet, kBattleStartMs)) << log_of(seats_[2]);
+  ASSERT_TRUE(wait_for_battle_second(seats_[2], kSkirmishQuiet, kBattleStartMs))
+      << log_of(seats_[0]) << log_of(seats_[1]) << log_of(seats_[2]);
   const unsigned seed = std::random_device{}();
   std::mt19937 dice(seed);
   const int afterMs = static_cast<int>(dice() % kKillWithinMs);

@@ -330,8 +330,11 @@ TEST_F(JoinerJoin, RejectedShowsTheHostsReason) {
   EXPECT_EQ(links.statuses, std::vector<int>{13});
 }
 
-TEST_F(JoinerJoin, AddPlayerConnectsTheFirstJoinerToTheSecondAndAsksForItsState) {
+// The first joiner may have finished buying before the host's announcement arrives: the host's
+// copy of its state in the record is older and must not take it back.
+TEST_F(JoinerJoin, AddPlayerConnectsTheFirstJoinerToTheSecondAsksForItsStateAndKeepsTheOwn) {
   deliver(T::GAME_INFO, 0, game_info(0));
+  gameSession.seatState[1].store(PS_BUYING_DONE);
   ScriptedPeer second;
   ASSERT_TRUE(second.listen(address(6), kBasePort + 1));
   msg::AddPlayer m{};
@@ -348,6 +351,8 @@ TEST_F(JoinerJoin, AddPlayerConnectsTheFirstJoinerToTheSecondAndAsksForItsState)
   EXPECT_EQ(second.messages()[0].type, message_type_value(T::BRAUCHE_STATUS));
   EXPECT_STREQ(gameSession.seatName[2], "Dritter");
   EXPECT_EQ(gameSession.playersPresent.load(), 3);
+  EXPECT_EQ(gameSession.seatState[1].load(), PS_BUYING_DONE);
+  EXPECT_EQ(gameSession.seatState[2].load(), PS_CONNECTED);
 }
 
 TEST_F(JoinerJoin, AnUnreachableSecondJoinerFailsTheJoin) {
@@ -361,6 +366,7 @@ TEST_F(JoinerJoin, AnUnreachableSecondJoinerFailsTheJoin) {
   }
   EXPECT_EQ(gameSession.joinReply.load(), 0);
   EXPECT_EQ(links.statuses, std::vector<int>{13});
+  EXPECT_EQ(gameSession.playersPresent.load(), 2) << "the seat menu does not go on without the third";
 }
 
 TEST_F(JoinerJoin, MessagesOnlyTheHostSendsAreRefusedFromTheOtherJoiner) {
