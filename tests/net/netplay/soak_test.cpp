@@ -1,5 +1,5 @@
 // One battle of seeded random orders (attacks and walks anywhere on the map) between two or three
-// seats, whose copies must agree at its end. Run only when GH2_NETPLAY_SOAK_SEED is set: the soak
+// seats, drawn as in the game, whose copies must agree at its end. Run only when GH2_NETPLAY_SOAK_SEED is set: the soak
 // script (bench/netplay_soak.sh) plays many seeds, as their outcome depends on the machine's timing.
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +29,7 @@ TEST_F(Soak, SeededRandomOrdersLeaveEveryCopyAgreeing) {
   const int seats = seatsText && std::atoi(seatsText) == 2 ? 2 : 3;
   for (int k = 0; k < seats; ++k)
     add_seat("random " + std::to_string(seed * 10 + k + 1) + " " + std::to_string(kOrderEverySeconds) + " " +
-             std::to_string(kAttackPercent) + "\nseconds " + std::to_string(kBattleSeconds) + "\npace 1\n");
+             std::to_string(kAttackPercent) + "\nseconds " + std::to_string(kBattleSeconds) + "\npace 1\ndraw\n");
   level("soak.gh2", netplay_level(seats == 3));
   start_all();
   ASSERT_TRUE(wait_all(kBoundMs)) << "hang\n" << log_of(seats_[0]);

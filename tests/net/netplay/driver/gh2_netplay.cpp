@@ -191,8 +191,9 @@ void run_battle(const netplay::Scenario& s, plat::FakeClock& clock) {
   gameBattleProc = coreHooks.battleWndProc;
   coreHooks.battleWndProc = battle_proc;
   netplay::use_window_proc(GM_BATTLE);
-  // No picture: the frame adds nothing to the mirrored state and would take most of the time.
-  coreHooks.renderFrame = [] {};
+  // No picture unless asked for: the frame adds nothing to the mirrored state and would take most
+  // of the time; drawn, it shows that it draws none of the simulation's numbers.
+  if (!s.draw) coreHooks.renderFrame = [] {};
   OrderClock orders(s, gameClock.GetSeconds());
   battlegen::RunOptions run;
   // A joiner's battle ends with the host's message; its own limit is only a stop for a lost host.

@@ -67,6 +67,8 @@ bool parse_line(const std::vector<std::string>& w, Scenario* s) {
     s->lobby = w[1];
   } else if (key == "rehost" && w.size() == 1) {
     s->rehost = true;
+  } else if (key == "draw" && w.size() == 1) {
+    s->draw = true;
   } else if (key == "log" && w.size() == 2) {
     s->log = w[1];
   } else if (key == "army" && w.size() >= 2) {

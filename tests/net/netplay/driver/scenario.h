@@ -17,6 +17,8 @@
 //   step 20                   the fake clock's move a round, in milliseconds
 //   pace 2                    real milliseconds a round
 //   seconds 600               battle seconds at most
+//   draw                      the battle's frames are drawn as in the game (else none: they add
+//                             nothing to the mirrored state and would take most of the time)
 //   digest out/host.digest    where the digest goes (the traffic record beside it, ".traffic")
 //   log out/host.log          where the diagnostics go (else stderr)
 //   rehost                    after the battle, host a new game at once on the same ports
@@ -63,6 +65,7 @@ struct Scenario {
   uint32_t stepMs = 20;
   uint32_t paceMs = 2;
   int seconds = 600;
+  bool draw = false;
   std::string digest;
   std::string log;
   bool rehost = false;
