@@ -1,7 +1,8 @@
 // Messages of the in-game protocol as peers send them, through the receiver's checks and handlers:
 // each frame is a type byte, a flags byte (bit 0 the connection, bit 1 this machine hosts), a
 // little-endian 16-bit length and that many payload bytes, applied in turn to the battle world of
-// fuzz_battle.h with the game's wiring and no transport. Battle messages keep flowing and the
+// fuzz_battle.h with the game's wiring and no transport, each taken in at once as the battle loop's
+// next pass takes a change that waits for it. Battle messages keep flowing and the
 // control thread's pause acknowledgements stand, so no frame waits.
 #include <vector>
 
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gameSession.battleMessagesOff.store(0);
     controlFlags.fetch_or(CONTROL_THREAD_ACK);
     gamecom_receive(type, flags & 1, payload.data(), static_cast<uint32_t>(payload.size()));
+    apply_received_changes();  // the battle loop's next pass
     at += take;
   }
   reset_game_session();

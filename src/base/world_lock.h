@@ -1,6 +1,6 @@
 // The world lock: one recursive lock over the troop, figure, motion, path, cell and map-object
-// records, outermost of all locks. The timer thread holds it for a tick and the frame it draws, the
-// control thread for one step, the network receive thread while it applies one message; every
+// records, outermost of all locks. The timer thread holds it for a tick and the frame it draws and
+// while a pass applies one of the network peers' changes, the control thread for one step; every
 // operation that changes those records from any thread takes it too (recursion makes nesting free).
 // The event code, formation and path search locks nest inside it: none of them is held while
 // taking it. Never wait for a hand-shake

@@ -203,6 +203,8 @@ BattleLoopState begin_battle_loop(CGameClock& clock) {
 }
 
 void battle_loop_pass(BattleLoopState& s) {
+  // The pass boundary: the peers' changes that came meanwhile, before anything of this pass runs.
+  coreHooks.applyPeerChanges();
   bool ticked = true;
   const uint64_t inputSeen = plat::input_serial();
   if (appActive.load() != 0) ticked = active_pass(s);

@@ -29,6 +29,8 @@ bool keep_waiting(const DeploymentLoopState& s) {
 // Waits until an input event is pending, making a mouse event when the cursor moved.
 void wait_for_event(DeploymentLoopState& s) {
   while (keep_waiting(s)) {
+    // The peers' placements that came meanwhile (a placed troop posts a redraw, ending the wait).
+    coreHooks.applyPeerChanges();
     // Read before the snapshot: input that comes while this pass looks ends the wait below at once.
     const uint64_t inputSeen = plat::input_serial();
     s.clock->Update();
@@ -69,6 +71,7 @@ DeploymentLoopState begin_deployment_loop(CGameClock& clock, int slot) {
 }
 
 bool deployment_loop_pass(DeploymentLoopState& s) {
+  coreHooks.applyPeerChanges();
   s.clock->Update();
   if (appActive.load() != 0) {
     wait_for_event(s);

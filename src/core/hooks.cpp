@@ -79,6 +79,7 @@ constexpr CoreHooks kDefaults{.soundArchiveView = no_sound_archive,
                               .lockFrontSurface = no_front_surface,
                               .unlockFrontSurface = nothing,
                               // Battle loops, window procedures, game mode 16, options and debug tools.
+                              .applyPeerChanges = nothing,
                               .runSystemCommand = run_system_command,
                               .updateTroops = update_troops,
                               .renderFrame = nothing,

@@ -84,8 +84,13 @@ struct CoreHooks {
   bool (*lockFrontSurface)(uint16_t** pixels, int* pitchBytes);
   void (*unlockFrontSurface)();
 
-  // Battle loops, window procedures, game mode 16, options and debug tools. The first two default
-  // to the data and troops libraries' own functions; the rest do nothing until wired.
+  // Battle loops, window procedures, game mode 16, options and debug tools. runSystemCommand and
+  // updateTroops default to the data and troops libraries' own functions; the rest do nothing
+  // until wired.
+  // A network game's battle changes that peers sent since the last pass (network): applied in the
+  // order they came, at the start of each pass of the battle and deployment loops, so that no
+  // thread applies them in the middle of a pass.
+  void (*applyPeerChanges)();
   void (*runSystemCommand)(int code);  // run_system_command
   void (*updateTroops)(int ticks);     // update_troops
   void (*renderFrame)();               // render_frame (display)

@@ -122,8 +122,8 @@ void on_unit_goto_cont(const msg::UnitGotoCont& m) {
   t.state = m.state;
 }
 
-void on_place_unit(const msg::UnitPlaceUnitTo& m) {
-  if (!deploying(own_player_state())) return;
+void on_place_unit(const msg::UnitPlaceUnitTo& m, int ownState) {
+  if (!deploying(ownState)) return;
   Troop& t = *troops[m.troop];
   if (m.takeOff == 0) {
     if (!(t.mapFlags & kOffMap)) return;
@@ -314,10 +314,10 @@ void on_update_building(const msg::UpdateBuilding& m) {
   if (m.type == kSiteRaiseObject) raise_building_ground(m.col, m.row);
 }
 
-bool apply_battle_message(int type, int32_t connection, const uint8_t* p) {
+bool apply_battle_message(int type, int32_t connection, const uint8_t* p, int ownState) {
   switch (static_cast<T>(type)) {
     case T::UNIT_GOTO: on_unit_goto(read_record<msg::UnitGoto>(p)); return true;
-    case T::UNIT_PLACEUNITTO: on_place_unit(read_record<msg::UnitPlaceUnitTo>(p)); return true;
+    case T::UNIT_PLACEUNITTO: on_place_unit(read_record<msg::UnitPlaceUnitTo>(p), ownState); return true;
     case T::BRAUCHE_AUFSTELLUNG: send_own_deployment(connection); return true;
     case T::INIT_SCHUSS: {
       const auto m = read_record<msg::InitSchuss>(p);
@@ -332,8 +332,7 @@ bool apply_battle_message(int type, int32_t connection, const uint8_t* p) {
     }
     case T::SET_FORM: {
       const auto m = read_record<msg::SetForm>(p);
-      if (own_player_state() == PS_PLAYING)
-        battleCalls.setFormation(~m.troop, m.formation, m.facing, m.col, m.row, m.mode);
+      if (ownState == PS_PLAYING) battleCalls.setFormation(~m.troop, m.formation, m.facing, m.col, m.row, m.mode);
       return true;
     }
     case T::START_FIGHT: {
@@ -428,12 +427,12 @@ BattleCalls battleCalls = kRealCalls;
 
 void reset_battle_calls() { battleCalls = kRealCalls; }
 
-bool receive_battle_message(int type, int32_t connection, const uint8_t* p, uint32_t length) {
+bool receive_battle_message(int type, int32_t connection, const uint8_t* p, uint32_t length, int ownState) {
   const int size = static_cast<int>(length);
   if (receive_damage_message(type, p, size) || receive_ability_message(type, p, size) ||
       receive_building_message(type, p, size))
     return true;
-  if (apply_battle_message(type, connection, p)) return true;
+  if (apply_battle_message(type, connection, p, ownState)) return true;
   if (!gameSession.isHost.load()) return apply_joiner_message(type, connection, p, length);
   return false;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "net/change_queue.h"
+
 GameSession gameSession;
 int32_t playerRealm[kNetPlayers];
 std::atomic<CSocketComm*> gameComm{nullptr};
@@ -46,6 +48,7 @@ void reset_game_session() {
   s.battleEnding.store(0);
   for (auto& ended : s.streamEnded) ended.store(0);
   reset_message_counts();
+  drop_waiting_changes();
   for (int32_t& realm : playerRealm) realm = 0;
   for (auto* byte : {&s.pausingPlayer, &s.playersPresent, &s.playersExpected, &s.ownConnectionIndex, &s.joinReply})
     byte->store(0);

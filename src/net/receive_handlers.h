@@ -16,8 +16,10 @@ bool receive_joiner_setup(int type, int32_t connection, const uint8_t* payload);
 // While battle messages flow: START_GAME and DO_TOGGLE_PAUSE on a joiner, WILL_TOGGLE_PAUSE on the
 // host. The pause waits for the control thread's acknowledgements without the world lock.
 bool receive_start_or_pause(int type, int32_t connection, const uint8_t* payload);
-// The battle messages; called under the world lock after `battle_message_in_bounds`.
-bool receive_battle_message(int type, int32_t connection, const uint8_t* payload, uint32_t length);
+// The battle messages; called under the world lock after `battle_message_in_bounds`, at a pass
+// boundary. `ownState` is this machine's PlayerState when the message came: a placement counts
+// only when it came during the deployment, a formation only when it came in battle.
+bool receive_battle_message(int type, int32_t connection, const uint8_t* payload, uint32_t length, int ownState);
 
 // The unit exchange: a joiner's own list to the host; a list received on the host (merged) or on a
 // joiner (taken whole), only while this machine's state is 4.

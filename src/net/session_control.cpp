@@ -5,6 +5,7 @@
 
 #include "base/shared_flags.h"
 #include "net/battle_end.h"
+#include "net/change_queue.h"
 #include "net/chat_log.h"
 #include "net/game_session.h"
 #include "net/gamecom_send.h"
@@ -124,6 +125,7 @@ void end_gamecom_session() {
   GameSession& s = gameSession;
   // Changes the peers sent before they heard of the battle's end are still on their way.
   wait_for_battle_streams(kStreamDrainMs);
+  drop_waiting_changes();
   reset_message_counts();
   s.battleEnding.store(0);
   for (auto& ended : s.streamEnded) ended.store(0);
@@ -166,6 +168,11 @@ void on_gamecom_error(int32_t peer, int32_t code, const char* text, const char* 
     gameSession.joinBusy.store(0);
     gameSession.busyConnection.store(-1);
   }
+  // The peer's changes that still wait for the battle's next pass come first.
+  if (!hold_loss_for_pass(peer)) take_connection_loss(peer);
+}
+
+void take_connection_loss(int32_t peer) {
   if (gameSession.battleEnding.load()) {  // a peer that leaves a decided battle has sent its last change
     end_battle_stream(peer);
     return;

@@ -28,6 +28,9 @@ int QuitSetupMenu();
 // The transport's callbacks.
 void on_gamecom_connect(uint16_t peer);
 void on_gamecom_error(int32_t peer, int32_t code, const char* text, const char* location);
+// What a lost connection means for the game (after the changes that came before it): the end of
+// that peer's stream in a decided battle, else the game aborted.
+void take_connection_loss(int32_t peer);
 
 // The join answer for the menu dispatcher: -1 while it is pending (255), else the answer.
 int session_state();

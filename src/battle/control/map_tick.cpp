@@ -95,7 +95,8 @@ void age_objects(int col, int row, const Weather& w) {
 }
 
 // A figure slot that names no figure, or a figure that its troop does not list, is emptied and the
-// figure booked as lost; dying figures count down and die.
+// figure booked as lost; dying figures count down and die (but for one that waits for its owner's
+// heal in a network game).
 void check_figure_slots(MapCell& cell) {
   for (auto& slot : cell.figureSlots) {
     const int f = slot;
@@ -106,6 +107,9 @@ void check_figure_slots(MapCell& cell) {
       continue;
     }
     const int troop = fig->troop;
+    // A figure of another machine that its owner may still heal waits for the owner's word: counted
+    // down, it would die here (the countdown tells no peer) while the owner heals it.
+    if (fig->hp < 1 && owner_may_heal(f)) continue;
     if (fig->hp < 1) {
       fig->hp = static_cast<int16_t>(fig->hp - 1);
       const int hp = fig->hp;

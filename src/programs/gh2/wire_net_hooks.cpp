@@ -16,6 +16,7 @@
 #include "net/battle_senders.h"
 #include "net/chat_log.h"
 #include "net/game_session.h"
+#include "net/gamecom_receive.h"
 #include "net/gamecom_send.h"
 #include "net/hooks.h"
 #include "net/message_payloads.h"
@@ -149,6 +150,7 @@ void wire_net_hooks() {
   viewHooks.trafficStats = fill_traffic_stats;
 
   coreHooks.endGamecomSession = end_gamecom_session;
+  coreHooks.applyPeerChanges = apply_received_changes;
   coreHooks.showSessionMessage = show_session_message;
   coreHooks.sessionState = session_state;
 

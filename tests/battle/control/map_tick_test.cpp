@@ -4,7 +4,9 @@
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/map_tick.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/figure_damage.h"
 #include "battle/troops/hex_geometry.h"
+#include "battle/troops/hooks.h"
 #include "battle/troops/sight.h"
 #include "order_fixture.h"
 
@@ -114,6 +116,24 @@ TEST_F(MapTick, DyingFiguresCountDownAndDieOnTheWayOrPastMinusOneHundredAndOne) 
   tick_row(4);
   EXPECT_EQ(t->figureCount, 1);
   EXPECT_EQ(figures[72]->hp, 20);
+}
+
+// A peer's blow leaves a lone figure of another machine below 1 hit point: with a healing item its
+// owner heals it (and says so), so this copy keeps it as it is until that word comes; the
+// countdown would kill it here, unknown to the owner. A figure without the item counts down.
+TEST_F(MapTick, AFigureWhoseOwnerMayStillHealItIsNotCountedDownInANetworkGame) {
+  troopsHooks.multiplayerOn = [] { return 1; };
+  Troop* healer = make_troop(1, 2, {{2, 4}}, 70);
+  Troop* plain = make_troop(2, 2, {{4, 4}}, 71);
+  healer->items[0] = kItemHealing + 1;
+  figures[70]->hp = figures[71]->hp = -4;
+  for (int visit = 0; visit < 10; ++visit) tick_row(4);
+  EXPECT_EQ(healer->figureCount, 1);
+  EXPECT_EQ(figures[70]->hp, -4);
+  EXPECT_EQ(plain->figureCount, 0);
+  healer->controller = 1;  // its own troop: this copy is the owner, whose countdown runs
+  tick_row(4);
+  EXPECT_EQ(healer->figureCount, 0);
 }
 
 TEST_F(MapTick, FigureSlotsNamingNoFigureOrAFigureItsTroopDoesNotListAreEmptied) {

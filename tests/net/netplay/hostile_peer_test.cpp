@@ -146,18 +146,21 @@ TEST_F(HostilePeer, EachRefusedMessageGivesTheHostOneLineNamingTheConnection) {
     if (m.type != type_of(T::GEKAUFTE_EINHEITEN)) continue;
     EXPECT_EQ(get32(m.payload, 4), kRosterEntries) << "cut to the table";
   }
-  // The exchange let battle messages in, whose troop index the host checks.
-  ASSERT_NO_FATAL_FAILURE(send_cases({
-      {"troop index 5,000", T::UNIT_BEFEHL, "UNIT_BEFEHL", kTroop5000Order, "index out of range"},
-  }));
-  // A message after them is still read: the connection stands. (A line about the last case may
-  // still come in meanwhile, so the wait is for this message's own line.)
+  // The exchange let battle messages in: they wait for the host's next pass of the deployment or
+  // the battle, which checks their troop index against the loaded level (this peer never deploys,
+  // so the host has no such pass).
   const size_t before = log_of(seats_[0]).size();
+  ASSERT_TRUE(peer_.send_frame(type_of(T::UNIT_BEFEHL), kTroop5000Order));
+  // A message after it is still read at once: the connection stands.
   ASSERT_TRUE(peer_.send_frame(type_of(T::NEW_REICH), {2, 10}));
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLineMs);
   while (log_of(seats_[0]).find("NEW_REICH", before) == std::string::npos && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_NE(log_of(seats_[0]).find("NEW_REICH", before), std::string::npos) << log_of(seats_[0]);
+  const std::string added = log_of(seats_[0]).substr(before);
+  EXPECT_NE(added.find("NEW_REICH"), std::string::npos) << log_of(seats_[0]);
+  EXPECT_EQ(added.substr(0, added.find("NEW_REICH")).find("UNIT_BEFEHL"), std::string::npos)
+      << "the battle message was taken in before the battle\n"
+      << added;
   EXPECT_FALSE(peer_.wait_closed(0));
   expect_both_run();
 }

@@ -1,16 +1,20 @@
 // The battle messages as a joiner receives them, on a small headless battle: the remote marks with
 // which each reaches its game function (recorded by fakes), the messages that copy records
 // directly, the refused ones, and a seeded storm of messages of every type.
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/reset.h"
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/control/player_loot.h"
 #include "battle/control/reset.h"
 #include "battle/troops/battle_group.h"
@@ -22,6 +26,7 @@
 #include "battle/troops/reset.h"
 #include "battle/troops/troop_tables.h"
 #include "net/battle_receive.h"
+#include "net/change_queue.h"
 #include "net/game_session.h"
 #include "net/gamecom_receive.h"
 #include "net/message_payloads.h"
@@ -123,8 +128,14 @@ class BattleReceive : public ::testing::Test {
     calls.clear();
   }
 
-  void receive(T type, const Bytes& payload, int32_t connection = 0) {
+  // A message comes on the receive thread; it waits for the battle's next pass.
+  void arrive(T type, const Bytes& payload, int32_t connection = 0) {
     gamecom_receive(static_cast<uint16_t>(type), connection, payload.data(), static_cast<uint32_t>(payload.size()));
+  }
+  // A message comes, and the next pass applies it.
+  void receive(T type, const Bytes& payload, int32_t connection = 0) {
+    arrive(type, payload, connection);
+    apply_received_changes();
   }
   int figure_of(int troop, int member) { return troops[troop]->figureList[member]; }
 
@@ -356,6 +367,134 @@ TEST_F(BattleReceive, BattleMessagesAreIgnoredWhileOffAndHostDecisionsComeOnlyFr
   EXPECT_EQ(refused_message_count(1), 1);
 }
 
+// Changes wait on the receive thread and the battle loop's next pass applies them, in the order they
+// came; the tables are read there too (an index check refuses only then).
+TEST_F(BattleReceive, ChangesWaitForThePassAndApplyInTheOrderTheyCame) {
+  record_calls();
+  msg::UnitBefehl befehl{};
+  befehl.state = 1;
+  befehl.troop = static_cast<uint16_t>(troop2);
+  befehl.opponent = static_cast<uint16_t>(troop1);
+  arrive(T::UNIT_BEFEHL, bytes_of(befehl), 0);
+  arrive(T::CLEAR_EVENT, words({troop2}), 1);
+  arrive(T::CLEAR_EVENT, words({7}), 1);  // an empty troop slot
+  arrive(T::RUNTER_NEHMEN, words({troop2}), 0);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(waiting_changes(), 4);
+  EXPECT_EQ(refused_message_count(1), 0);
+  apply_received_changes();
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{call("set_troop_state", {~troop2, 1, troop1}),
+                                      call("clear_troop_microcode", {~troop2}), call("withdraw_troop", {~troop2})}));
+  EXPECT_EQ(refused_message_count(1), 1);
+  EXPECT_EQ(waiting_changes(), 0);
+}
+
+// A peer's change may come while this machine's battle loop is in the middle of a pass (it holds
+// the world lock for it): the receive thread leaves it waiting and goes on, and the world stays as
+// the pass has it.
+TEST_F(BattleReceive, AChangeThatComesDuringAPassWaitsForItsEnd) {
+  const int figure = figure_of(troop1, 0);
+  std::promise<void> returned;
+  std::future<void> done = returned.get_future();
+  worldLock.lock();  // the pass
+  std::thread receiveThread([&] {
+    arrive(T::DEL_BASE, words({troop2, figure, 0}));
+    returned.set_value();
+  });
+  const bool wentOn = done.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  const int figuresInPass = troops[troop1]->figureCount;
+  worldLock.unlock();
+  receiveThread.join();
+  EXPECT_TRUE(wentOn) << "the receive thread waited for the pass";
+  EXPECT_EQ(figuresInPass, 4);
+  apply_received_changes();
+  EXPECT_EQ(troops[troop1]->figureCount, 3);
+}
+
+// Placements count while this machine deploys: one that came then still counts when the battle
+// has begun (START_GAME is taken at once) before a pass applied it. One that comes in battle never.
+TEST_F(BattleReceive, APlacementCountsByTheStateThisMachineWasInWhenItCame) {
+  record_calls();
+  troops[troop2]->mapFlags |= 1;
+  msg::UnitPlaceUnitTo place{};
+  place.troop = static_cast<uint16_t>(troop2);
+  place.col = 10;
+  place.row = 7;
+  gameSession.seatState[1].store(PS_DEPLOYED);
+  arrive(T::UNIT_PLACEUNITTO, bytes_of(place));
+  gameSession.seatState[1].store(PS_PLAYING);
+  apply_received_changes();
+  EXPECT_EQ(calls, std::vector<std::string>{call("place_troop_from_peer", {troop2, 10, 7})});
+  calls.clear();
+  troops[troop2]->mapFlags |= 1;
+  receive(T::UNIT_PLACEUNITTO, bytes_of(place));
+  EXPECT_TRUE(calls.empty());
+}
+
+// The end of a peer's changes, a seat leaving and a lost connection keep their place behind the
+// changes that wait before them: a kill that came first counts, one that came after does not.
+TEST_F(BattleReceive, EndsAndLossesWaitBehindTheChangesThatCameBeforeThem) {
+  GameSession& s = gameSession;
+  s.playersPresent.store(3);
+  s.seatState[2].store(PS_PLAYING);
+  const auto kill = [&](int32_t connection) {
+    arrive(T::DEL_BASE, words({troop2, figure_of(troop1, 0), 0}), connection);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> arrivals;
+    int figuresAfter;
+    int32_t battleEnding, messagesOff;
+  };
+  const Case cases[] = {
+      {"the host's kill, then its end",
+       [&] {
+         kill(0);
+         arrive(T::SPIEL_BEENDET, Bytes(kGameResultBytes), 0);
+         kill(0);
+       },
+       3, 1, 0},
+      {"seat 2's kill, its end after the host's, a kill after it",
+       [&] {
+         arrive(T::SPIEL_BEENDET, Bytes(kGameResultBytes), 0);
+         kill(1);
+         arrive(T::SPIEL_ENDE_GEHOERT, words({2}), 1);
+         kill(1);
+       },
+       3, 1, 1},
+      {"seat 2's kill, then its connection lost after the end",
+       [&] {
+         arrive(T::SPIEL_BEENDET, Bytes(kGameResultBytes), 0);
+         kill(1);
+         on_gamecom_error(1, 10101, "lost", "test");
+       },
+       3, 1, 1},
+      {"the host's kill, then it leaves",
+       [&] {
+         kill(0);
+         arrive(T::BIN_WEG, words({0}), 0);
+         kill(0);
+       },
+       3, 0, 1},
+  };
+  for (const Case& c : cases) {
+    const int figures = troops[troop1]->figureCount;
+    c.arrivals();
+    apply_received_changes();
+    EXPECT_EQ(figures - troops[troop1]->figureCount, 4 - c.figuresAfter) << c.what;
+    EXPECT_EQ(s.battleEnding.load(), c.battleEnding) << c.what;
+    EXPECT_EQ(s.battleMessagesOff.load(), c.messagesOff) << c.what;
+    EXPECT_EQ(waiting_changes(), 0) << c.what;
+    // The next case begins a battle again.
+    reset_message_counts();
+    s.battleEnding.store(0);
+    s.battleMessagesOff.store(0);
+    for (auto& ended : s.streamEnded) ended.store(0);
+  }
+  EXPECT_EQ(refused_message_count(0) + refused_message_count(1), 0);
+}
+
 // Three seats: the host's SPIEL_BEENDET reaches this seat over the host's connection before the
 // other joiner's last kill, which comes over another connection. Every copy applies that kill (the
 // host did, before it decided); each peer's battle messages end with its own last one.
@@ -516,6 +655,7 @@ TEST(BattleMirror, TwoMachinesAgreeAfterAMeleeWhoseMessagesPassThroughTheReceive
       net{reset_net_state};
   BattleWorld::receiver = [](int type, const uint8_t* payload, int size) {
     gamecom_receive(static_cast<uint16_t>(type), 0, payload, static_cast<uint32_t>(size));
+    apply_received_changes();
   };
   struct Unset {
     ~Unset() { BattleWorld::receiver = nullptr; }
@@ -598,6 +738,7 @@ TEST_F(BattleReceive, ASeededStormOfEveryTypeFindsNothingAndRefusedMessagesChang
     const uint64_t before = digest();
     const int refused = refused_message_count(connection);
     gamecom_receive(static_cast<uint16_t>(type), connection, payload.data(), static_cast<uint32_t>(payload.size()));
+    apply_received_changes();
     if (refused_message_count(connection) != refused) {
       ++refusedSeen;
       ASSERT_EQ(digest(), before) << "refused " << gameComMessages[type].name << " of " << length

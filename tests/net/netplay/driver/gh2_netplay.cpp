@@ -34,7 +34,9 @@
 #include "core/shutdown.h"
 #include "lobby_steps.h"
 #include "net/battle_end.h"
+#include "net/change_queue.h"
 #include "net/game_session.h"
+#include "net/gamecom_receive.h"
 #include "net/session_control.h"
 #include "net/socketcomm.h"
 #include "platform/platform.h"
@@ -214,6 +216,9 @@ void run_battle(const netplay::Scenario& s, plat::FakeClock& clock) {
   };
   const int start = gameClock.GetSeconds();
   const auto realStart = std::chrono::steady_clock::now();
+  // What came before the battle: the deployment loop's passes, which the driver has none of, take
+  // it in the game.
+  apply_received_changes();
   std::fprintf(stderr, "gh2_netplay: seat %d: the battle starts\n", gameSession.ownPlayer.load());
   battlegen::run_lockstep(run, clock);
   const auto realMs =
@@ -221,6 +226,7 @@ void run_battle(const netplay::Scenario& s, plat::FakeClock& clock) {
   std::fprintf(stderr, "gh2_netplay: seat %d: the battle ended after %d battle seconds (%lld ms real)%s%s\n",
                gameSession.ownPlayer.load(), gameClock.GetSeconds() - start, static_cast<long long>(realMs),
                referee.GetData()->decided ? ", decided by the referee" : "", stopRequested ? ", on a signal" : "");
+  apply_received_changes();  // what came during the last pass, before a leaving host stops taking changes
   end_on_time(s);
 }
 
@@ -269,8 +275,13 @@ int play(const netplay::Scenario& s) {
     // their battle ended, the host a while later. A joiner then waits for the host to close, so
     // no seat leaves (which makes the others send BIN_WEG) before every record is written.
     std::this_thread::sleep_for(std::chrono::milliseconds(s.host ? kHostQuietMs : kJoinerQuietMs));
-    // The peers' changes sent before they heard of the end still count.
-    if (!netplay::wait_until(clock, battle_streams_drained, kStreamsDrainMs))
+    // The peers' changes sent before they heard of the end still count: with the battle loop
+    // gone, this wait applies them as they come, as its passes did.
+    const auto drained = [] {
+      apply_received_changes();
+      return battle_streams_drained() && waiting_changes() == 0;
+    };
+    if (!netplay::wait_until(clock, drained, kStreamsDrainMs))
       std::fprintf(stderr, "gh2_netplay: seat %d: a peer's battle messages did not end\n",
                    gameSession.ownPlayer.load());
     result = write_records(s) ? 0 : 1;
