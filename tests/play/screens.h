@@ -57,6 +57,12 @@ inline const Screen camp_shop_offers{"camp_shop_offers", {{269, 443, 250, 144}},
 // The camp again, drawn over itself, with the bought unit's tile in the roster.
 inline const Screen army_camp_after_a_purchase{
     "army_camp_after_a_purchase", {{0, 0, 1024, 60}, {780, 430, 140, 60}}, {}, true, false};
+// The offers of a category, in its golden "camp_shop_<name>"; the camp with a unit of each category.
+inline Screen camp_shop_category(const std::string& name) {
+  return {"camp_shop_" + name, camp_shop_offers.probes, {}, true, false};
+}
+inline const Screen army_camp_with_a_unit_of_each_category{
+    "army_camp_with_a_unit_of_each_category", army_camp_after_a_purchase.probes, {}, true, false};
 // The deployment may open with the pointer still on "Fertig"'s place, over a tool button, and keep
 // that button's tooltip in its title line and the troop cards' frames a pixel down until the
 // pointer moves over its own buttons: both are masked.
