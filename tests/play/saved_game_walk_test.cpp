@@ -8,8 +8,8 @@ namespace play {
 
 TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
   known_fault("battle_loaded",
-              "the options' \"Laden\" lists the save, but its row and \"Laden\" leave the options screen "
-              "showing: no battle is loaded; not looked into yet");
+              "the options' \"Laden\" now starts the save's battle, but the load refuses the save written by "
+              "Ctrl+S (\"Fehlerhafter Spielstand: Figuren\"), and now and then no save is written at all");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);
