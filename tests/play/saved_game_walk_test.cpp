@@ -1,5 +1,5 @@
-// A battle saved with the game's key, the game closed and started again, the save loaded: the
-// battle goes on where it was.
+// A battle saved with the game's key, the game closed and started again, the save loaded from the
+// options: the battle goes on.
 #include <signal.h>
 
 #include "paths.h"
@@ -7,9 +7,6 @@
 namespace play {
 
 TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
-  known_fault("battle_loaded",
-              "the options' \"Laden\" now starts the save's battle, but the load refuses the save written by "
-              "Ctrl+S (\"Fehlerhafter Spielstand: Figuren\"), and now and then no save is written at all");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);
@@ -37,6 +34,7 @@ TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
     click(buttons::file_chooser_first_row);  // the one save
     click(buttons::file_chooser_confirm);
     hover(buttons::battle_resting);
+    press("space");
     see(screens::battle_loaded);
   });
 }

@@ -92,9 +92,9 @@ inline const Screen battle_paused{
     battle_masks({kMinimapPicture, {0, 705, 946, 63}, {12, 22, 52, 78}, {70, 80, 42, 40}}),
     true,
     false};
-// The same battle loaded from its save in a new start of the game: its golden is the paused one's.
-inline const Screen battle_loaded{"battle_loaded", battle_paused.probes, battle_paused.masks, true, false,
-                                  0.003,           "battle_paused"};
+// The same battle loaded from its save in a new start of the game and paused. A save holds no
+// scroll position: the view starts at the map's top-left corner, with the fort.
+inline const Screen battle_loaded{"battle_loaded", battle_paused.probes, battle_paused.masks, true, false};
 // The command bar's popups open beside the pointer, which rests over the compass: the compass and
 // the popup down to its bottom edge are compared, the battle round them is masked.
 inline std::vector<Rect> popup_masks(int bottom) {
