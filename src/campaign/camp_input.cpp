@@ -158,6 +158,9 @@ bool CampInputScreen::InCard(int32_t x, int32_t y, int32_t inset) const {
 }
 
 uint32_t CampInputScreen::Help(int32_t x, int32_t y) {
+  // The shop's popup lies over the help bar: a help text would show only in part beside it, and
+  // the areas under the popup are not what the pointer points at.
+  if (commandBar.buttonCount.load() > 0) return show_help("");
   for (const CampHelpArea& a : kSortAreas)
     if (in_area(a, x, y)) return set_help(a.key);
   for (const CampHelpArea& a : kButtonAreas)

@@ -2,6 +2,7 @@
 // the scroll clock and the naming dialog.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/shared_flags.h"
 #include "battle/troops/item_table.h"
@@ -10,6 +11,7 @@
 #include "camp_fixture.h"
 #include "campaign/camp_input.h"
 #include "platform/sys/clock.h"
+#include "ui/battle/command_bar.h"
 #include "ui/screen/modal_dialog.h"
 #include "view/level_inputs.h"
 
@@ -370,6 +372,22 @@ TEST_F(CampEventTest, APointerRestingOnAHelpAreaLetsTheNextClickThrough) {
   EXPECT_EQ(inputEvent.load(), 0) << "nothing changed: the camp waits for the pointer";
   event(850, 460, 1, 0);
   EXPECT_EQ(gameMode.load(), GM_NONE);
+}
+
+// The shop's popup opens over the help bar: while it shows, the help line stays empty, where it
+// would show the help of the bar under the popup cut off at the popup's edge.
+TEST_F(CampEventTest, WhileTheShopsPopupShowsTheHelpLineIsEmpty) {
+  lngTable2.CacheShort("HTR03", "Kontexthilfe");
+  event(330, 452, 0, 0);
+  EXPECT_STREQ(campHelpText, "Kontexthilfe");
+  commandBar.buttonCount = 2;
+  for (const auto& [x, y] : {std::pair{330, 452}, {850, 460}}) {
+    event(x, y, 0, 0);
+    EXPECT_STREQ(campHelpText, "") << x << ", " << y;
+  }
+  commandBar.buttonCount = 0;
+  event(330, 452, 0, 0);
+  EXPECT_STREQ(campHelpText, "Kontexthilfe");
 }
 
 TEST_F(CampEventTest, ANameTypedAfterAClickOnTheCardIsWhatTheLevelLoaderGets) {

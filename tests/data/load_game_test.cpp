@@ -137,6 +137,18 @@ TEST_F(LoadGameTest, AFigureListThatNamesEachFigureOnceComesBackInItsOrder) {
   EXPECT_EQ(std::vector<int>(troops[0]->figureList, troops[0]->figureList + 4), (std::vector<int>{c, b, a, 0}));
 }
 
+// The battle start gives an engine of one figure its crew: more figures than its full strength.
+TEST_F(LoadGameTest, AnEnginesCrewComesBackWithIt) {
+  ASSERT_EQ(load(battle_recipe()), 1);
+  Troop& engine = *troops[0];
+  const int withCrew = engine.figureCount;
+  ASSERT_GT(withCrew, 1);
+  engine.fullStrength = 1;
+  ASSERT_EQ(load_saved(save()), 1);
+  EXPECT_EQ(troops[0]->figureCount, withCrew);
+  EXPECT_EQ(troops[0]->fullStrength, 1);
+}
+
 TEST_F(LoadGameTest, FileThatIsNotASaveOrIsDamagedIsRefusedAndTheGameStaysAsItWas) {
   ASSERT_EQ(load(battle_recipe()), 1);
   effectSlots[3].kind = 57;
@@ -172,6 +184,7 @@ TEST_F(LoadGameTest, FileThatIsNotASaveOrIsDamagedIsRefusedAndTheGameStaysAsItWa
       {"colour map pitch shorter than a row", put32(626, 6), true},
       {"troop presence value 2", put8(units + 1, 2), true},
       {"troop of 21 figures", put8(troop0 + 171, 21), true},
+      {"troop listing 21 figures", put8(troop0 + 170, 21), true},
       {"event code longer than its buffer", put32(troop1 + 353, 600 | 506 << 16), true},
       {"figure number 0", put8(figurePresence, 1), true},
       {"figure presence value 3", put8(figurePresence + 1, 3), true},

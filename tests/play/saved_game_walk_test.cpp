@@ -1,5 +1,5 @@
-// A battle saved with the game's key, the game closed and started again, the save loaded: the
-// battle goes on where it was.
+// A battle saved with the game's key, the game closed and started again, the save loaded from the
+// options: the battle goes on.
 #include <signal.h>
 
 #include "paths.h"
@@ -7,9 +7,6 @@
 namespace play {
 
 TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
-  known_fault("battle_loaded",
-              "the options' \"Laden\" lists the save, but its row and \"Laden\" leave the options screen "
-              "showing: no battle is loaded; not looked into yet");
   walk([&] {
     paths::to_deployment(seat());
     click(buttons::deployment_start);
@@ -37,6 +34,7 @@ TEST_F(Walk, a_battle_saved_and_loaded_after_a_restart_goes_on_where_it_was) {
     click(buttons::file_chooser_first_row);  // the one save
     click(buttons::file_chooser_confirm);
     hover(buttons::battle_resting);
+    press("space");
     see(screens::battle_loaded);
   });
 }

@@ -57,6 +57,12 @@ inline const Screen camp_shop_offers{"camp_shop_offers", {{269, 443, 250, 144}},
 // The camp again, drawn over itself, with the bought unit's tile in the roster.
 inline const Screen army_camp_after_a_purchase{
     "army_camp_after_a_purchase", {{0, 0, 1024, 60}, {780, 430, 140, 60}}, {}, true, false};
+// The offers of a category, in its golden "camp_shop_<name>"; the camp with a unit of each category.
+inline Screen camp_shop_category(const std::string& name) {
+  return {"camp_shop_" + name, camp_shop_offers.probes, {}, true, false};
+}
+inline const Screen army_camp_with_a_unit_of_each_category{
+    "army_camp_with_a_unit_of_each_category", army_camp_after_a_purchase.probes, {}, true, false};
 // The deployment may open with the pointer still on "Fertig"'s place, over a tool button, and keep
 // that button's tooltip in its title line and the troop cards' frames a pixel down until the
 // pointer moves over its own buttons: both are masked.
@@ -86,9 +92,9 @@ inline const Screen battle_paused{
     battle_masks({kMinimapPicture, {0, 705, 946, 63}, {12, 22, 52, 78}, {70, 80, 42, 40}}),
     true,
     false};
-// The same battle loaded from its save in a new start of the game: its golden is the paused one's.
-inline const Screen battle_loaded{"battle_loaded", battle_paused.probes, battle_paused.masks, true, false,
-                                  0.003,           "battle_paused"};
+// The same battle loaded from its save in a new start of the game and paused. A save holds no
+// scroll position: the view starts at the map's top-left corner, with the fort.
+inline const Screen battle_loaded{"battle_loaded", battle_paused.probes, battle_paused.masks, true, false};
 // The command bar's popups open beside the pointer, which rests over the compass: the compass and
 // the popup down to its bottom edge are compared, the battle round them is masked.
 inline std::vector<Rect> popup_masks(int bottom) {

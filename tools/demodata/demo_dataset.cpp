@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "battle/troops/troop_records.h"
+#include "demodata/camp_units.h"
 #include "demodata/campaign_data.h"
 #include "demodata/demo_books.h"
 #include "demodata/demo_levels.h"
@@ -135,6 +136,7 @@ testdata::DatasetFiles build_demo_dataset() {
   put_colour_block(files["gh2lib/grf.dat"], grf.block());
   put_colour_block(files["gh2lib/sfx_grf.dat"], sfx.block());
   add_demo_sounds(files);
+  add_camp_unit_types(files);
   finish_unit_archive(files);
   // The levels as the editor's documents; write_demo_dataset compiles them into the levels.
   for (const DemoLevel& level : demo_levels())

@@ -28,7 +28,7 @@
 
 namespace demodata {
 
-constexpr int kDemoDataVersion = 18;
+constexpr int kDemoDataVersion = 19;
 
 // A battle-group formation as the registry holds it: six places of column and row offset,
 // formation bits and a spare byte.

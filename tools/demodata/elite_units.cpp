@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "battle/troops/troop_records.h"
+#include "demodata/camp_units.h"
 #include "demodata/figure_art.h"
 #include "testdata/battle_dataset.h"
 #include "testdata/editor_dataset_parts.h"
@@ -225,6 +226,7 @@ const std::vector<CampaignUnitType>& campaign_unit_types() {
 }
 
 int portrait_kind(int typeId) {
+  if (const CampUnitType* c = camp_unit(typeId)) return portrait_kind(c->model);
   if (typeId < kFirstEliteType) return typeId % b::kUnitTypes;
   return b::kUnitTypes + (figure_type(typeId) - kFirstEliteType) % kEliteKinds;
 }

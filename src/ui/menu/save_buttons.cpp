@@ -12,6 +12,7 @@
 #include "platform/sys/paths.h"
 #include "platform/window/window.h"
 #include "ui/menu/callback_types.h"
+#include "ui/menu/hooks.h"
 #include "ui/menu/menu_runtime.h"
 #include "ui/menu/menu_table.h"
 #include "ui/menu/options_screens.h"
@@ -62,7 +63,14 @@ void MyLoad(int32_t type, MenuElement*, intptr_t, int32_t) {
   if (!choose_save_file("Laden", kPatterns[kind], false, path, sizeof path)) return;
   // A save found in no data folder goes to the load as chosen, which reports it missing. A refused
   // file leaves the game as it was and is not announced as loaded.
-  locate_data_file(path);
+  const bool found = locate_data_file(path);
+  // In the menus no battle runs that would go on with the loaded one: a single battle's save is
+  // started by the battle start, as the level list starts its saved games, and the menu is entered
+  // again when that battle ends.
+  if (found && kind == SAVE_SINGLE_BATTLE && mapCells == nullptr) {
+    menuHooks.startBattle(path);
+    return;
+  }
   if (load_game(path, kind == SAVE_CAMPAIGN ? 1 : 0) && kind == SAVE_CAMPAIGN) show_message_of("ISLADEN");
 }
 

@@ -1,5 +1,6 @@
-// The campaign's mages and heroes of the demo set, read by the game's own unit loader from the
-// set's archives and made into troops as a campaign battle makes them for a player without heroes.
+// The campaign's mages and heroes and the first realm's camp types of the demo set, read by the
+// game's own unit loader from the set's archives and made into troops as a campaign battle or the
+// army camp makes them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "data/ghlib.h"
 #include "data/reset.h"
 #include "data/unit_type.h"
+#include "demodata/camp_units.h"
 #include "demodata/demo_dataset.h"
 #include "demodata/elite_units.h"
 #include "support/testsupport.h"
@@ -65,9 +67,32 @@ TEST_F(DemoCampaignUnits, EachCampaignTypeBecomesAMountedModeTroopOfItsKind) {
   }
 }
 
-TEST_F(DemoCampaignUnits, TheTypesBetweenTheEliteAndTheCampaignTypesAreAbsent) {
+// The first realm's camp types: each its model's troop under its own name, type and price.
+TEST_F(DemoCampaignUnits, EachCampTypeIsItsModelsTroopUnderItsOwnNameAndPrice) {
+  for (const demodata::CampUnitType& c : demodata::camp_unit_types()) {
+    SCOPED_TRACE(c.name);
+    Troop type{}, model{};
+    ASSERT_TRUE(read_archive_template(c.typeId, &type));
+    ASSERT_TRUE(read_archive_template(c.model, &model));
+    EXPECT_STREQ(type.name, c.name);
+    EXPECT_EQ(type.value, c.price);
+    EXPECT_EQ(type.side, testdata::battle_ids::kFirstRealm);
+    EXPECT_EQ(type.troopClass, model.troopClass);
+    EXPECT_EQ(type.unitValue229, model.unitValue229) << "the model's portrait";
+    const int slot = create_troop(c.typeId, CREATE_MOUNTED), modelSlot = create_troop(c.model, CREATE_MOUNTED);
+    ASSERT_GE(slot, 0);
+    ASSERT_GE(modelSlot, 0);
+    const Troop& t = *troops[slot];
+    EXPECT_EQ(t.unitTypeId, c.typeId);
+    ASSERT_EQ(t.figureCount, troops[modelSlot]->figureCount) << "a catapult with its crew";
+    ASSERT_NE(figures[t.figureList[0]], nullptr);
+    EXPECT_NE(figures[t.figureList[0]]->anims[0].get<uint8_t>(), nullptr) << "its standing figure has frames";
+  }
+}
+
+TEST_F(DemoCampaignUnits, TheTypesNoListNamesAreAbsent) {
   Troop t{};
-  for (int type : {demodata::elite_type(EliteKind::catapult, 1) + 1, 100, 258, 261, 262}) {
+  for (int type : {15, 28, 75, 100, 251, 254, 258, 261, 262}) {
     EXPECT_FALSE(read_archive_template(type, &t)) << type;
     const int slot = create_troop(type, CREATE_MOUNTED);
     ASSERT_GE(slot, 0) << type;

@@ -14,6 +14,7 @@
 #include "core/event_sound.h"
 #include "core/hooks.h"
 #include "core/sound_system.h"
+#include "demodata/camp_units.h"
 #include "demodata/demo_dataset.h"
 #include "platform/sound/adpcm.h"
 #include "platform/sys/paths.h"
@@ -72,8 +73,8 @@ TEST_F(DemoSounds, EveryNamedSoundIsAnAudibleSampleOfTheArchive) {
   std::set<int> named = {22, 23, 52063, 52134, 54002, 54005, 54016, 54033, 54042, 54064, 54090, 60000, 60049, 60222};
   add_range(named, FIRST_BATTLE_CRY, BATTLE_CRY_COUNT);
   const std::vector<Troop> types = unit_types();
-  ASSERT_EQ(types.size(),
-            2u * (testdata::battle_ids::kUnitTypes + demodata::kEliteKinds) + demodata::campaign_unit_types().size());
+  ASSERT_EQ(types.size(), 2u * (testdata::battle_ids::kUnitTypes + demodata::kEliteKinds) +
+                              demodata::campaign_unit_types().size() + demodata::camp_unit_types().size());
   std::set<int> sets;
   for (const Troop& t : types) {
     SCOPED_TRACE(t.unitTypeId.get());

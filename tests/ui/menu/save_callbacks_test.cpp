@@ -7,6 +7,7 @@
 
 #include "base/registry.h"
 #include "base/shared_flags.h"
+#include "battle/troops/map_tables.h"
 #include "callback_fixture.h"
 #include "campaign/campaign.h"
 #include "campaign/reset.h"
@@ -211,6 +212,35 @@ TEST_F(SaveButtonsTest, ASaveDeletedAfterItWasChosenIsReportedAndTheGameGoesOnAs
     EXPECT_EQ(campaign.IsActive(), inCampaign);
     EXPECT_EQ(controlFlags.load() & CF_SAVE_LOAD, 0u);
   }
+}
+
+// In the menus no battle runs that could go on with a loaded one: the battle start starts the save's
+// battle. In a battle the save is loaded in its place (here a damaged file, refused by the load).
+TEST_F(SaveButtonsTest, ASingleBattlesSaveLoadedInTheMenusIsStartedByTheBattleStart) {
+  static std::vector<std::string> started;
+  started.clear();
+  const auto gameStart = menuHooks.startBattle;
+  menuHooks.startBattle = [](char* path) {
+    started.emplace_back(path);
+    return 1;
+  };
+  std::ofstream(saves() / "schlacht.ghs") << "kein Spielstand";
+  chosenPath = "c:\\saves\\schlacht.ghs";
+  MapCell cell{};
+  for (MapCell* battle : {static_cast<MapCell*>(nullptr), &cell}) {
+    started.clear();
+    mapCells = battle;
+    plat::dialog_clear();
+    EXPECT_EQ(press_with(LOAD, {}), Texts{});
+    mapCells = nullptr;
+    if (battle == nullptr) {
+      EXPECT_EQ(started, std::vector<std::string>{chosenPath});
+    } else {
+      EXPECT_TRUE(started.empty()) << "loaded in the running battle's place";
+    }
+    EXPECT_EQ(controlFlags.load() & CF_SAVE_LOAD, 0u);
+  }
+  menuHooks.startBattle = gameStart;
 }
 
 TEST_F(SaveButtonsTest, ADeletionNeedsTheConfirmation) {
