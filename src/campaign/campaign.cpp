@@ -7,7 +7,7 @@
 #include "gfx3d/anim_item.h"
 
 CCampaign campaign;
-char selectedLevelPath[kLevelPathSize] = {};
+char selectedLevelPath[kCampaignLevelPathSize] = {};
 
 namespace {
 

@@ -21,7 +21,7 @@ constexpr int kShopGroupNameSize = 80;
 constexpr int kMaxSequences = 100;
 constexpr int kStatColumns = 7;
 constexpr int kScreenMenuSize = 256;
-constexpr int kLevelPathSize = 100;
+constexpr int kCampaignLevelPathSize = 100;  // the campaign's next level file, as its save keeps it
 
 struct SequenceEntry {
   int16_t positionIndex;
@@ -160,7 +160,7 @@ class CCampaign : public CampaignHead {
 
 extern CCampaign campaign;
 // The level file of the battle that the campaign starts next.
-extern char selectedLevelPath[kLevelPathSize];
+extern char selectedLevelPath[kCampaignLevelPathSize];
 
 // Reads a campaign script into the campaign (load_campaign_script by default); false when the
 // script cannot be read.

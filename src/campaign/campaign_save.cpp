@@ -31,7 +31,7 @@ struct LoadedCampaign {
   char groupNames[kShopGroups][kShopGroupNameSize] = {};
   std::vector<ShopEntry> groups[kShopGroups];
   std::vector<MapMark> mapPath;
-  char levelPath[kLevelPathSize] = {};
+  char levelPath[kCampaignLevelPathSize] = {};
 };
 
 // The save game's loader shows the damaged file to the player; the debugger output tells which part
@@ -97,7 +97,7 @@ bool read_block(ByteReader& in, LoadedCampaign& l) {
   l.mapPath.resize(static_cast<size_t>(points));
   in.Read(l.mapPath.data(), static_cast<int64_t>(points) * static_cast<int64_t>(sizeof(MapMark)));
   in.Read(l.levelPath, sizeof l.levelPath);
-  l.levelPath[kLevelPathSize - 1] = 0;
+  l.levelPath[kCampaignLevelPathSize - 1] = 0;
   return in.ok() || refuse("Ende");
 }
 
@@ -127,7 +127,7 @@ void CCampaign::Save(std::vector<uint8_t>* out) const {
   }
   append_int32(out, static_cast<int32_t>(mapPath.size()));
   append_bytes(out, mapPath.data(), mapPath.size() * sizeof(MapMark));
-  append_bytes(out, selectedLevelPath, kLevelPathSize);
+  append_bytes(out, selectedLevelPath, kCampaignLevelPathSize);
 }
 
 int64_t CCampaign::Load(const uint8_t* bytes, int64_t size, bool apply) {
@@ -156,6 +156,6 @@ int64_t CCampaign::Load(const uint8_t* bytes, int64_t size, bool apply) {
   std::memcpy(groupNames, loaded->groupNames, sizeof groupNames);
   for (int g = 0; g < kShopGroups; ++g) groups[g] = std::move(loaded->groups[g]);
   mapPath = std::move(loaded->mapPath);
-  std::memcpy(selectedLevelPath, loaded->levelPath, kLevelPathSize);
+  std::memcpy(selectedLevelPath, loaded->levelPath, kCampaignLevelPathSize);
   return kTagBytes + in.Taken();
 }

@@ -9,15 +9,15 @@
 
 enum CampaignOpcode : uint8_t {
   OP_END = 0,
-  OP_BATTLE = 1,         // kind 1 int16 level, 2 level name, 3 other name
-  OP_SEQUENCE = 2,       // kind 1 int16, 2 file name
-  OP_GOTO_POSITION = 3,  // kind 1 int16 id, 2 decision, 3 battle result, 4 name
-  OP_GOTO_LABEL = 4,     // kind 1 int16 label, 2 decision, 3 battle result
-  OP_DECISION = 5,       // DecisionHead and its texts (long form)
-  OP_LABEL = 6,          // int16 label at 2
-  OP_UNITS_TO_ARMY = 7,  // kind, count, army, int16 type (kind 1), unit name
-  OP_ITEMS_TO_ARMY = 8,  // kind, count, army, int16 item id (kind 1) or item name (kind 2)
-  OP_INFO = 9,           // text at 2
+  OP_BATTLE = 1,          // kind 1 int16 level, 2 level name, 3 other name
+  OP_SEQUENCE = 2,        // kind 1 int16, 2 file name
+  OP_GOTO_POSITION = 3,   // kind 1 int16 id, 2 decision, 3 battle result, 4 name
+  OP_GOTO_LABEL = 4,      // kind 1 int16 label, 2 decision, 3 battle result
+  OP_DECISION = 5,        // DecisionHead and its texts (long form)
+  OP_POSITION_LABEL = 6,  // int16 label at 2
+  OP_UNITS_TO_ARMY = 7,   // kind, count, army, int16 type (kind 1), unit name
+  OP_ITEMS_TO_ARMY = 8,   // kind, count, army, int16 item id (kind 1) or item name (kind 2)
+  OP_INFO = 9,            // text at 2
   OP_END_TURN = 10,
   OP_ACTIVE_ARMY = 11,      // army at 2
   OP_ORDER_OF_DAY = 12,     // kind 1 int16, 2 text

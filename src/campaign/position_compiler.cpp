@@ -318,7 +318,7 @@ void Compiler::ShopGroup(const char* a) {
 
 void Compiler::Label(const char* a) {
   const int32_t n = field_number(a);
-  Emit(short_command(OP_LABEL, {lo(n), hi(n)}));
+  Emit(short_command(OP_POSITION_LABEL, {lo(n), hi(n)}));
 }
 
 void Compiler::ActiveArmy(const char* a) { Emit(short_command(OP_ACTIVE_ARMY, {lo(field_number(a))})); }

@@ -181,7 +181,7 @@ Flow Runner::GotoLabel() {
   for (int32_t at = 0; CodeCommand::Read(position.code, position.codeSize, at, &c, &broken); at += c.length) {
     ++count;
     int32_t n = 0;
-    if (c.opcode() == OP_LABEL && c.Int16(2, &n) && n == label) {
+    if (c.opcode() == OP_POSITION_LABEL && c.Int16(2, &n) && n == label) {
       position.codeOffset = at + c.length;
       position.commandCount = count;
       return Flow::Moved;

@@ -79,7 +79,7 @@ void add_command(Listing& out, const CodeCommand& cmd, const CCampaign& c) {
     case OP_GOTO_POSITION: return add_jump(out, cmd, "Gehezu:P:");
     case OP_GOTO_LABEL: return add_jump(out, cmd, "Gehezu:M:");
     case OP_DECISION: return out.Add("Spielentscheidung:\n");
-    case OP_LABEL: cmd.Int16(2, &n); return out.Add("Marke:%d\n", n);
+    case OP_POSITION_LABEL: cmd.Int16(2, &n); return out.Add("Marke:%d\n", n);
     case OP_UNITS_TO_ARMY:
       cmd.Byte(3, &a);
       cmd.Byte(4, &b);

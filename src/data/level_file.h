@@ -15,6 +15,7 @@ constexpr int kPreviewSide = 310;
 constexpr size_t kPreviewBytes = kPreviewSide * kPreviewSide * 2;
 constexpr size_t kLevelInfoBytes = 2100;
 constexpr size_t kLevelTrailerBytes = kPreviewBytes + kLevelInfoBytes;  // 194,300
+// A level file's path in the game's buffers (the campaign's save keeps a shorter one).
 constexpr int kLevelPathSize = 260;
 
 struct LevelInfo {

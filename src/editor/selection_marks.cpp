@@ -182,7 +182,7 @@ void select_border() {
   show_select_mode();
 }
 
-uint16_t area_bit(int32_t n) { return n >= 1 && n <= 13 ? static_cast<uint16_t>(1u << (n - 1)) : 0; }
+uint16_t area_mask_bit(int32_t n) { return n >= 1 && n <= 13 ? static_cast<uint16_t>(1u << (n - 1)) : 0; }
 
 void set_area(uint16_t bit) {
   for_each_cell([bit](int32_t c, int32_t r, EditorCell& cell) {

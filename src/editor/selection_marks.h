@@ -41,7 +41,7 @@ void clear_selection();
 void select_border();
 
 // The areaMask bit of area n (1..13); 0 for another n.
-uint16_t area_bit(int32_t n);
+uint16_t area_mask_bit(int32_t n);
 // set_area: the bit on in the selected cells and off in every other cell of the map. add_area: the
 // bit on in the selected cells only. The map view is repainted.
 void set_area(uint16_t bit);

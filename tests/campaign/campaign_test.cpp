@@ -9,6 +9,7 @@
 #include "battle/control/mission_opcodes.h"
 #include "campaign_fixture.h"
 
+namespace campaign_test {
 namespace {
 
 using camptest::answers;
@@ -360,3 +361,4 @@ TEST_F(CampaignTest, TheEvaluationSumsTheActiveArmyByClass) {
 }
 
 }  // namespace
+}  // namespace campaign_test

@@ -273,19 +273,19 @@ TEST_F(TurnTest, BrokenCodeEndsTheTurnWithTheOpenEnd) {
   const Case cases[] = {
       {"no code", {}},
       {"length 1", {OP_END_TURN, 1, OP_END_TURN, 2}},
-      {"negative length", {OP_LABEL, 0x80, 0, 0}},
+      {"negative length", {OP_POSITION_LABEL, 0x80, 0, 0}},
       {"long length 0", {OP_SHOP_GROUP, 0, 0, 0, 'A', 0}},
       {"long length cut", {OP_SHOP_GROUP, 0}},
-      {"length past the code", {OP_LABEL, 4, 1, 0, OP_BATTLE, 100, 2, 'a', 0}},
+      {"length past the code", {OP_POSITION_LABEL, 4, 1, 0, OP_BATTLE, 100, 2, 'a', 0}},
       {"text without its zero", {OP_BATTLE, 5, 2, 'a', 'b'}},
       {"name of a group without its zero", {OP_DELETE_GROUP, 3, 'x'}},
       {"operand past the code", {OP_DELETE_UNIT, 2}},
       {"decision too short", {OP_DECISION, 0, 8, 0, 1, 0, 2, 0}},
       {"question outside", {OP_DECISION, 0, 21, 0, 1, 0, 2, 0, 99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"answer unterminated", {OP_DECISION, 0, 22, 0, 1, 0, 2, 0, 20, 0, 0, 0, 21, 0, 0, 0, 0, 0, 0, 0, 0, 'j'}},
-      {"label missing", {OP_GOTO_LABEL, 5, 1, 9, 0, OP_LABEL, 4, 8, 0}},
-      {"label loop", {OP_LABEL, 4, 1, 0, OP_GOTO_LABEL, 5, 1, 1, 0}},
-      {"end of code twice", {OP_LABEL, 4, 1, 0}},
+      {"label missing", {OP_GOTO_LABEL, 5, 1, 9, 0, OP_POSITION_LABEL, 4, 8, 0}},
+      {"label loop", {OP_POSITION_LABEL, 4, 1, 0, OP_GOTO_LABEL, 5, 1, 1, 0}},
+      {"end of code twice", {OP_POSITION_LABEL, 4, 1, 0}},
   };
   for (const Case& c : cases) {
     campaign.Reset();

@@ -39,7 +39,7 @@ class SaveBlockTest : public CampaignTest {
     campaign.missionCount = 4;
     campaign.active = 1;
     std::snprintf(campaign.screenMenu, sizeof campaign.screenMenu, "KampagnenKarte");
-    std::snprintf(selectedLevelPath, kLevelPathSize, "levels\\1_1.gh2");
+    std::snprintf(selectedLevelPath, kCampaignLevelPathSize, "levels\\1_1.gh2");
   }
   static std::vector<uint8_t> save() {
     std::vector<uint8_t> out;

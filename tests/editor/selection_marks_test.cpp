@@ -154,19 +154,19 @@ TEST_F(SelectionMarksTest, TheBorderIsTheRingOfUnselectedCellsAroundTheSelection
 }
 
 TEST_F(SelectionMarksTest, AreasFollowTheSelection) {
-  EXPECT_EQ(area_bit(1), 0x0001);
-  EXPECT_EQ(area_bit(13), 0x1000);
-  EXPECT_EQ(area_bit(0) | area_bit(14), 0);
+  EXPECT_EQ(area_mask_bit(1), 0x0001);
+  EXPECT_EQ(area_mask_bit(13), 0x1000);
+  EXPECT_EQ(area_mask_bit(0) | area_mask_bit(14), 0);
 
   cell(1, 1).areaMask = 0x0005;
   cell(2, 1).areaMask = 0x0001;
   select({{2, 1}, {3, 1}});
-  add_area(area_bit(3));
+  add_area(area_mask_bit(3));
   EXPECT_EQ(cell(1, 1).areaMask, 0x0005);
   EXPECT_EQ(cell(2, 1).areaMask, 0x0005);
   EXPECT_EQ(cell(3, 1).areaMask, 0x0004);
 
-  set_area(area_bit(1));
+  set_area(area_mask_bit(1));
   EXPECT_EQ(cell(1, 1).areaMask, 0x0004);
   EXPECT_EQ(cell(2, 1).areaMask, 0x0005);
   EXPECT_EQ(cell(3, 1).areaMask, 0x0005);

@@ -158,19 +158,7 @@ testdata::DatasetFiles build_demo_dataset() {
   return files;
 }
 
-bool write_demo_dataset(const std::string& home, std::string* failed) {
-  const std::filesystem::path root = std::filesystem::path(home) / "drive_c" / "gh2";
-  std::error_code ec;
-  std::filesystem::create_directories(root / "savegames", ec);
-  std::filesystem::create_directories(root / "map", ec);
-  for (const auto& [relative, bytes] : build_demo_dataset()) {
-    const std::filesystem::path path = root / relative;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (!testdata::write_bytes(path.string(), bytes)) {
-      if (failed != nullptr) *failed = path.string();
-      return false;
-    }
-  }
+bool store_demo_settings() {
   namespace st = plat::settings;
   const bool stored = st::write_string(kGameKey, "GH2_GRF", "c:\\gh2\\gh2lib") &&
                       st::write_string(kGameKey, "GH2_ART", "c:\\gh2\\gh2lib") &&
@@ -184,7 +172,27 @@ bool write_demo_dataset(const std::string& home, std::string* failed) {
     const std::string name = "KGR" + std::to_string(4 + g);
     layouts = layouts && st::write_binary(kGameKey, name, groups[g].data(), static_cast<uint32_t>(groups[g].size()));
   }
-  if (!(stored && layouts)) {
+  return stored && layouts;
+}
+
+bool write_demo_dataset(const std::string& home, std::string* failed) {
+  return write_demo_dataset(home, build_demo_dataset(), failed);
+}
+
+bool write_demo_dataset(const std::string& home, const testdata::DatasetFiles& files, std::string* failed) {
+  const std::filesystem::path root = std::filesystem::path(home) / "drive_c" / "gh2";
+  std::error_code ec;
+  std::filesystem::create_directories(root / "savegames", ec);
+  std::filesystem::create_directories(root / "map", ec);
+  for (const auto& [relative, bytes] : files) {
+    const std::filesystem::path path = root / relative;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (!testdata::write_bytes(path.string(), bytes)) {
+      if (failed != nullptr) *failed = path.string();
+      return false;
+    }
+  }
+  if (!store_demo_settings()) {
     if (failed != nullptr) *failed = "registry.ini";
     return false;
   }

@@ -39,10 +39,15 @@ std::array<GroupLayout, 4> battle_group_layouts();
 // The files by path relative to $GH2_HOME/drive_c/gh2, the levels as their map documents only.
 testdata::DatasetFiles build_demo_dataset();
 
+// Stores the set's registry values (its game paths and group formations) in the settings store of
+// the current GH2_HOME; false when one cannot be written.
+bool store_demo_settings();
+
 // Writes the set under `home` (a GH2_HOME folder) and its registry values into the settings store
-// of the current GH2_HOME, then compiles the levels from their map documents (compile_demo_levels);
-// false, with the failing path or program in `failed`, when a file cannot be written or a level
-// not compiled.
+// of the current GH2_HOME (store_demo_settings), then compiles the levels from their map documents
+// (compile_demo_levels); false, with the failing path or program in `failed`, when a file cannot be
+// written or a level not compiled. The second form writes a set built before (build_demo_dataset).
 bool write_demo_dataset(const std::string& home, std::string* failed = nullptr);
+bool write_demo_dataset(const std::string& home, const testdata::DatasetFiles& files, std::string* failed = nullptr);
 
 }  // namespace demodata

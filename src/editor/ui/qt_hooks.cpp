@@ -125,8 +125,8 @@ void grow_selection(GrowSelection by) {
     case GrowSelection::tileSet: grow_equal_set(); break;
   }
 }
-void set_area_number(int32_t area) { set_area(area_bit(area)); }
-void add_to_area_number(int32_t area) { add_area(area_bit(area)); }
+void set_area_number(int32_t area) { set_area(area_mask_bit(area)); }
+void add_to_area_number(int32_t area) { add_area(area_mask_bit(area)); }
 
 QWidget* make_tool_window(ToolWindow which, QWidget* owner) {
   return which == ToolWindow::minimap ? make_minimap_window(owner) : make_palette_tool_window(which, owner);

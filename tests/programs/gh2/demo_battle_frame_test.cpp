@@ -25,11 +25,11 @@
 #include "data/destructible_rows.h"
 #include "data/level_tables.h"
 #include "data/map_graphics.h"
-#include "demodata/demo_dataset.h"
 #include "display/frame_present.h"
 #include "platform/window/input.h"
 #include "programs/gh2/wire_hooks.h"
 #include "render/primitives/primitives_init.h"
+#include "support/demo_set.h"
 #include "ui/screen/frame_sprites.h"
 #include "view/frame_state.h"
 #include "view/view_inputs.h"
@@ -48,7 +48,7 @@ class DemoBattleFrame : public gh2test::PlatformTest {
   gh2test::ResetState state{battletest::reset_game_state, reset_frame_box};
 
   void SetUp() override {
-    ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
+    ASSERT_TRUE(gh2test::write_demo_set(home.path()));
     wire_game_hooks();
     ASSERT_NE(init_globals(), 0);
     harness = std::make_unique<battlegen::FrameHarness>();

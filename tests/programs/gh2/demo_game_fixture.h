@@ -21,7 +21,6 @@
 #include "core/startup.h"
 #include "core/text_table.h"
 #include "data/ghlib.h"
-#include "demodata/demo_dataset.h"
 #include "game_reset.h"
 #include "platform/sound/mixer.h"
 #include "platform/testing/dialog_recorder.h"
@@ -30,6 +29,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 #include "programs/gh2/wire_hooks.h"
+#include "support/demo_set.h"
 #include "support/testsupport.h"
 #include "ui/menu/menu_loader.h"
 #include "ui/menu/menu_table.h"
@@ -58,7 +58,7 @@ class DemoSet : public gh2test::PlatformTest {
   void SetUp() override {
     plat::snd::set_mixer_backend(plat::snd::make_silent_mixer);
     plat::set_window_backend(plat::headless_window_backend());
-    ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
+    ASSERT_TRUE(gh2test::write_demo_set(home.path()));
     folder = std::make_unique<InFolder>(home.drive_c() / "gh2");
     wire_game_hooks();
     plat::dialog_clear();

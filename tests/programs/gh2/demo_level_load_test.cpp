@@ -24,13 +24,13 @@
 #include "data/level_unload.h"
 #include "data/map_graphics.h"
 #include "data/reset.h"
-#include "demodata/demo_dataset.h"
 #include "display_fixture.h"
 #include "programs/gh2/wire_hooks.h"
 #include "render/blit/default_sprite_drawer.h"
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/pixel_format.h"
 #include "render/primitives/render_target.h"
+#include "support/demo_set.h"
 #include "view/battle_art.h"
 
 namespace {
@@ -44,7 +44,7 @@ class DemoLevelLoad : public dxtest::DisplayTest {
     wire_game_hooks();
     ASSERT_EQ(create(1024, 768, 1), 1);
     generalHeap = plat::heap_create();
-    ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
+    ASSERT_TRUE(gh2test::write_demo_set(home.path()));
     // The battle start's archives (found through the set's registry paths), its colours, the level.
     GHLibClass* grf = open_lib(&grfmap, "grf.dat", "grf.key", 0);
     ASSERT_NE(grf, nullptr);

@@ -79,7 +79,7 @@ TEST(DemoDataset, HoldsTheArchivesLevelDocumentsAndVersionWhereTheGameAndEditorL
 
 TEST(DemoDataset, WritesItsFilesAndPointsTheRegistryAtThem) {
   gh2test::TempHome home;
-  ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
+  ASSERT_TRUE(demodata::write_demo_dataset(home.path().string(), dataset()));
   EXPECT_TRUE(plat::file_exists("c:\\gh2\\gh2lib\\art_grf.dat"));
   for (const demodata::DemoLevel& level : demodata::demo_levels())
     EXPECT_TRUE(plat::file_exists("c:\\gh2\\gh2level\\" + level.file)) << "compiled from its document";

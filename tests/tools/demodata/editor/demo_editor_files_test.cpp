@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "data/destructible_rows.h"
-#include "demodata/demo_dataset.h"
 #include "demodata/demo_maps.h"
 #include "demodata/elite_units.h"
 #include "editor/editor_config.h"
@@ -25,6 +24,7 @@
 #include "platform/sys/paths.h"
 #include "platform/testing/dialog_recorder.h"
 #include "render/primitives/reset.h"
+#include "support/demo_set.h"
 #include "support/level_checker.h"
 #include "support/testsupport.h"
 #include "testdata/editor_dataset.h"
@@ -61,7 +61,7 @@ void expect_buildings_on_their_cells(const gh2test::LevelFileContents& level) {
 }
 
 TEST_F(DemoEditorFiles, TheEditorStartsInTheGamesFolderOnTheDemoSet) {
-  ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
+  ASSERT_TRUE(gh2test::write_demo_set(home.path()));
   fs::current_path(home.path() / "drive_c" / "gh2");
   read_editor_paths();
   EXPECT_EQ(mapFolder, "c:\\gh2\\map\\");
@@ -87,7 +87,7 @@ TEST_F(DemoEditorFiles, TheEditorStartsInTheGamesFolderOnTheDemoSet) {
 // byte for byte: a sound level with the document's troops on their anchors at their types' full
 // strength.
 TEST_F(DemoEditorFiles, EachShippedLevelIsItsMapDocumentCompiled) {
-  ASSERT_TRUE(demodata::write_demo_dataset(home.path().string()));
+  ASSERT_TRUE(gh2test::write_demo_set(home.path()));
   fs::current_path(home.path() / "drive_c" / "gh2");
   read_editor_paths();
   ASSERT_EQ(load_editor_data([](const std::string&) {}), 1);
