@@ -3,7 +3,8 @@
 // against the scalar reference: triangles and quads whose rows start and end at different columns,
 // enlarged or mirrored along and down, across the wrap edge, clipped, on both target formats and
 // every blend, and rows that leave the shared filtering (u moving a row down, a step down of more
-// than a texel, columns far to the right).
+// than a texel, columns far to the right), among them rows that split only the texel columns they
+// read, more of them row by row or others beyond them.
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -119,6 +120,18 @@ const Case kCases[] = {
     {"u moving a row down",
      {true, BlendMode::Alpha, Source::Texture, Source::Texture, false, false},
      {64, 64, 4, 3, 0.4, 0.2, 0.37},
+     {600, 30, 3, 590, 0, 0, 0, 600}},
+    {"u moving a row down, rows growing on both sides",
+     {true, BlendMode::Alpha, Source::Texture, Source::Texture, false, false},
+     {64, 64, 4, 3, 0.4, 0.2, 0.37},
+     {600, 30, 290, 310, -9.3, 11.7, 0, 600}},
+    {"u moving a row down, rows leaping right past the texels of the last",
+     {false, BlendMode::Add, Source::Modulate, Source::Modulate, false, false},
+     {64, 64, 4, 3, 0.4, 0.2, 0.05},
+     {900, 14, 3, 40, 60, 60, 0, 900}},
+    {"texture shrunk five times along, u moving a row down",
+     {true, BlendMode::Alpha, Source::Texture, Source::Texture, false, false},
+     {64, 64, 0.2, 3, 0.4, 0.2, 0.37},
      {600, 30, 3, 590, 0, 0, 0, 600}},
     {"more than a texel a row down",
      {true, BlendMode::Alpha, Source::Texture, Source::Texture, false, false},
