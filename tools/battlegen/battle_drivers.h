@@ -7,10 +7,10 @@
 // the limit, asks for screenshots and saves the game with the workers paused.
 //
 // Lock-step: the timer and control passes run in a fixed order on the calling thread, on the fake
-// clock, which moves `roundMs` a round, so a seeded battle runs the same way every time: one
-// generator serves both passes, seeded at the run's start, and the battle loop's measure of time
-// starts with the run (a run takes no ticks for the time its set-up took). A battle saved between two runs and
-// loaded into a fresh game continues as it would have without the save.
+// clock, which moves `roundMs` a round, so a seeded battle runs the same way every time: the battle's
+// dice serve both passes, and the battle loop's measure of time starts with the run (a run takes no
+// ticks for the time its set-up took). A battle saved between two runs and loaded into a fresh game
+// continues as it would have without the save.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,10 @@ class FakeClock;
 namespace battlegen {
 
 struct RunOptions {
-  int seconds = 300;        // battle seconds, counted from the game clock at the run's start
-  uint32_t seed = 1;        // the generators (threaded: the battle loop's; the control thread's is seed + 1)
+  int seconds = 300;  // battle seconds, counted from the game clock at the run's start
+  // The drawing's and sound's generators (threaded: the battle loop's; the control thread's is seed + 1);
+  // the battle's dice were seeded by the battle start or come from the save.
+  uint32_t seed = 1;
   int screenshotEvery = 0;  // frames between screenshots (the game's own, "c:\movie\test%4.4d.tga"), 0 none
   int saveAt = -1;          // threaded: game clock seconds of a save, -1 none
   std::string saveFile;     // threaded: where it goes
