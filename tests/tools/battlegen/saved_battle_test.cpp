@@ -73,6 +73,7 @@ void expect_same_books(const battlegen::BattleBooks& a, const battlegen::BattleB
   EXPECT_EQ(a.spells, b.spells);
   EXPECT_EQ(a.aiOrders, b.aiOrders);
   EXPECT_EQ(a.frames, b.frames);
+  EXPECT_EQ(a.digest, b.digest);
   ASSERT_EQ(a.players.size(), b.players.size());
   for (size_t p = 0; p < a.players.size(); ++p) {
     SCOPED_TRACE(p);
