@@ -98,7 +98,9 @@ void parse_troops(ImageReader& in, SaveImage& s) {
     if (in.failed()) return;
     Troop troop;
     std::memcpy(&troop, saved.troop, sizeof troop);
-    if (troop.fullStrength > kMaxTroopFigures || troop.figureCount > troop.fullStrength) in.fail("Figuren");
+    // An engine troop lists one figure and counts its crew among its living ones: the count may pass
+    // the list's length, but not the list's room.
+    if (troop.fullStrength > kMaxTroopFigures || troop.figureCount > kMaxTroopFigures) in.fail("Figuren");
     if (troop.hasEventCode) {
       const uint32_t size = static_cast<uint32_t>(troop.eventCodeSize);
       if ((size & 0xffff) > size >> 16) in.fail("Befehle");

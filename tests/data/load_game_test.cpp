@@ -146,6 +146,17 @@ TEST_F(LoadGameTest, AFigureListThatNamesEachFigureOnceComesBackInItsOrder) {
   EXPECT_EQ(std::vector<int>(troops[0]->figureList, troops[0]->figureList + 4), (std::vector<int>{c, b, a, 0}));
 }
 
+TEST_F(LoadGameTest, AnEngineTroopWhoseCrewCountsAmongItsFiguresLoads) {
+  ASSERT_EQ(load(battle_recipe()), 1);
+  // An engine troop lists one figure (fullStrength 1) and counts its crew among its living figures.
+  troops[0]->fullStrength = 1;
+  const uint8_t living = troops[0]->figureCount;
+  ASSERT_GT(living, 1);
+  ASSERT_EQ(load_saved(save()), 1);
+  EXPECT_EQ(troops[0]->figureCount, living);
+  EXPECT_EQ(troops[0]->fullStrength, 1);
+}
+
 TEST_F(LoadGameTest, FileThatIsNotASaveOrIsDamagedIsRefusedAndTheGameStaysAsItWas) {
   ASSERT_EQ(load(battle_recipe()), 1);
   effectSlots[3].kind = 57;
@@ -181,6 +192,7 @@ TEST_F(LoadGameTest, FileThatIsNotASaveOrIsDamagedIsRefusedAndTheGameStaysAsItWa
       {"colour map pitch shorter than a row", put32(626, 6), true},
       {"troop presence value 2", put8(units + 1, 2), true},
       {"troop of 21 figures", put8(troop0 + 171, 21), true},
+      {"troop of 21 living figures", put8(troop0 + 170, 21), true},
       {"event code longer than its buffer", put32(troop1 + 353, 600 | 506 << 16), true},
       {"figure number 0", put8(figurePresence, 1), true},
       {"figure presence value 3", put8(figurePresence + 1, 3), true},
