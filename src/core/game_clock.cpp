@@ -31,6 +31,8 @@ void CGameClock::Reset() {
   frames_ = 0;
 }
 
+void CGameClock::Rebase() { updateBase_ = takeBase_ = plat::QueryPerformanceCounter(); }
+
 void CGameClock::Update() {
   updateNow_ = plat::QueryPerformanceCounter();
   const int64_t elapsed = updateNow_ - updateBase_;

@@ -22,6 +22,9 @@ class CGameClock {
   ~CGameClock();
 
   void Reset();
+  // Goes on from now with the counters as they stand: the time since the last Update and TakeTicks
+  // is not counted (a battle run whose set-up took however long starts alike).
+  void Rebase();
   // Advances the counters by the whole ticks of real time since the last call.
   void Update();
   void AddTicks(int n);

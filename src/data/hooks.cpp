@@ -1,7 +1,7 @@
 #include "data/hooks.h"
 
 #include "base/shared_flags.h"
-#include "platform/sys/crt_rand.h"
+#include "battle/troops/battle_dice.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void no_points(int) {}
 int no_back_surface(BackSurfaceLock*) { return BACK_SURFACE_UNAVAILABLE; }
 void no_script(int, uint8_t*, int32_t) {}
 void no_effect(int, int, int, int, int) {}
-int platform_random() { return plat::rand(); }
+
 bool no() { return false; }
 ArmyUnit* no_unit(int) { return nullptr; }
 void no_append(const ArmyUnit*) {}
@@ -52,7 +52,7 @@ constexpr DataHooks kDefaults{
     no_progress, nothing, no_sound_set, no_sprite, zero_of, zero, no_points, no_back_surface, nothing,
     // Level load and unload
     nothing, no_script, no_points, no_effect, nothing, nothing, no_points, nothing, zero, nothing, nothing, nothing,
-    platform_random, no, no, no_unit, no_points, no_append, no_gold, no_set_gold, no_points, no_unit, zero, no_entry,
+    battle_die, no, no, no_unit, no_points, no_append, no_gold, no_set_gold, no_points, no_unit, zero, no_entry,
     nothing, no_hostility, owns_none, zero_of, no_gold, zero_of,
     // Save games and system commands
     no_part, no_set_part, no_block, block_absent, no_script_entry, no_colour_map, nothing, no_points, cancel_chooser,

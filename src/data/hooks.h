@@ -106,7 +106,7 @@ struct DataHooks {
   void (*destroyFrontWindow)();
   // Ends every sample and clears the ambient rows.
   void (*stopAllSamples)();
-  // A random number 0..32767 for placement and start phases.
+  // A random number 0..32767 for placement and start phases (the battle's dice).
   int (*random)();
   // Campaign and army camp: the campaign runs; the active army's units (null past the end), their
   // removal and appending, its gold and item pool; the camp's roster; the own-army list bought in

@@ -10,6 +10,7 @@
 #include "base/play_area.h"
 #include "base/shared_flags.h"
 #include "base/world_lock.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/path_work_maps.h"
 #include "battle/troops/sight.h"
@@ -196,6 +197,7 @@ bool replace_level(const SaveImage& image) {
   install_tail(image);
   if (!rebuild_loaded_level()) return false;
   install_passes(image);
+  if (image.diceSaved) set_battle_dice_state(image.diceState);
   return true;
 }
 

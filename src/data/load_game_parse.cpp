@@ -191,6 +191,10 @@ void parse_tail(ImageReader& in, SaveImage& s, bool campaign) {
     s.refereeBytes = referee.size;
   }
   if (!campaign && in.optional_tag(kTagPasses)) parse_passes(in, s);
+  if (!campaign && in.optional_tag(kTagDice)) {
+    s.diceSaved = true;
+    s.diceState = static_cast<uint32_t>(in.i32("SAVEDICE"));
+  }
   in.tag(kTagDone, "SAVEDONE");
 }
 

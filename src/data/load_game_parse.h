@@ -64,6 +64,9 @@ struct SaveImage {
   const uint8_t* controlScan = nullptr;
   int32_t sightCursor = 0, sightDecayIndex = 0;
   const uint8_t* sightMaps[2] = {};
+  // "SAVEDICE  ": the state of the battle's dice, when the file holds it.
+  bool diceSaved = false;
+  uint32_t diceState = 0;
 
   // Both kinds
   uint32_t settings = 0, settings2 = 0;

@@ -25,6 +25,8 @@
 // control thread's troop scan and AI toggle, 20 bytes; the sight pass's cursor and fading map, two
 // int32) and the two sight maps, one byte a cell each. A loaded battle goes on from there as it
 // would have run unsaved; a file without the section starts the passes afresh and the maps empty.
+// Behind it "SAVEDICE  " holds the state of the battle's dice (one int32): a file without it (an
+// older build's) goes on with the dice the battle start seeded.
 //
 // An address means nothing outside the running program: every pointer slot of a stored record
 // (event code, figure animations, tile element and level object sprites, particle buffers) is
@@ -48,6 +50,7 @@ inline constexpr char kTagGameClock[] = "NEUERBLOCK";
 inline constexpr char kTagLoot[] = "SAVEBEUTE ";
 inline constexpr char kTagReferee[] = "SAVESCHIRI";
 inline constexpr char kTagPasses[] = "SAVEPASSES";
+inline constexpr char kTagDice[] = "SAVEDICE  ";
 inline constexpr char kTagDone[] = "SAVEDONE  ";
 
 constexpr int kSaveDirBytes = 256;

@@ -7,6 +7,7 @@
 #include "base/play_area.h"
 #include "base/shared_flags.h"
 #include "base/world_lock.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/path_work_maps.h"
@@ -214,6 +215,8 @@ void write_tail(ImageWriter& w, bool campaign) {
     w.tag(kTagReferee);
     w.block(SAVE_BLOCK_REFEREE);
     write_passes(w);
+    w.tag(kTagDice);
+    w.i32(static_cast<int32_t>(battle_dice_state()));
   }
   w.tag(kTagDone);
 }

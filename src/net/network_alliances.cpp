@@ -9,10 +9,10 @@
 #include "battle/control/realm_hostility.h"
 #include "battle/control/script_player.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/battle_dice.h"
 #include "net/game_session.h"
 #include "net/game_settings.h"
 #include "net/setup_actions.h"
-#include "platform/sys/crt_rand.h"
 #include "view/view_inputs.h"
 
 namespace {
@@ -60,7 +60,7 @@ void apply_weather(const GameSettings& g) {
   }
   WindRecord wind{};
   wind.direction = wind.targetDirection = g.windDirection;
-  wind.variability = g.windStability > 0 ? plat::rand() % (g.windStability + 1) : 0;
+  wind.variability = g.windStability > 0 ? battle_die() % (g.windStability + 1) : 0;
   wind.speed = wind.targetSpeed = g.windStrength * kWindSpeedStep;
   worldClock.SetWind(wind, g.windStability, 0);
 }

@@ -27,6 +27,8 @@ bool env_says_headless() {
 
 }  // namespace
 
+bool platform_headless() { return g_headless.load() == 1; }
+
 void platform_init(int, char**) {
   int undecided = -1;
   if (!g_headless.compare_exchange_strong(undecided, env_says_headless() ? 1 : 0)) return;

@@ -9,5 +9,7 @@ namespace plat {
 
 void platform_init(int argc, char** argv);
 void platform_shutdown();
+// Whether platform_init chose the headless back ends.
+bool platform_headless();
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/map_tables.h"
 #include "data/ghlib.h"
@@ -42,13 +43,14 @@ TEST_F(LoadGameTest, OptionalSectionsAreRecognisedByTheirTagsInAnyCombination) {
   const std::vector<uint8_t> head(saved.begin(), saved.begin() + static_cast<long>(find_tag(saved, kTagGameClock)));
   const std::vector<uint8_t> clock(kGameClockBytes, 0x5c);
   const std::vector<uint8_t> loot(kPlayerLootBytes, 0x6d);
+  constexpr uint32_t kSavedDice = 0x0badd1ceu, kSeededDice = 77;
   const struct {
     const char* name;
-    bool campaignTag, campaignBlock, clock;
+    bool campaignTag, campaignBlock, clock, dice;
   } cases[] = {
-      {"everything", true, true, true},
-      {"campaign tag without its block", true, false, true},
-      {"an older file without the game clock", false, false, false},
+      {"everything", true, true, true, true},
+      {"campaign tag without its block", true, false, true, true},
+      {"an older file without the game clock and the dice", false, false, false, false},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> file = head;
@@ -59,10 +61,17 @@ TEST_F(LoadGameTest, OptionalSectionsAreRecognisedByTheirTagsInAnyCombination) {
     append(file, loot);
     append(file, tag(kTagReferee));
     append(file, block(SAVE_BLOCK_REFEREE));
+    if (c.dice) {
+      append(file, tag(kTagDice));
+      append(file, {0xce, 0xd1, 0xad, 0x0b});
+    }
     append(file, tag(kTagDone));
     partsSet.clear();
     applied.clear();
+    seed_battle_dice(kSeededDice);
     ASSERT_EQ(load_saved(file), 1) << c.name;
+    // Without the section the battle goes on with the dice its start seeded.
+    EXPECT_EQ(battle_dice_state(), c.dice ? kSavedDice : kSeededDice) << c.name;
     EXPECT_EQ(applied.count(SAVE_BLOCK_CAMPAIGN), c.campaignTag ? 1u : 0u) << c.name;
     EXPECT_EQ(applied[SAVE_BLOCK_CAMPAIGN].size(), c.campaignBlock ? 85u : 0u) << c.name;
     EXPECT_EQ(partsSet.count(SAVE_PART_GAME_CLOCK), c.clock ? 1u : 0u) << c.name;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/sight.h"
@@ -54,10 +55,13 @@ TEST_F(SaveGameTest, BattleSaveLoadedAndSavedAgainGivesTheSameBytes) {
   sightDecayIndex = 1;
   ASSERT_NE(visibilityMaps[1], nullptr);
   visibilityMaps[1][7] = 70;
+  // The battle's dice where the battle has thrown them to.
+  set_battle_dice_state(0x5eed1234u);
   const std::vector<uint8_t> first = save();
   const std::vector<uint16_t> members(troops[0]->figureList, troops[0]->figureList + 3);
   sightCursor = 0;
   sightDecayIndex = 0;
+  seed_battle_dice(1);
 
   ASSERT_EQ(load_saved(first), 1);
   EXPECT_EQ(objectBlobSize, 7) << "the footprint data comes back whole";
@@ -76,6 +80,7 @@ TEST_F(SaveGameTest, BattleSaveLoadedAndSavedAgainGivesTheSameBytes) {
   EXPECT_EQ(sightDecayIndex, 1);
   EXPECT_EQ(visibilityMaps[1][7], 70);
   EXPECT_EQ(partsSet[SAVE_PART_CONTROL_SCAN].size(), static_cast<size_t>(kControlScanPartBytes));
+  EXPECT_EQ(battle_dice_state(), 0x5eed1234u);
 
   EXPECT_EQ(save(), first);
 }
@@ -111,7 +116,9 @@ TEST_F(SaveGameTest, EachKindOfSaveHoldsItsSectionsWithTheirSizes) {
       EXPECT_EQ(find_tag(bytes, kTagCampaign), c.campaignRuns ? clock - kCampaign : std::string::npos);
       continue;
     }
-    const size_t passes = done - (10 + kControlScanPartBytes + 8 + 2 * static_cast<size_t>(mapCellCount));
+    const size_t dice = done - 14;
+    EXPECT_EQ(find_tag(bytes, kTagDice), dice);
+    const size_t passes = dice - (10 + kControlScanPartBytes + 8 + 2 * static_cast<size_t>(mapCellCount));
     EXPECT_EQ(find_tag(bytes, kTagPasses), passes);
     const size_t referee = passes - 10 - 30632;
     EXPECT_EQ(find_tag(bytes, kTagReferee), referee);

@@ -8,6 +8,7 @@
 
 #include "battle/control/effect_dispatch.h"
 #include "battle/control/gh2_schiri.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_tables.h"
@@ -15,7 +16,6 @@
 #include "battle/troops/sight.h"
 #include "battle/troops/troop_tables.h"
 #include "battle/troops/troop_tick.h"
-#include "platform/sys/crt_rand.h"
 
 namespace gh2test {
 
@@ -114,7 +114,7 @@ void digest_map(Digest& d) {
 std::unique_ptr<BattleWorld> make_sim_battle(int perSide, int* figureCount, int frontGap) {
   reset_troops_state();
   reset_referee();
-  plat::srand(1);  // the run-time generator (route lengths, sight countdowns) starts alike in every run
+  seed_battle_dice(1);  // the battle's dice (route lengths, sight countdowns) start alike in every run
   dieThrows = 0;
   auto world = std::make_unique<BattleWorld>(generated_map(), kObjects);
   troopsHooks.tickEffectSlots = tick_effect_slots;

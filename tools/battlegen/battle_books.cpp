@@ -10,6 +10,7 @@
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/hooks.h"
 #include "battle/control/player_table.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/troop_tables.h"
 #include "core/battle_loop.h"
 #include "core/game_clock.h"
@@ -200,7 +201,32 @@ BattleBooks read_books(const RunStart& start) {
     if (const Figure* fig = figures[f]) b.shots += std::max(0, start.ammo[static_cast<size_t>(f)] - fig->ammo);
   }
   b.types = type_deeds(start);
+  b.digest = battle_digest();
   return b;
+}
+
+uint64_t battle_digest() {
+  uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+  const auto add = [&h](int64_t v) {
+    for (int i = 0; i < 8; ++i) h = (h ^ static_cast<uint8_t>(v >> (8 * i))) * 0x100000001b3ull;
+  };
+  for (int t = 0; t < kRegimentSlots; ++t) {
+    const Troop* troop = troops[t];
+    if (!troop) continue;
+    for (int64_t v : {int64_t{t}, int64_t{troop->owner}, int64_t{troop->state}, int64_t{troop->morale},
+                      int64_t{troop->figureCount}})
+      add(v);
+  }
+  for (int f = 1; f < kFigureSlots; ++f) {
+    const Figure* fig = figures[f];
+    if (!fig) continue;
+    for (int64_t v : {int64_t{f}, int64_t{fig->troop}, int64_t{fig->col}, int64_t{fig->row}, int64_t{fig->pixelX},
+                      int64_t{fig->pixelY}, int64_t{fig->facing}, int64_t{fig->hp}, int64_t{fig->ammo}})
+      add(v);
+  }
+  add(gameClock.GetSeconds());
+  add(battle_dice_state());
+  return h;
 }
 
 std::string format_books(const BattleBooks& b) {
@@ -232,6 +258,8 @@ std::string format_books(const BattleBooks& b) {
                   d.name.c_str(), d.troops, d.spells, d.shots, d.fights);
     out += line;
   }
+  std::snprintf(line, sizeof line, "digest: %016llx\n", static_cast<unsigned long long>(b.digest));
+  out += line;
   return out;
 }
 

@@ -49,7 +49,8 @@ struct BattleBooks {
   int frames = 0;                // frames the battle loop drew
   int sounds = 0;                // samples the sound library started
   std::vector<TypeDeeds> types;  // by unit type, in type order
-  bool saveMissing = false;      // threaded: a save was asked for and not written
+  uint64_t digest = 0;           // battle_digest() when the run ended
+  bool saveMissing = false;      // threaded and paced: a save was asked for and not written
 };
 
 // Wraps the wired hooks that the counters watch; call after wire_game_hooks (again after hooks were
@@ -71,7 +72,13 @@ RunStart run_start();
 // The books of a run from `start` to now: the tables as they stand, the counts since the start.
 BattleBooks read_books(const RunStart& start);
 
-// The outcome line, one line a player, the totals and one line a unit type.
+// A digest of the battle as it stands: every troop's owner, state, morale and living figures, every
+// figure's troop, cell, map pixel, facing, hit points and ammunition, the game clock's seconds and
+// the dice's state. What only the drawing changes (animation phases) does not count, so two runs
+// that played the same battle show the same digest, however many frames each drew.
+uint64_t battle_digest();
+
+// The outcome line, one line a player, the totals, one line a unit type and the digest.
 std::string format_books(const BattleBooks& books);
 
 }  // namespace battlegen

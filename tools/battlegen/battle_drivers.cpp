@@ -1,6 +1,8 @@
 #include "battlegen/battle_drivers.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "base/shared_flags.h"
@@ -72,6 +74,85 @@ class Screenshots {
   int next_;
 };
 
+// The clock of a paced run: it moves only when the battle thread moves it, so no wait or sleep of
+// any thread shifts the battle's time; a sleep waits in real time.
+class PacedClock : public plat::Clock {
+ public:
+  PacedClock(int64_t start, int64_t frequency) : now_(start), freq_(frequency) {}
+  int64_t Counter() override { return now_.load(); }
+  int64_t Frequency() override { return freq_; }
+  void Sleep(uint32_t ms) override { plat::real_clock().Sleep(ms); }
+  void AdvanceMs(uint32_t ms) { now_.fetch_add(static_cast<int64_t>(ms) * freq_ / 1000); }
+
+ private:
+  std::atomic<int64_t> now_;
+  int64_t freq_;
+};
+
+// Whose turn it is in a paced run; a turn is handed on under one lock. Once finished, every waiter
+// goes free and takes no turn again.
+class Rotation {
+ public:
+  enum Turn { kBattle, kControl, kCaller, kFinished };
+  // Waits for the turn; false once the run is finished.
+  bool take(Turn t) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return turn_ == t || turn_ == kFinished; });
+    return turn_ == t;
+  }
+  void hand_to(Turn t) { set(t); }
+  void finish() { set(kFinished); }
+
+ private:
+  void set(Turn t) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (turn_ != kFinished) turn_ = t;
+    }
+    changed_.notify_all();
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Turn turn_ = kBattle;
+};
+
+struct Paced {
+  PacedClock& clock;
+  Rotation& rotation;
+  uint32_t roundMs;
+  uint32_t seed;
+};
+
+// The battle thread of a paced run: the battle loop's passes under slot 5, one a round.
+unsigned paced_battle_body(void* arg) {
+  Paced& p = *static_cast<Paced*>(arg);
+  plat::srand(p.seed);
+  threadRunning[SLOT_TIMER] = 1;
+  threadRunning[SLOT_COM] = 1;
+  BattleLoopState loop = begin_battle_loop(gameClock);
+  while (p.rotation.take(Rotation::kBattle)) {
+    p.clock.AdvanceMs(p.roundMs);
+    battle_loop_pass(loop);
+    p.rotation.hand_to(Rotation::kControl);
+  }
+  threadRunning[SLOT_COM] = 0;
+  threadRunning[SLOT_TIMER] = 0;
+  return 0;
+}
+
+// The control thread of a paced run: one control pass a round.
+unsigned paced_control_body(void* arg) {
+  Paced& p = *static_cast<Paced*>(arg);
+  plat::srand(p.seed + 1);
+  threadRunning[SLOT_CONTROL] = 1;
+  while (p.rotation.take(Rotation::kControl)) {
+    control_pass();
+    p.rotation.hand_to(Rotation::kCaller);
+  }
+  threadRunning[SLOT_CONTROL] = 0;
+  return 0;
+}
+
 void stop_thread(plat::Thread* thread, int slot) {
   if (!thread) return;
   plat::flags_set(threadStop, 1u << slot);
@@ -134,6 +215,49 @@ BattleBooks run_lockstep(const RunOptions& o, plat::FakeClock& clock) {
     if (o.observe) o.observe();
   }
   return read_books(start);
+}
+
+BattleBooks run_paced(const RunOptions& o) {
+  plat::Clock& before = plat::clock();
+  PacedClock clock(before.Counter(), before.Frequency());
+  plat::set_clock(&clock);
+  const RunStart start = run_start();
+  const int limit = gameClock.GetSeconds() + o.seconds;
+  // The battle's time starts now: the time the set-up took neither counts on the clock nor goes to
+  // the first pass.
+  gameClock.Rebase();
+  Rotation rotation;
+  Paced paced{clock, rotation, o.roundMs, o.seed};
+  plat::Thread* control = plat::thread_start(paced_control_body, &paced, threadSlotNames[SLOT_CONTROL]);
+  plat::Thread* battle = plat::thread_start(paced_battle_body, &paced, threadSlotNames[SLOT_TIMER]);
+  threadHandles[SLOT_CONTROL] = control;
+  threadHandles[SLOT_TIMER] = battle;
+  Screenshots shots(o.screenshotEvery);
+  bool saved = o.saveAt < 0;
+  bool written = saved;
+  while (rotation.take(Rotation::kCaller)) {
+    if (serve_messages() || gameClock.GetSeconds() >= limit || gameMode.load() != GM_BATTLE) break;
+    shots.poll();
+    // Both workers wait for their turns: the save sees the world between two rounds.
+    if (!saved && gameClock.GetSeconds() >= o.saveAt) {
+      written = save_game(o.saveFile.c_str(), 0) == 1;
+      saved = true;
+    }
+    if (o.observe) o.observe();
+    rotation.hand_to(Rotation::kBattle);
+  }
+  rotation.finish();
+  for (plat::Thread* t : {battle, control}) {
+    plat::thread_wait(t, kThreadEndMs);
+    plat::thread_close(t);
+  }
+  threadHandles[SLOT_TIMER] = nullptr;
+  threadHandles[SLOT_CONTROL] = nullptr;
+  serve_messages();
+  BattleBooks books = read_books(start);
+  books.saveMissing = !written;
+  plat::set_clock(&before);
+  return books;
 }
 
 }  // namespace battlegen

@@ -15,6 +15,7 @@
 #include "battle/control/realm_hostility.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/alarm.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/effect_slot.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/map_tables.h"
@@ -162,6 +163,7 @@ bool start_level_battle(const std::string& level, const StartOptions& options) {
     return false;
   }
   plat::srand(options.seed);
+  seed_battle_dice(options.seed);
   clear_battle_words();
   if (!open_battle_archives()) {
     unload_level();
@@ -192,6 +194,7 @@ bool start_level_battle(const std::string& level, const StartOptions& options) {
 
 bool start_saved_battle(const std::string& file, uint32_t seed) {
   plat::srand(seed);
+  seed_battle_dice(seed);  // a save of an older build keeps no dice: the battle goes on with these
   clear_battle_words();
   if (!open_battle_archives()) return false;
   plat::flags_set(controlFlags, CF_LOADING_SCREEN);

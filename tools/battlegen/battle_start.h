@@ -17,7 +17,7 @@ constexpr int kNoIdleSide = -1;
 
 struct StartOptions {
   int idleSide = kNoIdleSide;  // player index (0..3) left without orders
-  uint32_t seed = 1;           // the C run time's generator of the starting thread
+  uint32_t seed = 1;           // the battle's dice and the C run time's generator of the starting thread
 };
 
 // The program's start-up as the game runs it before its menus: the command line words (`window`

@@ -2,11 +2,13 @@
 // computer (or one left idle), and prints the outcome and the books:
 //
 //   gh2_battle LEVEL.gh2 [--seconds N] [--seed N] [--idle-side P] [--screenshot-every N]
-//              [--save-at S FILE] [--load FILE]
+//              [--save-at S FILE] [--load FILE] [--real-time]
 //
-// In a window when a display is there, headless otherwise (GH2_HEADLESS=1). The data folders come
-// from the settings store of $GH2_HOME, as for the game ("gh2_mktestdata battle DIR" writes a data
-// set and a level).
+// In a window when a display is there, headless otherwise (GH2_HEADLESS=1). In a window the battle
+// runs at the game's pace; headless its threads meet at pass boundaries (paced, battle_drivers.h),
+// so the same level and seed give the same books and digest on every run, also across a save and a
+// load, unless --real-time asks for the game's pace. The data folders come from the settings store
+// of $GH2_HOME, as for the game ("gh2_mktestdata battle DIR" writes a data set and a level).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@ namespace {
 struct Arguments {
   std::string level;
   std::string load;
+  bool realTime = false;
   battlegen::RunOptions run;
   battlegen::StartOptions start;
 };
@@ -53,6 +56,8 @@ bool parse(int argc, char** argv, Arguments* a) {
       a->run.saveAt = static_cast<int>(v);
       a->run.saveFile = argv[i + 2];
       i += 2;
+    } else if (word == "--real-time") {
+      a->realTime = true;
     } else if (word == "--load" && more) {
       a->load = argv[++i];
     } else if (word.rfind("--", 0) != 0 && a->level.empty()) {
@@ -77,7 +82,8 @@ int run(const Arguments& a) {
     return 1;
   }
   battlegen::enter_battle_mode();
-  const battlegen::BattleBooks books = battlegen::run_threaded(a.run);
+  const bool paced = plat::platform_headless() && !a.realTime;
+  const battlegen::BattleBooks books = paced ? battlegen::run_paced(a.run) : battlegen::run_threaded(a.run);
   std::fputs(battlegen::format_books(books).c_str(), stdout);
   battlegen::end_battle();
   if (books.saveMissing) {
@@ -94,7 +100,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, &a)) {
     std::fprintf(stderr,
                  "usage: %s LEVEL.gh2 [--seconds N] [--seed N] [--idle-side P] [--screenshot-every N]\n"
-                 "       [--save-at S FILE] [--load FILE]\n",
+                 "       [--save-at S FILE] [--load FILE] [--real-time]\n",
                  argv[0]);
     return 2;
   }

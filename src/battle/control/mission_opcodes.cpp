@@ -7,8 +7,8 @@
 #include "battle/control/player_table.h"
 #include "battle/control/realm_hostility.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/map_tables.h"
-#include "platform/sys/crt_rand.h"
 
 int playerSide[4] = {-1, -1, -1, -1};
 uint32_t duelWord = 0;
@@ -46,7 +46,7 @@ void weather(int kind, int mode, int start) {
 void wind(int direction, int strength, int gusts) {
   WindRecord w{};
   w.direction = w.targetDirection = direction;
-  w.variability = gusts > 0 ? plat::rand() % (gusts + 1) : 0;
+  w.variability = gusts > 0 ? battle_die() % (gusts + 1) : 0;
   w.speed = w.targetSpeed = strength * 25;
   worldClock.SetWind(w, gusts, 0);
 }

@@ -1,4 +1,5 @@
-// Random draws of the weather from the run-time generator, in the ranges the weather rules name.
+// Random draws of battle control (weather, computer players, sieges, fires) from the battle's dice,
+// in the ranges their rules name.
 #pragma once
 
 // A random value 0..n (0 for n below 1).

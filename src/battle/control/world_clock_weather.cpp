@@ -3,7 +3,7 @@
 // modes draw anywhere below the base and may calm down completely for 5000..8000 ticks.
 #include "battle/control/random_draw.h"
 #include "battle/control/world_clock.h"
-#include "platform/sys/crt_rand.h"
+#include "battle/troops/battle_dice.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ int nextFogChange = kStartInterval;
 
 int usual_interval() { return random_between(2000, 3000); }
 int calm_interval() { return random_between(5000, 8000); }
-int random_sign() { return (plat::rand() & 1) ? 1 : -1; }
+int random_sign() { return (battle_die() & 1) ? 1 : -1; }
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int wrap_degrees(int v) { return ((v % 360) + 360) % 360; }
 

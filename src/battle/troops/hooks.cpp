@@ -1,12 +1,11 @@
 #include "battle/troops/hooks.h"
 
-#include "platform/sys/crt_rand.h"
+#include "battle/troops/battle_dice.h"
 
 namespace {
 
 int no() { return 0; }
 int no_send(int, const void*, int, int) { return 0; }
-int crt_random() { return plat::rand(); }
 void no_troop(int) {}
 void no_pair(int, int) {}
 void no_triple(int, int, int) {}
@@ -48,7 +47,7 @@ constexpr TroopsHooks kDefaults{
     .isHost = no,
     .gamecomSend = no_send,
     .gameSeconds = no,
-    .random = crt_random,
+    .random = battle_die,
     .terrainStepCost = free_terrain,
     .stepCost = free_step,
     .localViewMap = no_view_map,

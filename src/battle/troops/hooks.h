@@ -2,7 +2,7 @@
 // states, the event code interpreter, the world clock's light, the battle view and the tables that
 // later subsystems own. The game program wires every hook at start-up; until then each does nothing
 // and answers as a quiet day of a single-player game would (the random source answers the
-// platform's run-time generator).
+// battle's dice).
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,7 @@ struct TroopsHooks {
   int (*gamecomSend)(int mode, const void* payload, int size, int type);
   // The game clock's seconds.
   int (*gameSeconds)();
-  // A die roll 0..32767 on the calling thread.
+  // A die roll 0..32767 of the battle's dice (battle_dice.h); tests give a world its own.
   int (*random)();
   // Step cost of a figure onto a terrain (row 0 of `terrainCost`; 25 and above impassable).
   int (*terrainStepCost)(int terrain);

@@ -1,5 +1,6 @@
-// Morale, charge and flight. Every test adds a six-sided die (rand() mod 6 + 1, from the troop
-// hooks' random source) to the troop's strength and compares the sum with a threshold of its unit.
+// Morale, charge and flight. Every test adds a six-sided die (a throw mod 6 + 1, from the troop
+// hooks' random source: the battle's dice) to the troop's strength and compares the sum with a
+// threshold of its unit.
 // Dead troops give the neutral answers: they hold, do not charge, rally and do not flee.
 //
 // A broken troop takes B_FLUCHT_2 with an escape path queued; while it walks, the movement code

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_tables.h"
@@ -9,7 +10,6 @@
 #include "battle/troops/path_work_maps.h"
 #include "battle/troops/terrain_costs.h"
 #include "battle/troops/troop_tables.h"
-#include "platform/sys/crt_rand.h"
 
 namespace {
 
@@ -115,9 +115,9 @@ void write_troop_path(const PathSearch& s, const uint8_t* dirs, int count) {
 }
 
 // A figure's path keeps 30 to 40 steps. In a network game every copy cuts it alike, by the figure and
-// its goal, as the copies' random generators differ.
+// its goal, as each copy throws its dice for other decisions too.
 int figure_path_limit(const PathSearch& s) {
-  const int spread = troopsHooks.multiplayerOn() ? (s.figure + s.toCol + s.toRow) % 11 : plat::rand() % 11;
+  const int spread = troopsHooks.multiplayerOn() ? (s.figure + s.toCol + s.toRow) % 11 : battle_die() % 11;
   return spread + 30;
 }
 

@@ -1,6 +1,7 @@
 #include "battle/troops/reset.h"
 
 #include "battle/troops/alarm.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/battle_group_scan.h"
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/effect_slot.h"
@@ -17,7 +18,6 @@
 #include "battle/troops/terrain_change.h"
 #include "battle/troops/troop_tables.h"
 #include "battle/troops/troop_tick.h"
-#include "platform/sys/crt_rand.h"
 
 void reset_troops_state() {
   reset_troop_tables();
@@ -38,7 +38,6 @@ void reset_troops_state() {
   reset_formation_movement();
   reset_alarm();
   reset_troops_hooks();
-  // The run-time generator (route lengths, sight countdowns) starts over as at program start, so a
-  // battle replayed after a reset plays alike.
-  plat::srand(1);
+  // The battle's dice start over as at program start, so a battle replayed after a reset plays alike.
+  reset_battle_dice();
 }

@@ -2,6 +2,7 @@
 
 #include "base/shared_flags.h"
 #include "base/world_lock.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_tables.h"
@@ -9,7 +10,6 @@
 #include "battle/troops/sight_rays.h"
 #include "battle/troops/terrain_costs.h"
 #include "battle/troops/troop_tables.h"
-#include "platform/sys/crt_rand.h"
 
 uint8_t* visibilityMaps[2] = {nullptr, nullptr};
 int32_t sightCursor = 0;
@@ -216,7 +216,7 @@ void run_sight_pass() {
       const bool faded = own && f && on_map(f->col, f->row) && own[index_of(f->col, f->row)] < 5;
       if (before < 6 || faded) {
         mark_troop_sight(cursor);
-        t->sightCountdown = kSightCountdownBase + plat::rand() % kSightCountdownSpread;
+        t->sightCountdown = kSightCountdownBase + battle_die() % kSightCountdownSpread;
         ++marked;
       }
     }

@@ -44,6 +44,7 @@
 #include "battle/control/world_clock.h"
 #include "battle/troops/ability_use.h"
 #include "battle/troops/alarm.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/battle_group_scan.h"
 #include "battle/troops/building_steps.h"
@@ -117,7 +118,6 @@
 #include "gfx3d/warp_builders.h"
 #include "platform/platform.h"
 #include "platform/sound/sound.h"
-#include "platform/sys/crt_rand.h"
 #include "platform/window/input.h"
 #include "platform/window/window.h"
 #include "render/primitives/hooks.h"
@@ -948,12 +948,12 @@ void wire_game_hooks() {
   troopsHooks.launchBirds = launch_birds_from_troop;
   troopsHooks.launchBats = launch_bats;
   troopsHooks.summonSpiritTroop = summon_spirit_troop_at_cell;
-  // The game clock, the platform's dice, the texts and the message ticker.
+  // The game clock, the battle's dice, the texts and the message ticker.
   troopsHooks.gameSeconds = game_seconds;
   troopsHooks.frameCount = game_frame_count;
   troopsHooks.clockSteps = game_clock_steps;
   troopsHooks.profileSlot = profile_slot;
-  troopsHooks.random = plat::rand;
+  troopsHooks.random = battle_die;
   troopsHooks.languageText = item_text;
   troopsHooks.tickerAdd = ticker_add;
   // The referee's goal flags, area counters and deployment counts; the player table; the loot.
@@ -1056,7 +1056,7 @@ void wire_game_hooks() {
   dataHooks.figureSprite = figure_sprite_bytes;
   dataHooks.storeUnitSoundSet = store_unit_sound_set;
   dataHooks.gameSeconds = game_seconds;
-  dataHooks.random = plat::rand;
+  dataHooks.random = battle_die;
   // The level loader: its own progress and heroes' magic, the event scripts, tile properties,
   // particle pool, hostility and ownership of battle control, the 3D engine's colour ramps.
   dataHooks.advanceLoadProgress = add_load_progress;

@@ -5,6 +5,7 @@
 #include "base/world_lock.h"
 #include "battle/control/mission_opcodes.h"
 #include "battle/control/realm_hostility.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/figure_damage.h"
 #include "battle/troops/melee_blow.h"
 #include "battle/troops/troop_kinds.h"
@@ -105,7 +106,7 @@ void answer(int32_t event) {
   if (duel.hover == 0) {
     duel.state = DUEL_FIGHTING;
     // The player challenged: the enemy refuses on a coin toss.
-    if (troops[duel.heroA]->owner == 0 && (plat::rand() & 1)) {
+    if (troops[duel.heroA]->owner == 0 && (battle_die() & 1)) {
       duel.state = DUEL_REFUSED;
       duel_speech(kRefuseSound, pair_ab(), 5);
       return end_dialog();

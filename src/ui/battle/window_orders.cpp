@@ -10,6 +10,7 @@
 #include "battle/control/player_table.h"
 #include "battle/control/troop_orders.h"
 #include "battle/troops/ability_use.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/battle_group.h"
 #include "battle/troops/burn_marks.h"
 #include "battle/troops/formation.h"
@@ -26,7 +27,6 @@
 #include "core/battle_loop.h"
 #include "core/event_sound.h"
 #include "core/startup_globals.h"
-#include "platform/sys/crt_rand.h"
 #include "platform/sys/thread.h"
 #include "ui/battle/command_bar.h"
 #include "ui/battle/minimap_pointer.h"
@@ -257,16 +257,16 @@ void order_fire() {
     if (dir < 0 || dir > 5) dir = t.facing % 6;
     for (int i = 0; i < t.figureCount; ++i) {
       const Figure* f = member_figure(t, i);
-      if (f == nullptr || plat::rand() % 4 != 0) continue;
+      if (f == nullptr || battle_die() % 4 != 0) continue;
       int col = f->col, row = f->row;
-      for (int steps = 2 + plat::rand() % 3; steps > 0; --steps) {
+      for (int steps = 2 + battle_die() % 3; steps > 0; --steps) {
         const HexStep& s = hexNeighbours[row & 1][dir];
         col += s.dx;
         row += s.dy;
       }
       if (!on_map(col, row) || !cellAreas) continue;
       if (cellAreas[static_cast<long>(row) * mapWidth + col].areaBits & kBurnable)
-        make_burn_mark(selected, col, row, 1 + plat::rand() % 3, 0, 0);
+        make_burn_mark(selected, col, row, 1 + battle_die() % 3, 0, 0);
     }
   }
   commandBar.Reset();
@@ -333,7 +333,7 @@ void order_wall(int troop, int kind) {
 
 void order_tower(int troop) {
   clear_troop_microcode(troop);
-  start_work(troop, MC_TOWER, 9, {10 + plat::rand() % 2, hoverCol, hoverRow, troop}, true);
+  start_work(troop, MC_TOWER, 9, {10 + battle_die() % 2, hoverCol, hoverRow, troop}, true);
   commandBar.Reset();
 }
 

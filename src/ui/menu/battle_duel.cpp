@@ -2,10 +2,10 @@
 
 #include "base/shared_flags.h"
 #include "battle/control/mission_opcodes.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/troop_records.h"
 #include "battle/troops/troop_tables.h"
 #include "core/text_table.h"
-#include "platform/sys/crt_rand.h"
 #include "ui/battle/choice_dialogs.h"
 #include "ui/screen/message_boxes.h"
 #include "ui/screen/modal_dialog.h"
@@ -33,9 +33,9 @@ void raise_morale(int owner) {
 
 int duel_direction(uint32_t word) {
   const int first = static_cast<int>(word >> 16), second = static_cast<int>(word & 0xFFFF);
-  if (plat::rand() % 101 <= first) return 0;
-  if (plat::rand() % 101 <= second) return 1;
-  return plat::rand() % 2;
+  if (battle_die() % 101 <= first) return 0;
+  if (battle_die() % 101 <= second) return 1;
+  return battle_die() % 2;
 }
 
 void run_battle_duel() {

@@ -1,5 +1,7 @@
 #include "ui/menu/battle_start.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +17,7 @@
 #include "battle/control/player_table.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/alarm.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/effect_slot.h"
 #include "campaign/campaign.h"
 #include "core/ambient_sounds.h"
@@ -121,6 +124,20 @@ bool closing() { return shutdown_done(); }
 
 bool is_saved_game(const char* path) { return find_text(path, ".ghs") || find_text(path, ".GHS"); }
 bool is_level(const char* path) { return find_text(path, ".gh2") || find_text(path, ".GH2"); }
+
+// The seed of the battle's dice: the copies of a network battle start alike, from the name of the
+// level that every seat loads (without folders, in lower case); a single battle from the clock, so
+// that no two play alike. A saved battle then goes on with the dice its save kept.
+uint32_t battle_seed(const char* path) {
+  if (!network_game()) return static_cast<uint32_t>(plat::clock().Counter());
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '\\' || *p == '/') name = p + 1;
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (const char* p = name; *p; ++p)
+    h = (h ^ static_cast<uint8_t>(std::tolower(static_cast<unsigned char>(*p)))) * 16777619u;
+  return h;
+}
 
 void add_players() {
   if (network_game()) {
@@ -252,6 +269,7 @@ int start_battle(char* path) {
   plat::flags_set(controlFlags, CF_LOADING_SCREEN);
   plat::flags_clear(controlFlags, CF_STOP_BATTLE);
   loadProgress = 0;
+  seed_battle_dice(battle_seed(path));
 
   if (is_saved_game(path)) {
     if (!load_game(path, 0)) {

@@ -10,12 +10,12 @@
 
 #include "battle/control/hooks.h"
 #include "battle/control/reset.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/map_records.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/reset.h"
 #include "battle/troops/troop_tables.h"
 #include "core/reset.h"
-#include "platform/sys/crt_rand.h"
 #include "support/testsupport.h"
 
 // What the control hooks were asked.
@@ -44,7 +44,7 @@ class ControlTest : public ::testing::Test {
     ASSERT_NE(levelHeap, nullptr);
     log_ = &log;
     install_recording_hooks();
-    plat::srand(1);
+    seed_battle_dice(1);
   }
   void TearDown() override {
     reset_troops_state();

@@ -7,6 +7,7 @@
 #include "ai_fixture.h"
 #include "battle/control/ai_troop_fields.h"
 #include "battle/control/siege.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/hex_geometry.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(TroopAiTest, AFleeingTroopAlwaysRunsToACellOnTheMapEdge) {
   t->facing = 4;
   bool sawLeftEdge = false, sawOtherEdge = false;
   for (unsigned seed = 1; seed <= 60; ++seed) {
-    plat::srand(seed);
+    seed_battle_dice(seed);
     moves.clear();
     decide(10);
     ASSERT_EQ(moves.size(), 1u);

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/path_costs.h"
 #include "battle/troops/path_search.h"
 #include "hex_map_fixture.h"
-#include "platform/sys/crt_rand.h"
 
 using PathSearchTest = HexMapTest;
 
@@ -333,9 +333,9 @@ TEST_F(PathSearchTest, AFigurePathKeeps30To40Steps) {
   for (unsigned seed : {1u, 7u, 12345u}) {
     open_map(70, 5);
     place_troop(1, {{2, 2}, {0, 0}}, 10);
-    plat::srand(seed);
-    const int limit = plat::rand() % 11 + 30;
-    plat::srand(seed);
+    seed_battle_dice(seed);
+    const int limit = battle_die() % 11 + 30;
+    seed_battle_dice(seed);
     ASSERT_EQ(find_figure_path(2, 2, 65, 2, 1, 0, PATH_IGNORE_TARGET), 1);
     EXPECT_EQ(motion(10).pathStatus, limit - 1) << seed;
     reset_troop_tables();
@@ -345,10 +345,10 @@ TEST_F(PathSearchTest, AFigurePathKeeps30To40Steps) {
 TEST_F(PathSearchTest, InANetworkGameEveryCopyCutsAFigurePathAlike) {
   troopsHooks.multiplayerOn = [] { return 1; };
   int lengths[2] = {};
-  for (int copy = 0; copy < 2; ++copy) {  // two copies whose generators stand apart
+  for (int copy = 0; copy < 2; ++copy) {  // two copies whose dice stand apart
     open_map(70, 5);
     place_troop(1, {{2, 2}, {0, 0}}, 10);
-    plat::srand(copy == 0 ? 1u : 12345u);
+    seed_battle_dice(copy == 0 ? 1u : 12345u);
     ASSERT_EQ(find_figure_path(2, 2, 65, 2, 1, 0, PATH_IGNORE_TARGET), 1);
     lengths[copy] = motion(10).pathStatus;
     reset_troop_tables();

@@ -10,10 +10,10 @@
 #include "battle/control/gh2_schiri.h"
 #include "battle/control/realm_hostility.h"
 #include "battle/control/world_clock.h"
+#include "battle/troops/battle_dice.h"
 #include "campaign/roster_handover.h"
 #include "net/game_settings.h"
 #include "net/setup_actions.h"
-#include "platform/sys/crt_rand.h"
 #include "setup_fixture.h"
 #include "view/view_inputs.h"
 
@@ -173,7 +173,7 @@ TEST_F(NetworkAlliances, WeatherFogWindAndTimeComeFromTheSettings) {
   g.windStability = 2;
   std::set<int> variations;
   for (unsigned seed = 1; seed < 40; ++seed) {
-    plat::srand(seed);
+    seed_battle_dice(seed);
     setup_network_alliances();
     WindRecord w{};
     worldClock.GetWind(&w);

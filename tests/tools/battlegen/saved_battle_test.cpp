@@ -21,7 +21,7 @@
 namespace {
 
 constexpr uint32_t kSeed = 5;
-constexpr uint32_t kSeedAfterSave = 7;
+constexpr uint32_t kSeedAfterSave = 7;  // the drawing's generator: the battle's dice go on from the save
 constexpr int kSaveAtSeconds = 12;
 constexpr int kLimitSeconds = 240;
 constexpr uint32_t kRoundMs = 40;
@@ -73,6 +73,7 @@ void expect_same_books(const battlegen::BattleBooks& a, const battlegen::BattleB
   EXPECT_EQ(a.spells, b.spells);
   EXPECT_EQ(a.aiOrders, b.aiOrders);
   EXPECT_EQ(a.frames, b.frames);
+  EXPECT_EQ(a.digest, b.digest);
   ASSERT_EQ(a.players.size(), b.players.size());
   for (size_t p = 0; p < a.players.size(); ++p) {
     SCOPED_TRACE(p);
@@ -100,7 +101,7 @@ TEST_F(SavedBattle, AMidBattleSaveLoadsIntoAFreshGameAndTheBattleEndsAsIfNeverSa
   // The file's own sections, and the blocks of the player table (with its computer players' AI
   // modules), the referee and the world clock right behind their sections' tags.
   for (const std::string tag : {"SAVEMAP   ", "SAVEUNITS ", "SAVESFX   ", "SAVEPLMU  PLAYERDATA", "KI_MODUL",
-                                "SAVESCHIRISCHIRI", "HexGlobs", "SAVEPASSES"}) {
+                                "SAVESCHIRISCHIRI", "HexGlobs", "SAVEPASSES", "SAVEDICE"}) {
     EXPECT_TRUE(holds(saved, tag)) << tag;
   }
 

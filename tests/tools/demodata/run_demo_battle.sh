@@ -2,8 +2,8 @@
 # Writes the demo data set and lets gh2_battle fight "Grenzland.gh2" headless to its end, started in
 # the game folder as a player starts the game (its "Scripts" hold the background sounds): the battle
 # must be decided and heard, its mages, catapults and heroes must act, and three of its screenshots (the first, the middle and the last) are
-# kept in the artifacts folder, each also as a PNG. The battle runs on the game's threads, so its length
-# varies from run to run (45 s to beyond 180 s of game time seen): it gets six minutes.
+# kept in the artifacts folder, each also as a PNG. Headless, gh2_battle plays a seed's battle the same
+# way every run (its threads meet at pass boundaries); the battle gets six minutes of game time.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 battle=$1

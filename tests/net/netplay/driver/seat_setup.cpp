@@ -17,6 +17,7 @@
 #include "battle/control/player_table.h"
 #include "battle/control/world_clock.h"
 #include "battle/troops/alarm.h"
+#include "battle/troops/battle_dice.h"
 #include "battle/troops/troop_placement.h"
 #include "battle/troops/troop_tables.h"
 #include "battlegen/battle_start.h"
@@ -35,7 +36,6 @@
 #include "net/setup_calls.h"
 #include "net/socketcomm.h"
 #include "platform/sys/clock.h"
-#include "platform/sys/crt_rand.h"
 #include "platform/window/window.h"
 #include "traffic_record.h"
 #include "ui/battle/hooks.h"
@@ -161,7 +161,7 @@ void buy_army(const Scenario& s) {
 
 // The level, the mission program and the seats' players, as the battle start loads a network level.
 bool load_network_level() {
-  plat::srand(1);
+  seed_battle_dice(1);  // every seat's copy starts with the same dice
   alarmFlags = 0;
   inputEvent = IE_NONE;
   if (!battlegen::open_battle_archives()) return failed("a battle archive is missing");
