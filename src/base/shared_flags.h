@@ -1,13 +1,35 @@
 // The words through which the game's threads meet without locks: the thread slots, the bit words
-// controlFlags, runFlags and uiFlags, the current game mode, the window-procedure request and the
-// input word with its companions. Bit words change only by single atomic bit operations
-// (plat::flags_set / flags_clear / flags_toggle).
+// controlFlags, runFlags and uiFlags, the current game mode, the window-procedure request, the
+// input word with its companions, and RelaxedWord for plain values shared so. Bit words change
+// only by single atomic bit operations (plat::flags_set / flags_clear / flags_toggle).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
 #include "platform/sys/thread.h"
+
+// A word that several threads read and write without a lock and through which nothing else is
+// handed over (a mouse position, a scroll offset, held buttons): every access is one atomic load,
+// store or read-modify-write in relaxed order. It converts to int32_t, so it reads like a plain word.
+class RelaxedWord {
+ public:
+  constexpr RelaxedWord(int32_t v = 0) : word_(v) {}
+  RelaxedWord(const RelaxedWord&) = delete;
+  RelaxedWord& operator=(const RelaxedWord&) = delete;
+  operator int32_t() const { return word_.load(std::memory_order_relaxed); }
+  int32_t operator=(int32_t v) {
+    word_.store(v, std::memory_order_relaxed);
+    return v;
+  }
+  int32_t operator+=(int32_t d) { return word_.fetch_add(d, std::memory_order_relaxed) + d; }
+  int32_t operator-=(int32_t d) { return word_.fetch_sub(d, std::memory_order_relaxed) - d; }
+  int32_t operator|=(int32_t bits) { return word_.fetch_or(bits, std::memory_order_relaxed) | bits; }
+  int32_t operator&=(int32_t bits) { return word_.fetch_and(bits, std::memory_order_relaxed) & bits; }
+
+ private:
+  std::atomic<int32_t> word_;
+};
 
 // Thread slots.
 constexpr int THREAD_SLOTS = 10;

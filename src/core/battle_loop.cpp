@@ -16,8 +16,8 @@
 #include "render/primitives/render_target.h"
 
 std::atomic<int32_t> passTicks{0};
-int32_t gameMouse[2] = {};
-int32_t viewScroll[2] = {};
+RelaxedWord gameMouse[2];
+RelaxedWord viewScroll[2];
 std::atomic<int32_t> battleFrameCount{0};
 
 namespace {
@@ -63,10 +63,8 @@ void clamp_view(int32_t viewHeight) {
   const int32_t firstY = (playArea[PA_FIRST_ROW].load() + 6) * kRowHeight;
   const int32_t lastX = (playArea[PA_LAST_COL].load() + 6) * kCellWidth + kHalfCell;
   const int32_t lastY = (playArea[PA_LAST_ROW].load() + 5) * kRowHeight + kHalfCell;
-  int32_t& mx = gameMouse[0];
-  int32_t& my = gameMouse[1];
-  int32_t& sx = viewScroll[0];
-  int32_t& sy = viewScroll[1];
+  const int32_t before[4] = {gameMouse[0], gameMouse[1], viewScroll[0], viewScroll[1]};
+  int32_t mx = before[0], my = before[1], sx = before[2], sy = before[3];
   // The order matters where the play area is smaller than the screen: the last bound wins.
   mx = std::max(mx, firstX);
   my = std::max(my, firstY);
@@ -78,6 +76,11 @@ void clamp_view(int32_t viewHeight) {
   sy = std::max(sy, firstY);
   sx = std::min(sx, lastX - screenWidth);
   sy = std::min(sy, lastY - viewHeight);
+  // Only a word the clamp changed is stored: the battle window may move the view meanwhile.
+  if (mx != before[0]) gameMouse[0] = mx;
+  if (my != before[1]) gameMouse[1] = my;
+  if (sx != before[2]) viewScroll[0] = sx;
+  if (sy != before[3]) viewScroll[1] = sy;
 }
 
 int32_t view_height() { return screenHeight - (plat::flags_test(runFlags, RF_COMMAND_BAR_BAND) ? kCommandBarRows : 0); }

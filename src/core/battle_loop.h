@@ -10,14 +10,17 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/shared_flags.h"
+
 class CGameClock;
 
 // Ticks taken by the current pass; read by the troop tick and the AI step.
 extern std::atomic<int32_t> passTicks;
 // Map pixels: the mouse on the map (gameMouseX, gameMouseY) and the pixel at the view's top-left
-// corner (viewScrollX, viewScrollY). The battle window and the frame drawer move them too.
-extern int32_t gameMouse[2];
-extern int32_t viewScroll[2];
+// corner (viewScrollX, viewScrollY). The battle window and the frame drawer move them too, and the
+// control thread reads them: each word on its own, without a lock.
+extern RelaxedWord gameMouse[2];
+extern RelaxedWord viewScroll[2];
 // Passes that drew a frame (shown by the debug overlay).
 extern std::atomic<int32_t> battleFrameCount;
 

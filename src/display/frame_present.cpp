@@ -65,7 +65,7 @@ void follow_render_choices() {
 }
 
 void relative_mouse() {
-  int32_t* mouse = displayHooks.gameMouse;
+  RelaxedWord* mouse = displayHooks.gameMouse;
   read_game_mouse(mouse, displayHooks.viewScroll);
   if (*displayHooks.heldButtons == 0) {
     displayHooks.dragAnchor[0] = mouse[0];
@@ -80,8 +80,8 @@ int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, l
 // than the screen is centred.
 void clamp_zoomed_out_view() {
   const int32_t* z = displayHooks.zoomExtent;
-  int32_t* mouse = displayHooks.gameMouse;
-  int32_t* scroll = displayHooks.viewScroll;
+  RelaxedWord* mouse = displayHooks.gameMouse;
+  RelaxedWord* scroll = displayHooks.viewScroll;
   mouse[0] = clamp(mouse[0], z[0] * 8 + 64, z[2] * 8 + 56);
   mouse[1] = clamp(mouse[1], (z[1] + 8) * 7, (z[3] + 7) * 7);
   scroll[0] = clamp(scroll[0], mouse[0] - screenWidth + 1, mouse[0]);
@@ -132,13 +132,13 @@ void draw_overlay(bool profiling, bool network) {
 
 void render_view(int32_t pitch, int32_t width, int32_t height, uint8_t* pixels) {
   set_render_target(pixels, pitch, width, height);
-  const int32_t* scroll = displayHooks.viewScroll;
-  const int32_t* mouse = displayHooks.gameMouse;
   {
     // The view reads troops, figures, cells and sight maps that the control thread changes. Taken
     // here, after render_frame's wait for a save or a display change (a save takes the lock while
     // the frame waits for it), and given back before the flip.
     WorldLockGuard world(worldLock);
+    const int32_t scroll[2] = {displayHooks.viewScroll[0], displayHooks.viewScroll[1]};
+    const int32_t mouse[2] = {displayHooks.gameMouse[0], displayHooks.gameMouse[1]};
     if (*displayHooks.viewModeWord & VIEW_ZOOMED_OUT)
       displayHooks.drawBattleViewStub(scroll[0], scroll[1], mouse[0], mouse[1]);
     else
@@ -147,7 +147,7 @@ void render_view(int32_t pitch, int32_t width, int32_t height, uint8_t* pixels) 
   capture_requested_frame(pixels, pitch);
 }
 
-void read_game_mouse(int32_t* mouse, const int32_t* scroll) {
+void read_game_mouse(RelaxedWord* mouse, const RelaxedWord* scroll) {
   plat::POINT p{0, 0};
   plat::GetCursorPos(&p);
   if (fullScreen == 0) {
@@ -160,7 +160,7 @@ void read_game_mouse(int32_t* mouse, const int32_t* scroll) {
   plat::SetCursorPos(screenWidth / 2, screenHeight / 2);
 }
 
-void set_view_pointer(const int32_t* mouse, const int32_t* scroll) {
+void set_view_pointer(const RelaxedWord* mouse, const RelaxedWord* scroll) {
   displayHooks.viewMouse[0] = mouse[0] - scroll[0];
   displayHooks.viewMouse[1] = mouse[1] - scroll[1] - kViewMouseTopOffset;
   if (gameMode.load() != GM_BATTLE) return;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/shared_flags.h"
 #include "platform/ddraw/ddraw.h"
 
 // renderOptions bits.
@@ -36,11 +37,11 @@ constexpr int32_t kViewMouseTopOffset = 42;
 // screen centre moves it and the cursor goes back to the centre, so the screen's edges never stop it.
 // In a window it is where the cursor stands over the scrolled view, and the cursor stays where the
 // player put it: absolute pointing (a tablet, a remote desktop) and the system pointer agree with it.
-void read_game_mouse(int32_t* mouse, const int32_t* scroll);
+void read_game_mouse(RelaxedWord* mouse, const RelaxedWord* scroll);
 // The pointer on the screen from the game mouse and the view's scroll, into the view's pointer
 // words; in a battle also into `mouseX`/`mouseY`, where the battle's interface (the command bar's
 // rows, the minimap, the dialogs over the battle) looks for it.
-void set_view_pointer(const int32_t* mouse, const int32_t* scroll);
+void set_view_pointer(const RelaxedWord* mouse, const RelaxedWord* scroll);
 
 void render_frame();
 // Points renderTarget at the pixels and draws the battle view under the world lock; writes a requested

@@ -18,16 +18,15 @@ void no_chat(plat::gdi::HDC) {}
 struct StandInWords {
   int32_t groundDirty;
   uint32_t viewModeWord;
-  int32_t viewScroll[2];
   int32_t zoomExtent[4];
   int32_t minimapSize[2];
   int32_t minimapRect[4];
-  int32_t gameMouse[2];
   int32_t viewMouse[2];
   int32_t dragAnchor[2];
-  int32_t heldButtons;
 };
 StandInWords standIn;
+// The words other threads share with the frame.
+RelaxedWord standInScroll[2], standInMouse[2], standInHeldButtons;
 
 constexpr DisplayHooks kDefaults{nothing,
                                  exit_process,
@@ -47,14 +46,14 @@ constexpr DisplayHooks kDefaults{nothing,
                                  no_chat,
                                  &standIn.groundDirty,
                                  &standIn.viewModeWord,
-                                 standIn.viewScroll,
+                                 standInScroll,
                                  standIn.zoomExtent,
                                  standIn.minimapSize,
                                  standIn.minimapRect,
-                                 standIn.gameMouse,
+                                 standInMouse,
                                  standIn.viewMouse,
                                  standIn.dragAnchor,
-                                 &standIn.heldButtons};
+                                 &standInHeldButtons};
 
 }  // namespace
 
@@ -62,5 +61,7 @@ DisplayHooks displayHooks = kDefaults;
 
 void reset_display_hooks() {
   std::memset(&standIn, 0, sizeof standIn);
+  for (RelaxedWord* w : {&standInScroll[0], &standInScroll[1], &standInMouse[0], &standInMouse[1], &standInHeldButtons})
+    *w = 0;
   displayHooks = kDefaults;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/shared_flags.h"
 #include "platform/d3d/device.h"
 #include "platform/gdi/gdi.h"
 
@@ -39,18 +40,18 @@ struct DisplayHooks {
   void (*drawBattleChat)(plat::gdi::HDC hdc);  // the chat lines of the battle
 
   // The battle view's words (pixels).
-  int32_t* groundDirty;    // 2 redraws the whole view
-  uint32_t* viewModeWord;  // VIEW_ZOOMED_OUT selects the zoomed-out view
-  int32_t* viewScroll;     // x, y
-  int32_t* zoomExtent;     // first column, first row, end column, end row
-  int32_t* minimapSize;    // width, height
-  int32_t* minimapRect;    // left, top, right, bottom
+  int32_t* groundDirty;     // 2 redraws the whole view
+  uint32_t* viewModeWord;   // VIEW_ZOOMED_OUT selects the zoomed-out view
+  RelaxedWord* viewScroll;  // x, y
+  int32_t* zoomExtent;      // first column, first row, end column, end row
+  int32_t* minimapSize;     // width, height
+  int32_t* minimapRect;     // left, top, right, bottom
 
   // The battle interface's mouse words (map pixels).
-  int32_t* gameMouse;    // x, y
-  int32_t* viewMouse;    // x, y relative to the view
-  int32_t* dragAnchor;   // x, y
-  int32_t* heldButtons;  // 0 while no button is held
+  RelaxedWord* gameMouse;    // x, y
+  int32_t* viewMouse;        // x, y relative to the view
+  int32_t* dragAnchor;       // x, y
+  RelaxedWord* heldButtons;  // 0 while no button is held
 };
 constexpr uint32_t VIEW_ZOOMED_OUT = 0x2;
 extern DisplayHooks displayHooks;

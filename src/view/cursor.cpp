@@ -38,7 +38,7 @@ Origin client_origin() { return fullScreen != 0 ? Origin{0, 0} : Origin{clientOr
 
 // The game mouse from the system cursor, as the frame reads it.
 void read_battle_mouse() {
-  int32_t* mouse = displayHooks.gameMouse;
+  RelaxedWord* mouse = displayHooks.gameMouse;
   read_game_mouse(mouse, displayHooks.viewScroll);
   if (leftButtonHeld.load() == 0) {
     displayHooks.dragAnchor[0] = mouse[0];

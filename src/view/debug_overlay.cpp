@@ -101,8 +101,8 @@ void render_line(Lines& lines, int32_t pitch, int32_t width, int32_t height) {
 
 void position_line(Lines& lines) {
   lines.print("KX:%d KY:%d - PX%d PY:%d - MX:%d MY:%d - POSX:%d POSY:%d", hoverCol, hoverRow, displayHooks.viewMouse[0],
-              displayHooks.viewMouse[1], displayHooks.gameMouse[0], displayHooks.gameMouse[1],
-              displayHooks.viewScroll[0], displayHooks.viewScroll[1]);
+              displayHooks.viewMouse[1], int32_t{displayHooks.gameMouse[0]}, int32_t{displayHooks.gameMouse[1]},
+              int32_t{displayHooks.viewScroll[0]}, int32_t{displayHooks.viewScroll[1]});
 }
 
 void cell_line(Lines& lines, int32_t cell) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/troops/hooks.h"
 #include "ui/battle/command_bar.h"
 #include "ui/battle/interface_words.h"
@@ -18,6 +19,8 @@ constexpr uint32_t kFirstChar = 32, kLastChar = 255;
 void battle_chat_char(uint32_t code) {
   if (!troopsHooks.multiplayerOn() || activeTroop.load() >= 0 || !commandBar.chatEntry.load()) return;
   if (code < kFirstChar || code > kLastChar) return;
+  // The command bar draws the line under the world lock; the other keys edit it under it too.
+  WorldLockGuard lock(worldLock);
   const size_t length = std::strlen(chatLine);
   if (length >= kChatLineSize - 1) return;
   const auto c = static_cast<uint8_t>(code);

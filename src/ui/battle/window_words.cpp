@@ -8,7 +8,7 @@
 #include "view/view_inputs.h"
 
 std::atomic<int32_t> orderParameter{-1};
-int32_t heldButtons = 0;
+RelaxedWord heldButtons;
 int32_t dragAnchor[2] = {};
 int32_t viewMouse[2] = {};
 

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/shared_flags.h"
+
 struct BattleOrderInput;
 
 // Order kinds beyond those of battle/troops/move_order_kind.h.
@@ -26,8 +28,9 @@ extern std::atomic<int32_t> orderParameter;
 constexpr int32_t kHeldLeft = 0x1;
 constexpr int32_t kHeldRight = 0x2;
 // The display's mouse words: held buttons, the drag anchor (the game mouse while no button is held)
-// and the mouse relative to the view; the frame keeps the last two.
-extern int32_t heldButtons;
+// and the mouse relative to the view; the frame keeps the last two. The window writes heldButtons,
+// the frame reads it.
+extern RelaxedWord heldButtons;
 extern int32_t dragAnchor[2];
 extern int32_t viewMouse[2];
 
