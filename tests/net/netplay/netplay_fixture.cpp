@@ -241,6 +241,8 @@ void NetplayTest::start_all() {
     std::string lines = k == 0 ? "host\n" : "join " + joinAt + "\n";
     lines += "level " + levelName_ + "\nname " + s.name + "\ndigest " + s.digest().string() + "\nlog " +
              s.log().string() + "\n" + s.scenario;
+    if (seats_.size() >= 2)
+      lines += "clocks " + (root_.path() / "clocks").string() + " " + std::to_string(seats_.size()) + "\n";
     const std::filesystem::path file = s.home / "seat.scenario";
     std::ofstream(file, std::ios::binary) << lines;
     use_home(s.home);

@@ -11,7 +11,7 @@ TEST(NetplayScenario, ReadsEverySettingOfAJoiner) {
   const auto s = parse_scenario(
       "join 127.0.0.1  # the host\nname Berta\narmy 0 2\ndeploy 3 5 7\norder 5 move 3 10 8\n"
       "order 8 attack 3 7\norder 9 volley 4 7\norder 12 spell 3 1 7\nrandom 42 3\nwander 4\nstep 10\npace 0\n"
-      "seconds 600\ndraw\ndigest d.txt\nlog l.txt\nlobby 127.0.0.9\n");
+      "seconds 600\nclocks c/d 3\ndraw\ndigest d.txt\nlog l.txt\nlobby 127.0.0.9\n");
   ASSERT_TRUE(s);
   EXPECT_FALSE(s->host);
   EXPECT_EQ(s->hostAddress, "127.0.0.1");
@@ -33,6 +33,8 @@ TEST(NetplayScenario, ReadsEverySettingOfAJoiner) {
   EXPECT_EQ(s->paceMs, 0u);
   EXPECT_EQ(s->seconds, 600);
   EXPECT_TRUE(s->draw);
+  EXPECT_EQ(s->clocks, "c/d");
+  EXPECT_EQ(s->clockSeats, 3);
   EXPECT_EQ(s->digest, "d.txt");
   EXPECT_EQ(s->log, "l.txt");
   EXPECT_EQ(s->lobby, "127.0.0.9");

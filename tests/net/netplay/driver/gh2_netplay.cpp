@@ -29,6 +29,7 @@
 #include "battle/troops/troop_tables.h"
 #include "battlegen/battle_drivers.h"
 #include "battlegen/battle_start.h"
+#include "clock_fence.h"
 #include "core/game_clock.h"
 #include "core/hooks.h"
 #include "core/shutdown.h"
@@ -204,7 +205,9 @@ void run_battle(const netplay::Scenario& s, plat::FakeClock& clock) {
   // Battle seconds from the start, every kReportEverySeconds: tests wait for them.
   const int firstSecond = gameClock.GetSeconds();
   int nextReport = firstSecond;
+  netplay::ClockFence fence(s.clocks, gameSession.ownPlayer.load(), s.clockSeats);
   run.observe = [&] {
+    fence.poll(gameClock.GetSeconds() - firstSecond);
     if (gameClock.GetSeconds() >= nextReport) {
       std::fprintf(stderr, "gh2_netplay: seat %d: battle second %d, %ld battle messages\n",
                    gameSession.ownPlayer.load(), nextReport - firstSecond, netplay::battle_messages());
@@ -221,6 +224,7 @@ void run_battle(const netplay::Scenario& s, plat::FakeClock& clock) {
   apply_received_changes();
   std::fprintf(stderr, "gh2_netplay: seat %d: the battle starts\n", gameSession.ownPlayer.load());
   battlegen::run_lockstep(run, clock);
+  fence.end();
   const auto realMs =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - realStart).count();
   std::fprintf(stderr, "gh2_netplay: seat %d: the battle ended after %d battle seconds (%lld ms real)%s%s\n",

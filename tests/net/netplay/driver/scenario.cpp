@@ -67,6 +67,10 @@ bool parse_line(const std::vector<std::string>& w, Scenario* s) {
     s->lobby = w[1];
   } else if (key == "rehost" && w.size() == 1) {
     s->rehost = true;
+  } else if (key == "clocks" && w.size() == 3) {
+    if (!number(w[2], 2, 3, v)) return false;
+    s->clocks = w[1];
+    s->clockSeats = static_cast<int>(v[0]);
   } else if (key == "draw" && w.size() == 1) {
     s->draw = true;
   } else if (key == "log" && w.size() == 2) {

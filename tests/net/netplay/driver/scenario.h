@@ -17,6 +17,8 @@
 //   step 20                   the fake clock's move a round, in milliseconds
 //   pace 2                    real milliseconds a round
 //   seconds 600               battle seconds at most
+//   clocks out/clocks 3       the battle clocks of seats 0 to 2 keep together through files in that
+//                             folder (clock_fence.h)
 //   draw                      the battle's frames are drawn as in the game (else none: they add
 //                             nothing to the mirrored state and would take most of the time)
 //   digest out/host.digest    where the digest goes (the traffic record beside it, ".traffic")
@@ -66,6 +68,8 @@ struct Scenario {
   uint32_t paceMs = 2;
   int seconds = 600;
   bool draw = false;
+  std::string clocks;  // the clock fence's folder; empty: each seat's clock runs on its own
+  int clockSeats = 0;
   std::string digest;
   std::string log;
   bool rehost = false;
