@@ -43,12 +43,13 @@ bool all_present_in(int state) {
 
 int Eigen_V_EnterPreSync() {
   set_own_seat_state(PS_BUYING_DONE);
-  char level[kLevelNameSize];
+  bool pathFits = false;
   {
+    // The receive thread writes the same path when the armies arrive, under the same lock.
     std::lock_guard lock(sessionLock);
-    copy_text(level, sizeof level, gameSession.mpLevelName);
+    pathFits = level_path(currentLevelFile, sizeof currentLevelFile, gameSession.mpLevelName);
   }
-  if (!level_path(currentLevelFile, sizeof currentLevelFile, level)) show_setup_message(kPathTooLong);
+  if (!pathFits) show_setup_message(kPathTooLong);
   redraw_lists();
   hide_next_on_joiners();
   return 1;
