@@ -224,6 +224,9 @@ TEST_F(JoinerSession, BinWegMenuInTheSetupLeavesForTheMultiplayerMenu) {
 }
 
 TEST_F(JoinerSession, DoTogglePauseCompletesWhileTheControlThreadTakesTheWorldLockToAcknowledge) {
+  // Real time here: on the fake clock every poll of the wait moves it a millisecond, so a control
+  // thread that the system schedules late would look like a wait of seconds.
+  plat::set_clock(&plat::real_clock());
   seat_one();
   gameSession.battleMessagesOff.store(0);
   std::atomic<bool> stop{false};
@@ -247,6 +250,7 @@ TEST_F(JoinerSession, DoTogglePauseCompletesWhileTheControlThreadTakesTheWorldLo
   on.on = 0;
   deliver(T::DO_TOGGLE_PAUSE, 0, on);
   EXPECT_EQ(controlFlags.load() & (CF_PAUSE_REQUEST | CF_PLAYER_PAUSE), 0u);
+  plat::set_clock(&clock.clock());
 }
 
 using HostSession = SessionTest;
