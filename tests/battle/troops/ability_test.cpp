@@ -237,6 +237,21 @@ TEST_F(Ability, TheCastersCopyHealsItsCastersAndTellsTheOtherCopies) {
   EXPECT_TRUE(fakes.sent.empty());
 }
 
+// The caster's owner decides whether it has the points: a peer's casting goes ahead on this copy
+// even where its count of the caster's points ran short (item 40 throws a die on every copy).
+TEST_F(Ability, APeersCastingIsNotRefusedForThePointsThisCopyCounts) {
+  caster->unitKind = 33;
+  caster->abilityPoints = 0;
+  uint8_t payload[kCastSpellBytes] = {3, 0, 0, 0, 5, 0, 8, 0, 4, 0, 0x40, 0, 0, 0, 0, 0};
+  receive_ability_message(kMsgCastSpell, payload, kCastSpellBytes);
+  use_ability(3, ~kCaster);
+  EXPECT_TRUE(made("effect 33: 3 8 4 3"));
+  EXPECT_EQ(caster->abilityPoints, 0);
+
+  figures[10]->figureMarks = 0;
+  EXPECT_EQ(use_ability(3, kCaster), 0) << "its own casting needs the points";
+}
+
 TEST_F(Ability, APeersCastingOfAnAbilityOutOfRangeChangesNothing) {
   caster->unitKind = 33;
   for (uint8_t code : {uint8_t{0x00}, uint8_t{0x70}, uint8_t{0xf0}}) {
