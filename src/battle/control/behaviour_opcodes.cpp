@@ -190,7 +190,8 @@ MicrocodeStep suicide(MicrocodeRun& run) {
       break;
     }
     int col = dead->col, row = dead->row;
-    if (kill_figure(-1, leader, -1) == 0) t.figureCount = 0;
+    // The troop's own copy runs its code: it decides each death and tells the others.
+    if (kill_figure_booked_to_nobody(run.troop, leader, -1) == 0) t.figureCount = 0;
     const int next = t.figureList[0];
     if (t.figureCount > 0 && next > 0 && next < kFigureSlots && figures[next] != nullptr) {
       col = figures[next]->col, row = figures[next]->row;

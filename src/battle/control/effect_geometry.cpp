@@ -15,6 +15,7 @@
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_alive.h"
 #include "battle/troops/troop_tables.h"
+#include "platform/sys/crt_rand.h"
 
 namespace {
 
@@ -26,10 +27,14 @@ int effect_rand() { return troopsHooks.random(); }
 
 int effect_rand_between(int lo, int hi) { return lo + effect_rand() % (hi - lo + 1); }
 
+int effect_look_rand() { return plat::rand(); }
+
+int effect_look_between(int lo, int hi) { return lo + effect_look_rand() % (hi - lo + 1); }
+
 uint32_t random_light_colour() {
-  const uint32_t r = static_cast<uint32_t>(effect_rand_between(200, 255));
-  const uint32_t g = static_cast<uint32_t>(effect_rand_between(200, 255));
-  const uint32_t b = static_cast<uint32_t>(effect_rand_between(200, 255));
+  const uint32_t r = static_cast<uint32_t>(effect_look_between(200, 255));
+  const uint32_t g = static_cast<uint32_t>(effect_look_between(200, 255));
+  const uint32_t b = static_cast<uint32_t>(effect_look_between(200, 255));
   return 0xFF000000u + r * 65536u + g * 256u + b;
 }
 

@@ -15,7 +15,7 @@
 //   is X = 42 (c + 7) - (21 when r + 7 is odd), Y = 34 (r + 7); its centre adds 21 to both. The
 //   raised frame counts six margin rows (r + 6 in both places).
 // - Integer divisions truncate toward zero, so negative pixels round toward zero in every conversion.
-// - `rand` is the troop library's random source (0..32767); a random a..b is a + rand mod (b - a + 1).
+// - `rand` is the battle's dice or the drawing's generator (0..32767); a random a..b is a + rand mod (b - a + 1).
 // - Cells off the map are skipped by the ring walk and the victim list but still walked through.
 #pragma once
 
@@ -30,10 +30,16 @@ constexpr int kEffectObjectType = 12;   // "Effekt": the map object through whic
 constexpr int kParticleObjectType = 7;  // "Partikel"
 
 // ---- Random draws ----
+// The battle's dice, for what an effect changes in the battle.
 int effect_rand();
 // A random value lo..hi.
 int effect_rand_between(int lo, int hi);
-// An opaque light colour: each of red, green and blue 200..255 (drawn in that order).
+// The drawing's generator, for what only changes how an effect looks (a particle's course or
+// colour): the effects run on every copy of a network battle, and the battle's dice stay alike.
+int effect_look_rand();
+int effect_look_between(int lo, int hi);
+// An opaque light colour: each of red, green and blue 200..255 (drawn in that order, from the
+// drawing's generator).
 uint32_t random_light_colour();
 
 // ---- Pixel frame ----

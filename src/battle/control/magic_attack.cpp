@@ -38,7 +38,7 @@ void magic_attack_step(int troop) {
     stop_troop(troop);
     return;
   }
-  if (damage_figure(troop, hit, bolt_damage(*f)) < 1) kill_figure(-1, hit, -1);
+  if (damage_figure(troop, hit, bolt_damage(*f)) < 1) kill_figure_booked_to_nobody(troop, hit, -1);
   const Troop* victim = troop_record(target);
   const int sub = victim && victim->owner == 0 ? 2 : 1;
   add_troop_effect(troop, target, 0, sub, kMagicMarkSeconds, kMagicMarkValue);

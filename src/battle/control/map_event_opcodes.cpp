@@ -8,6 +8,7 @@
 #include "battle/control/order_troop_fields.h"
 #include "battle/control/player_table.h"
 #include "battle/troops/figure_damage.h"
+#include "battle/troops/hooks.h"
 #include "battle/troops/troop_kinds.h"
 
 namespace {
@@ -71,7 +72,10 @@ MicrocodeStep give_item(MicrocodeRun& run) {
   const int item = run.operand(0) + 1;
   for (int s = 0; s < kTroopSlotsOfItems; ++s) {
     if (t.items[s] != 0) continue;
+    // Every copy runs the cell's code; the troop's own copy gives the item and tells the others.
+    if (!actor_applies_here(run.troop)) return run.cut();
     t.items[s] = static_cast<uint8_t>(item);
+    if (troopsHooks.multiplayerOn()) troopsHooks.sendItemFound(run.troop, item - 1);
     if (itemGoalsOn) referee.HandleEvent(RE_ITEM, run.troop, item);
     return run.cut();
   }

@@ -5,6 +5,7 @@
 #include "battle/control/explosion.h"
 #include "battle/control/narrow_fields.h"
 #include "battle/control/spell_ground.h"
+#include "battle/troops/figure_damage.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
@@ -40,14 +41,15 @@ int start_fall(int troop, int col, int row) {
   return -1;
 }
 
-void heal_troop(int troop, int value) {
-  Troop* t = troop_at(troop);
-  if (!t) return;
+// The caster's copy throws each figure's gain and tells the others.
+void heal_troop(int caster, int troop, int value) {
+  const Troop* t = troop_at(troop);
+  if (!t || !actor_applies_here(caster)) return;
   for (int i = 0; i < t->figureCount; ++i) {
-    Figure* f = member_figure(*t, i);
+    const Figure* f = member_figure(*t, i);
     if (!f) continue;
     const int gain = value / 2 + effect_rand_between(0, value - value / 2);
-    if (f->hp < t->hitPoints) f->hp = i16(std::min<int>(f->hp + gain, t->hitPoints));
+    if (f->hp < t->hitPoints) heal_figure(caster, troop_member(*t, i), std::min<int>(f->hp + gain, t->hitPoints));
   }
 }
 
@@ -79,7 +81,8 @@ void tick_fire_bomb(int ticks, int, int slot) {
 int create_troop_heal(int caster, int target, int, int value) {
   const Troop* t = troop_at(target);
   if (!t || t->figureCount == 0) return -1;
-  const Figure* f = figure_at(randomMember(target));
+  // Where the light falls only changes the look: the heal takes the whole troop.
+  const Figure* f = member_figure(*t, t->figureCount < 2 ? 0 : effect_look_rand() % t->figureCount);
   if (!f) return -1;
   const int slot = start_fall(caster, f->col, f->row);
   if (slot < 0) return -1;
@@ -99,7 +102,7 @@ void tick_troop_heal(int ticks, int, int slot) {
   }
   const int before = s.step;
   s.step = i16(s.step + ticks);
-  if (before < kLightHeals && s.step >= kLightHeals) heal_troop(s.arcB, s.arcA);
+  if (before < kLightHeals && s.step >= kLightHeals) heal_troop(s.owner, s.arcB, s.arcA);
   if (s.step < kLightEnds) return;
   release_effect_object(slot);
   free_effect_slot(slot);

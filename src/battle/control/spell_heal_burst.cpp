@@ -4,6 +4,7 @@
 #include "battle/control/effect_types.h"
 #include "battle/control/narrow_fields.h"
 #include "battle/control/spell_flying.h"
+#include "battle/troops/figure_damage.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
 #include "battle/troops/troop_tables.h"
@@ -16,36 +17,41 @@ constexpr int kBurst = 1;
 
 int odd(int v) { return v & 1; }
 
-void restart(Particle& p, const EffectSlot& s, int speed, int life) {
+// A particle from the effect's point. Its course only changes the look, but for the burst on the
+// copy that decides the heal, where it chooses the cells healed: then the battle's dice throw it.
+void restart(Particle& p, const EffectSlot& s, int speed, int life, bool decides = false) {
+  const auto between = decides ? effect_rand_between : effect_look_between;
   p.life = i16(life);
-  p.vx = sat_i8(effect_rand_between(-speed, speed));
-  p.vy = sat_i8(effect_rand_between(-speed, speed));
-  p.vz = sat_i8(effect_rand_between(-speed, speed));
+  p.vx = sat_i8(between(-speed, speed));
+  p.vy = sat_i8(between(-speed, speed));
+  p.vz = sat_i8(between(-speed, speed));
   p.x = s.x;
   p.y = 40;
   p.z = s.y;
   p.colour = random_light_colour();
 }
 
-// One hit point, one time in two, for each figure of the cell that is below its troop's maximum.
-void heal_cell(int col, int row) {
+// One hit point, one time in two, for each figure of the cell that is below its troop's maximum;
+// the healer's copy decides and tells the others.
+void heal_cell(int healer, int col, int row) {
   const MapCell* cell = map_cell_at(col, row);
   if (!cell) return;
   for (int figure : cell->figureSlots) {
-    Figure* f = figure >= kCopyFigureBase ? nullptr : figure_at(figure);
+    const Figure* f = figure >= kCopyFigureBase ? nullptr : figure_at(figure);
     const Troop* t = f ? troop_at(f->troop) : nullptr;
     if (!t || effect_rand_between(0, 1) != 0) continue;
-    if (f->hp < t->hitPoints) f->hp = i16(f->hp + 1);
+    if (f->hp < t->hitPoints) heal_figure(healer, figure, f->hp + 1);
   }
 }
 
 void burst(EffectSlot& s, Particle* ps) {
   s.arcB = kBurst;
+  const bool decides = actor_applies_here(s.owner);
   for (int i = 0; i < s.launchHeight; ++i) {
     Particle& p = ps[i];
-    restart(p, s, 110, 100);
-    p.rate = static_cast<uint8_t>(effect_rand_between(0, 5));
-    heal_cell((s.x + p.vx) / 42 - 7, (s.y + p.vy) / 34 - 7);
+    restart(p, s, 110, 100, decides);
+    p.rate = static_cast<uint8_t>(effect_look_between(0, 5));
+    if (decides) heal_cell(s.owner, (s.x + p.vx) / 42 - 7, (s.y + p.vy) / 34 - 7);
   }
 }
 

@@ -83,9 +83,12 @@ void fire_rain(const AbilityCast& c) {
   }
 }
 
-void heal_casters(Troop& t, int amount) {
+// The caster's copy heals and tells the others (a heal applied on each copy on its own would land
+// before or after a peer's blow, and the copies would end apart).
+void heal_casters(int troop, Troop& t, int amount) {
   for (int i = 0; i < troop_figure_count(t); ++i)
-    if (Figure* f = member_figure(t, i)) f->hp = static_cast<int16_t>(std::min<int>(f->hp + amount, t.hitPoints));
+    if (const Figure* f = member_figure(t, i))
+      heal_figure(troop, troop_member(t, i), std::min<int>(f->hp + amount, t.hitPoints));
 }
 
 // The target runs faster while effect 131 lasts; a refresh does not add again.
@@ -166,7 +169,7 @@ void apply_kind(const AbilityCast& c, Troop& t) {
     case 211 * 8 + 4:
       add_effect(c, 117, kShortSpell, 1000);
       if (has_target(c)) create_effect(13, {c.target});
-      return heal_casters(t, by_level(kHealByLevel, l));
+      return heal_casters(c.troop, t, by_level(kHealByLevel, l));
     case 212 * 8 + 1: create_effect(31, {c.troop, c.col, c.row, 250, 300, l}); return;
     case 212 * 8 + 2: return haste(c);
     case 212 * 8 + 3: return at_cell(c, 33, by_level(kStrengthByLevel, l));

@@ -113,7 +113,8 @@ bool survives_target_items(int troop, Troop& t, const Figure& first) {
 }
 
 int start_casting(int ability, int troop, bool remote, Troop& t, Figure& first) {
-  if (t.abilityPoints < 1) {
+  // A peer's casting was paid for on its owner's copy, whose count of points decides.
+  if (!remote && t.abilityPoints < 1) {
     t.abilityPoints = 0;
     return 0;
   }

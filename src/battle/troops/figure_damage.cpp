@@ -73,6 +73,15 @@ int damage_figure(int actor, int figure, int amount) {
   return f->hp;
 }
 
+void heal_figure(int actor, int figure, int hp) {
+  Figure* f = figure_at(figure);
+  if (!f || hp == f->hp || !actor_applies_here(actor)) return;
+  if (troopsHooks.multiplayerOn())
+    damage_figure(actor, figure, f->hp - hp);
+  else
+    f->hp = clamp_hp(hp);
+}
+
 bool owner_may_heal(int figure) {
   const Figure* f = figure_at(figure);
   const Troop* t = f ? troop_of(*f) : nullptr;

@@ -28,6 +28,10 @@ bool actor_applies_here(int actor);
 // this order) have absorbed what they can. The figure's hit points afterwards; below 1 the caller
 // kills it. A figure or troop that does not exist answers 0 and nothing changes.
 int damage_figure(int actor, int figure, int amount);
+// Sets the figure's hit points to a heal's result `hp` where `actor`'s changes are decided
+// (actor_applies_here): in a network game as a loss (negative for a gain) sent to the peers
+// (SUB_HP; a gain passes the shields), else in place. Healers throw their dice only on that copy.
+void heal_figure(int actor, int figure, int hp);
 // Whether the copy that owns the figure's troop may still save it from a blow with the healing item:
 // a lone figure of another machine's troop that holds one. Such a figure waits for its owner's
 // word (the item's use or the death) instead of dying on this copy.
@@ -37,6 +41,10 @@ bool owner_may_heal(int figure);
 // and tests the troop's morale. `direction` 0..5 is the fall direction, anything else a random one.
 // 1 when the figure died, 0 when nothing happened.
 int kill_figure(int killer, int figure, int direction);
+// A kill by nobody (booked so) that follows `actor`'s blow: the copy that applied the blow decides
+// it and, in a network game, sends it (DEL_BASE with killer -1), as for any kill. `kill_figure(-1, …)`
+// instead leaves the kill to the host.
+int kill_figure_booked_to_nobody(int actor, int figure, int direction);
 // The same for a peer's DEL_BASE or fatal SUB_HP: `killer` is the troop the peer named, -1 none.
 int kill_figure_from_peer(int killer, int figure, int direction);
 

@@ -163,12 +163,13 @@ void list_as_dead(Troop& t, int position) {
   t.figureCount = static_cast<uint8_t>(count - 1);
 }
 
-int kill(int killer, int figure, int direction, bool remote) {
+// `decider` is the actor whose copy decides the kill (see actor_applies_here); usually the killer.
+int kill(int killer, int figure, int direction, bool remote, int decider) {
   if (figure < 1 || figure > kLastFigure || !figures[figure]) return 0;
   const int troop = figures[figure]->troop;
   if (troop < 0 || troop >= kRegimentSlots || !troops[troop] || troops[troop]->figureCount == 0) return 0;
   if (!remote) {
-    if (!actor_applies_here(killer)) return 0;
+    if (!actor_applies_here(decider)) return 0;
     if (troopsHooks.multiplayerOn()) {
       // The deciding copy chooses the fall direction, so every copy lays the body down alike.
       if (direction < 0 || direction > 5) direction = rnd() % 6;
@@ -213,11 +214,17 @@ int kill(int killer, int figure, int direction, bool remote) {
 int kill_figure(int killer, int figure, int direction) {
   if (killer < kActorNone) {
     const bool named = killer >= kActorRemote - (kTroopSlots - 1);
-    return kill(named ? kActorRemote - killer : kActorNone, figure, direction, true);
+    const int booked = named ? kActorRemote - killer : kActorNone;
+    return kill(booked, figure, direction, true, booked);
   }
-  return kill(killer, figure, direction, false);
+  return kill(killer, figure, direction, false, killer);
+}
+
+int kill_figure_booked_to_nobody(int actor, int figure, int direction) {
+  return kill(kActorNone, figure, direction, false, actor);
 }
 
 int kill_figure_from_peer(int killer, int figure, int direction) {
-  return kill(killer >= 0 ? killer : kActorNone, figure, direction, true);
+  const int booked = killer >= 0 ? killer : kActorNone;
+  return kill(booked, figure, direction, true, booked);
 }

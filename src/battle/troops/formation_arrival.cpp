@@ -45,7 +45,7 @@ void take_item(int troop, Troop& t, int col, int row, int index) {
   } else {
     if (!store_item(t, id)) return;
     troopsHooks.lootItem(t.owner, id);
-    troopsHooks.sendItemFound(troop, id + 1);
+    troopsHooks.sendItemFound(troop, id);  // the item's id: the peers store it as id + 1 too
   }
   remove_map_object(col, row, index, kRemoveByIndex);
   if (troopsHooks.refereeItemEvents()) troopsHooks.refereeEvent(kRefereeItemFound, troop, id);

@@ -115,12 +115,13 @@ bool batter_structure(int troop, Troop& t, int figure, Figure& f) {
   return true;
 }
 
-// An exploding figure dies where it stands and leaves a crater; true when it died.
+// An exploding figure dies where it stands and leaves a crater; true when it died. The exploding
+// troop's copy decides the death and tells the others (another copy shows the blast until then).
 bool explode(int troop, int figure) {
   const Figure* f = figure_at(figure);
   if (!f) return false;
   const int col = f->col, row = f->row;
-  const bool died = kill_figure(-1, figure, -1) != 0;
+  const bool died = kill_figure_booked_to_nobody(troop, figure, -1) != 0;
   troopsHooks.spawnAnimationEffect(-1, col * 42 + 336, row * 34 + 238, 0, roll() % 51 + 80, 256, kExplosionSound);
   make_crater(troop, col, row);
   return died;

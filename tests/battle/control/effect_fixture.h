@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/control/effect_dispatch.h"
+#include "battle/troops/damage_receive.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
 #include "control_fixture.h"
@@ -26,6 +27,11 @@ struct EffectLog {
   std::map<int, CellGraphicAnimation> graphics;
   std::deque<int> rolls;  // scripted dice, then `die` for ever
   int die = 0;
+  struct Change {
+    int type;
+    std::vector<uint8_t> payload;
+  };
+  std::vector<Change> sent;  // battle messages of a network copy
 };
 
 class EffectTest : public ControlTest {
@@ -84,6 +90,24 @@ class EffectTest : public ControlTest {
          i = mapObjects[i].next, ++guard)
       n += mapObjects[i].type == type;
     return n;
+  }
+
+  // This machine as one copy of a network battle, which controls troop `troop` or not (another
+  // machine's then); the battle messages it sends go to `effects.sent`.
+  void play_network_copy(int troop, bool owned) {
+    troopsHooks.multiplayerOn = [] { return 1; };
+    troopsHooks.isHost = [] { return 1; };
+    troopsHooks.gamecomSend = [](int, const void* p, int size, int type) {
+      const auto* b = static_cast<const uint8_t*>(p);
+      effects_->sent.push_back({type, std::vector<uint8_t>(b, b + size)});
+      return 1;
+    };
+    troops[troop]->controller = static_cast<uint8_t>(owned ? 1 : 5);
+  }
+  // Takes in the changes another copy sent, as their messages arrive.
+  static void take_in(const std::vector<EffectLog::Change>& changes) {
+    for (const EffectLog::Change& c : changes)
+      receive_damage_message(c.type, c.payload.data(), static_cast<int>(c.payload.size()));
   }
 
   // Live slots of one kind.

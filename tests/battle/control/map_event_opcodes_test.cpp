@@ -101,6 +101,29 @@ TEST_F(MapEvents, AnItemGoesIntoTheFirstFreeSlotAndWaitsWhileNoneIsFree) {
   EXPECT_TRUE(event_spent());
 }
 
+// Every copy of a network battle runs the cell's code: the troop's own copy gives the item and
+// sends its id; another machine's copy gives nothing itself (the message brings it) but spends the
+// event all the same.
+TEST_F(MapEvents, InANetworkGameTheTroopsOwnCopyGivesTheItemAndTellsTheOthers) {
+  static std::vector<std::pair<int, int>> found;  // troop, item id
+  found.clear();
+  troopsHooks.multiplayerOn = [] { return 1; };
+  troopsHooks.sendItemFound = [](int troop, int id) { found.push_back({troop, id}); };
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own ? "own troop" : "another machine's troop");
+    found.clear();
+    const int slot = own ? 1 : 2, col = own ? 6 : 9;
+    Troop* t = make_troop(slot, 2, {{col, 6}}, 40 + slot);
+    t->controller = static_cast<uint8_t>(own ? 1 : 5);
+    const int object = event_on(col, 6, Asm().op(54, {9}));
+    run_event_at(col, 6, object);
+    EXPECT_EQ(t->items[0], own ? 10 : 0);
+    using Found = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(found, own ? Found({{1, 9}}) : Found());
+    EXPECT_TRUE(event_spent());
+  }
+}
+
 TEST_F(MapEvents, AReinforcementWaitsOffTheMapForTheMinuteBeforeItsTime) {
   Troop* r = unplaced_troop(30, 2);
   make_troop(1, 2, {{2, 2}}, 40);

@@ -152,6 +152,46 @@ TEST_F(FlyingSpellTest, AHealingBurstNeverRaisesAFigureAboveItsTroopsHitPoints) 
   EXPECT_GT(healed, 0);
 }
 
+// Two copies of a network battle with dice apart: the burst's caster decides which figures it
+// heals and sends each gain; the other copy heals nobody on its own and ends as the caster's.
+TEST_F(FlyingSpellTest, InANetworkGameTheBurstsCasterDecidesTheHealsAndTheOtherCopyTakesThemIn) {
+  std::vector<int> wounded;
+  int slot = 10;
+  for (int row = 6; row <= 14; ++row)
+    for (int col = 8; col <= 16; ++col, ++slot) {
+      make_troop(slot, 2, {{col, row}}, 100 + slot);
+      troops[slot]->hitPoints = 50;
+      wounded.push_back(100 + slot);
+    }
+  const auto burst = [&](unsigned seed) {
+    for (int f : wounded) figures[f]->hp = int16_t{10};
+    effects.rolls.clear();
+    std::minstd_rand gen(seed);
+    for (int i = 0; i < 200000; ++i) effects.rolls.push_back(static_cast<int>(gen() % 32768));
+    ASSERT_GE(create_heal_burst(3, 12, 10, 400), 0);
+    run_until_gone(kHealBurst, 5);
+  };
+  const auto hit_points = [&] {
+    std::vector<int> hp;
+    for (int f : wounded) hp.push_back(figures[f]->hp);
+    return hp;
+  };
+  play_network_copy(3, true);
+  burst(7);
+  const std::vector<int> healed = hit_points();
+  const std::vector<EffectLog::Change> word = effects.sent;
+  ASSERT_FALSE(word.empty());
+  EXPECT_NE(healed, std::vector<int>(wounded.size(), 10));
+
+  effects.sent.clear();
+  play_network_copy(3, false);
+  burst(8);
+  EXPECT_TRUE(effects.sent.empty());
+  EXPECT_EQ(hit_points(), std::vector<int>(wounded.size(), 10)) << "not healed by this copy's own dice";
+  take_in(word);
+  EXPECT_EQ(hit_points(), healed);
+}
+
 // ---- Beam ----
 
 class BeamTest : public FlyingSpellTest {

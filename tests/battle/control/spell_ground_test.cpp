@@ -167,6 +167,32 @@ TEST_F(GroundSpellTest, AHealingLightHealsOnceAndNeverAboveTheMaximum) {
   EXPECT_EQ(objects_of(kEffectObjectType, 12, 10) + objects_of(kEffectObjectType, 13, 10), 0);
 }
 
+// Two copies of a network battle with dice apart: the caster's copy throws the gains and sends
+// them; the other copy heals nobody on its own and ends as the caster's once it takes them in.
+TEST_F(GroundSpellTest, InANetworkGameTheCastersCopyThrowsTheHealAndTheOtherTakesItIn) {
+  make_troop(5, 2, {{12, 10}, {12, 10}, {13, 10}, {13, 10}}, 50);
+  troops[5]->hitPoints = 100;
+  const auto cast = [&](int die) {
+    for (int i = 0; i < 4; ++i) figures[50 + i]->hp = int16_t{10};
+    effects.die = die;
+    run_slot(create_troop_heal(3, 5, 0, 50), kTroopHeal, 1);
+  };
+  play_network_copy(3, true);
+  cast(7);  // gains of 25 + 7
+  const std::vector<EffectLog::Change> word = effects.sent;
+  ASSERT_EQ(word.size(), 4u);
+  for (const EffectLog::Change& c : word) EXPECT_EQ(c.type, 9) << "SUB_HP";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(figures[50 + i]->hp, 42);
+
+  effects.sent.clear();
+  play_network_copy(3, false);
+  cast(20);
+  EXPECT_TRUE(effects.sent.empty());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(figures[50 + i]->hp, 10) << "not healed by this copy's own dice";
+  take_in(word);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(figures[50 + i]->hp, 42);
+}
+
 // ---- Eruption ----
 
 TEST_F(GroundSpellTest, AnEruptionStrikesTheHexagonOfRadiusThreeAfter200Ticks) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/control/microcode_ops.h"
+#include "battle/troops/hooks.h"
 #include "order_fixture.h"
+#include "platform/sys/byte_order.h"
 
 namespace {
 
@@ -158,5 +160,27 @@ TEST_F(ScriptOrders, SuicideKillsTheWholeTroopFigureByFigure) {
   give_script(11, Asm().op(99), 16);
   run_microcode(11, 1);
   EXPECT_EQ(t->figureCount, 0);
+  for (int f = 200; f < 203; ++f) EXPECT_EQ(cells[static_cast<size_t>(4 * 20 + f - 196)].figureSlots[0], 0);
+}
+
+// The troop's code runs on its owner's copy only: on a joining machine that copy decides each
+// death and sends it (the host's word never comes, as only this copy runs the code).
+TEST_F(ScriptOrders, SuicideOnAJoinersOwnTroopKillsAndSendsEachDeath) {
+  static std::vector<int> sentDeaths;
+  sentDeaths.clear();
+  troopsHooks.multiplayerOn = [] { return 1; };
+  troopsHooks.isHost = [] { return 0; };
+  troopsHooks.gamecomSend = [](int, const void* p, int size, int type) {
+    if (type == 13 && size >= 8)
+      sentDeaths.push_back(static_cast<int32_t>(read_le32(static_cast<const uint8_t*>(p) + 4)));
+    return 1;
+  };
+  make_map(20, 20);
+  Troop* t = make_troop(11, 2, {{4, 4}, {5, 4}, {6, 4}}, 200);
+  t->controller = 1;
+  give_script(11, Asm().op(99), 16);
+  run_microcode(11, 1);
+  EXPECT_EQ(t->figureCount, 0);
+  EXPECT_EQ(sentDeaths, (std::vector<int>{200, 201, 202})) << "DEL_BASE for each";
   for (int f = 200; f < 203; ++f) EXPECT_EQ(cells[static_cast<size_t>(4 * 20 + f - 196)].figureSlots[0], 0);
 }

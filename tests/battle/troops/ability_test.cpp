@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "battle/troops/ability_table.h"
 #include "battle/troops/ability_use.h"
 #include "battle/troops/cast_spell.h"
+#include "battle/troops/damage_messages.h"
 #include "battle/troops/troop_effects.h"
 #include "damage_fixture.h"
 
@@ -208,6 +210,46 @@ TEST_F(Ability, APeersCastingUsesTheSendersFailFlagAndThrowsNoDice) {
   use_ability(3, ~kCaster);
   EXPECT_TRUE(made("effect 33: 3 8 4 3"));
   EXPECT_TRUE(fakes.sent.empty());
+}
+
+// Kind 211's fourth ability heals the casters: their copy heals and sends the gain, the other
+// copy heals nobody on its own (a heal applied on each copy would land before or after a peer's
+// blow, and the copies would end apart).
+TEST_F(Ability, TheCastersCopyHealsItsCastersAndTellsTheOtherCopies) {
+  fakes.multiplayer = 1;
+  caster->hitPoints = 100;
+  caster->controller = 1;
+  figures[10]->hp = 40;
+  cast(211, 4);
+  EXPECT_EQ(figures[10]->hp, 65);
+  const std::vector<uint8_t> gain = {3, 0, 0, 0, 10, 0, 0, 0, 0xe7, 0xff, 0xff, 0xff};  // -25
+  EXPECT_TRUE(std::any_of(fakes.sent.begin(), fakes.sent.end(),
+                          [&](const auto& m) { return m.type == MSG_SUB_HP && m.bytes == gain; }));
+
+  fakes.sent.clear();
+  caster->controller = 5;  // the other copy: the caster is another machine's
+  figures[10]->hp = 40;
+  figures[10]->figureMarks = 0;
+  fakes.rolls = {kSucceeds};
+  use_ability(4, ~kCaster);
+  use_ability(4, ~kCaster);
+  EXPECT_EQ(figures[10]->hp, 40);
+  EXPECT_TRUE(fakes.sent.empty());
+}
+
+// The caster's owner decides whether it has the points: a peer's casting goes ahead on this copy
+// even where its count of the caster's points ran short (item 40 throws a die on every copy).
+TEST_F(Ability, APeersCastingIsNotRefusedForThePointsThisCopyCounts) {
+  caster->unitKind = 33;
+  caster->abilityPoints = 0;
+  uint8_t payload[kCastSpellBytes] = {3, 0, 0, 0, 5, 0, 8, 0, 4, 0, 0x40, 0, 0, 0, 0, 0};
+  receive_ability_message(kMsgCastSpell, payload, kCastSpellBytes);
+  use_ability(3, ~kCaster);
+  EXPECT_TRUE(made("effect 33: 3 8 4 3"));
+  EXPECT_EQ(caster->abilityPoints, 0);
+
+  figures[10]->figureMarks = 0;
+  EXPECT_EQ(use_ability(3, kCaster), 0) << "its own casting needs the points";
 }
 
 TEST_F(Ability, APeersCastingOfAnAbilityOutOfRangeChangesNothing) {

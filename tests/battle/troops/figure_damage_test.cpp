@@ -95,6 +95,45 @@ TEST_F(FigureDamage, NetworkRulesDecideWhoAppliesAndSendsABlow) {
   }
 }
 
+// A bolt's kill is booked to nobody, yet the copy that dealt the blow decides it: a joining machine
+// whose own troop struck kills at once and tells the others, as for any kill (the host's word
+// never comes, since the host only heard the blow).
+TEST_F(FigureDamage, AKillBookedToNobodyIsDecidedAndSentByTheCopyThatDealtTheBlow) {
+  struct Case {
+    int multiplayer, host, actorController, figure;
+    bool killed;
+  };
+  const Case cases[] = {
+      {1, 1, 5, 10, false},  // another machine's troop struck: its kill comes from there
+      {0, 0, 1, 10, true},   // single play
+      {1, 0, 1, 11, true},   // a joiner's own troop struck
+      {1, 1, 1, 12, true},   // the host's own troop struck
+  };
+  int living = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "network " << c.multiplayer << " host " << c.host);
+    fakes.sent.clear();
+    dmg.losses.clear();
+    fakes.multiplayer = c.multiplayer;
+    fakes.host = c.host;
+    enemy->controller = static_cast<uint8_t>(c.actorController);
+    figures[c.figure]->hp = int16_t{0};
+    fakes.rolls = {2, 0};  // the fall, then lying down
+    EXPECT_EQ(kill_figure_booked_to_nobody(5, c.figure, -1), c.killed ? 1 : 0);
+    living -= c.killed ? 1 : 0;
+    EXPECT_EQ(t->figureCount, living);
+    if (c.killed) {
+      EXPECT_EQ(dmg.losses, (std::vector<Loss>{{-1, 3, c.figure}}));
+    }
+    const bool sent = c.killed && c.multiplayer;
+    ASSERT_EQ(fakes.sent.size(), sent ? 1u : 0u);
+    if (sent) {
+      EXPECT_EQ(fakes.sent[0].type, MSG_DEL_BASE);
+      EXPECT_EQ(fakes.sent[0].bytes, words({-1, c.figure, 2}));
+    }
+  }
+}
+
 TEST_F(FigureDamage, ALoneHeroDrinksItsHealingPotionAndABlockSharesItsHitPoints) {
   enemy->troopClass = 20;
   enemy->hitPoints = uint16_t{250};

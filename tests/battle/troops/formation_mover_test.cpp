@@ -303,7 +303,7 @@ TEST_F(FormationArrival, ItemsOnTheCellArePickedUp) {
   EXPECT_TRUE(logged("gold 0 +50"));
   EXPECT_TRUE(logged("gold 0 +100"));
   EXPECT_TRUE(logged("loot 0 item 12"));
-  EXPECT_TRUE(logged("item found 1 13"));
+  EXPECT_TRUE(logged("item found 1 12")) << "the id, which the peers store as 13 too";
   EXPECT_TRUE(logged("referee 2 1 12"));
   EXPECT_TRUE(logged("ticker Ritter: Schwert gefunden 8"));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/troops/close_up.h"
+#include "battle/troops/damage_messages.h"
 #include "battle/troops/formation_layout.h"
 #include "battle/troops/melee_blow.h"
 #include "battle/troops/melee_front.h"
@@ -143,6 +144,22 @@ TEST_F(MeleeTick, AnExplodingTroopBlowsUpEveryFigureInOnePass) {
   EXPECT_EQ(t->figureCount, 0);
   EXPECT_TRUE(logged("fire animation 0 at 546,408"));
   EXPECT_TRUE(logged("fire animation 0 at 588,408"));
+}
+
+// On a joining machine that owns the exploding troop its copy decides each blast and sends it (a
+// kill by nobody was the host's, whose word came late: every pass meanwhile made another crater).
+TEST_F(MeleeTick, AJoinersExplodingTroopBlowsUpOnItsOwnCopyAndSendsEachDeath) {
+  fakes.multiplayer = 1;
+  fakes.host = 0;
+  Troop* t = fighter(3, 10, 2, 5, 5, 5);
+  t->troopClass = kClassExploding;
+  t->controller = 1;
+  fighter(5, 20, 2, 5, 6, 3);
+  melee_fight_tick(3, 5);
+  EXPECT_EQ(t->figureCount, 0);
+  int deaths = 0;
+  for (const auto& m : fakes.sent) deaths += m.type == MSG_DEL_BASE;
+  EXPECT_EQ(deaths, 2);
 }
 
 TEST_F(MeleeTick, AGhostPossessesTheFigureItReaches) {
