@@ -24,3 +24,9 @@ struct BattleCalls {
 };
 extern BattleCalls battleCalls;
 void reset_battle_calls();
+
+// Applies a resting troop's cells that waited for this copy's figure list to hold as many figures
+// as the owner's did (its peers' death messages arrive in their own order); drops those of a troop
+// that walks or fights again, or that lost more figures here than there (its owner sends anew).
+void apply_waiting_rest_cells();
+void forget_waiting_rest_cells();  // a new battle
