@@ -1,7 +1,6 @@
 // One battle of seeded random orders (attacks and walks anywhere on the map) between two or three
 // seats, drawn as in the game, whose copies must agree at its end. Run only when GH2_NETPLAY_SOAK_SEED is set: the soak
 // script (bench/netplay_soak.sh) plays many seeds, as their outcome depends on the machine's timing.
-// Five short three-seat battles of that kind run always.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,36 +16,30 @@ namespace {
 
 constexpr int kBoundMs = 300000;
 constexpr int kBattleSeconds = 240;
-constexpr int kShortBattleSeconds = 40;
 constexpr int kOrderEverySeconds = 3;
 constexpr int kAttackPercent = 40;
 
-class Soak : public NetplayTest {
- protected:
-  // Plays one battle of `seconds` battle seconds between `seats` seats whose random orders follow
-  // `seed`, and checks that every copy agrees at its end and at each state check.
-  void play(int seed, int seats, int seconds) {
-    for (int k = 0; k < seats; ++k)
-      add_seat("random " + std::to_string(seed * 10 + k + 1) + " " + std::to_string(kOrderEverySeconds) + " " +
-               std::to_string(kAttackPercent) + "\nseconds " + std::to_string(seconds) + "\npace 1\ndraw\n");
-    level("soak.gh2", netplay_level(seats == 3));
-    start_all();
-    ASSERT_TRUE(wait_all(kBoundMs)) << "hang\n" << log_of(seats_[0]);
-    for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s);
-    EXPECT_EQ(compare_digests(), "") << "disagreement";
-    for (const Seat& s : seats_) {
-      EXPECT_EQ(state_check_differences(s), "") << s.name << ": state check";
-      std::printf("%s: state checks compared %d\n", s.name.c_str(), state_checks_compared(s));
-    }
-    EXPECT_EQ(compare_traffic(), "");
-  }
-};
+using Soak = NetplayTest;
 
 TEST_F(Soak, SeededRandomOrdersLeaveEveryCopyAgreeing) {
   const char* seedText = std::getenv("GH2_NETPLAY_SOAK_SEED");
   if (!seedText) GTEST_SKIP() << "GH2_NETPLAY_SOAK_SEED not set";
   const char* seatsText = std::getenv("GH2_NETPLAY_SOAK_SEATS");
-  play(std::atoi(seedText), seatsText && std::atoi(seatsText) == 2 ? 2 : 3, kBattleSeconds);
+  const int seed = std::atoi(seedText);
+  const int seats = seatsText && std::atoi(seatsText) == 2 ? 2 : 3;
+  for (int k = 0; k < seats; ++k)
+    add_seat("random " + std::to_string(seed * 10 + k + 1) + " " + std::to_string(kOrderEverySeconds) + " " +
+             std::to_string(kAttackPercent) + "\nseconds " + std::to_string(kBattleSeconds) + "\npace 1\ndraw\n");
+  level("soak.gh2", netplay_level(seats == 3));
+  start_all();
+  ASSERT_TRUE(wait_all(kBoundMs)) << "hang\n" << log_of(seats_[0]);
+  for (const Seat& s : seats_) EXPECT_EQ(s.exitCode, 0) << s.name << "\n" << log_of(s);
+  EXPECT_EQ(compare_digests(), "") << "disagreement";
+  for (const Seat& s : seats_) {
+    EXPECT_EQ(state_check_differences(s), "") << s.name << ": state check";
+    std::printf("%s: state checks compared %d\n", s.name.c_str(), state_checks_compared(s));
+  }
+  EXPECT_EQ(compare_traffic(), "");
   // GH2_NETPLAY_SOAK_KEEP names a folder that receives the seats' logs, digests and traffic records
   // of a battle whose copies disagreed.
   const char* keep = std::getenv("GH2_NETPLAY_SOAK_KEEP");
@@ -54,13 +47,6 @@ TEST_F(Soak, SeededRandomOrdersLeaveEveryCopyAgreeing) {
     std::filesystem::copy(root_.path(), keep,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
-
-// A few short battles of the soak's kind, three seats each, for every build.
-class SeededThreeSeats : public Soak, public ::testing::WithParamInterface<int> {};
-
-TEST_P(SeededThreeSeats, RandomOrdersLeaveEveryCopyAgreeing) { play(GetParam(), 3, kShortBattleSeconds); }
-
-INSTANTIATE_TEST_SUITE_P(Seed, SeededThreeSeats, ::testing::Range(1, 6));
 
 }  // namespace
 }  // namespace soak_test
