@@ -1,6 +1,7 @@
 #include "net/battle_receive.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 
@@ -212,33 +213,68 @@ void on_find_nachrueck(const msg::FindNachrueck& m) {
 // until both lists hold as many figures (apply_waiting_rest_cells).
 std::map<int, msg::ForceUnitTo> waitingRests;
 
-// Every member that changes cells leaves its own first, so members that trade places both find
-// room; a member whose new cell is full goes back to its old one.
-void place_members(const Troop& t, const msg::ForceUnitTo& m) {
-  const int n = std::min<int>(m.figureCount, troop_figure_count(t));
+// Each troop's living figures the last time this copy's list held so many (key troop * 32 + count):
+// an owner's cells sent before it heard of a kill here name this copy's figures of that time.
+std::map<int, std::array<uint16_t, kMaxTroopFigures>> listsByCount;
+
+int list_key(int troop, int count) { return troop * 32 + count; }
+
+bool living_member(const Troop& t, int figure) {
+  for (int i = 0; i < troop_figure_count(t); ++i)
+    if (t.figureList[i] == figure) return true;
+  return false;
+}
+
+// Every listed figure (0: none) that changes cells leaves its own first, so figures that trade places
+// both find room; one whose new cell is full goes back to its old one.
+void place_figures(const uint16_t* list, const msg::ForceUnitTo& m) {
+  const int n = std::clamp<int>(m.figureCount, 0, kMaxTroopFigures);
   int from[kMaxTroopFigures] = {};
   for (int i = 0; i < n; ++i) {
-    const int figure = t.figureList[i];
-    Figure& f = *figures[figure];
     from[i] = -1;
+    if (list[i] == 0) continue;
+    Figure& f = *figures[list[i]];
     if (f.cell == m.figureRow[i] * mapWidth + m.figureCol[i]) continue;
     from[i] = f.cell;
-    remove_figure_from_cell(f.cell, figure, -1);
+    remove_figure_from_cell(f.cell, list[i], -1);
   }
   for (int i = 0; i < n; ++i) {
     if (from[i] < 0) continue;
-    const int figure = t.figureList[i];
-    Figure& f = *figures[figure];
+    Figure& f = *figures[list[i]];
     const int cell = m.figureRow[i] * mapWidth + m.figureCol[i];
-    if (add_figure_to_cell(cell, figure)) {
+    if (add_figure_to_cell(cell, list[i])) {
       f.col = m.figureCol[i];
       f.row = m.figureRow[i];
       f.cell = cell;
       f.pixelX = f.pixelY = 0;
     } else {
-      add_figure_to_cell(from[i], figure);
+      add_figure_to_cell(from[i], list[i]);
     }
   }
+}
+
+void place_members(const Troop& t, const msg::ForceUnitTo& m) {
+  uint16_t list[kMaxTroopFigures] = {};
+  for (int i = 0; i < std::min<int>(m.figureCount, troop_figure_count(t)); ++i) list[i] = t.figureList[i];
+  place_figures(list, m);
+}
+
+// Cells the owner sent before it heard of kills here: by this copy's list of that count, those
+// still living.
+bool place_by_earlier_list(const Troop& t, const msg::ForceUnitTo& m) {
+  const auto earlier = listsByCount.find(list_key(m.troop, m.figureCount));
+  if (earlier == listsByCount.end()) return false;
+  uint16_t list[kMaxTroopFigures] = {};
+  for (int i = 0; i < m.figureCount && i < kMaxTroopFigures; ++i)
+    if (living_member(t, earlier->second[i])) list[i] = earlier->second[i];
+  place_figures(list, m);
+  for (int i = 1; i < troop_figure_count(t); ++i) {
+    FigureMotion& fm = *figureMotions[t.figureList[i]];
+    fm.isLeader = 0;
+    fm.pathStatus = 0;
+    fm.arrivals = 0;
+  }
+  return true;
 }
 
 void on_force_unitto(const msg::ForceUnitTo& m) {
@@ -251,6 +287,7 @@ void on_force_unitto(const msg::ForceUnitTo& m) {
   // The count is not taken over: every death travels as its own message, and a count the owner
   // sent before a peer's kill reached it would bring the dead figure back with the hit points it
   // had left. While the counts differ, a list position names another figure on each copy.
+  if (m.figureCount > t.figureCount && place_by_earlier_list(t, m)) return;
   if (m.figureCount != t.figureCount) {
     waitingRests[m.troop] = m;
     return;
@@ -472,7 +509,19 @@ void apply_waiting_rest_cells() {
   }
 }
 
-void forget_waiting_rest_cells() { waitingRests.clear(); }
+void note_troop_lists() {
+  for (int troop = 0; troop < kRegimentSlots; ++troop) {
+    const Troop* t = troops[troop];
+    if (!t || t->figureCount == 0) continue;
+    auto& list = listsByCount[list_key(troop, troop_figure_count(*t))];
+    for (int i = 0; i < kMaxTroopFigures; ++i) list[i] = i < troop_figure_count(*t) ? t->figureList[i].get() : 0;
+  }
+}
+
+void forget_waiting_rest_cells() {
+  waitingRests.clear();
+  listsByCount.clear();
+}
 
 bool receive_battle_message(int type, int32_t connection, const uint8_t* p, uint32_t length, int ownState) {
   const int size = static_cast<int>(length);

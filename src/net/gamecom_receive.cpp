@@ -146,6 +146,10 @@ void gamecom_receive(uint16_t type, int32_t connection, const uint8_t* payload, 
 }
 
 void apply_received_changes() {
+  if (gameSession.multiplayerOn.load()) {
+    WorldLockGuard world(worldLock);
+    note_troop_lists();
+  }
   WaitingBatch batch;
   for (const WaitingChange& w : batch.changes()) {
     if (w.type == kLostConnectionChange)
@@ -158,6 +162,7 @@ void apply_received_changes() {
   const GameSession& s = gameSession;
   if (!s.multiplayerOn.load()) return;
   WorldLockGuard world(worldLock);
+  note_troop_lists();
   apply_waiting_rest_cells();
   if (!s.battleMessagesOff.load() && !s.battleEnding.load()) resend_rest_cells_after_losses();
 }

@@ -1,6 +1,7 @@
 // The battle messages as a joiner receives them, on a small headless battle: the remote marks with
 // which each reaches its game function (recorded by fakes), the messages that copy records
 // directly, the refused ones, and a seeded storm of messages of every type.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -280,8 +281,13 @@ TEST_F(BattleReceive, ForceUnitToMovesTheFiguresThatFindRoom) {
 
 // The owner's FORCE_UNITTO may have left before this machine's kills of its figures reached it:
 // its count must not bring a dead figure back (with the hit points the blow left), nor a troop
-// that died here back onto the map. First one of three figures dies here, then the other two.
+// that died here back onto the map, and its cells go to the figures they named (this copy's list
+// of that count, noted at the passes). First one of three figures dies here, then the other two.
 TEST_F(BattleReceive, ForceUnitToSentBeforeTheOwnerHeardOfAKillRevivesNoFigure) {
+  troopsHooks.multiplayerOn = [] { return 1; };
+  std::vector<int> named;
+  for (int i = 0; i < 3; ++i) named.push_back(figure_of(troop2, i));
+  apply_received_changes();  // a pass notes the lists
   std::vector<int> dead;
   for (const int killedThen : {1, 2}) {
     SCOPED_TRACE(std::to_string(dead.size() + killedThen) + " dead");
@@ -291,19 +297,24 @@ TEST_F(BattleReceive, ForceUnitToSentBeforeTheOwnerHeardOfAKillRevivesNoFigure) 
       ASSERT_EQ(kill_figure(troop1, figure, -1), 1);
       dead.push_back(figure);
     }
+    troops[troop2]->state = B_NIX;
     msg::ForceUnitTo m{};
     m.troop = troop2;
-    m.state = 1;
+    m.state = B_NIX;
     m.figureCount = 3;
     for (int i = 0; i < 3; ++i) {
       m.figureCol[i] = static_cast<int16_t>(9 + i);
       m.figureRow[i] = 7;
     }
     receive(T::FORCE_UNITTO, bytes_of(m));
-    // The positions name other figures on the owner's list: they wait for its next cells.
     const int living = 3 - static_cast<int>(dead.size());
     EXPECT_EQ(troops[troop2]->figureCount, living);
-    for (int i = 0; i < living; ++i) EXPECT_NE(figures[figure_of(troop2, i)]->row, 7) << "member " << i;
+    for (int i = 0; i < living; ++i) {
+      const int figure = figure_of(troop2, i);
+      const int at = static_cast<int>(std::find(named.begin(), named.end(), figure) - named.begin());
+      EXPECT_EQ(figures[figure]->col, 9 + at) << "figure " << figure;
+      EXPECT_EQ(figures[figure]->row, 7) << "figure " << figure;
+    }
     for (int figure : dead)
       for (int cell = 0; cell < mapCellCount; ++cell)
         EXPECT_LT(figure_slot_in_cell(cell, figure), 0) << "figure " << figure << " back in cell " << cell;
