@@ -3,7 +3,8 @@
 # the netplay test program's Soak case, several at a time, and counted: agreed, disagreed, hung.
 #   bench/netplay_soak.sh [build dir] [battles per seat count] [at a time]
 # Not part of the CI: whether a seed disagrees depends on the machine's timing.
-# GH2_NETPLAY_SOAK_KEEP=folder keeps a disagreeing battle's seat folders (logs, digests, traffic);
+# GH2_NETPLAY_SOAK_KEEP=folder keeps a disagreeing battle's seat folders (logs, digests, traffic), one
+# sub-folder a battle (<seats>_<seed>);
 # GH2_NETPLAY_TRACE=folder writes every battle message of each seat in order, one file a process.
 # A battle whose copies' state check found a difference during the battle is counted apart too.
 set -u
@@ -14,7 +15,8 @@ program="$build/tests/net/netplay/test_net_netplay"
 [ -x "$program" ] || { echo "no $program (build test_net_netplay and gh2_netplay)" >&2; exit 2; }
 out=$(mktemp -d)
 run() {  # seats seed
-  GH2_HEADLESS=1 GH2_NETPLAY_SOAK_SEATS=$1 GH2_NETPLAY_SOAK_SEED=$2 \
+  local keep=${GH2_NETPLAY_SOAK_KEEP:+$GH2_NETPLAY_SOAK_KEEP/$1_$2}
+  GH2_NETPLAY_SOAK_KEEP=$keep GH2_HEADLESS=1 GH2_NETPLAY_SOAK_SEATS=$1 GH2_NETPLAY_SOAK_SEED=$2 \
     "$program" --gtest_filter='Soak.*' > "$out/$1_$2.log" 2>&1
   if grep -q '^\[  PASSED  \] 1 test' "$out/$1_$2.log"; then echo "$1 $2 agreed"
   elif grep -q 'hang' "$out/$1_$2.log"; then echo "$1 $2 hung"

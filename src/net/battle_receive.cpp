@@ -1,7 +1,9 @@
 #include "net/battle_receive.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 
 #include "base/shared_flags.h"
 #include "battle/control/burning_ground.h"
@@ -206,39 +208,104 @@ void on_find_nachrueck(const msg::FindNachrueck& m) {
   f.figureFlags = m.figureFlags;
 }
 
-void on_force_unitto(const msg::ForceUnitTo& m) {
-  Troop& t = *troops[m.troop];
-  if (m.figureCount <= 0 || t.figureCount == 0) return;  // a troop dead here is not put back on the map
-  const int leader = t.figureList[0];
-  Figure& f = *figures[leader];
-  FigureMotion& motion = *figureMotions[leader];
-  const int cell = m.figureRow[0] * mapWidth + m.figureCol[0];
-  if (f.cell == cell) {
-    std::memcpy(&motion, &m.leaderMotion, sizeof motion);
-  } else if (move_figure(leader, m.figureCol[0], m.figureRow[0])) {
-    f.pixelX = f.pixelY = 0;
-    std::memcpy(&motion, &m.leaderMotion, sizeof motion);
-  } else if (motion.pathStatus < 51) {
-    motion.pathStep = static_cast<uint8_t>(motion.pathStatus + 1);
+// FORCE_UNITTO's cells by list position, while another copy's figure list may still hold a figure
+// the owner's has lost (or lack one the owner's still holds): such cells wait, one set a troop,
+// until both lists hold as many figures (apply_waiting_rest_cells).
+std::map<int, msg::ForceUnitTo> waitingRests;
+
+// Each troop's living figures the last time this copy's list held so many (key troop * 32 + count):
+// an owner's cells sent before it heard of a kill here name this copy's figures of that time.
+std::map<int, std::array<uint16_t, kMaxTroopFigures>> listsByCount;
+
+int list_key(int troop, int count) { return troop * 32 + count; }
+
+bool living_member(const Troop& t, int figure) {
+  for (int i = 0; i < troop_figure_count(t); ++i)
+    if (t.figureList[i] == figure) return true;
+  return false;
+}
+
+// Every listed figure (0: none) that changes cells leaves its own first, so figures that trade places
+// both find room; one whose new cell is full goes back to its old one.
+void place_figures(const uint16_t* list, const msg::ForceUnitTo& m) {
+  const int n = std::clamp<int>(m.figureCount, 0, kMaxTroopFigures);
+  int from[kMaxTroopFigures] = {};
+  for (int i = 0; i < n; ++i) {
+    from[i] = -1;
+    if (list[i] == 0) continue;
+    Figure& f = *figures[list[i]];
+    if (f.cell == m.figureRow[i] * mapWidth + m.figureCol[i]) continue;
+    from[i] = f.cell;
+    remove_figure_from_cell(f.cell, list[i], -1);
   }
-  // The count is not taken over: every death travels as its own message, and a count the owner
-  // sent before a peer's kill reached it would bring the dead figure back with the hit points it
-  // had left. A count below this copy's waits for the death messages still on their way.
-  const int moved = std::min<int>(m.figureCount, t.figureCount);
-  for (int i = 1; i < moved; ++i) {
-    const int figure = t.figureList[i];
-    FigureMotion& fm = *figureMotions[figure];
+  for (int i = 0; i < n; ++i) {
+    if (from[i] < 0) continue;
+    Figure& f = *figures[list[i]];
+    const int cell = m.figureRow[i] * mapWidth + m.figureCol[i];
+    if (add_figure_to_cell(cell, list[i])) {
+      f.col = m.figureCol[i];
+      f.row = m.figureRow[i];
+      f.cell = cell;
+      f.pixelX = f.pixelY = 0;
+    } else {
+      add_figure_to_cell(from[i], list[i]);
+    }
+  }
+}
+
+void place_members(const Troop& t, const msg::ForceUnitTo& m) {
+  uint16_t list[kMaxTroopFigures] = {};
+  for (int i = 0; i < std::min<int>(m.figureCount, troop_figure_count(t)); ++i) list[i] = t.figureList[i];
+  place_figures(list, m);
+}
+
+// Cells the owner sent before it heard of kills here: by this copy's list of that count, those
+// still living.
+bool place_by_earlier_list(const Troop& t, const msg::ForceUnitTo& m) {
+  const auto earlier = listsByCount.find(list_key(m.troop, m.figureCount));
+  if (earlier == listsByCount.end()) return false;
+  uint16_t list[kMaxTroopFigures] = {};
+  for (int i = 0; i < m.figureCount && i < kMaxTroopFigures; ++i)
+    if (living_member(t, earlier->second[i])) list[i] = earlier->second[i];
+  place_figures(list, m);
+  for (int i = 1; i < troop_figure_count(t); ++i) {
+    FigureMotion& fm = *figureMotions[t.figureList[i]];
     fm.isLeader = 0;
     fm.pathStatus = 0;
     fm.arrivals = 0;
-    Figure& member = *figures[figure];
-    if (member.cell != m.figureRow[i] * mapWidth + m.figureCol[i] &&
-        move_figure(figure, m.figureCol[i], m.figureRow[i]))
-      member.pixelX = member.pixelY = 0;
   }
+  return true;
+}
+
+void on_force_unitto(const msg::ForceUnitTo& m) {
+  Troop& t = *troops[m.troop];
+  if (m.figureCount <= 0 || t.figureCount == 0) return;  // a troop dead here is not put back on the map
+  waitingRests.erase(m.troop);
+  t.state = m.state;
   t.deployCol = static_cast<uint16_t>(m.col);
   t.deployRow = static_cast<uint16_t>(m.row);
-  t.state = m.state;
+  // The count is not taken over: every death travels as its own message, and a count the owner
+  // sent before a peer's kill reached it would bring the dead figure back with the hit points it
+  // had left. While the counts differ, a list position names another figure on each copy.
+  if (m.figureCount > t.figureCount && place_by_earlier_list(t, m)) return;
+  if (m.figureCount != t.figureCount) {
+    waitingRests[m.troop] = m;
+    return;
+  }
+  const int leader = t.figureList[0];
+  Figure& f = *figures[leader];
+  FigureMotion& motion = *figureMotions[leader];
+  place_members(t, m);
+  if (f.col == m.figureCol[0] && f.row == m.figureRow[0])
+    std::memcpy(&motion, &m.leaderMotion, sizeof motion);
+  else if (motion.pathStatus < 51)
+    motion.pathStep = static_cast<uint8_t>(motion.pathStatus + 1);
+  for (int i = 1; i < m.figureCount; ++i) {
+    FigureMotion& fm = *figureMotions[t.figureList[i]];
+    fm.isLeader = 0;
+    fm.pathStatus = 0;
+    fm.arrivals = 0;
+  }
 }
 
 void on_sync_uhrzeit(const msg::SyncUhrzeit& m) {
@@ -426,6 +493,35 @@ bool apply_joiner_message(int type, int32_t connection, const uint8_t* p, uint32
 BattleCalls battleCalls = kRealCalls;
 
 void reset_battle_calls() { battleCalls = kRealCalls; }
+
+void apply_waiting_rest_cells() {
+  for (auto it = waitingRests.begin(); it != waitingRests.end();) {
+    const Troop* t = regiment_exists(it->first) ? troops[it->first] : nullptr;
+    // A troop that walks or fights again gets new cells from its owner when it rests.
+    if (!t || t->figureCount == 0 || t->state != B_NIX || it->second.figureCount > t->figureCount) {
+      it = waitingRests.erase(it);
+    } else if (it->second.figureCount == t->figureCount) {
+      place_members(*t, it->second);
+      it = waitingRests.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void note_troop_lists() {
+  for (int troop = 0; troop < kRegimentSlots; ++troop) {
+    const Troop* t = troops[troop];
+    if (!t || t->figureCount == 0) continue;
+    auto& list = listsByCount[list_key(troop, troop_figure_count(*t))];
+    for (int i = 0; i < kMaxTroopFigures; ++i) list[i] = i < troop_figure_count(*t) ? t->figureList[i].get() : 0;
+  }
+}
+
+void forget_waiting_rest_cells() {
+  waitingRests.clear();
+  listsByCount.clear();
+}
 
 bool receive_battle_message(int type, int32_t connection, const uint8_t* p, uint32_t length, int ownState) {
   const int size = static_cast<int>(length);

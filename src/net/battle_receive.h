@@ -24,3 +24,12 @@ struct BattleCalls {
 };
 extern BattleCalls battleCalls;
 void reset_battle_calls();
+
+// Applies a resting troop's cells that waited for this copy's figure list to hold as many figures
+// as the owner's did (its peers' death messages arrive in their own order); drops those of a troop
+// that walks or fights again, or that lost more figures here than there (its owner sends anew).
+void apply_waiting_rest_cells();
+// Keeps each troop's living figures under its count, before and after a pass's batch: cells an owner
+// sent before it heard of a kill here go to the figures they named.
+void note_troop_lists();
+void forget_waiting_rest_cells();  // a new battle

@@ -19,6 +19,11 @@ const FigureMotion* leader_motion(const Troop& t) {
   return f >= 1 && f < kFigureSlots ? figureMotions[f] : nullptr;
 }
 
+constexpr int kRemoteController = 4;  // controllers above this belong to other machines
+
+// The figure count each troop's last FORCE_UNITTO gave, 0 before the first.
+int sentRestCount[kRegimentSlots] = {};
+
 void send_troop_only(T type, int troop) {
   msg::TroopOnly m{};
   m.troop = troop;
@@ -114,8 +119,20 @@ void send_force_unitto(int troop) {
     m.row = leader->row;
   }
   if (const FigureMotion* motion = leader_motion(*t)) m.leaderMotion = *motion;
+  if (troop >= 0 && troop < kRegimentSlots) sentRestCount[troop] = count;
   send_to_all(T::FORCE_UNITTO, m);
 }
+
+void resend_rest_cells_after_losses() {
+  for (int troop = 0; troop < kRegimentSlots; ++troop) {
+    const Troop* t = troops[troop];
+    if (!t || sentRestCount[troop] == 0 || t->controller > kRemoteController || t->state != B_NIX) continue;
+    const int count = troop_figure_count(*t);
+    if (count != 0 && count != sentRestCount[troop]) send_force_unitto(troop);
+  }
+}
+
+void forget_sent_rest_cells() { std::fill(std::begin(sentRestCount), std::end(sentRestCount), 0); }
 
 void send_start_fight(int a, int b) {
   Troop* ta = troop_at(a);

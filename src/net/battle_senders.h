@@ -14,6 +14,11 @@ void send_unit_placeunitto(int troop, int col, int row, int takeOff);
 void send_init_schuss(int troop, int member, int target, int kind, int targetCell);
 void send_find_nachrueck(int figure);
 void send_force_unitto(int troop);
+// A resting own troop that lost figures since its last FORCE_UNITTO (a peer's kill the copies
+// took in at different times) sends its cells again: a peer applies cells by list position only
+// when its list holds as many figures.
+void resend_rest_cells_after_losses();
+void forget_sent_rest_cells();  // a new battle
 // Both troops save their order unless fighting already, fight each other, their groups attack;
 // then START_FIGHT.
 void send_start_fight(int a, int b);

@@ -4,6 +4,8 @@
 
 #include "base/world_lock.h"
 #include "net/battle_end.h"
+#include "net/battle_receive.h"
+#include "net/battle_senders.h"
 #include "net/change_queue.h"
 #include "net/game_session.h"
 #include "net/message_catalogue.h"
@@ -144,6 +146,10 @@ void gamecom_receive(uint16_t type, int32_t connection, const uint8_t* payload, 
 }
 
 void apply_received_changes() {
+  if (gameSession.multiplayerOn.load()) {
+    WorldLockGuard world(worldLock);
+    note_troop_lists();
+  }
   WaitingBatch batch;
   for (const WaitingChange& w : batch.changes()) {
     if (w.type == kLostConnectionChange)
@@ -152,6 +158,13 @@ void apply_received_changes() {
       take_in(w.type, w.connection, w.payload.data(), static_cast<uint32_t>(w.payload.size()), w.ownState);
     batch.applied_one();
   }
+  // After the peers' deaths of this pass: resting troops' cells by list position.
+  const GameSession& s = gameSession;
+  if (!s.multiplayerOn.load()) return;
+  WorldLockGuard world(worldLock);
+  note_troop_lists();
+  apply_waiting_rest_cells();
+  if (!s.battleMessagesOff.load() && !s.battleEnding.load()) resend_rest_cells_after_losses();
 }
 
 int refused_message_count(int32_t connection) {

@@ -8,6 +8,8 @@
 #include "core/game_clock.h"
 #include "data/hooks.h"
 #include "net/battle_end.h"
+#include "net/battle_receive.h"
+#include "net/battle_senders.h"
 #include "net/chat_log.h"
 #include "net/game_session.h"
 #include "net/gamecom_send.h"
@@ -55,6 +57,8 @@ void complete_unit_exchange() {
   send_to_all(T::NEW_STATUS, status);
   s.battleEnding.store(0);
   for (auto& ended : s.streamEnded) ended.store(0);
+  forget_waiting_rest_cells();
+  forget_sent_rest_cells();
   s.battleMessagesOff.store(0);
   s.setupAborted.store(0);
   plat::flags_clear(uiFlags, UF_MODAL_DIALOG);

@@ -60,6 +60,8 @@ int try_overrun(int mover, int enemy, int figure) {
       kill_figure(mover, figure, -1);
     } else if (!push_figure_forward(m->facing, enemy, figure, mover)) {
       kill_figure(mover, figure, -1);
+    } else if (troopsHooks.multiplayerOn()) {
+      troopsHooks.sendFindNachrueck(figure);  // the pushed figure's new cell, decided here alone
     }
     return 1;
   }

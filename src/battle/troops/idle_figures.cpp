@@ -4,6 +4,7 @@
 
 #include "battle/troops/cell_marks.h"
 #include "battle/troops/cell_slots.h"
+#include "battle/troops/figure_damage.h"
 #include "battle/troops/hex_geometry.h"
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
@@ -146,10 +147,20 @@ void idle_figure_tick(int mode, int troop, int member, int /*reserved*/, int ste
       changed |= sliding;
       otherTroop = main_slot_troop(cell);
       shared = otherTroop >= 0 && otherTroop != troop;
-      if (slot == 2 && sliding) step_out_of_cell(troop, figure);
+      // Which figure steps out where is its owner's to say: the cells' slots fill in another
+      // order on each copy.
+      if (slot == 2 && sliding && actor_applies_here(troop) && step_out_of_cell(troop, figure) &&
+          troopsHooks.multiplayerOn())
+        troopsHooks.sendFindNachrueck(figure);
     }
   }
 
-  if (shared && t.state == B_NIX && may_share_with(otherTroop)) move_on(t);
+  // A resting troop that shares its cells moves on at its owner's word alone: another copy may see
+  // the troops share no cell, or see it a pass later.
+  if (shared && t.state == B_NIX && may_share_with(otherTroop) && actor_applies_here(troop)) {
+    move_on(t);
+    if (troopsHooks.multiplayerOn())
+      troopsHooks.sendUnitGoto(troop, t.targetFormation, t.targetFacing, t.state, t.groupFormation);
+  }
   if (!changed && motion) motion->arrivals = 1;
 }

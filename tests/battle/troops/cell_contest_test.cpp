@@ -1,5 +1,7 @@
 #include "battle/troops/cell_contest.h"
 
+#include <algorithm>
+
 #include "movement_fixture.h"
 
 namespace {
@@ -144,6 +146,20 @@ TEST_F(CellContestTest, InANetworkGameOnlyTheMoversOwnerThrowsTheOverrunDie) {
   EXPECT_EQ(figures[20]->col, 3);
   EXPECT_EQ(moves.rolls.size(), 2u) << "no die thrown";
   EXPECT_TRUE(moves.calls.empty()) << "the owner starts the fight";
+}
+
+// The mover's owner pushes another machine's figure: its new cell goes to the other copies, which
+// throw no die of their own.
+TEST_F(CellContestTest, InANetworkGameThePushedFiguresCellGoesToThePeers) {
+  Troop* m = single(1, 10, 2, 2, 1, true);
+  m->overrun = 20;
+  m->facing = 2;
+  single(2, 20, 3, 2, 5);
+  moves.multiplayer = 1;
+  moves.rolls = {19, 0};
+  EXPECT_EQ(try_overrun(1, 2, 20), 1);
+  EXPECT_EQ(figures[20]->col, 4);
+  EXPECT_NE(std::find(moves.calls.begin(), moves.calls.end(), "send figure 20"), moves.calls.end());
 }
 
 TEST_F(CellContestTest, AFlyerDivesOntoAHostileBlockInAnAttack) {

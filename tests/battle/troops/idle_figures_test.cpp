@@ -1,6 +1,10 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "battle/troops/cell_slots.h"
+#include "battle/troops/hooks.h"
 #include "battle/troops/idle_figures.h"
 #include "map_fixture.h"
 
@@ -189,5 +193,38 @@ TEST_F(IdleFigures, ATroopThatIsNotIdleOrSharesWithItselfStays) {
   idle_figure_tick(1, 1, 1, -1, 2);
   EXPECT_EQ(t->state, B_WARTEN);
 }
+
+// In a network game only the owner's copy moves a resting troop on from a shared cell or steps a
+// figure out of a full one, and tells the other copies; another machine's troop waits for its
+// owner's word (each copy sees its cells fill in its own order).
+class IdleInNetworkGame : public IdleFigures, public ::testing::WithParamInterface<int> {
+ protected:
+  static inline std::vector<std::string> sent;
+};
+
+TEST_P(IdleInNetworkGame, OnlyTheOwnersCopyMovesARestingTroop) {
+  sent.clear();
+  troopsHooks.multiplayerOn = [] { return 1; };
+  troopsHooks.sendUnitGoto = [](int troop, int, int, int state, int) {
+    sent.push_back("goto " + std::to_string(troop) + " " + std::to_string(state));
+  };
+  troopsHooks.sendFindNachrueck = [](int figure) { sent.push_back("step out " + std::to_string(figure)); };
+  const bool own = GetParam() <= 4;
+  Troop* t = troop_at(1, 10, {{3, 4, 0}, {5, 5, 1}});
+  t->controller = static_cast<uint8_t>(GetParam());
+  troop_at(2, 20, {{5, 5, 0}});
+  figures[11]->pixelX = 14;
+  idle_figure_tick(1, 1, 1, -1, 2);
+  EXPECT_EQ(t->state, own ? B_BEWEGEN : B_NIX);
+
+  Troop* full = troop_at(3, 30, {{3, 1, 0}, {3, 1, 1}, {3, 1, 2}});
+  full->controller = static_cast<uint8_t>(GetParam());
+  idle_figure_tick(1, 3, 2, -1, 4);
+  EXPECT_EQ(figures[32]->cell == index(3, 1), !own);
+  const std::vector<std::string> expected{"goto 1 " + std::to_string(B_BEWEGEN), "step out 32"};
+  EXPECT_EQ(sent, own ? expected : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Controller, IdleInNetworkGame, ::testing::Values(1, 5));
 
 }  // namespace

@@ -35,6 +35,7 @@ void fake_bats(int troop, int col, int row, int count) {
 }
 void fake_start_fight(int a, int b) { log("start fight " + n(a) + " " + n(b)); }
 void fake_force(int troop) { log("force " + n(troop)); }
+void fake_find_nachrueck(int figure) { log("send figure " + n(figure)); }
 void fake_referee(int event, int troop, int argument) {
   log("referee " + n(event) + " " + n(troop) + " " + n(argument));
 }
@@ -76,6 +77,7 @@ void MovementTest::SetUp() {
   troopsHooks.launchBats = fake_bats;
   troopsHooks.sendStartFight = fake_start_fight;
   troopsHooks.sendForceUnitTo = fake_force;
+  troopsHooks.sendFindNachrueck = fake_find_nachrueck;
   troopsHooks.refereeEvent = fake_referee;
   troopsHooks.refereeAreaGoals = yes;
   troopsHooks.refereeCarrierGoals = yes;

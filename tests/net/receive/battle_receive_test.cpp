@@ -1,6 +1,7 @@
 // The battle messages as a joiner receives them, on a small headless battle: the remote marks with
 // which each reaches its game function (recorded by fakes), the messages that copy records
 // directly, the refused ones, and a seeded storm of messages of every type.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -23,9 +24,11 @@
 #include "battle/troops/hooks.h"
 #include "battle/troops/map_objects.h"
 #include "battle/troops/map_tables.h"
+#include "battle/troops/morale.h"
 #include "battle/troops/reset.h"
 #include "battle/troops/troop_tables.h"
 #include "net/battle_receive.h"
+#include "net/battle_senders.h"
 #include "net/change_queue.h"
 #include "net/game_session.h"
 #include "net/gamecom_receive.h"
@@ -33,9 +36,11 @@
 #include "net/reset.h"
 #include "net/session_control.h"
 #include "net/state_check.h"
+#include "net/traffic.h"
 #include "platform/testing/dialog_recorder.h"
 #include "support/battle_harness.h"
 #include "support/testsupport.h"
+#include "view/debug_overlay_inputs.h"
 
 namespace {
 
@@ -276,8 +281,13 @@ TEST_F(BattleReceive, ForceUnitToMovesTheFiguresThatFindRoom) {
 
 // The owner's FORCE_UNITTO may have left before this machine's kills of its figures reached it:
 // its count must not bring a dead figure back (with the hit points the blow left), nor a troop
-// that died here back onto the map. First one of three figures dies here, then the other two.
+// that died here back onto the map, and its cells go to the figures they named (this copy's list
+// of that count, noted at the passes). First one of three figures dies here, then the other two.
 TEST_F(BattleReceive, ForceUnitToSentBeforeTheOwnerHeardOfAKillRevivesNoFigure) {
+  troopsHooks.multiplayerOn = [] { return 1; };
+  std::vector<int> named;
+  for (int i = 0; i < 3; ++i) named.push_back(figure_of(troop2, i));
+  apply_received_changes();  // a pass notes the lists
   std::vector<int> dead;
   for (const int killedThen : {1, 2}) {
     SCOPED_TRACE(std::to_string(dead.size() + killedThen) + " dead");
@@ -287,9 +297,10 @@ TEST_F(BattleReceive, ForceUnitToSentBeforeTheOwnerHeardOfAKillRevivesNoFigure) 
       ASSERT_EQ(kill_figure(troop1, figure, -1), 1);
       dead.push_back(figure);
     }
+    troops[troop2]->state = B_NIX;
     msg::ForceUnitTo m{};
     m.troop = troop2;
-    m.state = 1;
+    m.state = B_NIX;
     m.figureCount = 3;
     for (int i = 0; i < 3; ++i) {
       m.figureCol[i] = static_cast<int16_t>(9 + i);
@@ -298,12 +309,86 @@ TEST_F(BattleReceive, ForceUnitToSentBeforeTheOwnerHeardOfAKillRevivesNoFigure) 
     receive(T::FORCE_UNITTO, bytes_of(m));
     const int living = 3 - static_cast<int>(dead.size());
     EXPECT_EQ(troops[troop2]->figureCount, living);
-    for (int i = 0; i < living; ++i) EXPECT_EQ(figures[figure_of(troop2, i)]->row, 7) << "member " << i;
+    for (int i = 0; i < living; ++i) {
+      const int figure = figure_of(troop2, i);
+      const int at = static_cast<int>(std::find(named.begin(), named.end(), figure) - named.begin());
+      EXPECT_EQ(figures[figure]->col, 9 + at) << "figure " << figure;
+      EXPECT_EQ(figures[figure]->row, 7) << "figure " << figure;
+    }
     for (int figure : dead)
       for (int cell = 0; cell < mapCellCount; ++cell)
         EXPECT_LT(figure_slot_in_cell(cell, figure), 0) << "figure " << figure << " back in cell " << cell;
     EXPECT_TRUE(world.broken_invariants().empty());
   }
+}
+
+// A third seat's kill of the resting troop's leader reached the owner before the owner's cells left
+// it, and reaches this copy after them: the cells wait until this copy's list holds as many figures,
+// so the new leader rests where the owner's does (by list position it would rest a cell apart).
+TEST_F(BattleReceive, RestingCellsWaitForAKillStillOnItsWay) {
+  troopsHooks.multiplayerOn = [] { return 1; };  // the owner's copy alone throws the morale die
+  msg::ForceUnitTo m{};
+  m.troop = troop2;
+  m.state = B_NIX;
+  m.figureCount = 2;
+  for (int i = 0; i < 2; ++i) {
+    m.figureCol[i] = static_cast<int16_t>(9 + i);
+    m.figureRow[i] = 7;
+  }
+  const int leader = figure_of(troop2, 0), next = figure_of(troop2, 1), last = figure_of(troop2, 2);
+  receive(T::FORCE_UNITTO, bytes_of(m));
+  EXPECT_EQ(figures[leader]->row, 5);
+  ASSERT_LT(damage_figure(troop1, leader, figures[leader]->hp + 2), 1);
+  ASSERT_EQ(kill_figure(troop1, leader, -1), 1);
+  apply_received_changes();  // the next pass
+  ASSERT_EQ(figure_of(troop2, 0), next);
+  EXPECT_EQ(figures[next]->col, 9);
+  EXPECT_EQ(figures[next]->row, 7);
+  EXPECT_EQ(figures[next]->cell, 7 * 16 + 9);
+  EXPECT_EQ(figures[last]->col, 10);
+  EXPECT_EQ(figures[last]->row, 7);
+  EXPECT_TRUE(world.broken_invariants().empty());
+
+  // Cells that wait are dropped once the troop walks again: its owner sends new ones at its rest.
+  m.figureCount = 1;
+  m.figureCol[0] = 3;
+  m.figureRow[0] = 3;
+  receive(T::FORCE_UNITTO, bytes_of(m));
+  troops[troop2]->state = B_BEWEGEN;
+  apply_received_changes();
+  ASSERT_LT(damage_figure(troop1, next, figures[next]->hp + 2), 1);
+  ASSERT_EQ(kill_figure(troop1, next, -1), 1);
+  troops[troop2]->state = B_NIX;
+  apply_received_changes();
+  EXPECT_EQ(figures[last]->row, 7);
+}
+
+// The owner's side: its resting troop loses a figure to a peer after its cells left, so it sends
+// them again, once, at the pass that takes the loss in; a troop under way sends its cells when it
+// rests.
+TEST_F(BattleReceive, ARestingOwnTroopThatLosesAFigureSendsItsCellsAgain) {
+  const auto newest_sent = [] {
+    TrafficStats stats = empty_traffic_stats();
+    fill_traffic_stats(&stats);
+    return stats.sent.type[kTrafficRing - 1];
+  };
+  const int forceUnitTo = message_type_value(T::FORCE_UNITTO);
+  troopsHooks.multiplayerOn = [] { return 1; };
+  troops[troop1]->troopFlags = kMoraleImmune;  // it keeps resting
+  troops[troop1]->state = B_NIX;
+  send_force_unitto(troop1);
+  record_message_type(true, message_type_value(T::CHAT_LINE));
+  apply_received_changes();
+  EXPECT_NE(newest_sent(), forceUnitTo) << "nothing lost, nothing sent";
+  receive(T::SUB_HP, words({troop2, figure_of(troop1, 0), 500}));
+  ASSERT_EQ(troops[troop1]->figureCount, 3);
+  EXPECT_EQ(newest_sent(), forceUnitTo);
+  record_message_type(true, message_type_value(T::CHAT_LINE));
+  apply_received_changes();
+  EXPECT_NE(newest_sent(), forceUnitTo) << "sent once";
+  troops[troop1]->state = B_BEWEGEN;
+  receive(T::SUB_HP, words({troop2, figure_of(troop1, 0), 500}));
+  EXPECT_NE(newest_sent(), forceUnitTo) << "under way";
 }
 
 // FLUCHT_VOM_FELD: the owner's fleeing troop left the battlefield; this copy takes its figures off
