@@ -19,8 +19,6 @@ struct CategoryList {
   const char* name;
   std::initializer_list<int> numbers;
 };
-// The Orks' "Gerät" ends at an entry that is no unit type: what stood behind it is not offered.
-// The Orks' "Ger\344t" ends at an entry that is no unit type: what stood behind it is not offered.
 const CategoryList kHumans[] = {
     {"Helden", {0, 2, 4, 6, 8, 10, 12, 14, 27, 29, 31}},
     {"Magier", {27, 29, 31, 36, 38, 40, 53, 55, 57, 59}},
@@ -41,6 +39,7 @@ const CategoryList kDwarves[] = {
     {"Magische Waffen", {kWeaponList}},
     {"Artefakte", {kArtefactList}},
 };
+// The Orks' "Gerät" ends at an entry that is no unit type: what stood behind it is not offered.
 const CategoryList kOrcs[] = {
     {"Helden", {143, 145, 147, 149, 151, 153, 155, 157}},
     {"Magier", {159, 161, 163, 165}},

@@ -9,6 +9,7 @@
 #include "editor/troop_marks.h"
 #include "editor/view_grid.h"
 #include "editor/visibility_limit.h"
+#include "platform/sys/crt_rand.h"
 
 namespace {
 
@@ -17,14 +18,11 @@ namespace {
 constexpr StripLayout kPreviewLayout{11, -10, -10, false};
 constexpr int kMultiplayerParties = 3;
 
-// The C run time's generator (state x 214013 + 2531011, results bits 16 to 30) with its own state.
+// The C run time's generator with its own state.
 class SampleJitter {
  public:
   explicit SampleJitter(uint32_t seed) : state_(seed) {}
-  int32_t next() {
-    state_ = state_ * 214013u + 2531011u;
-    return static_cast<int32_t>((state_ >> 16) & 0x7FFF);
-  }
+  int32_t next() { return plat::crt_rand_step(state_); }
 
  private:
   uint32_t state_;

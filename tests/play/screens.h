@@ -84,8 +84,7 @@ inline std::vector<Rect> battle_masks(std::vector<Rect> more = {}) {
 inline const Screen battle{"battle", {{8, 20, 100, 100}}, battle_masks({kMinimapPicture})};
 // Paused (Space): the battle as it stood, with the pause's band at the bottom left; drawn over the
 // running battle, not a screen of its own. The compass's wind needle stands wherever the pause
-// caught it (the wind turns while the battle runs), and the pointer over it is an order's while
-// the deployment's troop is still chosen, the arrow once a save let go of it: both are masked.
+// caught it (the wind turns while the battle runs); it and the pointer over it are masked.
 inline const Screen battle_paused{
     "battle_paused",
     {{8, 20, 100, 100}},

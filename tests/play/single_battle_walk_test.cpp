@@ -22,8 +22,6 @@ void start_battle(Seat& s) {
 TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
   walk([&] {
     start_battle(seat());
-    // The first Esc lets go of the troop the deployment left selected, the second opens the menu.
-    press("Escape");
     press("Escape");
     see(screens::battle_menu);
     press("Escape");
@@ -41,7 +39,6 @@ TEST_F(Walk, a_single_battle_won_from_the_level_list_to_its_evaluation) {
 TEST_F(Walk, a_single_battle_given_up_from_its_menu_is_lost) {
   walk([&] {
     start_battle(seat());
-    press("Escape");
     press("Escape");
     see(screens::battle_menu);
     // Ctrl+Q opens the menu's end page; "Beenden" ends the battle, and its evaluation follows.

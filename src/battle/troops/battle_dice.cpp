@@ -2,20 +2,24 @@
 
 #include <atomic>
 
+#include "platform/sys/crt_rand.h"
+
 namespace {
 
 constexpr uint32_t kStartState = 1;
 std::atomic<uint32_t> diceState{kStartState};
 
-uint32_t next_state(uint32_t s) { return s * 214013u + 2531011u; }
-
 }  // namespace
 
 int battle_die() {
   uint32_t s = diceState.load(std::memory_order_relaxed);
-  uint32_t next = next_state(s);
-  while (!diceState.compare_exchange_weak(s, next, std::memory_order_relaxed)) next = next_state(s);
-  return static_cast<int>((next >> 16) & kBattleDieMax);
+  uint32_t next = 0;
+  int die = 0;
+  do {
+    next = s;
+    die = plat::crt_rand_step(next);
+  } while (!diceState.compare_exchange_weak(s, next, std::memory_order_relaxed));
+  return die;
 }
 
 void seed_battle_dice(uint32_t seed) { diceState.store(seed, std::memory_order_relaxed); }

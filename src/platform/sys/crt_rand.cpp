@@ -7,10 +7,7 @@ namespace {
 thread_local uint32_t t_state = 1;
 }
 
-int rand() {
-  t_state = t_state * 214013u + 2531011u;
-  return static_cast<int>((t_state >> 16) & 0x7FFF);
-}
+int rand() { return crt_rand_step(t_state); }
 
 void srand(unsigned seed) { t_state = seed; }
 

@@ -193,11 +193,15 @@ plat::LRESULT battle_mouse_message(plat::HWND hwnd, uint32_t message, plat::WPAR
       return 1;
     }
     case plat::WM_LBUTTONUP: {
+      // The release of a press this window did not take (the click on the deployment's Start, a
+      // click begun before the battle) ends no click of the battle: it arms and orders nothing.
+      const bool pressedHere = (heldButtons & kHeldLeft) != 0;
       leftButton = 0;
       leftButtonHeld = 0;
       heldButtons &= ~kHeldLeft;
       queue_click(0);
       if (stopping()) return pass_on();
+      if (!pressedHere) return 1;
       WorldLockGuard lock(worldLock);
       left_up();
       return 1;

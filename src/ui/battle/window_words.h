@@ -24,12 +24,13 @@ enum : int {
 
 // The parameter word of the armed order (a ferry's map object; -1 none). The facing arrow clears it.
 extern std::atomic<int32_t> orderParameter;
-// Bits of heldButtons while a mouse button is held in the battle window.
+// Bits of heldButtons while a mouse button is held in the battle window (pressed there: a release
+// without its bit is no click of the battle).
 constexpr int32_t kHeldLeft = 0x1;
 constexpr int32_t kHeldRight = 0x2;
 // The display's mouse words: held buttons, the drag anchor (the game mouse while no button is held)
-// and the mouse relative to the view; the frame keeps the last two. The window writes heldButtons,
-// the frame reads it.
+// and the mouse relative to the view; the frame keeps the last two. The window writes heldButtons
+// (the battle start clears it before the window becomes the battle's), the frame reads it.
 extern RelaxedWord heldButtons;
 extern int32_t dragAnchor[2];
 extern int32_t viewMouse[2];

@@ -43,6 +43,7 @@
 #include "render/primitives/palette_banks.h"
 #include "render/primitives/render_target.h"
 #include "ui/battle/command_bar.h"
+#include "ui/battle/window_words.h"
 #include "ui/menu/battle_camp.h"
 #include "ui/menu/battle_duel.h"
 #include "ui/menu/battle_map_tables.h"
@@ -199,6 +200,9 @@ DeploymentEnd run_deployment() {
 
 void run_battle() {
   plat::ReleaseCapture();
+  // No button is held in the battle's window yet: the release of the click that started the battle
+  // reaches it without its press.
+  heldButtons = 0;
   gameMode = GM_BATTLE;
   request_window_proc(GM_BATTLE);
   plat::flags_clear(uiFlags, UF_COMMAND_BAR_DRAW);

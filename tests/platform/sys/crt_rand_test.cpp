@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -8,9 +9,12 @@
 namespace {
 
 TEST(CrtRand, SeedOneGivesKnownSequence) {
-  plat::srand(1);
   const int expected[] = {41, 18467, 6334, 26500, 19169};
+  plat::srand(1);
   for (int e : expected) EXPECT_EQ(plat::rand(), e);
+  // A generator with its own state steps alike.
+  uint32_t state = 1;
+  for (int e : expected) EXPECT_EQ(plat::crt_rand_step(state), e);
 }
 
 TEST(CrtRand, ThreadsSeededAlikeDrawIndependently) {

@@ -16,6 +16,7 @@
 #include "base/globals.h"
 #include "base/registry.h"
 #include "base/shared_flags.h"
+#include "base/world_lock.h"
 #include "battle/control/mission_opcodes.h"
 #include "battle/control/player_table.h"
 #include "battle/troops/troop_tables.h"
@@ -24,11 +25,14 @@
 #include "campaign/campaign.h"
 #include "campaign/reset.h"
 #include "core/battle_loop.h"
+#include "core/hooks.h"
 #include "core/startup.h"
 #include "core/startup_globals.h"
+#include "core/window_procs.h"
 #include "data/hooks.h"
 #include "data/level_tables.h"
 #include "data/save_game.h"
+#include "platform/window/window.h"
 #include "testdata/testdata.h"
 #include "ui/battle/reset.h"
 #include "ui/menu/battle_start.h"
@@ -39,6 +43,8 @@
 #include "ui/menu/menu_table.h"
 #include "ui/menu/reset.h"
 #include "ui/screen/modal_dialog.h"
+#include "view/level_inputs.h"
+#include "view/view_inputs.h"
 
 namespace {
 
@@ -138,6 +144,48 @@ TEST_F(BattleFromTheMenus, RunsThroughTheDeploymentIntoTheBattleLoopAndBackToThe
   char last[REGISTRY_STRING_SIZE] = {};
   read_registry_string("LastLevel", last);
   EXPECT_EQ(std::string(last), level_path());
+}
+
+// The click on the deployment's Start as a player makes it: pressed while the deployment's window
+// procedure is installed (the screen starts the battle on the press), released once the battle's
+// is. The release ends no click of the battle: it does not arm the troop under the pointer, which
+// a whole click in the battle does.
+TEST_F(BattleFromTheMenus, TheClickOnTheDeploymentsStartIsNoClickOfTheBattle) {
+  ASSERT_NE(gameWindow, nullptr);
+  auto send = [](uint32_t message) {
+    plat::SendMessage(gameWindow, message, message == plat::WM_LBUTTONDOWN ? plat::WPARAM{plat::MK_LBUTTON} : 0, 0);
+  };
+  bool pressed = false, released = false;
+  int own = -1, armedByRelease = -2, armedByClick = -2;
+  run_start(level_path(), [&] {
+    if (!pressed && gameMode.load() == GM_DEPLOYMENT && plat::get_window_proc(gameWindow) == deployment_wnd_proc) {
+      pressed = true;
+      send(plat::WM_LBUTTONDOWN);
+      gameMode = GM_NONE;  // the screen's Start
+    }
+    if (pressed && !released && gameMode.load() == GM_BATTLE &&
+        plat::get_window_proc(gameWindow) == coreHooks.battleWndProc && battleFrameCount.load() > 3) {
+      released = true;
+      {
+        // Held so that no frame picks another troop or drags a selection meanwhile.
+        WorldLockGuard lock(worldLock);
+        for (int t = 0; t < kRegimentSlots && own < 0; ++t)
+          if (troops[t] != nullptr && troops[t]->figureCount > 0 && troops[t]->owner == 0) own = t;
+        mouseX = mouseY = 100;
+        selectedTroop = own;  // the view's pick of the troop under the pointer
+        send(plat::WM_LBUTTONUP);
+        armedByRelease = activeTroop.load();
+        send(plat::WM_LBUTTONDOWN);
+        send(plat::WM_LBUTTONUP);
+        armedByClick = activeTroop.load();
+      }
+      plat::flags_set(threadStop, kBattleSlotStop);
+    }
+  });
+  ASSERT_TRUE(released);
+  ASSERT_GE(own, 0);
+  EXPECT_EQ(armedByRelease, -1) << "the deployment's click armed a troop in the battle";
+  EXPECT_EQ(armedByClick, own);
 }
 
 TEST_F(BattleFromTheMenus, LeavingTheDeploymentForTheMenusUnloadsAndWritesNoSettings) {

@@ -2,22 +2,7 @@
 # Runs one seeded battle of a generated level headless with gh2_battle three times side by side (so
 # the machine is busy) and once more saved half-way and loaded into a fresh game: every run must end
 # with the same books and the same digest.
-set -u
-battle=$1
-mktestdata=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home"
-export GH2_HEADLESS=1 GH2_HOME="$work/home"
-fail() {
-  echo "$1"
-  for f in "$work"/run*.out; do
-    echo "== $f"
-    cat "$f"
-  done
-  exit 1
-}
-"$mktestdata" battle "$work/data" || fail "the data set could not be written"
+source "$(dirname "${BASH_SOURCE[0]}")/battle_data_set.sh"
 # Ends at second 12 of the game clock (or when decided); the saved run is saved at second 6 and the
 # loaded one goes on for the other 6.
 for run in 1 2 3; do

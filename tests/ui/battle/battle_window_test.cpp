@@ -215,6 +215,31 @@ TEST_F(BattleWindowTest, LeftClickOnAnOwnTroopArmsAMoveUnlessItFightsInMelee) {
   }
 }
 
+// A release whose press the window did not take (the click on the deployment's Start, whose release
+// comes once the battle's window is up) arms nothing and orders nothing; a whole click then does.
+TEST_F(BattleWindowTest, AReleaseWithoutItsPressInTheWindowIsNoClick) {
+  const int t = add({.slot = 1, .col = 2, .row = 2});
+  const std::pair<int, int> start = leader_at(t);
+  for (const bool armed : {false, true}) {
+    SCOPED_TRACE(armed ? "a move armed" : "the troop under the pointer");
+    activeTroop = -1;
+    pendingOrderKind = 0;
+    if (armed) arm(t, 1);
+    point_at(armed ? 6 : start.first, armed ? 6 : start.second, armed ? -1 : t);
+    send(plat::WM_LBUTTONUP);
+    EXPECT_EQ(activeTroop.load(), armed ? t : -1);
+    EXPECT_EQ(pendingOrderKind.load(), armed ? 1 : 0);
+    EXPECT_EQ(speech_count(), 0);
+    walk_until_idle();
+    EXPECT_EQ(leader_at(t), start);
+  }
+  send(plat::WM_LBUTTONDOWN);
+  send(plat::WM_LBUTTONUP);
+  EXPECT_EQ(speech_count(), 1);
+  walk_until_idle();
+  EXPECT_EQ(leader_at(t), std::make_pair(6, 6));
+}
+
 TEST_F(BattleWindowTest, SeveralTroopsMoveOneCellEachWithOneSound) {
   const int a = add({.slot = 1, .col = 1, .row = 1});
   const int b = add({.slot = 2, .col = 3, .row = 1});
