@@ -1,7 +1,10 @@
-// A competing load: as many busy threads as the machine has processors, running while the object
-// lives, so that a benchmark shows what the device's threads give on a machine busy with other work
-// (the workers then run only when the system gives them a turn).
+// A competing load: as many busy threads as the process may run on processors (as `nproc` counts
+// them: under `taskset -c 2-7`, six), running while the object lives, so that a benchmark shows
+// what the device's threads give on a machine busy with other work (the workers then run only when
+// the system gives them a turn).
 #pragma once
+
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,8 +16,15 @@ namespace gh2bench {
 
 class CompetingLoad {
  public:
+  // The processors this process may run on.
+  static unsigned processors() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+  }
+
   CompetingLoad() {
-    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned n = processors();
     for (unsigned i = 0; i < n; ++i)
       threads_.emplace_back([this] {
         uint64_t x = 1;

@@ -37,16 +37,24 @@ class Pool {
   void start(TileJob* job, int helpers) {
     helpers = std::min(helpers, kMaxThreads - 1);
     if (helpers <= 0) return;
-    bool wake;
+    int wake;
     {
       std::lock_guard lock(mutex_);
       while (static_cast<int>(workers_.size()) < helpers)
         workers_.emplace_back([this, index = static_cast<int>(workers_.size())] { run(index); });
       jobs_.push_back(Entry{job, helpers, 0, true});
       generation_.fetch_add(1, std::memory_order_release);
-      wake = sleepers_ > 0;
+      wake = std::min(helpers, sleepers_);
     }
-    if (wake) work_.notify_all();
+    // Only as many as the job asks for: on a busy machine each worker woken for nothing watches
+    // for work on a processor the caller could have had.
+    for (int i = 0; i < wake; ++i) work_.notify_one();
+  }
+
+  void close(TileJob* job) {
+    std::lock_guard lock(mutex_);
+    auto it = find(job);
+    if (it != jobs_.end()) it->open = false;
   }
 
   void retire(TileJob* job) {
@@ -142,6 +150,8 @@ void set_render_threads(int threads) {
 }
 
 void pool_start(TileJob* job, int helpers) { pool().start(job, helpers); }
+
+void pool_close(TileJob* job) { pool().close(job); }
 
 void pool_retire(TileJob* job) { pool().retire(job); }
 

@@ -22,8 +22,13 @@ int render_threads();
 // Sets the thread count of devices created later (tests and benchmarks); 0 returns to the setting.
 void set_render_threads(int threads);
 
-// Lets up to `helpers` workers join the job until it has no unclaimed tile left.
+// Lets up to `helpers` workers join the job until it has no unclaimed tile left. A job started
+// before must have been retired.
 void pool_start(TileJob* job, int helpers);
+// No worker joins the job any more; returns at once. A worker already inside may still call
+// draw_next, which then finds nothing left: the caller need not wait for a worker that the system
+// stopped after its last tile (or before its first), only retire the job before it is changed.
+void pool_close(TileJob* job);
 // Takes the job back: returns once no worker is inside it any more.
 void pool_retire(TileJob* job);
 

@@ -124,6 +124,8 @@ struct TileQueue::Batch final : TileJob {
   std::vector<uint8_t> tileHand;
   double startSeconds = 0, waitSeconds = 0;
 
+  ~Batch() override { pool_retire(this); }
+
   bool has_commands() const { return !commands.empty(); }
 
   void clear_records() {
@@ -471,6 +473,7 @@ void TileQueue::clear(const RasterTarget& t, int32_t width, int32_t height, cons
 }
 
 void TileQueue::start(Batch& b) {
+  pool_retire(&b);  // a worker still inside the batch's last drawing (finding nothing) has left
   b.stats = render_stats_enabled();
   const double t0 = b.stats ? thread_cpu_seconds() : 0;
   b.memory = memory_;
@@ -549,9 +552,12 @@ void TileQueue::note_wait(double seconds) {
 void TileQueue::complete(Batch& b) {
   while (b.draw_next(0)) {
   }
+  // Nothing is left to claim: the caller waits only for the tiles workers are drawing, not for a
+  // worker the system stopped outside any tile (start retires the batch before changing it).
+  pool_close(&b);
   const auto t0 = std::chrono::steady_clock::now();
   for (const int t : b.order) b.wait_drawn(t);
-  pool_retire(&b);
+  if (b.stats) pool_retire(&b);  // each worker adds its CPU time to the figures as it leaves
   b.running = false;
   const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (b.stats) {
