@@ -35,6 +35,7 @@ inline void report_render_stats(benchmark::State& state, const char* name, doubl
   c["scenes"] = static_cast<double>(s.scenes) / n;
   c["flushes"] = static_cast<double>(s.finishes) / n;
   c["area_flushes"] = static_cast<double>(s.areaFinishes) / n;
+  c["submits"] = static_cast<double>(s.submits) / n;
   c["batches"] = static_cast<double>(s.batches) / n;
   c["tiles"] = static_cast<double>(s.tiles) / n;
   c["commands"] = static_cast<double>(s.commands) / n;

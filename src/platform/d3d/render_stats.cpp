@@ -109,6 +109,11 @@ void count_finish(bool area) {
   g_stats.areaFinishes += area;
 }
 
+void count_submit() {
+  std::lock_guard lock(g_statsMutex);
+  ++g_stats.submits;
+}
+
 void count_stall() {
   std::lock_guard lock(g_statsMutex);
   ++g_stats.stalls;

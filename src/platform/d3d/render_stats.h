@@ -17,6 +17,7 @@ constexpr int kStatHands = 64;
 struct RenderStats {
   uint64_t finishes = 0;                // calls that had recorded draws drawn or waited for them (flushes)
   uint64_t areaFinishes = 0;            // of them, those that waited for a rectangle only
+  uint64_t submits = 0;                 // batches handed to the workers mid-scene, without a flush
   uint64_t batches = 0;                 // batches drawn
   uint64_t tiles = 0;                   // tiles drawn, summed over the batches
   uint64_t commands = 0;                // primitives and clears recorded
@@ -69,6 +70,7 @@ struct BatchStats {
 };
 void add_batch_stats(const BatchStats& b);
 void count_finish(bool area);
+void count_submit();
 void count_stall();
 void note_tile_seconds(double seconds);  // by the thread that drew the tile
 void add_scene_stats(double seconds);

@@ -114,6 +114,7 @@ struct TileQueue::Batch final : TileJob {
   std::unique_ptr<std::atomic<int>[]> tileState;  // 0 unclaimed, 1 being drawn, 2 drawn
   size_t tileCapacity = 0;
   std::atomic<size_t> cursor{0};
+  std::atomic<size_t> tilesDrawn{0};
   Slots<TriangleSetup> triangles;
   Slots<QuadSetup> quads;
   // Figures, gathered only while render_stats_enabled(): each tile's wall time and the hand that
@@ -127,6 +128,9 @@ struct TileQueue::Batch final : TileJob {
   ~Batch() override { pool_retire(this); }
 
   bool has_commands() const { return !commands.empty(); }
+  bool reads_texels(const Texture* t) const { return std::find(reads.begin(), reads.end(), t) != reads.end(); }
+  // Whether every tile with commands is drawn (no thread will draw in it again).
+  bool all_drawn() const { return tilesDrawn.load(std::memory_order_acquire) == order.size(); }
 
   void clear_records() {
     passes.clear();
@@ -186,6 +190,7 @@ struct TileQueue::Batch final : TileJob {
     }
     tileState[t].store(2, std::memory_order_release);
     tileState[t].notify_all();
+    tilesDrawn.fetch_add(1, std::memory_order_release);
     return true;
   }
 
@@ -298,9 +303,9 @@ bool HelperGauge::note_wait(double seconds) {
   return false;
 }
 
-TileQueue::TileQueue(int threads, int tileWidth, int tileHeight, uint64_t shareFrom)
+TileQueue::TileQueue(int threads, int tileWidth, int tileHeight, uint64_t shareFrom, uint64_t submitFrom)
     : threads_(std::max(threads, 1)), tileW_(std::max(tileWidth, 1)), tileH_(std::max(tileHeight, 1)),
-      shareFrom_(shareFrom), helpers_(threads_ - 1) {
+      shareFrom_(shareFrom), submitFrom_(submitFrom), helpers_(threads_ - 1) {
   batches_[0] = std::make_unique<Batch>();
   batches_[1] = std::make_unique<Batch>();
   rec_ = batches_[0].get();
@@ -319,6 +324,7 @@ void TileQueue::bind(const RasterTarget& t, int32_t width, int32_t height) {
   const bool same = t.pixels == memory_.pixels && t.pitch == memory_.pitch && t.z == memory_.z &&
                     t.zPitch == memory_.zPitch && t.rgb565 == memory_.rgb565 && width == width_ && height == height_;
   if (same) return;
+  // Both batches draw into the target they were recorded for: the one being drawn is finished.
   finish();
   memory_ = RasterTarget{};
   memory_.pixels = t.pixels;
@@ -339,6 +345,12 @@ void TileQueue::bind(const RasterTarget& t, int32_t width, int32_t height) {
 
 void TileQueue::set_pass(const RasterPass& pass, uint64_t serial, int32_t width, int32_t height, const Texture* reads) {
   bind(pass.target, width, height);
+  // A draw call's start: what is recorded goes to the workers once it is worth sharing and the
+  // batch before it is drawn, so that they draw it while the caller goes on with the scene.
+  if (rec_->totalCost >= submitFrom_ && (!run_->running || run_->all_drawn())) {
+    if (render_stats_enabled()) count_submit();
+    submit();
+  }
   if (passSet_ && serial == serial_) return;
   rec_->passes.push_back(pass);
   if (reads && std::find(rec_->reads.begin(), rec_->reads.end(), reads) == rec_->reads.end())
@@ -514,6 +526,7 @@ void TileQueue::start(Batch& b) {
   b.triangles.reset(static_cast<size_t>(b.triangleSlots));
   b.quads.reset(static_cast<size_t>(b.quadSlots));
   b.cursor.store(0, std::memory_order_relaxed);
+  b.tilesDrawn.store(0, std::memory_order_relaxed);
   b.running = true;
   if (b.stats) {
     b.cpuNanos.store(0, std::memory_order_relaxed);
@@ -570,9 +583,8 @@ void TileQueue::complete(Batch& b) {
   note_wait(waited);
 }
 
-void TileQueue::finish(const TileRect* area) {
+void TileQueue::submit() {
   std::lock_guard lock(mutex_);
-  if (render_stats_enabled() && (!rec_->commands.empty() || run_->running)) count_finish(area != nullptr);
   if (!rec_->commands.empty()) {
     if (run_->running) complete(*run_);
     std::swap(rec_, run_);
@@ -582,6 +594,12 @@ void TileQueue::finish(const TileRect* area) {
     rec_->clear_records();
     passSet_ = false;
   }
+}
+
+void TileQueue::finish(const TileRect* area) {
+  std::lock_guard lock(mutex_);
+  if (render_stats_enabled() && (!rec_->commands.empty() || run_->running)) count_finish(area != nullptr);
+  submit();
   if (!run_->running) {
     // Drawing alone, a whole finish (a scene's end, a blit, a flip) counts as a batch without a stall.
     if (!area && helpers_.helpers() == 0) note_wait(0);
@@ -616,11 +634,10 @@ bool TileQueue::alone() const {
 
 void TileQueue::finish_reading(const Texture* t) {
   std::lock_guard lock(mutex_);
-  for (const Batch* b : {rec_, run_})
-    if (std::find(b->reads.begin(), b->reads.end(), t) != b->reads.end()) {
-      finish();
-      return;
-    }
+  if (rec_->reads_texels(t))
+    finish();
+  else if (run_->running && run_->reads_texels(t))
+    complete(*run_);  // the batch being recorded goes on: it does not read them
 }
 
 void finish_draws_reading(const Texture* t) {

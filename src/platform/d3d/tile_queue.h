@@ -3,9 +3,11 @@
 // transform, near-plane clipping and culling, binned to tiles of the target (128 × 32 pixels). When
 // the device or a surface asks, the recorded batch is drawn on the render workers (render_pool.h):
 // each tile by one thread, with its primitives in the order they came, the depth buffer tiled the
-// same way (raster_tile.h says how a primitive is drawn a tile at a time). A caller that waits for
-// an area waits only for the tiles the area touches; the others go on being drawn while the queue
-// records the next batch.
+// same way (raster_tile.h says how a primitive is drawn a tile at a time). The queue holds two
+// batches: one drawn while the caller records the next, which goes to the workers once the one
+// before it is drawn (batches are drawn one after the other, so each pixel sees the draws in the
+// order they came). A caller that waits for an area waits only for the tiles the area touches; the
+// others go on being drawn while the queue records the next batch.
 #pragma once
 
 #include <cstdint>
@@ -53,11 +55,16 @@ class TileQueue {
   // once: waking a worker and sharing the tiles out would cost more than the drawing (a quad or a
   // few glyphs).
   static constexpr uint64_t kShareFrom = 2 * kTileWidth * kTileHeight;
+  // A batch recorded beside one being drawn goes to the workers at the next draw call once it costs
+  // this much and the batch before it is drawn: they draw it while the caller records the rest of
+  // the scene. Smaller batches would add more than they overlap (a primitive cut by every batch's
+  // tiles, each batch's start).
+  static constexpr uint64_t kSubmitFrom = 16 * kShareFrom;
 
   // Draws on `threads` threads, the caller included; batches that cost less than `shareFrom` are
   // drawn whole by the caller.
   explicit TileQueue(int threads, int tileWidth = kTileWidth, int tileHeight = kTileHeight,
-                     uint64_t shareFrom = kShareFrom);
+                     uint64_t shareFrom = kShareFrom, uint64_t submitFrom = kSubmitFrom);
   ~TileQueue();  // finishes everything
   TileQueue(const TileQueue&) = delete;
   TileQueue& operator=(const TileQueue&) = delete;
@@ -77,10 +84,14 @@ class TileQueue {
   void clear(const RasterTarget& t, int32_t width, int32_t height, const TileRect& r, const uint16_t* pixel,
              const uint16_t* depth);
 
+  // Hands what is recorded to the workers and returns without waiting for it; a batch still being
+  // drawn is finished first (the caller drawing its tiles that nobody has claimed).
+  void submit();
   // Has everything recorded drawn, and returns once the tiles that touch `area` (null: all of them)
   // are; the others may still be drawn.
   void finish(const TileRect* area = nullptr);
-  // Finishes everything when a recorded draw, or one being drawn, reads the texture's texels.
+  // Before the texture's texels change: finishes the batch being drawn when it reads them, and
+  // everything when the batch being recorded does.
   void finish_reading(const Texture* t);
   // Whether the caller would draw the next batch alone (no helpers on a busy machine) and nothing is
   // recorded or being drawn: the device may then draw in the caller at once, as on one thread.
@@ -105,7 +116,7 @@ class TileQueue {
   int32_t width_ = 0, height_ = 0, tilesX_ = 0, tilesY_ = 0;
   uint64_t serial_ = 0;
   bool passSet_ = false;
-  const uint64_t shareFrom_;
+  const uint64_t shareFrom_, submitFrom_;
   HelperGauge helpers_;
   std::unique_ptr<Batch> batches_[2];
   Batch* rec_;  // being recorded

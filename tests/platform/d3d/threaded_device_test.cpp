@@ -447,6 +447,67 @@ TEST_F(ThreadedDevice, ATextureOrADeviceReleasedMidSceneHasItsDrawsDrawnFirst) {
   }
 }
 
+// Mid-scene the workers draw one batch while the caller records the next. A lock of a rectangle,
+// a blit from the target and new texels for a texture the batch reads each come while such a batch
+// is being drawn (many blended full-surface quads, then a small draw that hands them over): each
+// must see, or keep, what the caller drawing alone gives.
+TEST_F(ThreadedDevice, AReadOrLockWhileABatchIsDrawnWaitsForIt) {
+  const auto quad = [](float z, D3DCOLOR c, float shift) {
+    return std::vector<D3DTLVERTEX>{tl(-3, -2, z, c, shift, 0), tl(kW + 5, -1, z, c, 3 + shift, 0.2f),
+                                    tl(-2, kH + 4, z, c, shift, 2.5f), tl(kW + 4, kH + 3, z, c, 3 + shift, 2.7f)};
+  };
+  // Layers of quads in one call, then an untextured triangle in another: its draw call hands the
+  // layers to the workers.
+  const auto blended = [&](Rig& r, int layers, uint32_t seed) {
+    std::vector<D3DTLVERTEX> list;
+    for (int i = 0; i < layers; ++i) {
+      const auto q = quad(0.5f, 0x60000000u | (seed * (i + 1) * 2654435761u >> 8), 0.37f * static_cast<float>(i));
+      list.insert(list.end(), {q[0], q[1], q[2], q[2], q[1], q[3]});
+    }
+    r.device->SetTexture(0, r.texture[0]);
+    r.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, list.data(), static_cast<uint32_t>(list.size()), 0);
+    const std::vector<D3DTLVERTEX> small = {tl(10, 10, 0.2f, 0xFFFFFFFF, 0, 0), tl(30, 12, 0.2f, 0xFFFFFFFF, 1, 0),
+                                            tl(12, 28, 0.2f, 0xFFFFFFFF, 0, 1)};
+    r.device->SetTexture(0, nullptr);
+    r.device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, small.data(), 3, 0);
+  };
+  const auto scene = [&](Rig& r) {
+    Device* d = r.device;
+    d->BeginScene();
+    d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    d->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+    d->SetRenderState(D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_LINEAR);
+    d->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    d->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    blended(r, 24, 3);
+    plat::dd::LockInfo lock;
+    const plat::dd::Rect area{140, 70, 260, 130};
+    r.surface->Lock(&lock, &area);
+    r.seen.push_back(pixels_of(r.surface, area.left, area.top, area.right, area.bottom));
+    r.surface->Unlock();
+    blended(r, 24, 5);
+    const plat::dd::Rect from{0, 0, kW, kH};
+    r.side->Blt(&from, r.surface, &from, 0);
+    r.seen.push_back(pixels_of(r.side, 0, 0, kW, kH));
+    blended(r, 24, 7);
+    r.fill_texture(0, 0x2468u);  // the batch being drawn reads the old texels
+    blended(r, 4, 9);
+    d->EndScene();
+  };
+  Rig one(1);
+  scene(one);
+  for (int threads : kThreadCounts) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    Rig many(threads);
+    scene(many);
+    ASSERT_EQ(many.seen.size(), one.seen.size());
+    for (size_t i = 0; i < one.seen.size(); ++i)
+      EXPECT_TRUE(d3dtest::same_frame(many.seen[i], one.seen[i], i == 0 ? 120 : kW)) << i;
+    EXPECT_TRUE(d3dtest::same_frame(many.frame(), one.frame(), kW));
+  }
+}
+
 // A flip shows the back buffer with everything drawn into it.
 TEST_F(ThreadedDevice, AFlipPresentsTheDrawsQueuedIntoTheBackBuffer) {
   plat::WindowDesc wd;
@@ -525,7 +586,7 @@ TEST_F(ThreadedDevice, ItsFiguresAccountForEveryTileItDrawsWhenAsked) {
     return;
   }
   EXPECT_GT(s.batches, 1u);
-  EXPECT_GE(s.finishes, s.batches);
+  EXPECT_GE(s.finishes + s.submits, s.batches);
   EXPECT_GE(s.areaFinishes, 1u);  // the lock of a rectangle mid-scene
   EXPECT_GT(s.tiles, 0u);
   EXPECT_LE(s.tiles, s.batches * kTiles);
