@@ -143,6 +143,18 @@ class BattleReceive : public ::testing::Test {
     apply_received_changes();
   }
   int figure_of(int troop, int member) { return troops[troop]->figureList[member]; }
+  // The owner's cells for a troop's first `count` figures: columns from `col` on, one row.
+  static msg::ForceUnitTo cells_in_a_row(int troop, int state, int count, int col, int row) {
+    msg::ForceUnitTo m{};
+    m.troop = troop;
+    m.state = state;
+    m.figureCount = count;
+    for (int i = 0; i < count; ++i) {
+      m.figureCol[i] = static_cast<int16_t>(col + i);
+      m.figureRow[i] = static_cast<int16_t>(row);
+    }
+    return m;
+  }
 
   gh2test::ResetState words_{reset_base_state};
   gh2test::ResetState troopState{reset_troops_state};
@@ -258,16 +270,9 @@ TEST_F(BattleReceive, ATowerStepWithoutCellsChangesOnlyTheTowersProgress) {
 }
 
 TEST_F(BattleReceive, ForceUnitToMovesTheFiguresThatFindRoom) {
-  msg::ForceUnitTo m{};
-  m.troop = troop2;
-  m.state = 1;
+  msg::ForceUnitTo m = cells_in_a_row(troop2, 1, 3, 9, 6);
   m.col = 9;
   m.row = 6;
-  m.figureCount = 3;
-  for (int i = 0; i < 3; ++i) {
-    m.figureCol[i] = static_cast<int16_t>(9 + i);
-    m.figureRow[i] = 6;
-  }
   receive(T::FORCE_UNITTO, bytes_of(m));
   for (int i = 0; i < 3; ++i) {
     const Figure& f = *figures[figure_of(troop2, i)];
@@ -298,15 +303,7 @@ TEST_F(BattleReceive, ForceUnitToSentBeforeTheOwnerHeardOfAKillRevivesNoFigure) 
       dead.push_back(figure);
     }
     troops[troop2]->state = B_NIX;
-    msg::ForceUnitTo m{};
-    m.troop = troop2;
-    m.state = B_NIX;
-    m.figureCount = 3;
-    for (int i = 0; i < 3; ++i) {
-      m.figureCol[i] = static_cast<int16_t>(9 + i);
-      m.figureRow[i] = 7;
-    }
-    receive(T::FORCE_UNITTO, bytes_of(m));
+    receive(T::FORCE_UNITTO, bytes_of(cells_in_a_row(troop2, B_NIX, 3, 9, 7)));
     const int living = 3 - static_cast<int>(dead.size());
     EXPECT_EQ(troops[troop2]->figureCount, living);
     for (int i = 0; i < living; ++i) {
@@ -327,14 +324,7 @@ TEST_F(BattleReceive, ForceUnitToSentBeforeTheOwnerHeardOfAKillRevivesNoFigure) 
 // so the new leader rests where the owner's does (by list position it would rest a cell apart).
 TEST_F(BattleReceive, RestingCellsWaitForAKillStillOnItsWay) {
   troopsHooks.multiplayerOn = [] { return 1; };  // the owner's copy alone throws the morale die
-  msg::ForceUnitTo m{};
-  m.troop = troop2;
-  m.state = B_NIX;
-  m.figureCount = 2;
-  for (int i = 0; i < 2; ++i) {
-    m.figureCol[i] = static_cast<int16_t>(9 + i);
-    m.figureRow[i] = 7;
-  }
+  msg::ForceUnitTo m = cells_in_a_row(troop2, B_NIX, 2, 9, 7);
   const int leader = figure_of(troop2, 0), next = figure_of(troop2, 1), last = figure_of(troop2, 2);
   receive(T::FORCE_UNITTO, bytes_of(m));
   EXPECT_EQ(figures[leader]->row, 5);
